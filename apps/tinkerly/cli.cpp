@@ -1,0 +1,71 @@
+#include "cli.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+namespace tk::cli {
+
+int UsageError(Io& io, const std::string& message) {
+    io.err << "tinkerly: " << message << "\n";
+    return 2;
+}
+
+bool ReadInput(Io& io, const std::string& path, std::string& bytes) {
+    if (path.empty() || path == "-") {
+        std::ostringstream buffer;
+        buffer << io.in.rdbuf();
+        bytes = buffer.str();
+        return true;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        io.err << "tinkerly: " << path << ": " << std::strerror(errno) << "\n";
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        io.err << "tinkerly: " << path << ": read error\n";
+        return false;
+    }
+    return true;
+}
+
+bool TakeOption(Args& args, const std::string& name, std::string& value) {
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == name) {
+            value = args[i + 1];
+            args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> TakeRepeated(Args& args, const std::string& name) {
+    std::vector<std::string> values;
+    std::string value;
+    while (TakeOption(args, name, value)) values.push_back(value);
+    return values;
+}
+
+bool TakeFlag(Args& args, const std::string& name) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == name) {
+            args.erase(args.begin() + static_cast<long>(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string UnknownOption(const Args& args) {
+    for (const auto& a : args)
+        if (a.size() > 1 && a[0] == '-') return a;
+    return {};
+}
+
+} // namespace tk::cli
