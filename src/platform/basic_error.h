@@ -1,0 +1,58 @@
+#pragma once
+// Run-time errors with the Basic error numbers the add-in tests for.
+
+#include <stdexcept>
+#include <string>
+
+namespace tk {
+
+namespace err {
+inline constexpr int InvalidProcedureCall = 5;
+inline constexpr int SubscriptOutOfRange = 9;
+inline constexpr int TypeMismatch = 13;
+inline constexpr int BadFileNameOrNumber = 52;
+inline constexpr int FileNotFound = 53;
+inline constexpr int BadFileMode = 54;
+inline constexpr int FileAlreadyOpen = 55;
+inline constexpr int DeviceIOError = 57;
+inline constexpr int FileAlreadyExists = 58;
+inline constexpr int DiskFull = 61;
+inline constexpr int InputPastEndOfFile = 62;
+inline constexpr int TooManyFiles = 67;
+inline constexpr int PermissionDenied = 70;
+inline constexpr int PathFileAccessError = 75;
+inline constexpr int PathNotFound = 76;
+inline constexpr int ObjectRequired = 424;
+inline constexpr int NoCurrentRecord = 3021;
+inline constexpr int Cancel = 32755;
+} // namespace err
+
+// The standard description of an error number ("File not found" for 53).
+std::string ErrorText(int number);
+
+class BasicError : public std::runtime_error {
+public:
+    explicit BasicError(int number, std::string description = {});
+    int number() const { return number_; }
+    const std::string& description() const { return description_; }
+
+private:
+    int number_;
+    std::string description_;
+};
+
+[[noreturn]] void Raise(int number, std::string description = {});
+
+// "Errors ignored": runs one step; a failure skips the rest of that step
+// and the caller goes on with the next. Returns whether the step completed.
+template <class Step>
+bool ResumeNext(Step&& step) noexcept {
+    try {
+        step();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace tk
