@@ -1,0 +1,109 @@
+#pragma once
+// The add-in's program-wide state: one object per running add-in, so every
+// test gets a fresh one. Feature folders keep their own state in it through
+// state<T>(), created on first use.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/desktop.h"
+
+namespace tk {
+
+class Runtime;
+class Form;
+class FrmTimer;
+namespace host {
+class Application;
+}
+
+struct AddInPaths {
+    std::string appDir;      // the program's own directory (settings, help file)
+    std::string windowsDir;  // where VB.INI lives
+};
+
+// Deferred work selected by PendingAction.
+namespace pending {
+inline constexpr int Comment = 0, Uncomment = 1, Indent = 2, Concatenate = 3, CloseNextWindow = 35;
+}
+
+class AddIn {
+public:
+    AddIn(Runtime& runtime, AddInPaths paths);
+    ~AddIn();
+    AddIn(const AddIn&) = delete;
+    AddIn& operator=(const AddIn&) = delete;
+
+    Runtime& runtime;
+    const AddInPaths paths;
+
+    host::Application* VBInstance = nullptr;
+    const std::string CrLf = "\r\n";
+    int PendingAction = 0;
+    std::string VBWindowCaption;
+    Hwnd VBWindowHandle = 0;
+    std::vector<Hwnd> WindowList;  // WindowList[0] is the first window found
+    Hwnd WindowCursor = 0;
+    std::string ProjectFileName;
+    std::string ConcatText;
+    bool TimerLoaded = false;
+
+    // Settings read at connect time.
+    int IndentWidth = 3;
+    std::string ToolbarState = "E";
+    int ToolbarLeft = 6300;
+    int ToolbarTop = 360;
+
+    // Form-loaded flags.
+    bool CMDDesignerLoaded = false, CodeFinderLoaded = false, EditorLoaded = false,
+         HelpContextIDLoaded = false, ImageClipLoaded = false, InputBoxLoaded = false,
+         MsgBoxLoaded = false, ToolbarLoaded = false;
+    bool ToolbarExtended = false;
+
+    int WindowCount() const { return static_cast<int>(WindowList.size()); }
+
+    // The hidden polling-timer window, created by PrepareCommand.
+    std::unique_ptr<FrmTimer> frmTimer;
+    // Tool windows by name ("frmAbout", "frmTAB2", ...), created by the
+    // features that show them.
+    std::map<std::string, std::unique_ptr<Form>> windows;
+    template <class F>
+    F* window(const std::string& name) {
+        auto it = windows.find(name);
+        return it == windows.end() ? nullptr : static_cast<F*>(it->second.get());
+    }
+
+    // Shows the Hot Button toolbar and sets ToolbarLoaded.
+    std::function<void()> ShowToolbar;
+
+    // The work the polling timer runs for each PendingAction value.
+    std::map<int, std::function<void()>> deferredWork;
+
+    std::string settingsPath() const;  // tinkerly.ini in the program's directory
+    std::string helpPath() const;      // tinkerly.hlp in the program's directory
+    std::string vbIniPath() const;     // VB.INI in the Windows directory
+
+    // A feature's own state, created on first use.
+    template <class T>
+    T& state() {
+        auto& slot = states_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_unique<Holder<T>>();
+        return static_cast<Holder<T>*>(slot.get())->value;
+    }
+
+private:
+    struct HolderBase {
+        virtual ~HolderBase() = default;
+    };
+    template <class T>
+    struct Holder : HolderBase {
+        T value;
+    };
+    std::map<std::type_index, std::unique_ptr<HolderBase>> states_;
+};
+
+} // namespace tk

@@ -1,0 +1,169 @@
+#include "platform/form.h"
+
+#include "common/strings.h"
+#include "platform/basic_error.h"
+#include "platform/runtime.h"
+
+namespace tk {
+
+Form::Form(Runtime& runtime, std::string name, std::string caption, std::string className)
+    : Window(runtime.desktop(), std::move(className), caption), runtime_(runtime), name_(std::move(name)),
+      designCaption_(std::move(caption)) {}
+
+Form::~Form() {
+    if (loaded_) {
+        for (auto& c : controls_)
+            if (c->kind() == ControlKind::Timer) runtime_.loop().DisarmTimer(*c);
+        runtime_.formUnloaded(*this);
+    }
+}
+
+Control& Form::add(const ControlDecl& decl) {
+    Hwnd h = KindHasWindow(decl.kind) ? desktop().NewHandle() : 0;
+    controls_.push_back(std::make_unique<Control>(*this, decl, h));
+    Control& c = *controls_.back();
+    if (!decl.container.empty()) c.setContainer(find(decl.container));
+    if (loaded_ && !inLoad_) runtime_.controlsChanged(*this);
+    return c;
+}
+
+void Form::remove(Control& control) {
+    if (control.kind() == ControlKind::Timer) runtime_.loop().DisarmTimer(control);
+    for (auto& c : controls_)
+        if (c->container() == &control) c->setContainer(nullptr);
+    std::erase_if(controls_, [&](const std::unique_ptr<Control>& c) { return c.get() == &control; });
+    if (loaded_) runtime_.controlsChanged(*this);
+}
+
+void Form::Load() {
+    if (loaded_) return;
+    loaded_ = true;
+    inLoad_ = true;
+    controls_.clear();
+    handlers_.clear();
+    setCaption(designCaption_);
+    Declare();
+    openWindow();
+    runtime_.formLoaded(*this);
+    for (auto& c : controls_)
+        if (c->kind() == ControlKind::Timer && c->interval() > 0) c->setInterval(c->interval());
+    OnLoad();
+    inLoad_ = false;
+}
+
+void Form::Show(bool modal) {
+    Load();
+    if (!loaded_) return;  // unloaded by its own Load handler
+    setVisibleFlag(true);
+    desktop().Activate(*this);
+    OnActivate();
+    if (!modal) return;
+    modal_ = true;
+    runtime_.loop().RunModal(*this);
+    modal_ = false;
+}
+
+void Form::Hide() {
+    if (!loaded_) return;
+    setVisibleFlag(false);
+    if (desktop().active() == this) {
+        for (Window* w : desktop().windows())
+            if (w != this && w->visible()) {
+                desktop().Activate(*w);
+                break;
+            }
+    }
+}
+
+bool Form::Unload(UnloadMode mode) {
+    if (!loaded_) return true;
+    bool cancel = false;
+    OnQueryUnload(cancel, mode);
+    if (cancel) return false;
+    OnUnload(cancel);
+    if (cancel) return false;
+    for (auto& c : controls_)
+        if (c->kind() == ControlKind::Timer) runtime_.loop().DisarmTimer(*c);
+    loaded_ = false;
+    closeWindow();
+    runtime_.formUnloaded(*this);
+    return true;
+}
+
+Control* Form::find(const std::string& name, int index) const {
+    for (auto& c : controls_)
+        if (EqualsNoCase(c->name(), name) && (index < 0 || c->index() == index)) return c.get();
+    return nullptr;
+}
+
+Control& Form::ctl(const std::string& name, int index) const {
+    Control* c = find(name, index);
+    if (!c) throw BasicError(730, "Control '" + name + "' not found on " + name_);
+    return *c;
+}
+
+Control* Form::findByHwnd(Hwnd hwnd) const {
+    if (hwnd == 0) return nullptr;
+    for (auto& c : controls_)
+        if (c->hwnd() == hwnd) return c.get();
+    return nullptr;
+}
+
+void Form::on(const std::string& controlName, Event event, Handler handler) {
+    handlers_[{LCase(controlName), event}] = std::move(handler);
+}
+
+void Form::Fire(Control& control, Event event, EventArgs& args) { OnEvent(control, event, args); }
+
+void Form::Fire(Control& control, Event event) {
+    EventArgs args;
+    OnEvent(control, event, args);
+}
+
+void Form::OnEvent(Control& control, Event event, EventArgs& args) {
+    auto it = handlers_.find({LCase(control.name()), event});
+    if (it != handlers_.end()) it->second(control, args);
+}
+
+void Form::UserClick(Control& control) {
+    if (!control.enabled() || !control.visible()) return;
+    switch (control.kind()) {
+    case ControlKind::CheckBox: control.setValue(control.value() == 1 ? 0 : 1); break;
+    case ControlKind::OptionButton:
+        if (control.value())
+            Fire(control, Event::Click);
+        else
+            control.setValue(1);
+        break;
+    default: Fire(control, Event::Click); break;
+    }
+}
+
+void Form::UserType(Control& control, const std::string& text) {
+    if (!control.enabled()) return;
+    control.setText(text);
+}
+
+void Form::UserChoose(Control& control, int index) {
+    if (!control.enabled()) return;
+    if (control.multiSelect()) {
+        control.setSelected(index, !control.selected(index));
+        Fire(control, Event::Click);
+        return;
+    }
+    control.setListIndex(index);
+}
+
+void Form::UserClose() { Unload(UnloadMode::FormControlMenu); }
+
+void Form::OnKeys(const std::vector<KeyStroke>&) {}
+
+void Form::ControlChanged(Control& control) {
+    if (loaded_) runtime_.controlChanged(control);
+}
+
+void Form::OnSizeChanged() {
+    if (loaded_ && !inLoad_) OnResize();
+}
+
+} // namespace tk
