@@ -89,8 +89,12 @@ std::string GetNextPlainWord(std::string& text, std::string_view extra) {
 
 std::string ReplaceAll(std::string_view source, std::string_view find, std::string_view replacement) {
     if (find.empty()) return std::string(source);
+    // Reserve the exact size: a result that has to grow would copy itself.
+    std::size_t hits = 0;
+    for (std::size_t at = source.find(find); at != std::string_view::npos; at = source.find(find, at + find.size()))
+        ++hits;
     std::string result;
-    result.reserve(source.size());
+    result.reserve(source.size() + hits * replacement.size() - hits * find.size());
     std::size_t pos = 0;
     while (true) {
         std::size_t hit = source.find(find, pos);

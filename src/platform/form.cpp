@@ -154,6 +154,10 @@ void Form::UserChoose(Control& control, int index) {
     control.setListIndex(index);
 }
 
+void Form::UserDblClick(Control& control) {
+    if (control.enabled() && control.visible()) Fire(control, Event::DblClick);
+}
+
 void Form::UserClose() { Unload(UnloadMode::FormControlMenu); }
 
 void Form::OnKeys(const std::vector<KeyStroke>&) {}

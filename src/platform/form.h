@@ -55,6 +55,7 @@ public:
     void UserClick(Control& control);
     void UserType(Control& control, const std::string& text);  // replaces the text
     void UserChoose(Control& control, int index);              // list or combo item
+    void UserDblClick(Control& control);
     void UserClose();  // the control menu's Close
 
     void RequestClose() override { UserClose(); }

@@ -1,6 +1,5 @@
 #include "platform/sim/virtual_clock.h"
 
-#include <stdexcept>
 
 #include "platform/form.h"
 #include "platform/runtime.h"
@@ -50,7 +49,7 @@ void VirtualClock::RunModal(Form& form) {
     while (form.loaded() && form.visible()) {
         if (runtime_) runtime_->DeliverPendingKeys();
         if (!user_.driveModal(form))
-            throw std::logic_error("modal form " + form.name() + " is open and nobody answers it");
+            throw UnansweredModal{form.name()};
     }
 }
 

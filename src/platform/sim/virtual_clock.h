@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "platform/services.h"
 
@@ -12,6 +13,12 @@ namespace tk {
 
 class Runtime;
 class ScriptedUser;
+
+// Raised when a modal form opens and the scripted user has nothing to do
+// with it. Not a std::exception, so "errors ignored" steps let it pass.
+struct UnansweredModal {
+    std::string form;
+};
 
 class VirtualClock : public EventLoop {
 public:

@@ -128,7 +128,7 @@ TEST(ModalForms, ShowReturnsAfterTheScriptedUserClosesIt) {
 TEST(ModalForms, NobodyToAnswerIsAnErrorNotAHang) {
     SimPlatform sim;
     AskForm form(sim.runtime());
-    EXPECT_THROW(form.Show(true), std::logic_error);
+    EXPECT_THROW(form.Show(true), UnansweredModal);
 }
 
 TEST(ScriptedUser, AnswersInOrderThenDefaultsAndLogsEveryBox) {
