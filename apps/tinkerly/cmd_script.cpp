@@ -1,0 +1,48 @@
+// tinkerly script FILE: runs a scenario on the simulated backend.
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "cli.h"
+#include "platform/basic_error.h"
+#include "platform/basic_files.h"
+#include "platform/sim/virtual_clock.h"
+#include "scenario/runner.h"
+#include "scenario/session.h"
+
+namespace tk::cli {
+
+int RunScript(Io& io, Args args) {
+    if (args.size() != 1) return UsageError(io, "usage: tinkerly script FILE");
+    std::string bytes;
+    if (!ReadInput(io, args[0], bytes)) return 1;
+    SplitText split = SplitLines(bytes);
+    std::string dir = std::filesystem::absolute(args[0]).parent_path().string();
+    try {
+        scenario::Session session;
+        scenario::Runner runner(session, io.out, dir);
+        try {
+            runner.Run(split.lines);
+        } catch (const scenario::ScriptError& e) {
+            io.out.flush();
+            io.err << args[0] << ":" << e.line << ": " << session.Hide(e.message) << "\n";
+            return 2;
+        } catch (const UnansweredModal& e) {
+            io.out.flush();
+            io.err << args[0] << ": the modal window " << e.form << " is still open at the end of the script\n";
+            return 1;
+        } catch (const std::exception& e) {
+            io.out.flush();
+            io.err << args[0] << ": " << session.Hide(e.what()) << "\n";
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        io.err << "tinkerly: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace tk::cli

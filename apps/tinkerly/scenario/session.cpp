@@ -1,0 +1,61 @@
+#include "scenario/session.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "common/text.h"
+#include "platform/basic_error.h"
+#include "platform/path.h"
+
+namespace fs = std::filesystem;
+
+namespace tk::scenario {
+
+Session::Session() {
+    std::string pattern = (fs::temp_directory_path() / "tinkerly-scenario-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary directory");
+    root_ = pattern;
+    appDir_ = root_ + "/app";
+    windowsDir_ = root_ + "/windows";
+    workDir_ = root_ + "/work";
+    for (const auto& d : {appDir_, windowsDir_, workDir_}) fs::create_directories(d);
+}
+
+Session::~Session() {
+    ide_.reset();
+    server_.reset();
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+}
+
+void Session::Start() {
+    if (ide_) return;
+    server_ = std::make_unique<TinkerlyServer>(sim_.runtime(), AddInPaths{appDir_, windowsDir_});
+    ide_ = std::make_unique<ide::Ide>(sim_.runtime(), ide::IdeOptions{windowsDir_});
+    ide_->RegisterAddIn(TinkerlyServer::ProgId, server_->connector());
+    ide_->Start();
+    ide_->ConnectAddInsFromIni();
+}
+
+void Session::OpenProjectCopy(const std::string& projectFile) {
+    fs::path source(projectFile);
+    if (!fs::is_regular_file(source)) Raise(err::FileNotFound, "No such project file: " + projectFile);
+    fs::path folder = source.parent_path();
+    if (folder.empty()) folder = ".";
+    fs::path target = fs::path(workDir_) / fs::absolute(folder).filename();
+    fs::create_directories(target);
+    fs::copy(folder, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    projectDir_ = target.string();
+    Start();
+    ide_->OpenProject((target / source.filename()).string());
+}
+
+std::string Session::Path(const std::string& given) const {
+    if (!given.empty() && given[0] == '/') return given;
+    return JoinPath(projectDir_.empty() ? workDir_ : projectDir_, given);
+}
+
+std::string Session::Hide(const std::string& text) const { return ReplaceAll(text, root_, "$ROOT"); }
+
+} // namespace tk::scenario

@@ -1,0 +1,60 @@
+#include "codewin/text_flows.h"
+
+#include "codewin/selection_transfer.h"
+#include "codewin/text_commands.h"
+#include "common/addin.h"
+#include "platform/basic_error.h"
+#include "platform/runtime.h"
+
+namespace tk {
+
+namespace {
+
+std::string ClipboardText(AddIn& addin) {
+    std::string text;
+    ResumeNext([&] { text = addin.runtime.clipboard().GetText(); });
+    return text;
+}
+
+} // namespace
+
+void CommentLines(AddIn& addin) {
+    std::string text = ClipboardText(addin);
+    if (text.empty()) {
+        ResumeNext([&] { addin.runtime.dialogs().MsgBox("No text selected.", 16, "Comment Error"); });
+        return;
+    }
+    PasteBack(addin, CommentText(text), PasteOrder::MessagesFirst);
+}
+
+void UncommentLines(AddIn& addin) {
+    std::string text = ClipboardText(addin);
+    addin.runtime.DoEvents();
+    if (text.empty()) return;
+    text = ClipboardText(addin);
+    PasteBack(addin, UncommentText(text));
+}
+
+void IndentLines(AddIn& addin) {
+    std::string text = ClipboardText(addin);
+    if (text.empty()) return;
+    PasteBack(addin, IndentText(text, addin.IndentWidth));
+}
+
+void ConcatenateSelection(AddIn& addin) {
+    addin.ConcatText = ConcatenateText(addin.ConcatText, ClipboardText(addin));
+    ResumeNext([&] { addin.runtime.clipboard().SetText(addin.ConcatText); });
+}
+
+void ClearClipboard(AddIn& addin) {
+    ResumeNext([&] { addin.runtime.clipboard().SetText(""); });
+}
+
+void RegisterTextWork(AddIn& addin) {
+    addin.deferredWork[pending::Comment] = [&addin] { CommentLines(addin); };
+    addin.deferredWork[pending::Uncomment] = [&addin] { UncommentLines(addin); };
+    addin.deferredWork[pending::Indent] = [&addin] { IndentLines(addin); };
+    addin.deferredWork[pending::Concatenate] = [&addin] { ConcatenateSelection(addin); };
+}
+
+} // namespace tk

@@ -1,0 +1,306 @@
+#include "formfile/form_file_flows.h"
+
+#include <memory>
+
+#include "common/addin.h"
+#include "common/frm_timer.h"
+#include "common/strings.h"
+#include "formfile/form_file_engine.h"
+#include "formfile/form_file_jobs.h"
+#include "formfile/frm_copy_options.h"
+#include "host/host.h"
+#include "platform/basic_error.h"
+#include "platform/file_system.h"
+#include "platform/runtime.h"
+
+namespace tk {
+
+namespace {
+
+constexpr const char* kFormFilter = "Forms (*.frm)|*.frm";
+
+// What the form-file tools keep between menu clicks.
+struct FormFileSession {
+    FormFileEngine engine;
+    std::unique_ptr<FrmCopyOptions> options;
+};
+
+FormFileSession& Session(AddIn& addin) { return addin.state<FormFileSession>(); }
+
+int Ask(AddIn& addin, const std::string& text, int style, const std::string& title) {
+    return addin.runtime.dialogs().MsgBox(text, style, title);
+}
+
+void Say(AddIn& addin, const std::string& text, int style, const std::string& title) {
+    ResumeNext([&] { Ask(addin, text, style, title); });
+}
+
+// The box the copy and delete runs share for any failure.
+void SharedErrorBox(AddIn& addin, const std::string& description) {
+    ResumeNext([&] { addin.runtime.screen().SetMousePointer(0); });
+    Say(addin,
+        "Copy/Delete has encountered an error.  You \n"
+        "need to check the status of the file to which\n"
+        "we were copying the menu to.\n"
+        "Error: " +
+            description,
+        16, "CopyMenu Error");
+}
+
+std::string Description(const std::exception& e) {
+    if (auto* b = dynamic_cast<const BasicError*>(&e)) return b->description();
+    return e.what();
+}
+
+CommonDialog& Dialog(AddIn& addin) { return addin.frmTimer->CommonDialog1; }
+
+void AddSelectionFromIde(AddIn& addin) {
+    FormFileEngine& engine = Session(addin).engine;
+    ResumeNext([&] {
+        host::Project* project = addin.VBInstance->ActiveProject();
+        host::Form* form = project ? project->ActiveForm() : nullptr;
+        if (!form) Raise(91);
+        host::ControlCollection& selected = form->SelectedControls();
+        for (int i = 0; i < selected.Count(); ++i) {
+            ControlObject record;
+            record.ControlName = selected.Item(i).Properties().Item("Name").Value();
+            engine.SelectedControls.push_back(record);
+        }
+    });
+}
+
+bool SamePath(const std::string& a, const std::string& b) { return UCase(Trim(a)) == UCase(Trim(b)); }
+
+void ReopenProject(AddIn& addin) { addin.VBInstance->ReopenProject(true, ""); }
+
+void CloneBranch(AddIn& addin, const std::string& source) {
+    ResumeNext([&] { addin.runtime.screen().SetMousePointer(0); });
+    CommonDialog& cd = Dialog(addin);
+    std::string newPath;
+    bool cancelled = false;
+    ResumeNext([&] {
+        cd.FileName = "Cloned.frm";
+        cd.DialogTitle = "Select New File";
+        cd.Filter = "*.FRM";
+        cd.CancelError = true;
+        try {
+            cd.ShowSave();
+            newPath = cd.FileName;
+        } catch (const BasicError& e) {
+            cancelled = e.number() == err::Cancel;
+        }
+    });
+    if (newPath.empty() || cancelled) {
+        Say(addin, "You must choose a Filename for Cloned Form!", 16, "Input Error");
+        return;
+    }
+    if (SamePath(source, newPath)) {
+        Say(addin, "Cloned Form Name can't be the same as the original!", 16, "File Name Error");
+        return;
+    }
+    std::string newName;
+    ResumeNext([&] {
+        newName = addin.runtime.dialogs().InputBox("Enter Internal Form name for Cloned Form.", "Form Name", "frmClone");
+    });
+    if (newName.empty()) {
+        Say(addin, "You must choose a name for Cloned Form!", 48, "Input Error");
+        return;
+    }
+    // A clone that could not be written is reported, not announced as done.
+    try {
+        CloneFormFile(addin.runtime.files(), source, newPath, newName);
+    } catch (const std::exception& e) {
+        SharedErrorBox(addin, Description(e));
+        return;
+    }
+    ResumeNext([&] { addin.VBInstance->ActiveProject()->AddFile(newPath); });
+    Say(addin, source + " has been cloned as " + newPath + "\nand added to your project.", 48, "Clone Complete");
+}
+
+void CopyBranch(AddIn& addin, const std::string& source) {
+    FormFileEngine& engine = Session(addin).engine;
+    engine.CollectDone = false;
+    engine.CollectDepth = 0;
+    engine.CopiedCodeText.clear();
+    engine.CopiedControlsText.clear();
+    engine.CopiedMenuText.clear();
+    ResumeNext([&] { addin.runtime.screen().SetMousePointer(0); });
+    CommonDialog& cd = Dialog(addin);
+    std::string target;
+    ResumeNext([&] {
+        cd.FileName = "*.frm";
+        cd.DialogTitle = "Select File to Receive Controls";
+        cd.Filter = "*.FRM";
+        cd.CancelError = false;
+        cd.ShowSave();
+        target = cd.FileName;
+    });
+    if (target == "*.frm" || target.empty()) {
+        Say(addin, "You must choose a Filename to copy controls to!", 16, "Input Error");
+        engine.SelectedControls.clear();
+        return;
+    }
+    if (SamePath(source, target)) {
+        Say(addin, "Output Form Name can't be the same as the original!", 16, "File Name Error");
+        engine.SelectedControls.clear();
+        return;
+    }
+    try {
+        CopyControlsFile(addin.runtime.files(), engine, source, target);
+        ReopenProject(addin);
+    } catch (const std::exception& e) {
+        SharedErrorBox(addin, Description(e));
+        return;
+    }
+    Say(addin, "Copy Controls has copied the Controls.", 64, "Copy Controls Complete");
+}
+
+void DeleteBranch(AddIn& addin, const std::string& source) {
+    FormFileEngine& engine = Session(addin).engine;
+    try {
+        DeleteControlsFile(addin.runtime.files(), engine, source);
+        ReopenProject(addin);
+    } catch (const std::exception& e) {
+        SharedErrorBox(addin, Description(e));
+        return;
+    }
+    ResumeNext([&] { addin.runtime.screen().SetMousePointer(0); });
+    Say(addin, "Delete Controls has deleted the Controls\ntheir associated code.", 64, "Copy Controls Complete");
+}
+
+void ProcessFormFile(AddIn& addin, const std::string& path) {
+    FileSystem& files = addin.runtime.files();
+    bool readable = ResumeNext([&] { (void)files.ReadAll(files.Resolve(path)); });
+    if (!readable) {
+        Say(addin, "Can't open file: " + path, 16, "Open Error");
+        return;
+    }
+    FormFileEngine& engine = Session(addin).engine;
+    if (engine.CloneMode)
+        CloneBranch(addin, path);
+    else if (engine.CopyMode)
+        CopyBranch(addin, path);
+    else if (engine.DeleteMode)
+        DeleteBranch(addin, path);
+}
+
+void ChooseSourceFile(AddIn& addin, const std::string& filter, const std::string& title) {
+    std::string chosen;
+    bool picked = ResumeNext([&] {
+        CommonDialog& cd = Dialog(addin);
+        cd.DialogTitle = title;
+        cd.FileName = "";
+        cd.Filter = filter;
+        cd.CancelError = true;
+        cd.ShowOpen();
+        chosen = cd.FileName;
+    });
+    if (picked) ProcessFormFile(addin, chosen);
+    if (Session(addin).engine.CopyMode) Session(addin).engine.SelectedControls.clear();
+}
+
+} // namespace
+
+void CloneFormFlow(AddIn& addin) {
+    FormFileEngine& engine = Session(addin).engine;
+    engine.CloneMode = true;
+    ChooseSourceFile(addin, kFormFilter, "Select File To Clone");
+    engine.CloneMode = false;
+}
+
+void CopyControlsFlow(AddIn& addin) {
+    FormFileSession& session = Session(addin);
+    FormFileEngine& engine = session.engine;
+    engine.CopyMode = true;
+    if (engine.SelectedControls.empty()) {
+        engine.CopyMenus = false;
+        if (!session.options) session.options = std::make_unique<FrmCopyOptions>(addin.runtime);
+        int choice = session.options->Display();
+        if (choice == 1 || choice == 3)
+            engine.CopyMenus = true;
+        else if (choice != 2)
+            return;
+    }
+    AddSelectionFromIde(addin);
+    int answer = Ask(addin,
+                     "If you have finished selecting all of the controls\n"
+                     "to be copied to the new form, click Yes, or you\n"
+                     "may select other controls and choose the Copy\n"
+                     "Controls Menu Option again by clicking No.  This\n"
+                     "allows you to copy controls from more than one\n"
+                     "Container at once.  Have you selected all of the \n"
+                     "controls and ready to proceed with the copying\n"
+                     "to a new form?\n",
+                     19, "Proceed With Copy");
+    if (answer == answer::Yes) {
+        ChooseSourceFile(addin, kFormFilter, "Select File To Copy Controls From");
+        engine.CopyMode = false;
+        engine.SelectedControls.clear();
+    } else if (answer == answer::Cancel) {
+        engine.SelectedControls.clear();
+        engine.CopyMode = false;
+    }
+}
+
+void DeleteControlsFlow(AddIn& addin, DeleteScope scope) {
+    FormFileEngine& engine = Session(addin).engine;
+    engine.CopyMenus = false;
+    engine.CloneMode = false;
+    engine.CopyMode = false;
+    engine.DeleteMode = true;
+    engine.KeepControls = scope == DeleteScope::CodeOnly;
+    if (engine.SelectedControls.empty()) {
+        std::string which = scope == DeleteScope::CodeOnly ? "with Delete Code Only because your Project will be"
+                                                           : "with Delete Controls because your Project will be";
+        int ok = Ask(addin,
+                     "Your Project must be saved before proceeding\n" + which +
+                         "\n"
+                         "automatically reloaded after the Delete has\n"
+                         "finished.  If your Project has been Saved,\n"
+                         "since the last change, select OK, otherwise,\n"
+                         "Cancel, Save Project, and Select Delete Controls\n"
+                         "again after the Save Project.",
+                     49, "Confirm Project Is Saved");
+        if (ok != answer::OK) return;
+    }
+    AddSelectionFromIde(addin);
+    int answer = Ask(addin,
+                     "If you have completed the selection of all \n"
+                     "controls to be Deleted, click Yes.  If you \n"
+                     "want to select additional controls, click No,\n"
+                     "and select Delete Controls Menu Option again\n"
+                     "once you have selected additional controls.\n"
+                     "Have you finished selecting controls?\n",
+                     35, "Confirm Selection Complete");
+    if (answer == answer::Yes) {
+        ChooseSourceFile(addin, kFormFilter, "Select File To Delete Controls From");
+        engine.DeleteMode = false;
+        engine.KeepControls = false;
+        engine.SelectedControls.clear();
+    } else if (answer == answer::Cancel) {
+        engine.SelectedControls.clear();
+        engine.DeleteMode = false;
+        engine.KeepControls = false;
+    }
+}
+
+void RefreshProjectFlow(AddIn& addin) {
+    int ok = Ask(addin,
+                 "Refreshing your Project will lose any changes\n"
+                 "made to any Form or Code Module since you\n"
+                 "last saved your Project.  Are you sure you want\n"
+                 "to proceed with the Refresh?",
+                 33, "Confirm Refresh");
+    if (ok != answer::OK) return;
+    try {
+        ReopenProject(addin);
+    } catch (const std::exception&) {
+        Say(addin,
+            "You do not have a valid Project Name, probably\n"
+            "because you have never saved a 'New' Project.\n"
+            "In any case, we can't Refresh the Project!",
+            16, "Refresh Error");
+    }
+}
+
+} // namespace tk

@@ -1,0 +1,356 @@
+#include "ide/ide.h"
+
+#include "common/strings.h"
+#include "ide/host_objects.h"
+#include "ide/workspace.h"
+#include "platform/basic_error.h"
+#include "platform/file_system.h"
+#include "platform/keys.h"
+#include "platform/path.h"
+#include "platform/profile.h"
+#include "platform/runtime.h"
+
+namespace tk::ide {
+
+// Follows activation so the IDE knows which code window or designer the
+// user worked in last.
+struct Ide::ActiveWatch : DesktopObserver {
+    explicit ActiveWatch(Ide& ide) : ide(ide) {}
+    void ActiveChanged(Window* w) override { ide.NoteActivated(w); }
+    void WindowClosed(Window& w) override {
+        if (ide.lastDocument_ == &w) ide.lastDocument_ = nullptr;
+    }
+    Ide& ide;
+};
+
+Ide::Ide(Runtime& runtime, IdeOptions options)
+    : runtime_(runtime), options_(std::move(options)), workspace_(NewWorkspace(runtime.files())),
+      hostProject_(std::make_unique<HostProject>(*this)), main_(std::make_unique<MainWindow>(*this)),
+      project_(std::make_unique<ProjectWindow>(*this)), toolbox_(std::make_unique<ToolboxWindow>(*this)),
+      properties_(std::make_unique<PropertiesWindow>(*this)), debug_(std::make_unique<DebugWindow>(*this)),
+      watch_(std::make_unique<ActiveWatch>(*this)) {
+    runtime_.desktop().addObserver(watch_.get());
+    addInMenu_.setOnChange([this] { main_->RebuildAddInMenus(); });
+}
+
+Ide::~Ide() {
+    runtime_.desktop().removeObserver(watch_.get());
+    addInMenu_.setOnChange(nullptr);
+}
+
+void Ide::Start() {
+    int sw = runtime_.screenWidth();
+    toolbox_->move(0, 1200, 900, 4800);
+    project_->move(sw - 4200, 1200, 4200, 3000);
+    properties_->move(sw - 4200, 4320, 4200, 5400);
+    debug_->move(1000, 8400, 9600, 2400);
+    main_->Show();
+    toolbox_->Show();
+    project_->Show();
+    properties_->Show();
+    rebuildWindows();
+    main_->Show();
+}
+
+bool Ide::projectSaved() const { return !workspace_->projectPath().empty(); }
+
+std::string Ide::ProjectTitle() const { return workspace_->title(); }
+
+std::vector<std::string> Ide::ProjectItems() const {
+    std::vector<std::string> lines;
+    for (const auto& item : workspace_->items()) lines.push_back(FileNameOf(item.path) + "  " + item.name);
+    return lines;
+}
+
+void Ide::OpenProject(const std::string& path) {
+    std::unique_ptr<Workspace> ws = OpenWorkspace(runtime_.files(), path);  // raises, nothing changed
+    workspace_ = std::move(ws);
+    rebuildWindows();
+}
+
+void Ide::rebuildWindows() {
+    lastDocument_ = nullptr;
+    hostProject_->Forget();
+    for (auto& w : codeWindows_) w->Unload();
+    for (auto& d : designers_) d->Unload();
+    codeWindows_.clear();
+    designers_.clear();
+    int offset = 0;
+    bool first = true;
+    for (const auto& item : workspace_->items()) {
+        if (item.kind != ItemKind::Form) continue;
+        DesignForm* form = workspace_->form(item.name);
+        if (!form) continue;
+        auto d = std::make_unique<DesignerWindow>(*this, *form);
+        d->move(1500 + offset, 1800 + offset, form->width() + 120, form->height() + 400);
+        offset += 360;
+        if (first) {
+            d->Show();
+            first = false;
+        }
+        designers_.push_back(std::move(d));
+    }
+    project_->Refresh();
+    properties_->Refresh();
+    updateCaption();
+}
+
+void Ide::updateCaption() {
+    main_->setCaption(workspace_->title() + " - Microsoft Visual Basic " + (breakMode_ ? "[break]" : "[design]"));
+}
+
+void Ide::SetBreakMode(bool on) {
+    breakMode_ = on;
+    updateCaption();
+}
+
+CodeWindow* Ide::codeWindow(const std::string& moduleName) {
+    for (auto& w : codeWindows_)
+        if (EqualsNoCase(w->moduleName(), moduleName)) return w.get();
+    return nullptr;
+}
+
+DesignerWindow* Ide::designer(const std::string& formName) {
+    for (auto& d : designers_)
+        if (EqualsNoCase(d->design().name(), formName)) return d.get();
+    return nullptr;
+}
+
+CodeWindow& Ide::ShowCodeWindow(const std::string& moduleName) {
+    CodeWindow* w = codeWindow(moduleName);
+    if (!w) {
+        std::string text = workspace_->code(moduleName);  // raises for an unknown module
+        std::string name = moduleName;
+        for (const auto& item : workspace_->items())
+            if (EqualsNoCase(item.name, moduleName)) name = item.name;
+        auto created = std::make_unique<CodeWindow>(*this, name, name + " - Code");
+        int n = static_cast<int>(codeWindows_.size());
+        created->move(1200 + 360 * (n % 8), 1500 + 360 * (n % 8), 9000, 6000);
+        w = created.get();
+        codeWindows_.push_back(std::move(created));
+        w->Load();
+        w->setText(text);
+    }
+    if (!w->loaded()) {
+        std::string text = workspace_->code(w->moduleName());
+        w->Load();
+        w->setText(text);
+    }
+    w->Show();
+    return *w;
+}
+
+DesignerWindow& Ide::ShowDesigner(const std::string& formName) {
+    DesignerWindow* d = designer(formName);
+    if (!d) Raise(err::InvalidProcedureCall, "No form named " + formName);
+    d->Show();
+    return *d;
+}
+
+void Ide::ShowDebugWindow() { debug_->Show(); }
+void Ide::ShowToolbox() { toolbox_->Show(); }
+
+void Ide::OpenProjectItem(int index) {
+    auto items = workspace_->items();
+    if (index < 0 || index >= static_cast<int>(items.size())) return;
+    const ProjectItem& item = items[static_cast<std::size_t>(index)];
+    if (item.kind == ItemKind::Form)
+        ShowDesigner(item.name);
+    else if (item.kind != ItemKind::Other)
+        ShowCodeWindow(item.name);
+}
+
+std::string Ide::AddProjectFile(const std::string& path) {
+    SyncCode();
+    std::string name = workspace_->addFile(path);
+    for (const auto& item : workspace_->items()) {
+        if (!EqualsNoCase(item.name, name) || item.kind != ItemKind::Form || designer(name)) continue;
+        if (DesignForm* form = workspace_->form(name)) {
+            auto d = std::make_unique<DesignerWindow>(*this, *form);
+            d->move(1500, 1800, form->width() + 120, form->height() + 400);
+            d->Show();
+            designers_.push_back(std::move(d));
+        }
+    }
+    project_->Refresh();
+    return name;
+}
+
+void Ide::SyncCode() {
+    for (auto& w : codeWindows_)
+        if (w->loaded()) workspace_->setCode(w->moduleName(), w->text());
+}
+
+void Ide::ReopenProject(bool, const std::string&) {
+    if (!projectSaved()) Raise(err::FileNotFound, "The project has never been saved");
+    OpenProject(workspace_->projectPath());
+}
+
+void Ide::AskOpenProject() {
+    FileDialogRequest r;
+    r.title = "Open Project";
+    r.filter = "Project Files (*.vbp;*.mak)|*.vbp;*.mak";
+    std::string path;
+    if (!runtime_.dialogs().FileDialog(r, path)) return;
+    try {
+        OpenProject(path);
+    } catch (const BasicError& e) {
+        runtime_.dialogs().MsgBox(e.description(), 16, "Microsoft Visual Basic");
+    }
+}
+
+void Ide::SaveProject() {
+    SyncCode();
+    try {
+        workspace_->saveAll();
+    } catch (const BasicError& e) {
+        runtime_.dialogs().MsgBox(e.description(), 16, "Microsoft Visual Basic");
+    }
+}
+
+void Ide::SaveForm(const std::string& formName) {
+    SyncCode();
+    workspace_->saveForm(formName);
+}
+
+void Ide::Exit() {
+    Record("Exit");
+    if (onExit_) onExit_();
+}
+
+CodeWindow* Ide::activeCodeWindow() const {
+    if (auto* w = dynamic_cast<CodeWindow*>(runtime_.desktop().active())) return w;
+    auto* w = dynamic_cast<CodeWindow*>(lastDocument_);
+    return w && w->visible() ? w : nullptr;
+}
+
+DesignerWindow* Ide::activeDesigner() const {
+    auto* d = dynamic_cast<DesignerWindow*>(lastDocument_);
+    return d && d->visible() ? d : nullptr;
+}
+
+void Ide::NoteActivated(Window* w) {
+    if (dynamic_cast<CodeWindow*>(w) || dynamic_cast<DesignerWindow*>(w)) lastDocument_ = w;
+    if (dynamic_cast<DesignerWindow*>(w)) properties_->Refresh();
+}
+
+void Ide::EditCopy() {
+    CodeWindow* w = activeCodeWindow();
+    if (!w) return;
+    std::string selection = w->editor().selText();
+    if (selection.empty()) return;  // Copy is disabled without a selection
+    runtime_.clipboard().SetText(selection);
+}
+
+void Ide::EditCut() {
+    CodeWindow* w = activeCodeWindow();
+    if (!w) return;
+    std::string selection = w->editor().selText();
+    if (selection.empty()) return;
+    runtime_.clipboard().SetText(selection);
+    w->editor().setSelText("");
+}
+
+void Ide::EditPaste() {
+    CodeWindow* w = activeCodeWindow();
+    if (!w) return;
+    w->editor().setSelText(runtime_.clipboard().GetText());
+}
+
+void Ide::HandleKeys(Window& target, const std::vector<KeyStroke>& strokes) {
+    const std::string keys = UCase(DescribeKeys(strokes));
+    if (keys == "ALT+E C" || keys == "CTRL+C" || keys == "CTRL+INSERT") {
+        EditCopy();
+    } else if (keys == "ALT+E P" || keys == "CTRL+V" || keys == "SHIFT+INSERT") {
+        EditPaste();
+    } else if (keys == "ALT+E T" || keys == "CTRL+X") {
+        EditCut();
+    } else if (keys == "ALT+- C") {
+        target.RequestClose();
+    } else if (keys == "CTRL+HOME CTRL+SHIFT+END DELETE") {
+        // Select everything in the focused window and delete it.
+        if (auto* debug = dynamic_cast<DebugWindow*>(&target)) debug->output().setText("");
+        if (auto* code = dynamic_cast<CodeWindow*>(&target)) code->setText("");
+    } else if (keys == "ALT+V D" || keys == "CTRL+G") {
+        ShowDebugWindow();
+    } else if (keys == "ALT+V X") {
+        ShowToolbox();
+    } else if (keys == "ALT+T O") {
+        Record("Tools Options");
+    } else if (keys == "CTRL+SHIFT+F2") {
+        Record("Previous Position");
+    } else {
+        Record("Keys " + DescribeKeys(strokes));
+    }
+}
+
+void Ide::ChooseAddInLine(int index) {
+    int i = 0;
+    for (const auto& e : addInMenu_.items().entries()) {
+        if (!e.submenu) continue;
+        for (const auto& l : e.submenu->items().entries()) {
+            if (!l.line) continue;
+            if (i++ == index) {
+                l.line->Choose();
+                return;
+            }
+        }
+    }
+}
+
+bool Ide::ChooseMenuLine(const std::string& submenu, const std::string& line) {
+    MenuLine* l = addInMenu_.find(submenu, line);
+    if (!l) return false;
+    l->Choose();
+    return true;
+}
+
+std::string Ide::vbIniPath() const { return JoinPath(options_.windowsDir, "VB.INI"); }
+
+void Ide::RegisterAddIn(const std::string& progId, host::AddInServer& server) { servers_[progId] = &server; }
+
+void Ide::ConnectAddInsFromIni() {
+    for (const auto& [progId, server] : servers_) {
+        std::string value;
+        ResumeNext([&] {
+            value = GetPrivateProfileString("Add-Ins16", progId, "0", 255, vbIniPath(), runtime_.files());
+        });
+        if (value == "1") ConnectAddIn(progId);
+    }
+}
+
+void Ide::ConnectAddIn(const std::string& progId) {
+    auto it = servers_.find(progId);
+    if (it == servers_.end()) Raise(429, "ActiveX component can't create object: " + progId);
+    if (connected(progId)) return;
+    it->second->ConnectAddIn(*this);
+    connected_[progId] = true;
+}
+
+void Ide::DisconnectAddIn(const std::string& progId) {
+    auto it = servers_.find(progId);
+    if (it == servers_.end() || !connected(progId)) return;
+    connected_[progId] = false;
+    it->second->DisconnectAddIn(1);
+}
+
+bool Ide::connected(const std::string& progId) const {
+    auto it = connected_.find(progId);
+    return it != connected_.end() && it->second;
+}
+
+void Ide::ShowAddInManager() { Record("Add-In Manager"); }
+
+host::Project* Ide::ActiveProject() { return hostProject_.get(); }
+
+void Ide::SelectionChanged(DesignerWindow&) { properties_->Refresh(); }
+
+std::vector<std::string> Ide::PropertyLines(std::string& title) {
+    DesignerWindow* d = activeDesigner();
+    if (!d) return {};
+    std::string control = d->selection().empty() ? std::string() : d->selection().front();
+    title = control.empty() ? d->design().name() : control;
+    return d->design().propertyLines(control);
+}
+
+} // namespace tk::ide

@@ -1,0 +1,212 @@
+#include "ide/ide_windows.h"
+
+#include "common/strings.h"
+#include "ide/ide.h"
+#include "ide/workspace.h"
+#include "platform/runtime.h"
+
+namespace tk::ide {
+
+IdeWindow::IdeWindow(Ide& ide, std::string name, std::string caption, std::string className)
+    : Form(ide.runtime(), std::move(name), std::move(caption), std::move(className)), ide_(ide) {}
+
+void IdeWindow::OnKeys(const std::vector<KeyStroke>& strokes) { ide_.HandleKeys(*this, strokes); }
+
+// ---- main window
+
+MainWindow::MainWindow(Ide& ide) : IdeWindow(ide, "IDEMain", "Microsoft Visual Basic [design]", "wndclass_desked_gsk") {}
+
+void MainWindow::Declare() {
+    move(0, 0, ide_.runtime().screenWidth(), 1140);
+    auto menu = [this](const char* name, const char* caption, const char* parent, const char* shortcut = "") {
+        ControlDecl d;
+        d.name = name;
+        d.kind = ControlKind::Menu;
+        d.caption = caption;
+        d.container = parent;
+        d.shortcut = shortcut;
+        add(d);
+    };
+    menu("mnuFile", "&File", "");
+    menu("mnuFileOpen", "&Open Project...", "mnuFile", "^O");
+    menu("mnuFileSave", "Sa&ve Project", "mnuFile");
+    menu("mnuFileExit", "E&xit", "mnuFile");
+    menu("mnuEdit", "&Edit", "");
+    menu("mnuEditCut", "Cu&t", "mnuEdit", "^X");
+    menu("mnuEditCopy", "&Copy", "mnuEdit", "^C");
+    menu("mnuEditPaste", "&Paste", "mnuEdit", "^V");
+    menu("mnuView", "&View", "");
+    menu("mnuViewDebug", "&Debug Window", "mnuView", "^G");
+    menu("mnuViewToolbox", "Toolbo&x", "mnuView");
+    menu("mnuTools", "&Tools", "");
+    menu("mnuToolsOptions", "&Options...", "mnuTools");
+    menu("mnuAddIns", "&Add-Ins", "");
+    menu("mnuAddInManager", "&Add-In Manager...", "mnuAddIns");
+    on("mnuFileOpen", Event::Click, [this](Control&, EventArgs&) { ide_.AskOpenProject(); });
+    on("mnuFileSave", Event::Click, [this](Control&, EventArgs&) { ide_.SaveProject(); });
+    on("mnuFileExit", Event::Click, [this](Control&, EventArgs&) { ide_.Exit(); });
+    on("mnuEditCopy", Event::Click, [this](Control&, EventArgs&) { ide_.EditCopy(); });
+    on("mnuEditCut", Event::Click, [this](Control&, EventArgs&) { ide_.EditCut(); });
+    on("mnuEditPaste", Event::Click, [this](Control&, EventArgs&) { ide_.EditPaste(); });
+    on("mnuViewDebug", Event::Click, [this](Control&, EventArgs&) { ide_.ShowDebugWindow(); });
+    on("mnuViewToolbox", Event::Click, [this](Control&, EventArgs&) { ide_.ShowToolbox(); });
+    on("mnuToolsOptions", Event::Click, [this](Control&, EventArgs&) { ide_.Record("Tools Options"); });
+    on("mnuAddInManager", Event::Click, [this](Control&, EventArgs&) { ide_.ShowAddInManager(); });
+    on("mnuAddInLine", Event::Click, [this](Control& c, EventArgs&) { ide_.ChooseAddInLine(c.index()); });
+    RebuildAddInMenus();
+}
+
+void MainWindow::RebuildAddInMenus() {
+    if (!loaded()) return;
+    std::vector<Control*> old;
+    for (auto& c : controls())
+        if (c->name() == "mnuAddInSub" || c->name() == "mnuAddInLine") old.push_back(c.get());
+    for (Control* c : old) remove(*c);
+    int sub = 0;
+    int line = 0;
+    for (const auto& e : ide_.addInMenu().items().entries()) {
+        if (!e.submenu) continue;
+        ControlDecl s;
+        s.name = "mnuAddInSub";
+        s.kind = ControlKind::Menu;
+        s.caption = e.submenu->caption();
+        s.index = sub;
+        s.container = "mnuAddIns";
+        Control& subControl = add(s);
+        for (const auto& l : e.submenu->items().entries()) {
+            if (!l.line) continue;
+            ControlDecl d;
+            d.name = "mnuAddInLine";
+            d.kind = ControlKind::Menu;
+            d.caption = l.line->caption();
+            d.index = line++;
+            Control& lineControl = add(d);
+            lineControl.setContainer(&subControl);
+        }
+        ++sub;
+    }
+}
+
+void MainWindow::RequestClose() { ide_.Exit(); }
+
+// ---- code windows
+
+CodeWindow::CodeWindow(Ide& ide, std::string moduleName, std::string caption)
+    : IdeWindow(ide, "Code_" + moduleName, std::move(caption), "VBCodeWin"), moduleName_(std::move(moduleName)) {}
+
+void CodeWindow::Declare() {
+    ControlDecl d;
+    d.name = "txtCode";
+    d.kind = ControlKind::TextBox;
+    d.multiLine = true;
+    d.width = width();
+    d.height = height();
+    add(d);
+}
+
+void CodeWindow::OnResize() {
+    if (Control* c = find("txtCode")) c->move(0, 0, width(), height());
+}
+
+// ---- designers
+
+DesignerWindow::DesignerWindow(Ide& ide, DesignForm& form)
+    : IdeWindow(ide, "Designer_" + form.name(), form.caption(), "ThunderForm"), design_(form) {}
+
+void DesignerWindow::Select(const std::vector<std::string>& names) {
+    selection_.clear();
+    for (const auto& n : names) AddToSelection(n);
+}
+
+void DesignerWindow::AddToSelection(const std::string& name) {
+    for (const auto& n : selection_)
+        if (EqualsNoCase(n, name)) return;
+    selection_.push_back(name);
+    ide_.SelectionChanged(*this);
+}
+
+void DesignerWindow::ClearSelection() {
+    selection_.clear();
+    ide_.SelectionChanged(*this);
+}
+
+// ---- project, toolbox, properties, debug
+
+ProjectWindow::ProjectWindow(Ide& ide) : IdeWindow(ide, "IDEProject", "Project", "PROJECT") {}
+
+void ProjectWindow::Declare() {
+    ControlDecl list;
+    list.name = "lstFiles";
+    list.kind = ControlKind::ListBox;
+    list.width = width();
+    list.height = height();
+    add(list);
+    on("lstFiles", Event::DblClick, [this](Control& c, EventArgs&) { ide_.OpenProjectItem(c.listIndex()); });
+    Refresh();
+}
+
+void ProjectWindow::Refresh() {
+    if (!loaded()) return;
+    Control& list = ctl("lstFiles");
+    list.ClearItems();
+    for (const auto& item : ide_.ProjectItems()) list.AddItem(item);
+    setCaption("Project - " + ide_.ProjectTitle());
+}
+
+ToolboxWindow::ToolboxWindow(Ide& ide) : IdeWindow(ide, "IDEToolbox", "Toolbox", "ToolsPalette") {}
+
+void ToolboxWindow::Declare() {
+    static const char* tools[] = {"Pointer",  "PictureBox", "Label",  "TextBox", "Frame",    "CommandButton",
+                                  "CheckBox", "OptionButton", "ComboBox", "ListBox", "Timer", "Shape"};
+    int i = 0;
+    for (const char* t : tools) {
+        ControlDecl d;
+        d.name = "tool";
+        d.kind = ControlKind::CommandButton;
+        d.caption = t;
+        d.index = i;
+        d.left = (i % 2) * 420;
+        d.top = (i / 2) * 420;
+        d.width = 420;
+        d.height = 420;
+        d.tag = t;
+        add(d);
+        ++i;
+    }
+}
+
+PropertiesWindow::PropertiesWindow(Ide& ide) : IdeWindow(ide, "IDEProperties", "Properties", "wndclass_pbrs") {}
+
+void PropertiesWindow::Declare() {
+    ControlDecl list;
+    list.name = "lstProperties";
+    list.kind = ControlKind::ListBox;
+    list.width = width();
+    list.height = height();
+    add(list);
+    Refresh();
+}
+
+void PropertiesWindow::Refresh() {
+    if (!loaded()) return;
+    std::string title;
+    std::vector<std::string> lines = ide_.PropertyLines(title);
+    Control& list = ctl("lstProperties");
+    list.ClearItems();
+    for (const auto& l : lines) list.AddItem(l);
+    setCaption(title.empty() ? "Properties" : "Properties - " + title);
+}
+
+DebugWindow::DebugWindow(Ide& ide) : IdeWindow(ide, "IDEDebug", "Debug Window", "OEBDebug") {}
+
+void DebugWindow::Declare() {
+    ControlDecl d;
+    d.name = "txtDebug";
+    d.kind = ControlKind::TextBox;
+    d.multiLine = true;
+    d.width = width();
+    d.height = height();
+    add(d);
+}
+
+} // namespace tk::ide

@@ -1,0 +1,389 @@
+#include "ide/workspace.h"
+
+#include <optional>
+
+#include "common/strings.h"
+#include "common/text.h"
+#include "ide/model/form_file.h"
+#include "ide/model/project.h"
+#include "ide/model/project_loader.h"
+#include "ide/model/property_value.h"
+#include "platform/basic_error.h"
+#include "platform/basic_files.h"
+#include "platform/file_system.h"
+#include "platform/path.h"
+
+namespace tk::ide {
+
+namespace {
+
+// Code windows show lines ending in CR LF, whatever the file uses.
+std::string ToCrLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r') {
+            out += "\r\n";
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else if (c == '\n') {
+            out += "\r\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string FromCrLf(std::string_view text, const std::string& eol) {
+    return eol == "\r\n" ? std::string(text) : ReplaceAll(text, "\r\n", eol);
+}
+
+std::string BaseName(const std::string& path) {
+    std::string name = FileNameOf(path);
+    std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// Properties every windowed control has even when its file leaves them
+// out, with the value the IDE gives them then.
+std::optional<std::string> DefaultValue(const FormControl& c, const std::string& name) {
+    std::string type(c.typeName());
+    bool menu = EqualsNoCase(type, "Menu");
+    bool timer = EqualsNoCase(type, "Timer");
+    if (EqualsNoCase(name, "Tag")) return std::string();
+    if (menu) {
+        if (EqualsNoCase(name, "Caption")) return std::string();
+        if (EqualsNoCase(name, "HelpContextID")) return std::string("0");
+        return std::nullopt;
+    }
+    if (timer) return std::nullopt;
+    if (EqualsNoCase(name, "HelpContextID") || EqualsNoCase(name, "WhatsThisHelpID")) return std::string("0");
+    if (EqualsNoCase(name, "Appearance")) return std::string("1");
+    if (EqualsNoCase(name, "Caption")) {
+        static const char* captioned[] = {"Form", "Label", "CommandButton", "CheckBox", "OptionButton", "Frame",
+                                          "SSCommand", "SSCheck", "SSOption", "SSFrame", "SSPanel", "Data"};
+        for (const char* k : captioned)
+            if (EqualsNoCase(type, k)) return std::string();
+        return std::nullopt;
+    }
+    if (EqualsNoCase(name, "BackStyle")) {
+        if (EqualsNoCase(type, "Label") || EqualsNoCase(type, "Shape")) return std::string("1");
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<Edge> EdgeNamed(const std::string& name) {
+    if (EqualsNoCase(name, "Left")) return Edge::Left;
+    if (EqualsNoCase(name, "Top")) return Edge::Top;
+    if (EqualsNoCase(name, "Width")) return Edge::Width;
+    if (EqualsNoCase(name, "Height")) return Edge::Height;
+    return std::nullopt;
+}
+
+class ModelDesignForm : public DesignForm {
+public:
+    explicit ModelDesignForm(FormFile& file) : file_(file) {}
+
+    std::string name() const override { return file_.form() ? file_.form()->name() : std::string(); }
+    std::string caption() const override {
+        if (!file_.form()) return {};
+        auto c = file_.form()->GetValue("Caption");
+        return c ? *c : name();
+    }
+    int width() const override { return geometry(file_.form(), Edge::Width, 4800); }
+    int height() const override { return geometry(file_.form(), Edge::Height, 3600); }
+
+    std::vector<DesignControl> controls() const override {
+        std::vector<DesignControl> list;
+        for (FormControl* c : file_.controls()) {
+            if (c->isForm()) continue;
+            DesignControl d;
+            d.name = c->name();
+            d.index = c->index().value_or(-1);
+            d.className = c->className();
+            d.parent = c->parent() && !c->parent()->isForm() ? c->parent()->name() : std::string();
+            d.left = geometry(c, Edge::Left, 0);
+            d.top = geometry(c, Edge::Top, 0);
+            d.width = geometry(c, Edge::Width, 0);
+            d.height = geometry(c, Edge::Height, 0);
+            auto cap = c->GetValue("Caption");
+            if (!cap) cap = c->GetValue("Text");
+            d.caption = cap.value_or(std::string());
+            list.push_back(d);
+        }
+        return list;
+    }
+
+    bool hasControl(const std::string& n) const override { return file_.Find(n) != nullptr; }
+
+    std::string property(const std::string& control, const std::string& n) const override {
+        FormControl& c = find(control);
+        if (EqualsNoCase(n, "Name")) return c.name();
+        if (auto edge = EdgeNamed(n)) {
+            if (auto v = c.Geometry(*edge)) return std::to_string(*v);
+            if (*edge == Edge::Left || *edge == Edge::Top) return "0";
+            Raise(438, "Object doesn't support this property or method: " + n);
+        }
+        if (auto v = c.GetValue(n)) return *v;
+        if (auto d = DefaultValue(c, n)) return *d;
+        Raise(438, "Object doesn't support this property or method: " + n);
+    }
+
+    void setProperty(const std::string& control, const std::string& n, const std::string& value) override {
+        FormControl& c = find(control);
+        if (EqualsNoCase(n, "Name")) {
+            c.Rename(value);
+            return;
+        }
+        if (auto edge = EdgeNamed(n)) {
+            auto v = ParseNumber(value);
+            if (!v) Raise(380, "Invalid property value");
+            c.SetGeometry(*edge, *v);
+            return;
+        }
+        if (!c.GetValue(n) && !DefaultValue(c, n)) Raise(438, "Object doesn't support this property or method: " + n);
+        c.SetValue(n, value);
+    }
+
+    std::string fontProperty(const std::string& control, const std::string& member) const override {
+        FormControl& c = find(control);
+        auto v = c.Font().Get(member);
+        if (!v) Raise(438, "Object doesn't support this property or method: " + member);
+        return *v;
+    }
+
+    void setFontProperty(const std::string& control, const std::string& member, const std::string& value) override {
+        FormControl& c = find(control);
+        if (!c.Font().Set(member, value)) Raise(438, "Object doesn't support this property or method: " + member);
+    }
+
+    std::vector<std::string> propertyLines(const std::string& control) const override {
+        FormControl& c = find(control);
+        std::vector<std::string> lines{"(Name) = " + c.name()};
+        for (const FormProperty* p : c.properties()) lines.push_back(p->name() + " = " + p->Value());
+        return lines;
+    }
+
+private:
+    static int geometry(const FormControl* c, Edge e, int fallback) {
+        if (!c) return fallback;
+        auto v = c->Geometry(e);
+        return v ? static_cast<int>(*v) : fallback;
+    }
+
+    FormControl& find(const std::string& control) const {
+        FormControl* c = control.empty() ? file_.form() : file_.Find(control);
+        if (!c) Raise(err::SubscriptOutOfRange, "No control named " + control);
+        return *c;
+    }
+
+    FormFile& file_;
+};
+
+struct Entry {
+    ProjectItem item;
+    std::unique_ptr<FormFile> form;  // on the heap: the design refers to it
+    std::unique_ptr<ModelDesignForm> design;
+    // Modules: the leading Attribute lines and the code after them.
+    std::string attributes;
+    std::string code;  // CR LF line ends
+    std::string eol = "\r\n";
+    bool codeChanged = false;
+};
+
+class FileWorkspace : public Workspace {
+public:
+    FileWorkspace(FileSystem& files, std::optional<Project> project) : files_(files), project_(std::move(project)) {}
+
+    void load() {
+        if (!project_) return;
+        for (const ProjectFile& f : project_->files()) loadFile(f);
+    }
+
+    void addUnsavedForm(std::string_view bytes) {
+        Entry e;
+        e.item = {ItemKind::Form, "Form1", ""};
+        e.form = std::make_unique<FormFile>(FormFile::Parse(bytes));
+        e.design = std::make_unique<ModelDesignForm>(*e.form);
+        entries_.push_back(std::move(e));
+    }
+
+    std::string projectPath() const override { return project_ ? project_->path() : std::string(); }
+    std::string title() const override { return project_ ? project_->name() : std::string("Project1"); }
+
+    std::vector<ProjectItem> items() const override {
+        std::vector<ProjectItem> list;
+        for (const auto& e : entries_) list.push_back(e.item);
+        return list;
+    }
+
+    std::string code(const std::string& name) const override {
+        const Entry& e = entry(name);
+        if (e.form) return ToCrLf(e.form->CodeText());
+        return e.code;
+    }
+
+    void setCode(const std::string& name, const std::string& text) override {
+        Entry& e = entry(name);
+        if (code(name) == text) return;
+        if (e.form) {
+            e.form->SetCodeText(FromCrLf(text, e.form->lineEnd()));
+        } else {
+            e.code = text;
+            e.codeChanged = true;
+        }
+    }
+
+    DesignForm* form(const std::string& name) override {
+        for (auto& e : entries_)
+            if (e.form && EqualsNoCase(e.item.name, name)) return e.design.get();
+        return nullptr;
+    }
+
+    void saveForm(const std::string& name) override {
+        Entry& e = entry(name);
+        if (!e.form || e.item.path.empty()) return;
+        if (e.form->changed()) files_.SafeReplace(e.item.path, e.item.path + ".tk~", e.form->Save());
+    }
+
+    void saveAll() override {
+        for (auto& e : entries_) {
+            if (e.item.path.empty()) continue;
+            if (e.form) {
+                saveForm(e.item.name);
+            } else if (e.codeChanged) {
+                files_.SafeReplace(e.item.path, e.item.path + ".tk~", e.attributes + FromCrLf(e.code, e.eol));
+                e.codeChanged = false;
+            }
+        }
+        if (project_ && project_->changed()) files_.SafeReplace(project_->path(), project_->path() + ".tk~", project_->Save());
+    }
+
+    std::string addFile(const std::string& path) override {
+        if (!project_) Raise(err::PathFileAccessError, "Save the project before adding files to it");
+        std::string resolved = files_.Resolve(path);
+        for (const auto& e : entries_)
+            if (e.item.path == resolved) return e.item.name;
+        ProjectFile f = project_->AddFile(resolved);
+        files_.SafeReplace(project_->path(), project_->path() + ".tk~", project_->Save());
+        loadFile(f);
+        return entries_.back().item.name;
+    }
+
+    std::vector<std::string> warnings() const override { return warnings_; }
+
+private:
+    void loadFile(const ProjectFile& f) {
+        Entry e;
+        e.item.path = f.resolvedPath;
+        switch (f.kind) {
+        case FileKind::Form: {
+            e.item.kind = ItemKind::Form;
+            e.form = std::make_unique<FormFile>(LoadForm(files_, f.resolvedPath));
+            for (const auto& w : e.form->warnings())
+                warnings_.push_back(FileNameOf(f.resolvedPath) + ":" + std::to_string(w.line) + ": " + w.message);
+            e.item.name = e.form->form() ? e.form->form()->name() : BaseName(f.resolvedPath);
+            e.design = std::make_unique<ModelDesignForm>(*e.form);
+            break;
+        }
+        case FileKind::Module:
+        case FileKind::Class: {
+            e.item.kind = f.kind == FileKind::Module ? ItemKind::Module : ItemKind::Class;
+            std::string bytes;
+            if (!ResumeNext([&] { bytes = files_.ReadAll(f.resolvedPath); }))
+                warnings_.push_back(FileNameOf(f.resolvedPath) + ": cannot be read");
+            splitModule(bytes, e);
+            std::string named = moduleName(e.attributes);
+            e.item.name = !f.displayName.empty() && f.key != "" ? f.displayName
+                          : !named.empty()                     ? named
+                                                               : BaseName(f.resolvedPath);
+            break;
+        }
+        case FileKind::Other:
+            e.item.kind = ItemKind::Other;
+            e.item.name = f.displayName;
+            break;
+        }
+        entries_.push_back(std::move(e));
+    }
+
+    // Leading lines up to the last "Attribute" line (and a VERSION/BEGIN
+    // header of classes) stay out of the code window.
+    static void splitModule(const std::string& bytes, Entry& e) {
+        std::size_t pos = 0, cut = 0;
+        bool sawCr = bytes.find("\r\n") != std::string::npos;
+        e.eol = sawCr || bytes.find('\n') == std::string::npos ? "\r\n" : "\n";
+        bool inHeader = StartsWith(bytes, "VERSION ");
+        while (pos < bytes.size()) {
+            LineSpan span = LineAt(bytes, pos);
+            std::string_view line(bytes.data() + span.begin, span.end - span.begin);
+            if (StartsWith(line, "Attribute ") || inHeader) {
+                cut = span.next;
+                if (inHeader && (line == "END" || StartsWith(line, "END "))) inHeader = false;
+            } else {
+                break;
+            }
+            pos = span.next;
+        }
+        e.attributes = bytes.substr(0, cut);
+        e.code = ToCrLf(std::string_view(bytes).substr(cut));
+    }
+
+    static std::string moduleName(const std::string& attributes) {
+        std::size_t at = attributes.find("Attribute VB_Name = \"");
+        if (at == std::string::npos) return {};
+        at += 21;
+        std::size_t end = attributes.find('"', at);
+        return end == std::string::npos ? std::string() : attributes.substr(at, end - at);
+    }
+
+    Entry& entry(const std::string& name) {
+        for (auto& e : entries_)
+            if (EqualsNoCase(e.item.name, name)) return e;
+        Raise(err::SubscriptOutOfRange, "No module named " + name);
+    }
+    const Entry& entry(const std::string& name) const { return const_cast<FileWorkspace*>(this)->entry(name); }
+
+    FileSystem& files_;
+    std::optional<Project> project_;
+    std::vector<Entry> entries_;
+    std::vector<std::string> warnings_;
+};
+
+constexpr const char* kNewForm =
+    "VERSION 4.00\r\n"
+    "Begin VB.Form Form1 \r\n"
+    "   Caption         =   \"Form1\"\r\n"
+    "   ClientHeight    =   3195\r\n"
+    "   ClientLeft      =   1140\r\n"
+    "   ClientTop       =   1515\r\n"
+    "   ClientWidth     =   4680\r\n"
+    "   Height          =   3600\r\n"
+    "   Left            =   1080\r\n"
+    "   LinkTopic       =   \"Form1\"\r\n"
+    "   ScaleHeight     =   3195\r\n"
+    "   ScaleWidth      =   4680\r\n"
+    "   Top             =   1170\r\n"
+    "   Width           =   4800\r\n"
+    "End\r\n"
+    "Attribute VB_Name = \"Form1\"\r\n"
+    "Attribute VB_Creatable = False\r\n"
+    "Attribute VB_Exposed = False\r\n";
+
+} // namespace
+
+std::unique_ptr<Workspace> OpenWorkspace(FileSystem& files, const std::string& path) {
+    auto ws = std::make_unique<FileWorkspace>(files, LoadProject(files, path));
+    ws->load();
+    return ws;
+}
+
+std::unique_ptr<Workspace> NewWorkspace(FileSystem& files) {
+    auto ws = std::make_unique<FileWorkspace>(files, std::nullopt);
+    ws->addUnsavedForm(kNewForm);
+    return ws;
+}
+
+} // namespace tk::ide
