@@ -186,6 +186,10 @@ void Runner::Execute(const std::vector<std::string>& a) {
                 if (nl == std::string::npos) Fail("line " + std::to_string(line) + " is past the end");
                 pos = nl + 1;
             }
+            std::size_t end = text.find("\r\n", pos);
+            if (end == std::string::npos) end = text.size();
+            if (col < 1 || pos + static_cast<std::size_t>(col) - 1 > end)
+                Fail("column " + std::to_string(col) + " is past the end of line " + std::to_string(line));
             return static_cast<int>(pos) + col - 1;
         };
         int start = offset(Number(Arg(a, 2)), Number(Arg(a, 3)));
@@ -296,6 +300,14 @@ void Runner::Execute(const std::vector<std::string>& a) {
     } else if (cmd == "save-project") {
         needStarted();
         s_.ide().SaveProject();
+    } else if (cmd == "open-window") {
+        // open-window "CLASS" "CAPTION": another program's window, on top.
+        auto w = std::make_unique<Form>(rt, "Other" + std::to_string(s_.others.size() + 1), Arg(a, 2), Arg(a, 1));
+        w->Show();
+        s_.others.push_back(std::move(w));
+    } else if (cmd == "close-window") {
+        for (auto& w : s_.others)
+            if (w->caption() == Arg(a, 1)) w->Unload();
     } else if (cmd == "dump") {
         Dump(a);
     } else {

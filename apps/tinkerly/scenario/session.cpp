@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "common/strings.h"
 #include "common/text.h"
 #include "platform/basic_error.h"
 #include "platform/path.h"
@@ -23,6 +24,7 @@ Session::Session() {
 }
 
 Session::~Session() {
+    others.clear();
     ide_.reset();
     server_.reset();
     std::error_code ec;
@@ -53,6 +55,8 @@ void Session::OpenProjectCopy(const std::string& projectFile) {
 
 std::string Session::Path(const std::string& given) const {
     if (!given.empty() && given[0] == '/') return given;
+    if (StartsWith(given, "$APP/")) return JoinPath(appDir_, given.substr(5));
+    if (StartsWith(given, "$WINDOWS/")) return JoinPath(windowsDir_, given.substr(9));
     return JoinPath(projectDir_.empty() ? workDir_ : projectDir_, given);
 }
 

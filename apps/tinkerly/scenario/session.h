@@ -5,6 +5,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/form.h"
 
 #include "host/server.h"
 #include "ide/ide.h"
@@ -39,8 +42,9 @@ public:
     ide::Ide& ide() { return *ide_; }
     TinkerlyServer& server() { return *server_; }
 
-    // A path given in a scenario: absolute as it is, else relative to the
-    // project's folder (or the work directory before a project is open).
+    // A path given in a scenario: absolute as it is; "$APP/..." and
+    // "$WINDOWS/..." in the program's and the Windows directory; else
+    // relative to the project's folder (the work directory before one).
     std::string Path(const std::string& given) const;
     // Replaces the temporary root in a text by "$ROOT", so output does not
     // depend on where the session ran.
@@ -51,6 +55,10 @@ private:
     SimPlatform sim_;
     std::unique_ptr<TinkerlyServer> server_;
     std::unique_ptr<ide::Ide> ide_;
+
+public:
+    // Windows of other programs that a scenario opens.
+    std::vector<std::unique_ptr<Form>> others;
 };
 
 } // namespace tk::scenario
