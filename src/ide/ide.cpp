@@ -64,17 +64,23 @@ std::vector<std::string> Ide::ProjectItems() const {
 
 void Ide::OpenProject(const std::string& path) {
     std::unique_ptr<Workspace> ws = OpenWorkspace(runtime_.files(), path);  // raises, nothing changed
+    closeDocuments();  // before their forms go
     workspace_ = std::move(ws);
     rebuildWindows();
 }
 
-void Ide::rebuildWindows() {
+void Ide::closeDocuments() {
     lastDocument_ = nullptr;
     hostProject_->Forget();
     for (auto& w : codeWindows_) w->Unload();
     for (auto& d : designers_) d->Unload();
+    lastDocument_ = nullptr;
     codeWindows_.clear();
     designers_.clear();
+}
+
+void Ide::rebuildWindows() {
+    closeDocuments();
     int offset = 0;
     bool first = true;
     for (const auto& item : workspace_->items()) {
@@ -267,7 +273,7 @@ void Ide::HandleKeys(Window& target, const std::vector<KeyStroke>& strokes) {
         EditCut();
     } else if (keys == "ALT+- C") {
         target.RequestClose();
-    } else if (keys == "CTRL+HOME CTRL+SHIFT+END DELETE") {
+    } else if (keys == "CTRL+HOME CTRL+SHIFT+END DEL") {
         // Select everything in the focused window and delete it.
         if (auto* debug = dynamic_cast<DebugWindow*>(&target)) debug->output().setText("");
         if (auto* code = dynamic_cast<CodeWindow*>(&target)) code->setText("");

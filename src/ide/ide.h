@@ -117,6 +117,7 @@ public:
 
 private:
     void rebuildWindows();
+    void closeDocuments();
     void updateCaption();
     std::string vbIniPath() const;
 
