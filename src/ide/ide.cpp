@@ -1,6 +1,7 @@
 #include "ide/ide.h"
 
 #include "common/strings.h"
+#include "ide/addin_manager_window.h"
 #include "ide/host_objects.h"
 #include "ide/workspace.h"
 #include "platform/basic_error.h"
@@ -34,6 +35,7 @@ Ide::Ide(Runtime& runtime, IdeOptions options)
 }
 
 Ide::~Ide() {
+    manager_.reset();
     runtime_.desktop().removeObserver(watch_.get());
     addInMenu_.setOnChange(nullptr);
 }
@@ -345,7 +347,17 @@ bool Ide::connected(const std::string& progId) const {
     return it != connected_.end() && it->second;
 }
 
-void Ide::ShowAddInManager() { Record("Add-In Manager"); }
+void Ide::SetAddInMarked(const std::string& progId, bool loadAtStart) {
+    WritePrivateProfileString("Add-Ins16", progId, loadAtStart ? "1" : "0", vbIniPath(), runtime_.files());
+}
+
+void Ide::ShowAddInManager() {
+    std::vector<std::string> ids;
+    for (const auto& [id, server] : servers_) ids.push_back(id);
+    if (manager_) manager_->Unload();
+    manager_ = std::make_unique<AddInManagerWindow>(*this, ids);
+    manager_->Show(true);
+}
 
 host::Project* Ide::ActiveProject() { return hostProject_.get(); }
 

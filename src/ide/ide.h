@@ -102,6 +102,8 @@ public:
     void ConnectAddIn(const std::string& progId);
     void DisconnectAddIn(const std::string& progId);
     bool connected(const std::string& progId) const;
+    // Writes 1 or 0 for the add-in in VB.INI's Add-Ins16 section.
+    void SetAddInMarked(const std::string& progId, bool loadAtStart);
 
     // host::Application
     host::Project* ActiveProject() override;
@@ -138,6 +140,7 @@ private:
     std::map<std::string, host::AddInServer*> servers_;
     std::map<std::string, bool> connected_;
     std::vector<std::string> log_;
+    std::unique_ptr<Form> manager_;
     std::function<void()> onExit_;
     struct ActiveWatch;
     std::unique_ptr<ActiveWatch> watch_;

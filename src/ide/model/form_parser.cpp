@@ -1,0 +1,249 @@
+// Reads a form file's lines into the form model. Lenient on purpose: it
+// keeps every line, reads what it can, and records where it gave up.
+
+#include <cstdlib>
+
+#include "common/strings.h"
+#include "ide/model/form_file.h"
+#include "ide/model/property_value.h"
+
+namespace tk::ide {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view s) {
+    std::size_t b = 0;
+    while (b < s.size() && IsBlank(s[b])) ++b;
+    std::size_t e = s.size();
+    while (e > b && IsBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+// The next blank-separated word of `rest`, taken off its front.
+std::string_view NextWord(std::string_view& rest) {
+    std::size_t b = 0;
+    while (b < rest.size() && IsBlank(rest[b])) ++b;
+    std::size_t e = b;
+    while (e < rest.size() && !IsBlank(rest[e])) ++e;
+    std::string_view word = rest.substr(b, e - b);
+    rest = rest.substr(e);
+    return word;
+}
+
+// `s` is the keyword alone or the keyword followed by a blank.
+bool IsKeyword(std::string_view s, std::string_view keyword) {
+    return StartsWithNoCase(s, keyword) && (s.size() == keyword.size() || IsBlank(s[keyword.size()]));
+}
+
+// "Object = value" (blanks optional around "=").
+std::optional<std::string_view> ObjectValue(std::string_view s) {
+    if (!StartsWithNoCase(s, "Object")) return std::nullopt;
+    std::string_view rest = TrimBlanks(s.substr(6));
+    if (rest.empty() || rest[0] != '=') return std::nullopt;
+    return TrimBlanks(rest.substr(1));
+}
+
+} // namespace
+
+struct FormParser {
+    FormFile& file;
+    FormText& text;
+    std::vector<PropertyBag*> stack;       // open blocks, innermost last
+    std::vector<FormControl*> controls;    // the controls among them
+    long lineNo = 0;
+
+    void Warn(std::string message) { file.warnings_.push_back({lineNo, std::move(message)}); }
+
+    void Stop(std::string message) {
+        Warn(std::move(message));
+        file.stoppedAt_ = lineNo;
+    }
+
+    static void NoteMember(PropertyBag& bag, const TextLine& line) {
+        if (bag.indentKnown_) return;
+        std::size_t n = line.text.find_first_not_of(" \t");
+        bag.indent_ = line.text.substr(0, n == std::string::npos ? line.text.size() : n);
+        bag.indentKnown_ = true;
+    }
+
+    bool InGroup() const { return !stack.empty() && stack.size() > controls.size(); }
+
+    // Returns false when the line stops the parse.
+    bool OpenControl(LineList::iterator it, std::string_view s) {
+        std::string_view rest = s.substr(5);
+        std::string_view cls = NextWord(rest);
+        std::string_view name = NextWord(rest);
+        if (cls.empty() || name.empty()) {
+            Stop("Begin line without a class and a name");
+            return false;
+        }
+        FormControl* parent = controls.empty() ? nullptr : controls.back();
+        std::size_t nameOffset = static_cast<std::size_t>(name.data() - it->text.data());
+        auto c = std::unique_ptr<FormControl>(new FormControl(
+            text, it, lineNo, std::string(cls), std::string(name), nameOffset, parent));
+        FormControl* raw = c.get();
+        if (parent) {
+            parent->children_.push_back(std::move(c));
+        } else {
+            file.form_ = std::move(c);
+            text.vb3 = text.majorVersion > 0 ? text.majorVersion < 4
+                                             : cls.find('.') == std::string_view::npos;
+        }
+        stack.push_back(raw);
+        controls.push_back(raw);
+        return true;
+    }
+
+    // Returns false when the parse stopped; sets `done` at the form's End.
+    bool DescriptionLine(LineList::iterator it, std::string_view s, bool& done) {
+        if (HasBinaryBytes(it->text)) {
+            Stop("binary data in the form description");
+            return false;
+        }
+        if (s.empty()) return true;
+        if (IsKeyword(s, "BeginProperty")) {
+            std::string_view rest = s.substr(13);
+            std::string_view name = NextWord(rest);
+            std::string_view guid = NextWord(rest);
+            if (name.empty()) {
+                Stop("BeginProperty without a name");
+                return false;
+            }
+            PropertyBag& outer = *stack.back();
+            NoteMember(outer, *it);
+            auto g = std::unique_ptr<PropertyGroup>(
+                new PropertyGroup(text, it, lineNo, std::string(name), std::string(guid)));
+            stack.push_back(g.get());
+            outer.groups_.push_back(std::move(g));
+            return true;
+        }
+        if (EqualsNoCase(s, "EndProperty")) {
+            if (!InGroup()) {
+                Stop("EndProperty without BeginProperty");
+                return false;
+            }
+            stack.pop_back();
+            stack.back()->last_ = it;
+            return true;
+        }
+        if (IsKeyword(s, "Begin")) {
+            if (InGroup()) {
+                Stop("Begin inside BeginProperty " + static_cast<PropertyGroup*>(stack.back())->name() +
+                     " (line " + std::to_string(stack.back()->line()) + ")");
+                return false;
+            }
+            return OpenControl(it, s);
+        }
+        if (EqualsNoCase(s, "End")) {
+            if (InGroup()) {
+                Stop("End inside BeginProperty " + static_cast<PropertyGroup*>(stack.back())->name() +
+                     " (line " + std::to_string(stack.back()->line()) + ")");
+                return false;
+            }
+            stack.pop_back();
+            controls.pop_back();
+            if (stack.empty()) done = true;
+            return true;
+        }
+        std::size_t eq = it->text.find('=');
+        std::string_view name = eq == std::string::npos ? std::string_view()
+                                                        : TrimBlanks(std::string_view(it->text).substr(0, eq));
+        if (!IsPropertyName(name)) {
+            Warn("not a property line");
+            return true;
+        }
+        std::size_t valueStart = eq + 1;
+        while (valueStart < it->text.size() && IsBlank(it->text[valueStart])) ++valueStart;
+        PropertyBag& bag = *stack.back();
+        NoteMember(bag, *it);
+        bag.properties_.push_back(std::unique_ptr<FormProperty>(
+            new FormProperty(std::string(name), it, valueStart, lineNo)));
+        bag.last_ = it;
+        return true;
+    }
+
+    void Run() {
+        LineList& lines = text.lines;
+        enum class Phase { Header, Description, Code, Stopped } phase = Phase::Header;
+        bool binaryCode = false;
+        for (auto it = lines.begin(); it != lines.end(); ++it) {
+            ++lineNo;
+            std::string_view s = TrimBlanks(it->text);
+            switch (phase) {
+            case Phase::Header:
+                if (HasBinaryBytes(it->text)) {
+                    Stop("binary data before the form description");
+                    phase = Phase::Stopped;
+                } else if (s.empty()) {
+                } else if (IsKeyword(s, "VERSION")) {
+                    std::string_view rest = s.substr(7);
+                    file.version_ = std::string(NextWord(rest));
+                    text.majorVersion = std::atoi(file.version_.c_str());
+                } else if (auto value = ObjectValue(s)) {
+                    file.objects_.emplace_back(*value);
+                } else if (IsKeyword(s, "Begin")) {
+                    phase = OpenControl(it, s) ? Phase::Description : Phase::Stopped;
+                } else {
+                    Stop("expected \"Begin\" and the form's class and name");
+                    phase = Phase::Stopped;
+                }
+                break;
+            case Phase::Description: {
+                bool done = false;
+                if (!DescriptionLine(it, s, done)) {
+                    phase = Phase::Stopped;
+                } else if (done) {
+                    phase = Phase::Code;
+                    file.codeStart_ = std::next(it);
+                }
+                break;
+            }
+            case Phase::Code:
+                if (!binaryCode && HasBinaryBytes(it->text)) {
+                    Warn("binary data in the code section");
+                    binaryCode = true;
+                }
+                break;
+            case Phase::Stopped:
+                break;
+            }
+            if (phase == Phase::Stopped) break;
+        }
+        if (phase == Phase::Header) {
+            Stop("no form description (no \"Begin\" line)");
+        } else if (phase == Phase::Description) {
+            const FormControl* open = controls.empty() ? nullptr : controls.back();
+            std::string what = InGroup() ? "EndProperty missing for BeginProperty " +
+                                               static_cast<PropertyGroup*>(stack.back())->name()
+                                         : "End missing for Begin " + open->className() + " " + open->name();
+            Stop(what + " (line " + std::to_string(stack.back()->line()) + ")");
+        }
+        if (phase == Phase::Code) FindAttributes();
+    }
+
+    void FindAttributes() {
+        LineList& lines = text.lines;
+        auto it = file.codeStart_;
+        for (; it != lines.end(); ++it) {
+            std::string_view s = TrimBlanks(it->text);
+            if (!IsKeyword(s, "Attribute")) break;
+            std::string_view rest = s.substr(9);
+            std::string_view key = NextWord(rest);
+            if (EqualsNoCase(key, "VB_Name") || StartsWithNoCase(key, "VB_Name=")) text.vbNameLine = it;
+        }
+        file.bodyStart_ = it;
+    }
+};
+
+FormFile FormFile::Parse(std::string_view bytes) {
+    FormFile file;
+    for (TextLine& l : SplitLines(bytes)) file.text_->lines.push_back(std::move(l));
+    file.text_->eol = FileLineEnd(bytes);
+    FormParser parser{file, *file.text_, {}, {}, 0};
+    parser.Run();
+    return file;
+}
+
+} // namespace tk::ide
