@@ -105,6 +105,15 @@ bool Runner::DriveModal(Form&) {
     return ran;
 }
 
+ide::CodeWindow& Runner::ShowCode(const std::string& module) {
+    s_.Start();
+    try {
+        return s_.ide().ShowCodeWindow(module);
+    } catch (const BasicError&) {
+        Fail("no module named " + module);
+    }
+}
+
 Form& Runner::FindForm(const std::string& name) {
     Runtime& rt = s_.sim().runtime();
     if (Form* f = rt.findForm(name)) return *f;
@@ -162,22 +171,11 @@ void Runner::Execute(const std::vector<std::string>& a) {
         needStarted();
         if (!s_.ide().ChooseMenuLine(Arg(a, 1), Arg(a, 2))) Fail("no menu line " + a[1] + " / " + a[2]);
     } else if (cmd == "show-code") {
-        needStarted();
-        try {
-            s_.ide().ShowCodeWindow(Arg(a, 1));
-        } catch (const BasicError&) {
-            Fail("no module named " + a[1]);
-        }
+        ShowCode(Arg(a, 1));
     } else if (cmd == "select-code") {
         // select-code MODULE L1 C1 L2 C2: from line L1 column C1 up to,
         // not including, line L2 column C2 (all from 1).
-        needStarted();
-        ide::CodeWindow* w = nullptr;
-        try {
-            w = &s_.ide().ShowCodeWindow(Arg(a, 1));
-        } catch (const BasicError&) {
-            Fail("no module named " + a[1]);
-        }
+        ide::CodeWindow* w = &ShowCode(Arg(a, 1));
         std::string text = w->text();
         auto offset = [&](int line, int col) {
             std::size_t pos = 0;
@@ -198,13 +196,7 @@ void Runner::Execute(const std::vector<std::string>& a) {
         w->editor().setSelection(start, end - start);
     } else if (cmd == "select-lines") {
         // select-lines MODULE FIRST LAST: whole lines with their line ends.
-        needStarted();
-        ide::CodeWindow* w = nullptr;
-        try {
-            w = &s_.ide().ShowCodeWindow(Arg(a, 1));
-        } catch (const BasicError&) {
-            Fail("no module named " + a[1]);
-        }
+        ide::CodeWindow* w = &ShowCode(Arg(a, 1));
         std::string text = w->text();
         int first = Number(Arg(a, 2)), last = Number(Arg(a, 3));
         std::size_t pos = 0, start = 0;

@@ -11,6 +11,10 @@ class Form;
 class Control;
 }
 
+namespace tk::ide {
+class CodeWindow;
+}
+
 namespace tk::scenario {
 
 class Session;
@@ -37,6 +41,7 @@ private:
 
     void Dump(const std::vector<std::string>& args);
     Form& FindForm(const std::string& name);
+    ide::CodeWindow& ShowCode(const std::string& module);
     Control& FindControl(Form& form, const std::string& spec);
     std::string Arg(const std::vector<std::string>& args, std::size_t i);
     int Number(const std::string& text);
