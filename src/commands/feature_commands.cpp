@@ -4,6 +4,8 @@
 #include "formfile/form_file_flows.h"
 #include "host/host.h"
 #include "platform/basic_error.h"
+#include "toolbar/toolbar_flows.h"
+#include "windows/window_commands.h"
 
 namespace tk {
 
@@ -15,24 +17,28 @@ void RefreshProjectObj::AfterClick() {
 void CloseAllWindowsObj::AfterClick() {
     prepare();
     findVBWindow();
+    CloseAllWindows(addin_);
 }
 
 void CascadeObj::AfterClick() {
     findVBWindow();
     prepare();
+    CascadeWindows(addin_, CascadeSource::Menu);
 }
 
 void TileVerticalObj::AfterClick() {
     prepare();
     findVBWindow();
+    TileWindowsVertical(addin_);
 }
 
 void TileHorizontalObj::AfterClick() {
     prepare();
     findVBWindow();
+    TileWindowsHorizontal(addin_);
 }
 
-void DisplayToolbarObj::AfterClick() {}
+void DisplayToolbarObj::AfterClick() { HotButtonsMenuLine(addin_); }
 
 void MsgBoxObj::AfterClick() {
     prepare();

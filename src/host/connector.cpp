@@ -9,6 +9,8 @@
 #include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/runtime.h"
+#include "toolbar/toolbar_flows.h"
+#include "windows/window_commands.h"
 
 namespace tk {
 
@@ -36,6 +38,8 @@ void Connector::ConnectAddIn(host::Application& VBDriverInstance) {
     createCommands();
     connectLines();
     RegisterTextWork(addin_);
+    RegisterWindowWork(addin_);
+    RegisterToolbar(addin_);
     showToolbar();
 }
 

@@ -302,6 +302,64 @@ void Runner::Execute(const std::vector<std::string>& a) {
             if (w->caption() == Arg(a, 1)) w->Unload();
     } else if (cmd == "dump") {
         Dump(a);
+
+    // ---- The mouse and the window state, for the toolbar and its tool tips.
+    } else if (cmd == "pointer") {
+        // pointer X Y: the mouse pointer moves to (X, Y) screen pixels. The
+        // window under it is the topmost windowed control there, else the
+        // top-level window (controls taken from last declared to first).
+        rt.desktop().setChildHitTest([](const Window& w, Point p) -> Hwnd {
+            const auto* f = dynamic_cast<const Form*>(&w);
+            if (!f) return 0;
+            const Desktop& d = f->desktop();
+            const auto& controls = f->controls();
+            for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+                const Control& c = **it;
+                if (c.hwnd() == 0) continue;
+                int left = f->left() + c.left(), top = f->top() + c.top();
+                bool shown = c.visible();
+                for (const Control* box = c.container(); box; box = box->container()) {
+                    left += box->left();
+                    top += box->top();
+                    shown = shown && box->visible();
+                }
+                if (!shown) continue;
+                int x = left / d.twipsPerPixelX(), y = top / d.twipsPerPixelY();
+                if (p.x >= x && p.y >= y && p.x < x + c.width() / d.twipsPerPixelX() &&
+                    p.y < y + c.height() / d.twipsPerPixelY())
+                    return c.hwnd();
+            }
+            return 0;
+        });
+        rt.desktop().SetCursorPos({Number(Arg(a, 1)), Number(Arg(a, 2))});
+    } else if (cmd == "mouse") {
+        // mouse FORM CONTROL down|move|up X Y: the left button at (X, Y)
+        // twips inside the control.
+        Form& f = FindForm(Arg(a, 1));
+        Control& c = FindControl(f, Arg(a, 2));
+        const std::string action = Arg(a, 3);
+        if (action != "down" && action != "move" && action != "up") Fail("mouse needs down, move or up");
+        Event event = action == "down" ? Event::MouseDown : action == "move" ? Event::MouseMove : Event::MouseUp;
+        EventArgs args;
+        args.button = 1;
+        args.x = Number(Arg(a, 4));
+        args.y = Number(Arg(a, 5));
+        if (c.enabled() && c.visible()) f.Fire(c, event, args);
+    } else if (cmd == "window-state") {
+        // window-state FORM normal|minimized|maximized: what the user does
+        // with the window's minimise, maximise and restore buttons.
+        Form& f = FindForm(Arg(a, 1));
+        const std::string state = Arg(a, 2);
+        if (state == "normal")
+            f.setWindowState(WindowState::Normal);
+        else if (state == "minimized")
+            f.setWindowState(WindowState::Minimized);
+        else if (state == "maximized")
+            f.setWindowState(WindowState::Maximized);
+        else
+            Fail("window-state needs normal, minimized or maximized");
+    // ---- end of the mouse and window-state commands.
+
     } else {
         Fail("unknown command " + cmd);
     }

@@ -13,20 +13,24 @@ std::string_view FormControl::typeName() const {
 
 std::optional<int> FormControl::index() const {
     auto raw = PropertyBag::Get("Index");
-    if (!raw) return std::nullopt;
+    if (!raw)
+        return std::nullopt;
     auto n = ParseNumber(*raw);
-    if (!n) return std::nullopt;
+    if (!n)
+        return std::nullopt;
     return static_cast<int>(*n);
 }
 
-std::vector<FormControl*> FormControl::children() const {
-    std::vector<FormControl*> out;
-    for (const auto& c : children_) out.push_back(c.get());
+std::vector<FormControl *> FormControl::children() const {
+    std::vector<FormControl *> out;
+    for (const auto &c : children_)
+        out.push_back(c.get());
     return out;
 }
 
 std::optional<std::string> FormControl::Get(std::string_view name) const {
-    if (EqualsNoCase(name, "Name")) return name_;
+    if (EqualsNoCase(name, "Name"))
+        return name_;
     return PropertyBag::Get(name);
 }
 
@@ -47,43 +51,52 @@ void FormControl::SetValue(std::string_view name, std::string_view text) {
 }
 
 void FormControl::Rename(std::string_view newName) {
-    if (newName.empty() || newName[0] == '"') RaiseInvalidProperty("Name");
+    if (newName.empty() || newName[0] == '"')
+        RaiseInvalidProperty("Name");
     for (char ch : newName)
-        if (static_cast<unsigned char>(ch) <= ' ') RaiseInvalidProperty("Name");
-    if (newName == name_) return;
+        if (static_cast<unsigned char>(ch) <= ' ')
+            RaiseInvalidProperty("Name");
+    if (newName == name_)
+        return;
 
-    TextLine& begin = *header();
+    TextLine &begin = *header();
     begin.text.replace(nameOffset_, name_.size(), newName);
-    if (!begin.end.empty()) begin.end = text().eol;
+    if (!begin.end.empty())
+        begin.end = text().eol;
     name_ = std::string(newName);
     text().changed = true;
 
     if (isForm() && text().vbNameLine) {
-        TextLine& attr = **text().vbNameLine;
+        TextLine &attr = **text().vbNameLine;
         std::size_t eq = attr.text.find('=');
         if (eq != std::string::npos) {
             attr.text = attr.text.substr(0, eq + 1) + " \"" + name_ + "\"";
-            if (!attr.end.empty()) attr.end = text().eol;
+            if (!attr.end.empty())
+                attr.end = text().eol;
         }
     }
 }
 
 std::string FormControl::GeometryName(Edge edge) const {
-    static constexpr const char* kNames[] = {"Left", "Top", "Width", "Height"};
+    static constexpr const char *kNames[] = {"Left", "Top", "Width", "Height"};
     std::string name = kNames[static_cast<int>(edge)];
-    if (isForm() && !text().vb3) name = "Client" + name;
+    if (isForm() && !text().vb3)
+        name = "Client" + name;
     return name;
 }
 
 std::optional<long> FormControl::Geometry(Edge edge) const {
     auto raw = Get(GeometryName(edge));
     if (!raw) {
-        if (edge == Edge::Left || edge == Edge::Top) return 0;
+        if (edge == Edge::Left || edge == Edge::Top)
+            return 0;
         return std::nullopt;
     }
     return ParseNumber(*raw);
 }
 
-void FormControl::SetGeometry(Edge edge, long twips) { Set(GeometryName(edge), std::to_string(twips)); }
+void FormControl::SetGeometry(Edge edge, long twips) {
+    Set(GeometryName(edge), std::to_string(twips));
+}
 
 } // namespace tk::ide

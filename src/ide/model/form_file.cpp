@@ -9,17 +9,20 @@ FormFile::FormFile() : text_(std::make_unique<FormText>()) {
     bodyStart_ = text_->lines.end();
 }
 
-FormFile::FormFile(FormFile&&) noexcept = default;
-FormFile& FormFile::operator=(FormFile&&) noexcept = default;
+FormFile::FormFile(FormFile &&) noexcept = default;
+FormFile &FormFile::operator=(FormFile &&) noexcept = default;
 FormFile::~FormFile() = default;
 
-std::string FormFile::Save() const { return JoinLines(text_->lines); }
+std::string FormFile::Save() const {
+    return JoinLines(text_->lines);
+}
 
 namespace {
 
-void Collect(FormControl* c, std::vector<FormControl*>& out) {
+void Collect(FormControl *c, std::vector<FormControl *> &out) {
     out.push_back(c);
-    for (FormControl* child : c->children()) Collect(child, out);
+    for (FormControl *child : c->children())
+        Collect(child, out);
 }
 
 std::string JoinRange(LineList::const_iterator from, LineList::const_iterator to) {
@@ -33,45 +36,57 @@ std::string JoinRange(LineList::const_iterator from, LineList::const_iterator to
 
 } // namespace
 
-std::vector<FormControl*> FormFile::controls() const {
-    std::vector<FormControl*> out;
-    if (form_) Collect(form_.get(), out);
+std::vector<FormControl *> FormFile::controls() const {
+    std::vector<FormControl *> out;
+    if (form_)
+        Collect(form_.get(), out);
     return out;
 }
 
-FormControl* FormFile::Find(std::string_view name, std::optional<int> index) const {
-    for (FormControl* c : controls()) {
-        if (!EqualsNoCase(c->name(), name)) continue;
-        if (!index || c->index() == index) return c;
+FormControl *FormFile::Find(std::string_view name, std::optional<int> index) const {
+    for (FormControl *c : controls()) {
+        if (!EqualsNoCase(c->name(), name))
+            continue;
+        if (!index || c->index() == index)
+            return c;
     }
     return nullptr;
 }
 
-std::string FormFile::AttributeText() const { return JoinRange(codeStart_, bodyStart_); }
+std::string FormFile::AttributeText() const {
+    return JoinRange(codeStart_, bodyStart_);
+}
 
-std::string FormFile::CodeText() const { return JoinRange(bodyStart_, text_->lines.cend()); }
+std::string FormFile::CodeText() const {
+    return JoinRange(bodyStart_, text_->lines.cend());
+}
 
 void FormFile::SetCodeText(std::string_view code) {
-    LineList& lines = text_->lines;
-    if (code == CodeText()) return;
+    LineList &lines = text_->lines;
+    if (code == CodeText())
+        return;
     // The line before the code must end, whatever the file did before.
     bool wasStart = bodyStart_ == codeStart_;
     if (bodyStart_ != lines.begin()) {
         auto before = std::prev(bodyStart_);
-        if (before->end.empty()) before->end = text_->eol;
+        if (before->end.empty())
+            EndLine(*before, text_->eol);
     }
     lines.erase(bodyStart_, lines.end());
     bool first = true;
-    for (TextLine& l : SplitLines(code)) {
-        if (!l.end.empty()) l.end = text_->eol;
+    for (TextLine &l : SplitLines(code)) {
+        if (!l.end.empty())
+            l.end = text_->eol;
         auto it = lines.insert(lines.end(), std::move(l));
         if (first) {
             bodyStart_ = it;
             first = false;
         }
     }
-    if (first) bodyStart_ = lines.end();
-    if (wasStart) codeStart_ = bodyStart_;
+    if (first)
+        bodyStart_ = lines.end();
+    if (wasStart)
+        codeStart_ = bodyStart_;
     text_->changed = true;
 }
 

@@ -11,22 +11,28 @@ namespace tk::ide {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view TrimBlanks(std::string_view s) {
     std::size_t b = 0;
-    while (b < s.size() && IsBlank(s[b])) ++b;
+    while (b < s.size() && IsBlank(s[b]))
+        ++b;
     std::size_t e = s.size();
-    while (e > b && IsBlank(s[e - 1])) --e;
+    while (e > b && IsBlank(s[e - 1]))
+        --e;
     return s.substr(b, e - b);
 }
 
 // The next blank-separated word of `rest`, taken off its front.
-std::string_view NextWord(std::string_view& rest) {
+std::string_view NextWord(std::string_view &rest) {
     std::size_t b = 0;
-    while (b < rest.size() && IsBlank(rest[b])) ++b;
+    while (b < rest.size() && IsBlank(rest[b]))
+        ++b;
     std::size_t e = b;
-    while (e < rest.size() && !IsBlank(rest[e])) ++e;
+    while (e < rest.size() && !IsBlank(rest[e]))
+        ++e;
     std::string_view word = rest.substr(b, e - b);
     rest = rest.substr(e);
     return word;
@@ -34,24 +40,27 @@ std::string_view NextWord(std::string_view& rest) {
 
 // `s` is the keyword alone or the keyword followed by a blank.
 bool IsKeyword(std::string_view s, std::string_view keyword) {
-    return StartsWithNoCase(s, keyword) && (s.size() == keyword.size() || IsBlank(s[keyword.size()]));
+    return StartsWithNoCase(s, keyword) &&
+           (s.size() == keyword.size() || IsBlank(s[keyword.size()]));
 }
 
 // "Object = value" (blanks optional around "=").
 std::optional<std::string_view> ObjectValue(std::string_view s) {
-    if (!StartsWithNoCase(s, "Object")) return std::nullopt;
+    if (!StartsWithNoCase(s, "Object"))
+        return std::nullopt;
     std::string_view rest = TrimBlanks(s.substr(6));
-    if (rest.empty() || rest[0] != '=') return std::nullopt;
+    if (rest.empty() || rest[0] != '=')
+        return std::nullopt;
     return TrimBlanks(rest.substr(1));
 }
 
 } // namespace
 
 struct FormParser {
-    FormFile& file;
-    FormText& text;
-    std::vector<PropertyBag*> stack;       // open blocks, innermost last
-    std::vector<FormControl*> controls;    // the controls among them
+    FormFile &file;
+    FormText &text;
+    std::vector<PropertyBag *> stack;    // open blocks, innermost last
+    std::vector<FormControl *> controls; // the controls among them
     long lineNo = 0;
 
     void Warn(std::string message) { file.warnings_.push_back({lineNo, std::move(message)}); }
@@ -61,8 +70,9 @@ struct FormParser {
         file.stoppedAt_ = lineNo;
     }
 
-    static void NoteMember(PropertyBag& bag, const TextLine& line) {
-        if (bag.indentKnown_) return;
+    static void NoteMember(PropertyBag &bag, const TextLine &line) {
+        if (bag.indentKnown_)
+            return;
         std::size_t n = line.text.find_first_not_of(" \t");
         bag.indent_ = line.text.substr(0, n == std::string::npos ? line.text.size() : n);
         bag.indentKnown_ = true;
@@ -79,11 +89,11 @@ struct FormParser {
             Stop("Begin line without a class and a name");
             return false;
         }
-        FormControl* parent = controls.empty() ? nullptr : controls.back();
+        FormControl *parent = controls.empty() ? nullptr : controls.back();
         std::size_t nameOffset = static_cast<std::size_t>(name.data() - it->text.data());
         auto c = std::unique_ptr<FormControl>(new FormControl(
             text, it, lineNo, std::string(cls), std::string(name), nameOffset, parent));
-        FormControl* raw = c.get();
+        FormControl *raw = c.get();
         if (parent) {
             parent->children_.push_back(std::move(c));
         } else {
@@ -97,12 +107,13 @@ struct FormParser {
     }
 
     // Returns false when the parse stopped; sets `done` at the form's End.
-    bool DescriptionLine(LineList::iterator it, std::string_view s, bool& done) {
+    bool DescriptionLine(LineList::iterator it, std::string_view s, bool &done) {
         if (HasBinaryBytes(it->text)) {
             Stop("binary data in the form description");
             return false;
         }
-        if (s.empty()) return true;
+        if (s.empty())
+            return true;
         if (IsKeyword(s, "BeginProperty")) {
             std::string_view rest = s.substr(13);
             std::string_view name = NextWord(rest);
@@ -111,7 +122,7 @@ struct FormParser {
                 Stop("BeginProperty without a name");
                 return false;
             }
-            PropertyBag& outer = *stack.back();
+            PropertyBag &outer = *stack.back();
             NoteMember(outer, *it);
             auto g = std::unique_ptr<PropertyGroup>(
                 new PropertyGroup(text, it, lineNo, std::string(name), std::string(guid)));
@@ -130,33 +141,38 @@ struct FormParser {
         }
         if (IsKeyword(s, "Begin")) {
             if (InGroup()) {
-                Stop("Begin inside BeginProperty " + static_cast<PropertyGroup*>(stack.back())->name() +
-                     " (line " + std::to_string(stack.back()->line()) + ")");
+                Stop("Begin inside BeginProperty " +
+                     static_cast<PropertyGroup *>(stack.back())->name() + " (line " +
+                     std::to_string(stack.back()->line()) + ")");
                 return false;
             }
             return OpenControl(it, s);
         }
         if (EqualsNoCase(s, "End")) {
             if (InGroup()) {
-                Stop("End inside BeginProperty " + static_cast<PropertyGroup*>(stack.back())->name() +
-                     " (line " + std::to_string(stack.back()->line()) + ")");
+                Stop("End inside BeginProperty " +
+                     static_cast<PropertyGroup *>(stack.back())->name() + " (line " +
+                     std::to_string(stack.back()->line()) + ")");
                 return false;
             }
             stack.pop_back();
             controls.pop_back();
-            if (stack.empty()) done = true;
+            if (stack.empty())
+                done = true;
             return true;
         }
         std::size_t eq = it->text.find('=');
-        std::string_view name = eq == std::string::npos ? std::string_view()
-                                                        : TrimBlanks(std::string_view(it->text).substr(0, eq));
+        std::string_view name = eq == std::string::npos
+                                    ? std::string_view()
+                                    : TrimBlanks(std::string_view(it->text).substr(0, eq));
         if (!IsPropertyName(name)) {
             Warn("not a property line");
             return true;
         }
         std::size_t valueStart = eq + 1;
-        while (valueStart < it->text.size() && IsBlank(it->text[valueStart])) ++valueStart;
-        PropertyBag& bag = *stack.back();
+        while (valueStart < it->text.size() && IsBlank(it->text[valueStart]))
+            ++valueStart;
+        PropertyBag &bag = *stack.back();
         NoteMember(bag, *it);
         bag.properties_.push_back(std::unique_ptr<FormProperty>(
             new FormProperty(std::string(name), it, valueStart, lineNo)));
@@ -165,7 +181,7 @@ struct FormParser {
     }
 
     void Run() {
-        LineList& lines = text.lines;
+        LineList &lines = text.lines;
         enum class Phase { Header, Description, Code, Stopped } phase = Phase::Header;
         bool binaryCode = false;
         for (auto it = lines.begin(); it != lines.end(); ++it) {
@@ -209,29 +225,34 @@ struct FormParser {
             case Phase::Stopped:
                 break;
             }
-            if (phase == Phase::Stopped) break;
+            if (phase == Phase::Stopped)
+                break;
         }
         if (phase == Phase::Header) {
             Stop("no form description (no \"Begin\" line)");
         } else if (phase == Phase::Description) {
-            const FormControl* open = controls.empty() ? nullptr : controls.back();
-            std::string what = InGroup() ? "EndProperty missing for BeginProperty " +
-                                               static_cast<PropertyGroup*>(stack.back())->name()
-                                         : "End missing for Begin " + open->className() + " " + open->name();
+            const FormControl *open = controls.empty() ? nullptr : controls.back();
+            std::string what =
+                InGroup() ? "EndProperty missing for BeginProperty " +
+                                static_cast<PropertyGroup *>(stack.back())->name()
+                          : "End missing for Begin " + open->className() + " " + open->name();
             Stop(what + " (line " + std::to_string(stack.back()->line()) + ")");
         }
-        if (phase == Phase::Code) FindAttributes();
+        if (phase == Phase::Code)
+            FindAttributes();
     }
 
     void FindAttributes() {
-        LineList& lines = text.lines;
+        LineList &lines = text.lines;
         auto it = file.codeStart_;
         for (; it != lines.end(); ++it) {
             std::string_view s = TrimBlanks(it->text);
-            if (!IsKeyword(s, "Attribute")) break;
+            if (!IsKeyword(s, "Attribute"))
+                break;
             std::string_view rest = s.substr(9);
             std::string_view key = NextWord(rest);
-            if (EqualsNoCase(key, "VB_Name") || StartsWithNoCase(key, "VB_Name=")) text.vbNameLine = it;
+            if (EqualsNoCase(key, "VB_Name") || StartsWithNoCase(key, "VB_Name="))
+                text.vbNameLine = it;
         }
         file.bodyStart_ = it;
     }
@@ -239,7 +260,8 @@ struct FormParser {
 
 FormFile FormFile::Parse(std::string_view bytes) {
     FormFile file;
-    for (TextLine& l : SplitLines(bytes)) file.text_->lines.push_back(std::move(l));
+    for (TextLine &l : SplitLines(bytes))
+        file.text_->lines.push_back(std::move(l));
     file.text_->eol = FileLineEnd(bytes);
     FormParser parser{file, *file.text_, {}, {}, 0};
     parser.Run();

@@ -10,8 +10,8 @@
 namespace tk::ide {
 
 class FormProperty {
-public:
-    const std::string& name() const { return name_; }
+  public:
+    const std::string &name() const { return name_; }
     // The value as written, from the first character after the blanks that
     // follow "=" to the end of the line.
     std::string_view raw() const;
@@ -21,13 +21,13 @@ public:
     long line() const { return line_; }
     bool changed() const { return changed_; }
 
-private:
+  private:
     friend class PropertyBag;
     friend struct FormParser;
     FormProperty(std::string name, LineList::iterator where, std::size_t valueStart, long line)
         : name_(std::move(name)), where_(where), valueStart_(valueStart), line_(line) {}
     // Keeps the line's head (indentation, name, "=", blanks), replaces the value.
-    void Rewrite(std::string_view raw, const std::string& eol);
+    void Rewrite(std::string_view raw, const std::string &eol);
 
     std::string name_;
     LineList::iterator where_;

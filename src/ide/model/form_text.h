@@ -12,9 +12,9 @@ namespace tk::ide {
 
 struct FormText {
     LineList lines;
-    std::string eol = "\r\n";  // the line end of changed and added lines
-    int majorVersion = 0;      // from the VERSION line; 0 when absent
-    bool vb3 = false;          // VERSION 2/3 file, or blocks without library prefix
+    std::string eol = "\r\n"; // the line end of changed and added lines
+    int majorVersion = 0;     // from the VERSION line; 0 when absent
+    bool vb3 = false;         // VERSION 2/3 file, or blocks without library prefix
     bool changed = false;
     // The code section's "Attribute VB_Name" line, renamed with the form.
     std::optional<LineList::iterator> vbNameLine;

@@ -13,14 +13,15 @@ struct KeyLine {
 
 std::optional<KeyLine> SplitKey(std::string_view line) {
     std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos) return std::nullopt;
+    if (eq == std::string_view::npos)
+        return std::nullopt;
     return KeyLine{TrimView(line.substr(0, eq)), line.substr(eq + 1)};
 }
 
 struct FileKey {
     std::string_view key;
     FileKind kind;
-    bool named;  // "Name; path"
+    bool named; // "Name; path"
 };
 
 constexpr FileKey kFileKeys[] = {
@@ -32,18 +33,21 @@ constexpr FileKey kFileKeys[] = {
 };
 
 // Keys only the newer format has; one of them makes a file a .vbp.
-constexpr std::string_view kVbpKeys[] = {"Type", "Form", "Module", "Class", "Reference", "Object",
-                                         "UserControl", "Designer", "ExeName32", "Name"};
+constexpr std::string_view kVbpKeys[] = {"Type",      "Form",   "Module",      "Class",
+                                         "Reference", "Object", "UserControl", "Designer",
+                                         "ExeName32", "Name"};
 
-const FileKey* FindFileKey(std::string_view key) {
-    for (const FileKey& k : kFileKeys)
-        if (EqualsNoCase(k.key, key)) return &k;
+const FileKey *FindFileKey(std::string_view key) {
+    for (const FileKey &k : kFileKeys)
+        if (EqualsNoCase(k.key, key))
+            return &k;
     return nullptr;
 }
 
 std::string Unquote(std::string_view v) {
     v = TrimView(v);
-    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+        v = v.substr(1, v.size() - 2);
     return std::string(v);
 }
 
@@ -66,19 +70,26 @@ std::string_view Extension(std::string_view path) {
 
 FileKind KindOfExtension(std::string_view path) {
     std::string_view ext = Extension(path);
-    if (EqualsNoCase(ext, ".frm")) return FileKind::Form;
-    if (EqualsNoCase(ext, ".bas")) return FileKind::Module;
-    if (EqualsNoCase(ext, ".cls")) return FileKind::Class;
+    if (EqualsNoCase(ext, ".frm"))
+        return FileKind::Form;
+    if (EqualsNoCase(ext, ".bas"))
+        return FileKind::Module;
+    if (EqualsNoCase(ext, ".cls"))
+        return FileKind::Class;
     return FileKind::Other;
 }
 
 // The key a new line of a .vbp gets for an "other" file.
 std::string_view OtherKey(std::string_view path) {
     std::string_view ext = Extension(path);
-    if (EqualsNoCase(ext, ".ctl")) return "UserControl";
-    if (EqualsNoCase(ext, ".pag")) return "PropertyPage";
-    if (EqualsNoCase(ext, ".dob")) return "UserDocument";
-    if (EqualsNoCase(ext, ".dsr")) return "Designer";
+    if (EqualsNoCase(ext, ".ctl"))
+        return "UserControl";
+    if (EqualsNoCase(ext, ".pag"))
+        return "PropertyPage";
+    if (EqualsNoCase(ext, ".dob"))
+        return "UserDocument";
+    if (EqualsNoCase(ext, ".dsr"))
+        return "Designer";
     return "RelatedDoc";
 }
 
@@ -100,13 +111,17 @@ Project Project::Parse(std::string_view bytes, std::string projectPath, PathReso
     p.format_ = ProjectFormat::Mak;
     bool anyLine = false;
     for (std::size_t i = 0; i < end; ++i) {
-        if (!TrimView(p.lines_[i].text).empty()) anyLine = true;
+        if (!TrimView(p.lines_[i].text).empty())
+            anyLine = true;
         auto kv = SplitKey(p.lines_[i].text);
-        if (!kv) continue;
+        if (!kv)
+            continue;
         for (std::string_view k : kVbpKeys)
-            if (EqualsNoCase(k, kv->key)) p.format_ = ProjectFormat::Vbp;
+            if (EqualsNoCase(k, kv->key))
+                p.format_ = ProjectFormat::Vbp;
     }
-    if (!anyLine) p.format_ = ProjectFormat::Vbp;
+    if (!anyLine)
+        p.format_ = ProjectFormat::Vbp;
 
     for (std::size_t i = 0; i < end; ++i) {
         std::string_view text = p.lines_[i].text;
@@ -114,17 +129,23 @@ Project Project::Parse(std::string_view bytes, std::string projectPath, PathReso
         f.line = static_cast<long>(i) + 1;
         auto kv = SplitKey(text);
         if (p.format_ == ProjectFormat::Mak) {
-            if (kv || TrimView(text).empty()) continue;
+            if (kv || TrimView(text).empty())
+                continue;
             f.path = Unquote(text);
             f.kind = KindOfExtension(f.path);
             f.displayName = std::string(FileNamePart(f.path));
         } else {
-            if (!kv) continue;
-            if (EqualsNoCase(kv->key, "Name") && p.name_.empty()) p.name_ = Unquote(kv->value);
-            if (EqualsNoCase(kv->key, "Reference")) p.references_.emplace_back(kv->value);
-            if (EqualsNoCase(kv->key, "Object")) p.objects_.emplace_back(kv->value);
-            const FileKey* fk = FindFileKey(kv->key);
-            if (!fk) continue;
+            if (!kv)
+                continue;
+            if (EqualsNoCase(kv->key, "Name") && p.name_.empty())
+                p.name_ = Unquote(kv->value);
+            if (EqualsNoCase(kv->key, "Reference"))
+                p.references_.emplace_back(kv->value);
+            if (EqualsNoCase(kv->key, "Object"))
+                p.objects_.emplace_back(kv->value);
+            const FileKey *fk = FindFileKey(kv->key);
+            if (!fk)
+                continue;
             f.kind = fk->kind;
             f.key = std::string(fk->key);
             std::size_t semi = kv->value.find(';');
@@ -140,14 +161,16 @@ Project Project::Parse(std::string_view bytes, std::string projectPath, PathReso
         p.files_.push_back(std::move(f));
         p.fileLines_.push_back(i);
     }
-    if (p.name_.empty()) p.name_ = BaseName(p.path_);
+    if (p.name_.empty())
+        p.name_ = BaseName(p.path_);
     return p;
 }
 
 std::size_t Project::SectionStart() const {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         std::string_view t = TrimView(lines_[i].text);
-        if (!t.empty() && t[0] == '[') return i;
+        if (!t.empty() && t[0] == '[')
+            return i;
     }
     return lines_.size();
 }
@@ -161,7 +184,8 @@ std::optional<std::string> Project::Option(std::string_view key) const {
     const std::size_t end = SectionStart();
     for (std::size_t i = 0; i < end; ++i) {
         auto kv = SplitKey(lines_[i].text);
-        if (kv && EqualsNoCase(kv->key, key)) return std::string(kv->value);
+        if (kv && EqualsNoCase(kv->key, key))
+            return std::string(kv->value);
     }
     return std::nullopt;
 }
@@ -170,40 +194,46 @@ std::vector<std::string> Project::sections() const {
     std::vector<std::string> out;
     for (std::size_t i = SectionStart(); i < lines_.size(); ++i) {
         std::string_view t = TrimView(lines_[i].text);
-        if (!t.empty() && t[0] == '[') out.emplace_back(t);
+        if (!t.empty() && t[0] == '[')
+            out.emplace_back(t);
     }
     return out;
 }
 
 std::string Project::ResolvedPath(std::string_view written) const {
     std::string p(written);
-    for (char& c : p)
-        if (c == '\\') c = '/';
-    if (IsDrivePath(p)) return p;
+    for (char &c : p)
+        if (c == '\\')
+            c = '/';
+    if (IsDrivePath(p))
+        return p;
     std::string dir = directory();
     std::string joined = (!p.empty() && p[0] == '/') || dir.empty() ? p : dir + "/" + p;
     return resolve_ ? resolve_(joined) : joined;
 }
 
-std::string Project::WrittenPath(const std::string& path) const {
+std::string Project::WrittenPath(const std::string &path) const {
     std::string dir = directory();
     if (dir.empty() || path.size() <= dir.size() + 1 || !StartsWithNoCase(path, dir) ||
         path[dir.size()] != '/')
         return path;
     std::string rel = path.substr(dir.size() + 1);
-    for (char& c : rel)
-        if (c == '/') c = '\\';
+    for (char &c : rel)
+        if (c == '/')
+            c = '\\';
     return rel;
 }
 
 std::size_t Project::InsertionPoint() const {
-    if (!fileLines_.empty()) return fileLines_.back() + 1;
+    if (!fileLines_.empty())
+        return fileLines_.back() + 1;
     if (format_ == ProjectFormat::Vbp) {
         const std::size_t end = SectionStart();
         std::size_t after = 0;
         for (std::size_t i = 0; i < end; ++i) {
             auto kv = SplitKey(lines_[i].text);
-            if (!kv) continue;
+            if (!kv)
+                continue;
             if (EqualsNoCase(kv->key, "Reference") || EqualsNoCase(kv->key, "Object") ||
                 (i == 0 && EqualsNoCase(kv->key, "Type")))
                 after = i + 1;
@@ -213,12 +243,13 @@ std::size_t Project::InsertionPoint() const {
     return 0;
 }
 
-ProjectFile Project::AddFile(const std::string& path, std::string name) {
+ProjectFile Project::AddFile(const std::string &path, std::string name) {
     ProjectFile f;
     f.path = WrittenPath(path);
     f.resolvedPath = ResolvedPath(f.path);
-    for (const ProjectFile& existing : files_)
-        if (EqualsNoCase(existing.resolvedPath, f.resolvedPath)) return existing;
+    for (const ProjectFile &existing : files_)
+        if (EqualsNoCase(existing.resolvedPath, f.resolvedPath))
+            return existing;
 
     f.kind = KindOfExtension(f.path);
     std::string text;
@@ -227,10 +258,18 @@ ProjectFile Project::AddFile(const std::string& path, std::string name) {
         f.displayName = std::string(FileNamePart(f.path));
     } else {
         switch (f.kind) {
-        case FileKind::Form: f.key = "Form"; break;
-        case FileKind::Module: f.key = "Module"; break;
-        case FileKind::Class: f.key = "Class"; break;
-        case FileKind::Other: f.key = std::string(OtherKey(f.path)); break;
+        case FileKind::Form:
+            f.key = "Form";
+            break;
+        case FileKind::Module:
+            f.key = "Module";
+            break;
+        case FileKind::Class:
+            f.key = "Class";
+            break;
+        case FileKind::Other:
+            f.key = std::string(OtherKey(f.path));
+            break;
         }
         if (f.kind == FileKind::Module || f.kind == FileKind::Class) {
             f.displayName = name.empty() ? BaseName(f.path) : std::move(name);
@@ -244,14 +283,16 @@ ProjectFile Project::AddFile(const std::string& path, std::string name) {
     std::size_t at = InsertionPoint();
     std::string end = eol_;
     if (at > 0 && at == lines_.size() && lines_[at - 1].end.empty()) {
-        lines_[at - 1].end = eol_;  // the file ended without one: so does it still
+        EndLine(lines_[at - 1], eol_); // the file ended without one: so does it still
         end.clear();
     }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), TextLine{text, end});
     std::size_t slot = 0;
-    while (slot < fileLines_.size() && fileLines_[slot] < at) ++slot;
-    for (std::size_t& l : fileLines_)
-        if (l >= at) ++l;
+    while (slot < fileLines_.size() && fileLines_[slot] < at)
+        ++slot;
+    for (std::size_t &l : fileLines_)
+        if (l >= at)
+            ++l;
     files_.insert(files_.begin() + static_cast<std::ptrdiff_t>(slot), f);
     fileLines_.insert(fileLines_.begin() + static_cast<std::ptrdiff_t>(slot), at);
     changed_ = true;

@@ -18,8 +18,8 @@ namespace tk::ide {
 
 enum class FileKind { Form, Module, Class, Other };
 enum class ProjectFormat {
-    Vbp,  // key=value lines
-    Mak,  // VB3: a bare list of files plus option lines
+    Vbp, // key=value lines
+    Mak, // VB3: a bare list of files plus option lines
 };
 
 struct ProjectFile {
@@ -30,34 +30,35 @@ struct ProjectFile {
     // Modules and classes: the name before ";". Other files: the file's
     // name, as written, without its directory.
     std::string displayName;
-    std::string path;          // as written ("forms\frmMain.frm")
-    std::string resolvedPath;  // on this machine (see Project::ResolvedPath)
-    long line = 0;             // 1-based line as loaded; 0 for a file added since
+    std::string path;         // as written ("forms\frmMain.frm")
+    std::string resolvedPath; // on this machine (see Project::ResolvedPath)
+    long line = 0;            // 1-based line as loaded; 0 for a file added since
 };
 
 // Finds a file whose path was written on another system: given a path with
 // "/" separators, returns the path that exists (case-insensitive match), or
 // the path as given when there is none.
-using PathResolver = std::function<std::string(const std::string& path)>;
+using PathResolver = std::function<std::string(const std::string &path)>;
 
 class Project {
-public:
+  public:
     // `projectPath` is where the project file is; its directory is the base
     // of relative paths. Without a resolver, paths are only joined.
-    static Project Parse(std::string_view bytes, std::string projectPath, PathResolver resolve = {});
+    static Project Parse(std::string_view bytes, std::string projectPath,
+                         PathResolver resolve = {});
 
-    const std::string& path() const { return path_; }
+    const std::string &path() const { return path_; }
     // The project file's directory; "" when its path has none.
     std::string directory() const;
     // The Name= line's value without quotes; else the file's base name.
-    const std::string& name() const { return name_; }
+    const std::string &name() const { return name_; }
     ProjectFormat format() const { return format_; }
 
     // In the order of their lines.
-    const std::vector<ProjectFile>& files() const { return files_; }
+    const std::vector<ProjectFile> &files() const { return files_; }
     // Values of the Reference= and Object= lines, as written.
-    const std::vector<std::string>& references() const { return references_; }
-    const std::vector<std::string>& objects() const { return objects_; }
+    const std::vector<std::string> &references() const { return references_; }
+    const std::vector<std::string> &objects() const { return objects_; }
     // The value of the first `key=` line before any [Section], as written.
     std::optional<std::string> Option(std::string_view key) const;
     // The [Section] lines that end a .vbp, as written.
@@ -69,10 +70,10 @@ public:
     // the project's directory is written relative to it, with "\".
     // `name` is the name for a Module= or Class= line (default: the file's
     // base name). A file already in the project is not added twice.
-    ProjectFile AddFile(const std::string& path, std::string name = {});
+    ProjectFile AddFile(const std::string &path, std::string name = {});
 
     // How a path is written in this project file (see AddFile).
-    std::string WrittenPath(const std::string& path) const;
+    std::string WrittenPath(const std::string &path) const;
     // Where a path written in this project file is on this machine: "\"
     // becomes "/", a relative path is taken from the project's directory,
     // and the resolver finds the case. Drive-letter paths stay as written.
@@ -80,9 +81,9 @@ public:
 
     std::string Save() const { return JoinLines(lines_); }
     bool changed() const { return changed_; }
-    const std::string& lineEnd() const { return eol_; }
+    const std::string &lineEnd() const { return eol_; }
 
-private:
+  private:
     Project() = default;
     std::size_t SectionStart() const;
     std::size_t InsertionPoint() const;
@@ -94,7 +95,7 @@ private:
     std::vector<TextLine> lines_;
     std::string eol_ = "\r\n";
     std::vector<ProjectFile> files_;
-    std::vector<std::size_t> fileLines_;  // index in lines_ of each file's line
+    std::vector<std::size_t> fileLines_; // index in lines_ of each file's line
     std::vector<std::string> references_;
     std::vector<std::string> objects_;
     bool changed_ = false;

@@ -21,15 +21,20 @@ std::vector<TextLine> SplitLines(std::string_view bytes) {
 
 std::string FileLineEnd(std::string_view bytes) {
     std::size_t lf = bytes.find('\n');
-    if (lf == std::string_view::npos) return "\r\n";
+    if (lf == std::string_view::npos)
+        return "\r\n";
     return (lf > 0 && bytes[lf - 1] == '\r') ? "\r\n" : "\n";
 }
 
-LineList::iterator InsertLineAfter(LineList& lines, LineList::iterator after,
-                                   std::string text, const std::string& end) {
+void EndLine(TextLine &line, const std::string &eol) {
+    line.end = !line.text.empty() && line.text.back() == '\r' && eol == "\n" ? "\r\n" : eol;
+}
+
+LineList::iterator InsertLineAfter(LineList &lines, LineList::iterator after, std::string text,
+                                   const std::string &end) {
     std::string newEnd = end;
     if (after != lines.end() && after->end.empty() && std::next(after) == lines.end()) {
-        after->end = end;
+        EndLine(*after, end);
         newEnd.clear();
     }
     auto where = after == lines.end() ? lines.begin() : std::next(after);
@@ -39,7 +44,8 @@ LineList::iterator InsertLineAfter(LineList& lines, LineList::iterator after,
 bool HasBinaryBytes(std::string_view text) {
     for (char ch : text) {
         unsigned char c = static_cast<unsigned char>(ch);
-        if (c < 0x20 && c != '\t') return true;
+        if (c < 0x20 && c != '\t')
+            return true;
     }
     return false;
 }

@@ -10,8 +10,8 @@
 namespace tk::ide {
 
 struct TextLine {
-    std::string text;  // without its line end
-    std::string end;   // "\r\n", "\n", or "" for a last line with none
+    std::string text; // without its line end
+    std::string end;  // "\r\n", "\n", or "" for a last line with none
 };
 
 using LineList = std::list<TextLine>;
@@ -20,10 +20,9 @@ using LineList = std::list<TextLine>;
 // elsewhere stays in the text. A final line end adds no empty line.
 std::vector<TextLine> SplitLines(std::string_view bytes);
 
-template <class Lines>
-std::string JoinLines(const Lines& lines) {
+template <class Lines> std::string JoinLines(const Lines &lines) {
     std::string out;
-    for (const TextLine& l : lines) {
+    for (const TextLine &l : lines) {
         out += l.text;
         out += l.end;
     }
@@ -33,10 +32,14 @@ std::string JoinLines(const Lines& lines) {
 // The line end the file uses: that of its first line; CR LF when it has none.
 std::string FileLineEnd(std::string_view bytes);
 
-// Inserts a line after `after` (at the front for lines.end()). When `after` was a last line without a line
-// end, it takes `end` and the new line becomes the unterminated last line.
-LineList::iterator InsertLineAfter(LineList& lines, LineList::iterator after,
-                                   std::string text, const std::string& end);
+// Gives a line the file's line end. A text ending in a stray CR takes
+// CR LF, since CR then LF would read back as one line end and lose the CR.
+void EndLine(TextLine &line, const std::string &eol);
+
+// Inserts a line after `after` (at the front for lines.end()). When `after` was a last line without
+// a line end, it takes `end` and the new line becomes the unterminated last line.
+LineList::iterator InsertLineAfter(LineList &lines, LineList::iterator after, std::string text,
+                                   const std::string &end);
 
 // True when the text holds a control character other than tab: binary data
 // that no text form or project file contains.

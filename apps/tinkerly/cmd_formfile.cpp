@@ -1,0 +1,108 @@
+// tinkerly clone-form | copy-controls | delete-controls: the form-file
+// tools on saved forms. Results are written through a temporary file and
+// renamed over the old one, so a failure leaves every file as it was.
+
+#include "cli.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "formfile/form_file_jobs.h"
+#include "platform/real_file_system.h"
+
+namespace tk::cli {
+
+namespace {
+
+int Failed(Io& io, const std::string& path, const std::string& reason) {
+    io.err << "tinkerly: " << path << ": " << reason << "\n";
+    return 1;
+}
+
+std::string NameList(const std::vector<std::string>& names) {
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) list += (i ? ", " : "") + names[i];
+    return list;
+}
+
+bool HasEmpty(const std::vector<std::string>& names) {
+    for (const auto& n : names)
+        if (n.empty()) return true;
+    return false;
+}
+
+} // namespace
+
+int RunCloneForm(Io& io, Args args) {
+    std::string name;
+    bool named = TakeOption(args, "--name", name);
+    if (auto bad = UnknownOption(args); !bad.empty()) return UsageError(io, "clone-form: unknown option " + bad);
+    if (args.size() != 2 || !named) return UsageError(io, "usage: clone-form SRC NEW --name NAME");
+    const std::string& source = args[0];
+    const std::string& target = args[1];
+    RealFileSystem fs;
+    try {
+        CloneFileResult r = CloneFormFile(fs, source, target, name);
+        std::string done = "cloned from " + source + " as " + name;
+        if (r.companionCopied)
+            io.out << "wrote " << target << " and " << r.companionTo << " (" << done << ")\n";
+        else if (!r.companionError.empty())
+            io.out << "wrote " << target << " (" << done << "; companion " << r.companionFrom
+                   << " not copied: " << r.companionError << ")\n";
+        else
+            io.out << "wrote " << target << " (" << done << ")\n";
+        return 0;
+    } catch (const FormFileError& e) {
+        return Failed(io, e.role() == FormRole::Source ? source : target, e.description());
+    }
+}
+
+int RunCopyControls(Io& io, Args args) {
+    std::vector<std::string> controls = TakeRepeated(args, "--control");
+    bool menus = TakeFlag(args, "--menus");
+    if (auto bad = UnknownOption(args); !bad.empty()) return UsageError(io, "copy-controls: unknown option " + bad);
+    if (args.size() != 2) return UsageError(io, "usage: copy-controls SRC TARGET [--control NAME]... [--menus]");
+    if (controls.empty() && !menus) return UsageError(io, "copy-controls: nothing to copy: give --control NAME or --menus");
+    if (HasEmpty(controls)) return UsageError(io, "copy-controls: a control name is empty");
+    const std::string& source = args[0];
+    const std::string& target = args[1];
+    RealFileSystem fs;
+    FormFileEngine engine;
+    engine.CopyMode = true;
+    engine.CopyMenus = menus;
+    engine.SelectedControls = ControlsNamed(controls);
+    try {
+        CopyControlsFile(fs, engine, source, target);
+    } catch (const FormFileError& e) {
+        return Failed(io, e.role() == FormRole::Source ? source : target, e.description());
+    }
+    std::string what = NameList(controls);
+    if (menus) what += what.empty() ? "the menus" : " and the menus";
+    io.out << "wrote " << target << " (copied " << what << " from " << source << ")\n";
+    return 0;
+}
+
+int RunDeleteControls(Io& io, Args args) {
+    std::vector<std::string> controls = TakeRepeated(args, "--control");
+    bool codeOnly = TakeFlag(args, "--code-only");
+    if (auto bad = UnknownOption(args); !bad.empty()) return UsageError(io, "delete-controls: unknown option " + bad);
+    if (args.size() != 1 || controls.empty())
+        return UsageError(io, "usage: delete-controls FORM --control NAME... [--code-only]");
+    if (HasEmpty(controls)) return UsageError(io, "delete-controls: a control name is empty");
+    const std::string& form = args[0];
+    RealFileSystem fs;
+    FormFileEngine engine;
+    engine.DeleteMode = true;
+    engine.KeepControls = codeOnly;
+    engine.SelectedControls = ControlsNamed(controls);
+    try {
+        DeleteControlsFile(fs, engine, form);
+    } catch (const FormFileError& e) {
+        return Failed(io, form, e.description());
+    }
+    io.out << "wrote " << form << " (deleted " << (codeOnly ? "the code of " : "") << NameList(controls) << ")\n";
+    return 0;
+}
+
+} // namespace tk::cli

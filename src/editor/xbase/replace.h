@@ -1,0 +1,23 @@
+#pragma once
+// First-occurrence and all-occurrence replacement, searching without regard
+// to case (Windows-1252).
+
+#include <string>
+#include <string_view>
+
+namespace tk {
+
+// Replaces the first occurrence of `find` in `text` and returns the new
+// text; the caller's variable changes too. An empty `find` matches at the
+// start of a non-empty text, as Basic's InStr does.
+std::string ReplaceFirst(std::string& text, std::string_view find, std::string_view replacement);
+
+// Every occurrence of `find` (non-empty) replaced; the replacement text is
+// never searched again.
+std::string ReplaceAllText(std::string_view source, std::string_view find, std::string_view replacement);
+
+// InStr without regard to case, with Basic's answers for empty texts: an
+// empty `text` contains nothing, an empty `find` is found in any other.
+bool ContainsText(std::string_view text, std::string_view find);
+
+} // namespace tk

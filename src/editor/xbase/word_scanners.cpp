@@ -1,0 +1,195 @@
+#include "editor/xbase/word_scanners.h"
+
+#include "common/blank.h"
+#include "common/report_error_text.h"
+#include "common/text.h"
+#include "editor/xbase/replace.h"
+#include "editor/xbase/run_time_error.h"
+#include "platform/basic_error.h"
+#include "platform/services.h"
+
+#include <algorithm>
+
+namespace tk {
+
+namespace {
+
+bool IsLetterOrDigit(char c) {
+    std::string_view one(&c, 1);
+    return IsLetterChar(one) || IsDigitChar(one);
+}
+
+bool IsVBWordChar(char c) {
+    return IsLetterOrDigit(c) || c == '_' || c == '!' || c == '\'' || c == '"' || c == '.';
+}
+
+bool IsOperandChar(char c) {
+    return IsVBWordChar(c) || c == '(' || c == ')' || c == '[' || c == ']';
+}
+
+void Report(ErrorReporter& reporter, const std::exception& e, const char* procedure) {
+    int number = BasicErrorNumber(e);
+    reporter.Report(number, ErrorText(number), procedure);
+}
+
+// Runs a cursor scan over `text` and drops what it consumed.
+template <class Scan>
+std::string TakeFront(std::string& text, Scan&& scan) {
+    TextCursor cursor(text);
+    std::string word = scan(cursor);
+    text.erase(0, cursor.pos);
+    return word;
+}
+
+} // namespace
+
+TextCursor::TextCursor(std::string_view t) : text(t) {
+    std::size_t last = text.find_last_not_of(' ');
+    end = last == std::string_view::npos ? 0 : last + 1;
+}
+
+std::string NextVBWord(TextCursor& c) {
+    std::string word;
+    while (!c.AtBlank()) {
+        char ch = c.text[c.pos++];
+        if (IsVBWordChar(ch)) {
+            word.push_back(ch);
+        } else if (!word.empty()) {
+            break;
+        }
+    }
+    return word;
+}
+
+std::string GetNextVBWord(TextCursor& cursor, ErrorReporter& reporter) {
+    try {
+        return NextVBWord(cursor);
+    } catch (const std::exception& e) {
+        Report(reporter, e, "GetNextVBWord");
+        return {};
+    }
+}
+
+std::string GetNextVBWord(TextCursor& cursor, Dialogs& dialogs) {
+    try {
+        return NextVBWord(cursor);
+    } catch (const std::exception& e) {
+        dialogs.MsgBox(ErrorText(BasicErrorNumber(e)), 16, "Tinkerly Error");
+        return {};
+    }
+}
+
+std::string GetNextVBWord(std::string& text, ErrorReporter& reporter) {
+    return TakeFront(text, [&](TextCursor& c) { return GetNextVBWord(c, reporter); });
+}
+
+std::string GetNextVBWord(std::string& text, Dialogs& dialogs) {
+    return TakeFront(text, [&](TextCursor& c) { return GetNextVBWord(c, dialogs); });
+}
+
+std::string GetNextWord(WordScan& s, ErrorReporter& reporter) {
+    std::string word;
+    try {
+        // Past the end of the text a character reads as nothing, as Mid does.
+        long limit = std::min(s.WordLength, static_cast<long>(s.WordText.size()));
+        if (s.WordPos < 1 && s.WordPos <= s.WordLength) Raise(err::InvalidProcedureCall);
+        bool blanks = false;
+        while (s.WordPos <= limit) {
+            char c = s.WordText[static_cast<std::size_t>(s.WordPos - 1)];
+            unsigned char code = static_cast<unsigned char>(c);
+            ++s.WordPos;
+            if (c == ' ') {
+                if (blanks) {
+                    word.push_back(c);
+                } else if (word.empty()) {
+                    word.push_back(c);
+                    blanks = true;
+                } else {
+                    --s.WordPos;
+                    return word;
+                }
+            } else if (c == '\r') {
+                if (!word.empty()) {
+                    --s.WordPos;
+                    return word;
+                }
+                word.push_back(c);
+                if (s.WordPos <= limit && s.WordText[static_cast<std::size_t>(s.WordPos - 1)] == '\n') {
+                    word.push_back('\n');
+                    ++s.WordPos;
+                }
+                return word;
+            } else if (code == 223 || code == 181 || code == 239 || code == 167) {
+                if (word.empty()) return std::string(1, c);
+                --s.WordPos;
+                return word;
+            } else if (blanks) {
+                --s.WordPos;
+                return word;
+            } else {
+                word.push_back(c);
+            }
+        }
+    } catch (const std::exception& e) {
+        Report(reporter, e, "GetNextWord");
+    }
+    return word;
+}
+
+std::string NextPSOWord(TextCursor& c) {
+    std::string word;
+    int depth = 0;
+    bool inQuote = false;
+    while (!c.AtBlank()) {
+        char ch = c.text[c.pos];
+        if (ch == '"') inQuote = !inQuote;
+        if (ch == '(' && !inQuote) {
+            ++depth;
+        } else if (ch == ')' && !inQuote) {
+            if (--depth < 0) {
+                depth = 0;
+                ++c.pos;
+                continue;
+            }
+        }
+        if (inQuote || IsOperandChar(ch)) {
+            word.push_back(ch);
+            ++c.pos;
+            continue;
+        }
+        ++c.pos;
+        if (IsBlank(word)) continue;
+        if (depth > 0) ReplaceFirst(word, "(", "");
+        if (!IsBlank(word)) return word;
+    }
+    if (depth > 0) ReplaceFirst(word, "(", "");
+    return word;
+}
+
+std::string GetNextPSOWord(TextCursor& cursor, ErrorReporter& reporter) {
+    try {
+        return NextPSOWord(cursor);
+    } catch (const std::exception& e) {
+        Report(reporter, e, "GetNextPSOWord");
+        return {};
+    }
+}
+
+std::string GetNextPSOWord(std::string& text, ErrorReporter& reporter) {
+    return TakeFront(text, [&](TextCursor& c) { return GetNextPSOWord(c, reporter); });
+}
+
+std::string NextPlainWord(TextCursor& c, std::string_view extra) {
+    std::string word;
+    while (!c.AtBlank()) {
+        char ch = c.text[c.pos++];
+        if (IsLetterOrDigit(ch) || extra.find(ch) != std::string_view::npos) {
+            word.push_back(ch);
+        } else if (!word.empty()) {
+            break;
+        }
+    }
+    return word;
+}
+
+} // namespace tk

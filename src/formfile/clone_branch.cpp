@@ -1,0 +1,82 @@
+// Clone Form.
+
+#include "common/strings.h"
+#include "common/text.h"
+#include "formfile/form_check.h"
+#include "formfile/form_file_engine.h"
+#include "formfile/form_lines.h"
+#include "formfile/form_paths.h"
+#include "formfile/line_model.h"
+
+namespace tk {
+
+CloneResult FormFileEngine::Clone(std::string_view sourceBytes, std::string_view sourcePath,
+                                  std::string_view newPath, std::string_view newName) {
+    if (TrimView(newPath).empty())
+        throw FormFileError(FormRole::Target, err::InvalidProcedureCall,
+                            "You must choose a Filename for Cloned Form!");
+    if (SameFormPath(sourcePath, newPath))
+        throw FormFileError(FormRole::Target, err::InvalidProcedureCall,
+                            "Cloned Form Name can't be the same as the original!");
+    if (newName.empty())
+        throw FormFileError(FormRole::Target, err::InvalidProcedureCall,
+                            "You must choose a name for Cloned Form!");
+
+    const std::string oldReference = UCase(BaseNameOf(sourcePath)) + ".FRX:";
+    const std::string newReference = BaseNameOf(newPath) + ".FRX:";
+    const std::string name(newName);
+
+    FormCheck check(sourceBytes, FormRole::Source);
+    FormLineReader in(sourceBytes, FormRole::Source);
+    FormTextWriter out(sourceBytes.size());
+    CloneResult result;
+    bool captionDone = false;
+    int depth = 0;
+    bool closed = false;
+    while (!in.AtEnd()) {
+        std::string line(in.Read());
+        if (!closed) {
+            if (IsBlockStart(line)) {
+                check.BlockLine(line);
+                ++depth;
+            } else if (IsBlockEnd(line)) {
+                check.BlockLine(line);
+                closed = --depth < 1;
+            }
+        }
+        // The first line that mentions a caption becomes the clone's caption,
+        // unless it opens a block: rewriting that would break the nesting.
+        if (!captionDone && ContainsNoCase(line, "Caption ") && !IsBlockStart(line)) {
+            captionDone = true;
+            std::string scan = line;
+            GetNextPlainWord(scan);
+            std::string word = GetNextPlainWord(scan);
+            line = "   Caption     =  \"Cloned from " + word + "\"";
+        }
+        if (IsFormBlockStart(line)) line = "Begin VB.Form " + name;
+        if (IsModuleNameLine(line)) line = "Attribute VB_Name = \"" + name + "\"";
+        // A control may be named ...LinkTopic, and its Begin line then ends
+        // in "LinkTopic ": that line is no link topic.
+        if (Contains(line, "LinkTopic ") && !IsBlockStart(line)) line = "   LinkTopic   =  \"" + name + "\"";
+        if (IsCompanionReference(line)) {
+            result.copyCompanion = true;
+            line = ReplaceAll(line, oldReference, newReference);
+        }
+        out.Write(line);
+    }
+    if (!closed) check.Unclosed();
+
+    result.bytes = out.Take();
+    if (result.copyCompanion) {
+        result.companionFrom = CompanionPathFor(sourcePath);
+        result.companionTo = CompanionPathFor(newPath);
+        // A form whose own name ends in ".FRX" would be its own companion.
+        if (SameFormPath(result.companionFrom, sourcePath) ||
+            SameFormPath(result.companionTo, newPath) ||
+            SameFormPath(result.companionFrom, result.companionTo))
+            result.copyCompanion = false;
+    }
+    return result;
+}
+
+} // namespace tk

@@ -1,0 +1,89 @@
+#pragma once
+// The form-file engine: rewrites a saved form's text line by line for
+// Clone Form, Copy Controls and Menu, Delete Controls and Delete Code Only.
+// It works on bytes and returns bytes; opening, replacing and backing up
+// files is left to the caller (the command flow or the command line).
+//
+// One engine object holds the working state the three tools share. The
+// selection list outlives a run: a flow may keep adding to it over several
+// menu clicks and empties it when the run ends. A run extends the list
+// with the names of controls nested in chosen blocks.
+//
+// Every failure is a FormFileError (a BasicError) whose description is the
+// text the "CopyMenu Error" box shows after "Error: ".
+
+#include <string>
+#include <string_view>
+
+#include "formfile/control_object.h"
+#include "formfile/form_file_error.h"
+
+namespace tk {
+
+class FormLineReader;
+class FormTextWriter;
+class FormCheck;
+
+struct CloneResult {
+    std::string bytes;           // the new form file
+    bool copyCompanion = false;  // the form refers to a companion file
+    std::string companionFrom;   // upper-case paths: resolve them
+    std::string companionTo;     // case-insensitively before use
+};
+
+class FormFileEngine {
+public:
+    // The selection, in insertion order, duplicates allowed.
+    ControlList SelectedControls;
+
+    // Which branch a flow runs; the engine itself does not read them.
+    bool CloneMode = false;
+    bool CopyMode = false;
+    bool DeleteMode = false;
+    // Copy: also copy every top-level menu of the source.
+    bool CopyMenus = false;
+    // Delete: remove only the procedures; every control block stays.
+    bool KeepControls = false;
+
+    // Working state of a run.
+    std::string CurrentLine;
+    std::string ScanLine;
+    int BlockDepth = 0;
+    int CollectDepth = 0;
+    bool CollectDone = false;
+    bool BlockChosen = false;
+    std::string CopiedControlsText;
+    std::string CopiedMenuText;
+    std::string CopiedCodeText;
+
+    // The word contains the name of some selected control, in any case.
+    // An empty name ties nothing (it would tie every procedure).
+    bool IsSelectedName(std::string_view word) const;
+    // Appends the third word of ScanLine (taken with "._") to the selection.
+    void AddNestedName();
+
+    // The source form copied under a new path and internal name, with the
+    // lines that carry the form's identity rewritten. Raises when the new
+    // path is empty or names the source, or the new name is empty.
+    CloneResult Clone(std::string_view sourceBytes, std::string_view sourcePath,
+                      std::string_view newPath, std::string_view newName);
+
+    // The target with the selected top-level blocks of the source (and the
+    // source's menus when CopyMenus is set) and their procedures merged in.
+    std::string Copy(std::string_view sourceBytes, std::string_view targetBytes);
+
+    // The form without the selected top-level blocks (kept when
+    // KeepControls is set) and without every procedure tied to the
+    // selection or to a control nested in a selected block.
+    std::string Delete(std::string_view formBytes);
+
+private:
+    void CollectBlocks(FormLineReader& in, FormCheck& check);
+    void CollectControlCode(FormLineReader& in);
+    void CollectProcedure(FormLineReader& in);
+    void MergeIntoTarget(std::string_view targetBytes, FormTextWriter& out);
+    void PassControlBlock(FormLineReader& in, FormTextWriter& out);
+    void SkipProcedure(FormLineReader& in);
+};
+
+} // namespace tk

@@ -1,0 +1,29 @@
+#pragma once
+// Failures of the form-file engine. Each names the input it came from, so a
+// caller holding two files (copy) can say which one is at fault.
+
+#include <string>
+
+#include "platform/basic_error.h"
+
+namespace tk {
+
+enum class FormRole { Source, Target };
+
+class FormFileError : public BasicError {
+public:
+    FormFileError(FormRole role, int number, std::string description = {});
+    FormRole role() const { return role_; }
+
+private:
+    FormRole role_;
+};
+
+// Error numbers and texts for input that cannot be a saved form.
+namespace formfile_err {
+inline constexpr int NotAForm = 321;  // the run time's "Invalid file format"
+inline constexpr const char* BinaryData = "Not a form file: it holds binary data";
+inline constexpr const char* NoFormBlock = "Not a form file: no Begin VB.Form block";
+} // namespace formfile_err
+
+} // namespace tk

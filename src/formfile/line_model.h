@@ -1,0 +1,32 @@
+#pragma once
+// The plain textual tests by which the form-file tools recognise a line.
+// They are deliberately this simple: what they match decides what is
+// copied or deleted, so no stronger parsing is done.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tk {
+
+// Trimmed line begins "Begin " (with the blank, so "BeginProperty" is not).
+bool IsBlockStart(std::string_view line);
+// Trimmed line begins "End" but not "EndProperty": a property group's end
+// closes no block, just as its "BeginProperty" opens none.
+bool IsBlockEnd(std::string_view line);
+// Trimmed line begins "Begin VB.Menu".
+bool IsMenuBlockStart(std::string_view line);
+// Line contains "Begin VB.Form" anywhere.
+bool IsFormBlockStart(std::string_view line);
+// Line contains ".FRX:" (upper case only).
+bool IsCompanionReference(std::string_view line);
+// Line contains "Attribute VB_Name".
+bool IsModuleNameLine(std::string_view line);
+// Trimmed line begins "End Sub" or "End Function".
+bool IsProcedureEnd(std::string_view line);
+
+// The procedure name when the trimmed line starts with one of the ten
+// header prefixes, else nothing. "Private Static Sub" is not a header.
+std::optional<std::string> ProcedureName(std::string_view line);
+
+} // namespace tk

@@ -1,0 +1,44 @@
+#include "toolbar/toolbar_flows.h"
+
+#include <memory>
+
+#include "common/addin.h"
+#include "common/settings.h"
+#include "platform/basic_error.h"
+#include "platform/runtime.h"
+#include "toolbar/frm_tab2.h"
+
+namespace tk {
+
+FrmTAB2& Toolbar(AddIn& addin) {
+    auto& slot = addin.windows["frmTAB2"];
+    if (!slot) slot = std::make_unique<FrmTAB2>(addin);
+    return static_cast<FrmTAB2&>(*slot);
+}
+
+void ShowToolbarWindow(AddIn& addin) {
+    addin.ToolbarLoaded = true;
+    Toolbar(addin).Show(false);
+}
+
+void HotButtonsMenuLine(AddIn& addin) {
+    if (!addin.ToolbarLoaded) {
+        ShowToolbarWindow(addin);
+        return;
+    }
+    addin.ToolbarLoaded = false;
+    // The unload saves the bar's width and place first.
+    ResumeNext([&] { Toolbar(addin).Unload(); });
+    addin.runtime.DoEvents();
+    ResumeNext([&] {
+        FileSystem& files = addin.runtime.files();
+        std::string line = ReadSettingsLine(files, addin.settingsPath());
+        WriteSettingsLine(files, addin.settingsPath(), HiddenToolbarSettingsLine(line));
+    });
+}
+
+void RegisterToolbar(AddIn& addin) {
+    addin.ShowToolbar = [&addin] { ShowToolbarWindow(addin); };
+}
+
+} // namespace tk

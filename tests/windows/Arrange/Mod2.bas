@@ -1,0 +1,5 @@
+Attribute VB_Name = "Mod2"
+Option Explicit
+
+Sub Run2()
+End Sub
