@@ -77,9 +77,6 @@ public:
         return it == windows.end() ? nullptr : static_cast<F*>(it->second.get());
     }
 
-    // Shows the Hot Button toolbar and sets ToolbarLoaded.
-    std::function<void()> ShowToolbar;
-
     // The work the polling timer runs for each PendingAction value.
     std::map<int, std::function<void()>> deferredWork;
 

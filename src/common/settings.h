@@ -23,7 +23,7 @@ struct SettingsValues {
 // values of the default line.
 SettingsValues ParseSettingsLine(const std::string& line);
 
-// The first line of the file, "" when it cannot be read.
+// The first line of the file; raises when the file cannot be read.
 std::string ReadSettingsLine(FileSystem& files, const std::string& path);
 void WriteSettingsLine(FileSystem& files, const std::string& path, const std::string& line);
 

@@ -22,7 +22,6 @@ constexpr const char* kFormFilter = "Forms (*.frm)|*.frm";
 // What the form-file tools keep between menu clicks.
 struct FormFileSession {
     FormFileEngine engine;
-    std::unique_ptr<FrmCopyOptions> options;
 };
 
 FormFileSession& Session(AddIn& addin) { return addin.state<FormFileSession>(); }
@@ -209,13 +208,13 @@ void CloneFormFlow(AddIn& addin) {
 }
 
 void CopyControlsFlow(AddIn& addin) {
-    FormFileSession& session = Session(addin);
-    FormFileEngine& engine = session.engine;
+    FormFileEngine& engine = Session(addin).engine;
     engine.CopyMode = true;
     if (engine.SelectedControls.empty()) {
         engine.CopyMenus = false;
-        if (!session.options) session.options = std::make_unique<FrmCopyOptions>(addin.runtime);
-        int choice = session.options->Display();
+        auto& options = addin.windows["frmCopyOptions"];
+        if (!options) options = std::make_unique<FrmCopyOptions>(addin.runtime);
+        int choice = static_cast<FrmCopyOptions&>(*options).Display();
         if (choice == 1 || choice == 3)
             engine.CopyMenus = true;
         else if (choice != 2)

@@ -39,7 +39,6 @@ void Connector::ConnectAddIn(host::Application& VBDriverInstance) {
     connectLines();
     RegisterTextWork(addin_);
     RegisterWindowWork(addin_);
-    RegisterToolbar(addin_);
     showToolbar();
 }
 
@@ -73,11 +72,9 @@ void Connector::connectLines() {
     }
 }
 
-// The toolbar window sets ToolbarLoaded when it shows; without a toolbar
-// window built in, there is nothing to show and the flag stays clear.
 void Connector::showToolbar() {
-    if (addin_.ToolbarState == "N" || !addin_.ShowToolbar) return;
-    ResumeNext([&] { addin_.ShowToolbar(); });
+    if (addin_.ToolbarState == "N") return;
+    ResumeNext([&] { ShowToolbarWindow(addin_); });
 }
 
 void Connector::DisconnectAddIn(int) {

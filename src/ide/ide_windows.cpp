@@ -104,6 +104,11 @@ void CodeWindow::Declare() {
     add(d);
 }
 
+void CodeWindow::RequestClose() {
+    ide_.SyncCode();
+    Unload(UnloadMode::FormControlMenu);
+}
+
 void CodeWindow::OnResize() {
     if (Control* c = find("txtCode")) c->move(0, 0, width(), height());
 }
@@ -123,6 +128,11 @@ void DesignerWindow::AddToSelection(const std::string& name) {
         if (EqualsNoCase(n, name)) return;
     selection_.push_back(name);
     ide_.SelectionChanged(*this);
+}
+
+void DesignerWindow::RequestClose() {
+    selection_.clear();
+    Unload(UnloadMode::FormControlMenu);
 }
 
 void DesignerWindow::ClearSelection() {

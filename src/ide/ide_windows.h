@@ -43,7 +43,8 @@ public:
     Control& editor() { return ctl("txtCode"); }
     std::string text() { return editor().text(); }
     void setText(const std::string& text) { editor().setText(text); }
-    void RequestClose() override { Hide(); }
+    // Closing keeps the code: the IDE takes the text back first.
+    void RequestClose() override;
 
 protected:
     void Declare() override;
@@ -64,7 +65,7 @@ public:
     void Select(const std::vector<std::string>& names);
     void AddToSelection(const std::string& name);
     void ClearSelection();
-    void RequestClose() override { Hide(); }
+    void RequestClose() override;
 
 private:
     DesignForm& design_;
@@ -75,7 +76,7 @@ class ProjectWindow : public IdeWindow {
 public:
     explicit ProjectWindow(Ide& ide);
     void Refresh();
-    void RequestClose() override { Hide(); }
+    void RequestClose() override { Unload(); }
 
 protected:
     void Declare() override;
@@ -84,7 +85,7 @@ protected:
 class ToolboxWindow : public IdeWindow {
 public:
     explicit ToolboxWindow(Ide& ide);
-    void RequestClose() override { Hide(); }
+    void RequestClose() override { Unload(); }
 
 protected:
     void Declare() override;
@@ -96,7 +97,7 @@ public:
     // Shows the properties of the active designer's first selected control,
     // or of the form itself.
     void Refresh();
-    void RequestClose() override { Hide(); }
+    void RequestClose() override { Unload(); }
 
 protected:
     void Declare() override;
@@ -106,7 +107,7 @@ class DebugWindow : public IdeWindow {
 public:
     explicit DebugWindow(Ide& ide);
     Control& output() { return ctl("txtDebug"); }
-    void RequestClose() override { Hide(); }
+    void RequestClose() override { Unload(); }
 
 protected:
     void Declare() override;

@@ -11,7 +11,15 @@ std::string FileSystem::ReadAll(const std::string& path) {
     std::size_t got = 0;
     // The size is a hint: the file may be shorter or longer by now.
     while (true) {
-        if (got == bytes.size()) bytes.resize(bytes.size() + 64 * 1024);
+        if (got == bytes.size()) {
+            // Usually the end: probe before growing, which would copy it all.
+            char probe[4096];
+            std::size_t n = file->Read(probe, sizeof probe);
+            if (n == 0) break;
+            bytes.append(probe, n);
+            got += n;
+            continue;
+        }
         std::size_t n = file->Read(bytes.data() + got, bytes.size() - got);
         if (n == 0) break;
         got += n;

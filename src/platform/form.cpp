@@ -109,6 +109,26 @@ Control* Form::findByHwnd(Hwnd hwnd) const {
     return nullptr;
 }
 
+Hwnd Form::ControlHwndAt(Point p) const {
+    const Desktop& d = desktop();
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+        const Control& c = **it;
+        if (c.hwnd() == 0) continue;
+        int left = this->left() + c.left(), top = this->top() + c.top();
+        bool shown = c.visible();
+        for (const Control* box = c.container(); box; box = box->container()) {
+            left += box->left();
+            top += box->top();
+            shown = shown && box->visible();
+        }
+        if (!shown) continue;
+        int x = left / d.twipsPerPixelX(), y = top / d.twipsPerPixelY();
+        if (p.x >= x && p.y >= y && p.x < x + c.width() / d.twipsPerPixelX() && p.y < y + c.height() / d.twipsPerPixelY())
+            return c.hwnd();
+    }
+    return 0;
+}
+
 void Form::on(const std::string& controlName, Event event, Handler handler) {
     handlers_[{LCase(controlName), event}] = std::move(handler);
 }

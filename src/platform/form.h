@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/control.h"
+#include "platform/desktop.h"
 #include "platform/window.h"
 
 namespace tk {
@@ -42,6 +43,9 @@ public:
     Control* find(const std::string& name, int index = -1) const;  // any case
     Control& ctl(const std::string& name, int index = -1) const;    // error 730-style when absent
     Control* findByHwnd(Hwnd hwnd) const;
+    // The windowed control under a screen point (pixels): the last declared
+    // visible one that covers it, containers' offsets included; 0 for none.
+    Hwnd ControlHwndAt(Point pixels) const;
 
     // Event handlers registered by name; Declare() registers them.
     using Handler = std::function<void(Control&, EventArgs&)>;

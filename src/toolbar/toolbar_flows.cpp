@@ -37,8 +37,4 @@ void HotButtonsMenuLine(AddIn& addin) {
     });
 }
 
-void RegisterToolbar(AddIn& addin) {
-    addin.ShowToolbar = [&addin] { ShowToolbarWindow(addin); };
-}
-
 } // namespace tk

@@ -17,7 +17,4 @@ void ShowToolbarWindow(AddIn& addin);
 // that it is not to be shown at the next connect; shows it otherwise.
 void HotButtonsMenuLine(AddIn& addin);
 
-// Lets the connector show the toolbar (AddIn::ShowToolbar).
-void RegisterToolbar(AddIn& addin);
-
 } // namespace tk

@@ -305,32 +305,7 @@ void Runner::Execute(const std::vector<std::string>& a) {
 
     // ---- The mouse and the window state, for the toolbar and its tool tips.
     } else if (cmd == "pointer") {
-        // pointer X Y: the mouse pointer moves to (X, Y) screen pixels. The
-        // window under it is the topmost windowed control there, else the
-        // top-level window (controls taken from last declared to first).
-        rt.desktop().setChildHitTest([](const Window& w, Point p) -> Hwnd {
-            const auto* f = dynamic_cast<const Form*>(&w);
-            if (!f) return 0;
-            const Desktop& d = f->desktop();
-            const auto& controls = f->controls();
-            for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
-                const Control& c = **it;
-                if (c.hwnd() == 0) continue;
-                int left = f->left() + c.left(), top = f->top() + c.top();
-                bool shown = c.visible();
-                for (const Control* box = c.container(); box; box = box->container()) {
-                    left += box->left();
-                    top += box->top();
-                    shown = shown && box->visible();
-                }
-                if (!shown) continue;
-                int x = left / d.twipsPerPixelX(), y = top / d.twipsPerPixelY();
-                if (p.x >= x && p.y >= y && p.x < x + c.width() / d.twipsPerPixelX() &&
-                    p.y < y + c.height() / d.twipsPerPixelY())
-                    return c.hwnd();
-            }
-            return 0;
-        });
+        // pointer X Y: the mouse pointer moves to (X, Y) screen pixels.
         rt.desktop().SetCursorPos({Number(Arg(a, 1)), Number(Arg(a, 2))});
     } else if (cmd == "mouse") {
         // mouse FORM CONTROL down|move|up X Y: the left button at (X, Y)

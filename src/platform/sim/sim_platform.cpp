@@ -1,5 +1,6 @@
 #include "platform/sim/sim_platform.h"
 
+#include "platform/form.h"
 #include "platform/real_file_system.h"
 
 namespace tk {
@@ -11,6 +12,11 @@ SimPlatform::SimPlatform(FileSystem* files)
       clock_(user_),
       runtime_(desktop, Services{clipboard, user_, clock_, screen, printer, *files_}) {
     clock_.attach(runtime_);
+    // The pointer finds the windowed controls of forms, as on the desktop.
+    desktop.setChildHitTest([](const Window& w, Point p) -> Hwnd {
+        const auto* f = dynamic_cast<const Form*>(&w);
+        return f ? f->ControlHwndAt(p) : 0;
+    });
 }
 
 } // namespace tk
