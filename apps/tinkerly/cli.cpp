@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -21,16 +22,24 @@ bool ReadInput(Io& io, const std::string& path, std::string& bytes) {
         bytes = buffer.str();
         return true;
     }
+    // A directory opens as a file on this system and fails on its first read.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        io.err << "tinkerly: " << path << ": Is a directory\n";
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         io.err << "tinkerly: " << path << ": " << std::strerror(errno) << "\n";
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::ostringstream buffer;
+    buffer << file.rdbuf();
     if (file.bad()) {
         io.err << "tinkerly: " << path << ": read error\n";
         return false;
     }
+    bytes = buffer.str();
     return true;
 }
 

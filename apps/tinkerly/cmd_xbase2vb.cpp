@@ -6,9 +6,6 @@
 #include "editor/xbase/convert_xbase.h"
 #include "editor/xbase/line_ends.h"
 
-#include <cerrno>
-#include <cstring>
-#include <exception>
 #include <ostream>
 
 namespace tk::cli {
@@ -34,14 +31,7 @@ int RunXbase2vb(Io& io, Args args) {
     if (args.size() > 1) return UsageError(io, "xbase2vb: at most one FILE");
     std::string path = args.empty() ? std::string() : args[0];
     std::string bytes;
-    try {
-        errno = 0;
-        if (!ReadInput(io, path, bytes)) return 1;
-    } catch (const std::exception&) {
-        // A directory opens as a file but fails on the first read.
-        io.err << "tinkerly: " << path << ": " << (errno != 0 ? std::strerror(errno) : "read error") << "\n";
-        return 1;
-    }
+    if (!ReadInput(io, path, bytes)) return 1;
     PrintingReporter reporter(io.err);
     // The partial result of a failed run is still written.
     io.out << ConvertXBaseBlock(ToCrLfLines(bytes), reporter);
