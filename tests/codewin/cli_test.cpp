@@ -1,5 +1,6 @@
 // The built tinkerly binary on small files and on standard input.
 
+#include "support/corpus.h"
 #include "codewin/text_commands.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A whole LF-only module through the binary gives what the engine gives on
 // the same lines with CR LF, as the add-in would see them on the clipboard.
 TEST(CliOnCorpus, MatchesTheEngineOnCrLfText) {
+    TK_REQUIRE_CORPUS();
     std::string bytes = ReadFile(std::string(TK_CORPUS_DIR) + "/vb/vimac-NetCaravel3/forms/frmMain.frm");
     ASSERT_EQ(bytes.find('\r'), std::string::npos) << "the file is expected with LF line ends";
     std::string crlf;

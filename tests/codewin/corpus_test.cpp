@@ -1,6 +1,7 @@
 // Real modules from the corpus through the text commands, checked against
 // properties that hold whatever the level rules decide.
 
+#include "support/corpus.h"
 #include "codewin/text_commands.h"
 #include "common/strings.h"
 #include "common/text.h"
@@ -69,6 +70,7 @@ std::vector<std::string> Lines(const std::string& text) {
 class CorpusModule : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CorpusModule, IndentChangesOnlyIndentation) {
+    TK_REQUIRE_CORPUS();
     std::string code = CodeSection(ReadCorpus(GetParam()));
     ASSERT_GT(CountLines(code), 20);
     auto in = Lines(code);
@@ -101,6 +103,7 @@ TEST_P(CorpusModule, IndentChangesOnlyIndentation) {
 }
 
 TEST_P(CorpusModule, CommentCoversEveryLineAndUncommentUndoesIt) {
+    TK_REQUIRE_CORPUS();
     std::string text = JoinCrLf(FileLines(ReadCorpus(GetParam())));
     std::string commented = CommentText(text);
     auto in = Lines(text);

@@ -1,5 +1,6 @@
 // The tools on real saved forms: every .frm of the corpus.
 
+#include "support/corpus.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@ struct CorpusForm {
 
 std::vector<CorpusForm> CorpusForms() {
     std::vector<CorpusForm> forms;
+    if (!fs::is_directory(fs::path(TK_CORPUS_DIR) / "vb")) return forms;
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(TK_CORPUS_DIR) / "vb")) {
         if (!entry.is_regular_file() || LCase(entry.path().extension().string()) != ".frm") continue;
         std::ifstream in(entry.path(), std::ios::binary);
@@ -111,6 +113,7 @@ std::vector<std::string> ExpectedAfterDelete(const std::vector<std::string>& lin
 }
 
 TEST(CorpusForms, DeletingEachTopLevelControl) {
+    TK_REQUIRE_CORPUS();
     int forms = 0, deletions = 0;
     for (const auto& form : CorpusForms()) {
         if (!HasFormBlock(form.bytes)) continue;
@@ -143,6 +146,7 @@ TEST(CorpusForms, DeletingEachTopLevelControl) {
 }
 
 TEST(CorpusForms, CopyingAControlIntoAnotherForm) {
+    TK_REQUIRE_CORPUS();
     std::vector<CorpusForm> forms;
     for (auto& f : CorpusForms())
         if (HasFormBlock(f.bytes)) forms.push_back(std::move(f));
@@ -176,6 +180,7 @@ TEST(CorpusForms, CopyingAControlIntoAnotherForm) {
 }
 
 TEST(CorpusForms, CloningEachForm) {
+    TK_REQUIRE_CORPUS();
     for (const auto& form : CorpusForms()) {
         if (!HasFormBlock(form.bytes)) continue;
         SCOPED_TRACE(form.path);
@@ -188,6 +193,7 @@ TEST(CorpusForms, CloningEachForm) {
 }
 
 TEST(CorpusForms, OlderFormatIsRefusedByEveryTool) {
+    TK_REQUIRE_CORPUS();
     int older = 0;
     for (const auto& form : CorpusForms()) {
         if (HasFormBlock(form.bytes)) continue;

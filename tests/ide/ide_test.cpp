@@ -1,6 +1,7 @@
 // The substitute IDE on real projects: windows, the host objects the add-in
 // reads and sets, saving, reopening and the add-in manager.
 
+#include "support/corpus.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -51,8 +52,8 @@ std::vector<fs::path> CorpusProjects() {
 }
 
 TEST(IdeOnCorpus, EveryProjectOpensWithADesignerPerFormAndReadableProperties) {
+    TK_REQUIRE_CORPUS();
     auto projects = CorpusProjects();
-    if (projects.empty()) GTEST_SKIP() << "corpus not present at " << TK_CORPUS_DIR;
     for (const auto& p : projects) {
         SCOPED_TRACE(p.string());
         World w;

@@ -1,3 +1,4 @@
+#include "support/corpus.h"
 #include "editor/xbase/convert_xbase.h"
 #include "editor/xbase/line_ends.h"
 #include "recording_reporter.h"
@@ -260,6 +261,7 @@ std::string ReadBytes(const std::filesystem::path& path) {
 // Real programs, CR LF and LF ones alike, convert without an error report,
 // and each routine header found gives a closed Sub or Function.
 TEST(CorpusConversion, EveryProgramConvertsWithoutReport) {
+    TK_REQUIRE_CORPUS();
     std::filesystem::path root = std::filesystem::path(TK_CORPUS_DIR) / "xbase";
     int files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {

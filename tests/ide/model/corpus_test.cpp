@@ -1,6 +1,7 @@
 // Every real project of the corpus opens, lists its files, and saves back
 // byte-identical; each of its forms parses cleanly and saves back too.
 
+#include "support/corpus.h"
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -20,6 +21,7 @@ const fs::path kCorpus = fs::path(TK_CORPUS_DIR) / "vb";
 
 std::vector<std::string> CorpusProjects() {
     std::vector<std::string> out;
+    if (!fs::is_directory(kCorpus)) return out;
     for (const auto &e : fs::recursive_directory_iterator(kCorpus)) {
         std::string ext = e.path().extension().string();
         if (EqualsNoCase(ext, ".vbp") || EqualsNoCase(ext, ".mak"))
@@ -32,6 +34,7 @@ std::vector<std::string> CorpusProjects() {
 class CorpusProject : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(CorpusProject, OpensListsAndSavesEveryFileUnchanged) {
+    TK_REQUIRE_CORPUS();
     RealFileSystem files;
     const std::string &path = GetParam();
     Project project = LoadProject(files, path);
@@ -72,6 +75,7 @@ TEST_P(CorpusProject, OpensListsAndSavesEveryFileUnchanged) {
     EXPECT_GT(forms, 0);
 }
 
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusProject);
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusProject, ::testing::ValuesIn(CorpusProjects()),
                          [](const auto &info) {
                              std::string name =
@@ -91,6 +95,7 @@ struct ProjectFacts {
 };
 
 TEST(CorpusProjectFacts, FormatNameAndKindsAsWritten) {
+    TK_REQUIRE_CORPUS();
     const ProjectFacts table[] = {
         {"jalbam-vb3-tablaboom/JAM.MAK", ProjectFormat::Mak, "JAM", 1, 0, 0, 14},
         // A newer-format file despite its extension.
@@ -120,6 +125,7 @@ TEST(CorpusProjectFacts, FormatNameAndKindsAsWritten) {
 }
 
 TEST(CorpusProjectFacts, ModuleNamesPathsWithSpacesAndSubfolders) {
+    TK_REQUIRE_CORPUS();
     RealFileSystem files;
     Project map =
         LoadProject(files, (kCorpus / "tannerhelland-Map-editor-2D/Map Editor.vbp").string());
@@ -141,6 +147,7 @@ TEST(CorpusProjectFacts, ModuleNamesPathsWithSpacesAndSubfolders) {
 }
 
 TEST(CorpusForms, NestedFramesAndControlArrays) {
+    TK_REQUIRE_CORPUS();
     RealFileSystem files;
     FormFile hmm =
         LoadForm(files, (kCorpus / "tannerhelland-Hidden-Markov-model/frmHMM.frm").string());
@@ -171,6 +178,7 @@ TEST(CorpusForms, NestedFramesAndControlArrays) {
 }
 
 TEST(CorpusForms, Vb3FormWithoutLibraryPrefix) {
+    TK_REQUIRE_CORPUS();
     RealFileSystem files;
     FormFile jam = LoadForm(files, (kCorpus / "jalbam-vb3-tablaboom/H9E1.FRM").string());
     ASSERT_NE(jam.form(), nullptr);
