@@ -2,6 +2,7 @@
 // should grow with the size, not faster.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <map>
 #include <string>
@@ -58,6 +59,10 @@ void BM_CountLinesThenEveryLine(benchmark::State& state) {
 }
 
 void BM_ReplaceAll(benchmark::State& state) {
+    // glibc serves results past its (moving) mmap threshold with fresh pages
+    // and smaller ones from warm heap pages; a fixed threshold gives every
+    // size fresh pages, as a one-shot run has, so the sizes compare.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     const std::string& text = Text(static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(tk::ReplaceAll(text, "Dim ", "Private "));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
