@@ -1,0 +1,106 @@
+// The form-file dialogues end to end in the substitute IDE, on a file system
+// that fails: whichever step fails, the user sees the error box and every
+// file of the project keeps its bytes.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "host/server.h"
+#include "ide/ide.h"
+#include "platform/faulty_file_system.h"
+#include "platform/real_file_system.h"
+#include "platform/sim/sim_platform.h"
+#include "scratch_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace tk {
+namespace {
+
+struct Project {
+    test::ScratchDir dir;
+    RealFileSystem real;
+    FaultyFileSystem files{real};
+    SimPlatform sim{&files};
+    std::unique_ptr<TinkerlyServer> server;
+    std::unique_ptr<ide::Ide> ide;
+
+    Project() {
+        fs::copy(fs::path(TK_SOURCE_DIR) / "samples" / "Sample", dir.path(), fs::copy_options::recursive);
+        test::PutFile(dir / "VB.INI", "[Add-Ins16]\r\nTinkerly.Connector=1\r\n");
+        server = std::make_unique<TinkerlyServer>(sim.runtime(), AddInPaths{dir.path(), dir.path()});
+        ide = std::make_unique<ide::Ide>(sim.runtime(), ide::IdeOptions{dir.path()});
+        ide->RegisterAddIn(TinkerlyServer::ProgId, server->connector());
+        ide->Start();
+        ide->OpenProject(dir / "Sample.vbp");
+        ide->ConnectAddInsFromIni();
+    }
+
+    std::map<std::string, std::string> Files() {
+        std::map<std::string, std::string> bytes;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            bytes[e.path().filename().string()] = test::FileBytes(e.path().string());
+        return bytes;
+    }
+
+    std::string LastBoxTitle() {
+        auto boxes = sim.user().messageBoxes();
+        return boxes.empty() ? std::string() : boxes.back().title;
+    }
+};
+
+struct Fault {
+    const char* name;
+    FaultKind kind;
+    int nth;
+};
+
+class DeleteUnderFault : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(DeleteUnderFault, ErrorBoxAndNothingChanged) {
+    Project p;
+    std::string settingsBefore = test::FileBytes(p.dir / "tinkerly.ini");
+    p.ide->ShowDesigner("frmMain").Select({"cmdClear"});
+    auto before = p.Files();
+    p.sim.user().answerMsgBox(answer::OK);
+    p.sim.user().answerMsgBox(answer::Yes);
+    p.sim.user().answerFileDialog(p.dir / "Main.frm");
+    p.files.FailAt(GetParam().kind, GetParam().nth);
+    ASSERT_TRUE(p.ide->ChooseMenuLine("Tinkerly &Utilities", "&Delete Controls"));
+    EXPECT_EQ(p.files.failures(), 1);
+    EXPECT_EQ(p.LastBoxTitle(), "CopyMenu Error");
+    EXPECT_EQ(p.Files(), before);
+    EXPECT_EQ(test::FileBytes(p.dir / "tinkerly.ini"), settingsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DeleteUnderFault,
+                         ::testing::Values(Fault{"first_write", FaultKind::Write, 1},
+                                           Fault{"flush", FaultKind::Flush, 1},
+                                           Fault{"rename", FaultKind::Rename, 1},
+                                           Fault{"second_open", FaultKind::Open, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CopyUnderFault, RenameFailureKeepsTheTargetAndReportsIt) {
+    Project p;
+    p.ide->ShowDesigner("frmOptions").Select({"fraSave"});
+    auto before = p.Files();
+    p.sim.user().setModalDriver([](Form& f) {
+        if (f.name() != "frmCopyOptions") return false;
+        f.UserClick(f.ctl("chkControls"));
+        f.UserClick(f.ctl("pbYes"));
+        return true;
+    });
+    p.sim.user().answerMsgBox(answer::Yes);
+    p.sim.user().answerFileDialog(p.dir / "Options.frm");
+    p.sim.user().answerFileDialog(p.dir / "Main.frm");
+    p.files.FailAt(FaultKind::Rename, 1);
+    ASSERT_TRUE(p.ide->ChooseMenuLine("Tinkerly &Utilities", "Copy &Controls"));
+    EXPECT_EQ(p.files.failures(), 1);
+    EXPECT_EQ(p.LastBoxTitle(), "CopyMenu Error");
+    EXPECT_EQ(p.Files(), before);
+}
+
+} // namespace
+} // namespace tk
