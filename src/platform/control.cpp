@@ -76,6 +76,12 @@ std::string Control::displayName() const {
 
 void Control::changed() { form_.ControlChanged(*this); }
 
+void Control::setContainer(Control* c) {
+    if (c == container_) return;
+    container_ = c;
+    changed();
+}
+
 void Control::setCaption(const std::string& v) {
     if (v == caption_) return;
     caption_ = v;

@@ -70,7 +70,7 @@ public:
     int index() const { return index_; }
     Hwnd hwnd() const { return hwnd_; }
     Control* container() const { return container_; }
-    void setContainer(Control* c) { container_ = c; }
+    void setContainer(Control* c);
     // "name" or "name(index)".
     std::string displayName() const;
 

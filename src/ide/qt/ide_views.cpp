@@ -1,0 +1,42 @@
+#include "ide/qt/ide_views.h"
+
+#include <QPushButton>
+
+#include "ide/ide_windows.h"
+#include "ide/qt/designer_view.h"
+#include "ide/qt/toolbox_pictures.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/qt_views.h"
+
+namespace tk::ide::qt {
+
+void InstallIdeViews(tk::qt::QtViews &views) {
+    views.addContentFactory([&views](Form &form, QWidget *client) -> QWidget * {
+        auto *designer = dynamic_cast<DesignerWindow *>(&form);
+        return designer ? new DesignerView(views, *designer, client) : nullptr;
+    });
+    views.addFontRule([](const Control &c) -> std::optional<QFont> {
+        const std::string &cls = c.form().className();
+        if ((cls == "VBCodeWin" && c.name() == "txtCode") ||
+            (cls == "OEBDebug" && c.name() == "txtDebug"))
+            return tk::qt::MonospaceFont(10);
+        return std::nullopt;
+    });
+    views.addControlStyler([](const Control &c, QWidget *w) {
+        if (c.form().className() != "ToolsPalette" || c.kind() != ControlKind::CommandButton)
+            return;
+        auto *button = qobject_cast<QPushButton *>(w);
+        if (!button)
+            return;
+        int side = std::max(8, std::min(button->width(), button->height()) - 6);
+        QPixmap picture = ToolPicture(c.tag(), QSize(side, side));
+        if (picture.isNull())
+            return;
+        button->setText(QString());
+        button->setIconSize(QSize(side, side));
+        button->setIcon(QIcon(picture));
+        button->setToolTip(QString::fromStdString(c.tag()));
+    });
+}
+
+} // namespace tk::ide::qt

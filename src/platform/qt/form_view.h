@@ -1,0 +1,76 @@
+#pragma once
+// The top-level window of one shown form: its menu bar, its client area
+// with a widget per control, kept in step with the form both ways. The
+// window's position and size are the form's, in pixels; a form without a
+// caption has no frame, a topmost form stays on top, and no window takes
+// the focus by being shown: the desktop's activation decides that.
+
+#include <QWidget>
+
+#include <map>
+#include <memory>
+
+#include "platform/form.h"
+
+namespace tk::qt {
+
+class ControlView;
+class MenuBarView;
+class QtViews;
+
+class FormView : public QWidget {
+  public:
+    FormView(Form &form, QtViews &views);
+    ~FormView() override;
+
+    Form &form() const { return form_; }
+    QtViews &views() const { return views_; }
+    QWidget *client() const { return client_; }
+    // The widget a client factory put in the client area, if any.
+    QWidget *content() const { return content_; }
+    MenuBarView &menuBar() const { return *menu_; }
+    ControlView *view(const Control &c) const;
+
+    void syncWindow();
+    void syncControl(const Control &c);
+    // Adds and removes control views to match the form's controls; the
+    // menu bar follows when the current event is done, or at syncMenus.
+    void syncControls();
+    void syncMenus();
+    void setModal(bool modal);
+    // The form is gone: nothing more reaches it from here.
+    void detach();
+    bool detached() const { return detached_; }
+
+    // Widgets that belong to a control (the control's own and its parts).
+    void registerPart(QWidget *part, ControlView *view);
+    void unregister(ControlView *view);
+    ControlView *ownerOf(const QWidget *w) const;
+
+  protected:
+    void moveEvent(QMoveEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+
+  private:
+    Qt::WindowFlags wantedFlags() const;
+    QWidget *parentFor(const Control &c) const;
+    void dropView(const Control *c);
+    void layoutClient();
+
+    Form &form_;
+    QtViews &views_;
+    std::unique_ptr<MenuBarView> menu_;
+    QWidget *client_;
+    QWidget *content_ = nullptr;
+    std::map<const Control *, std::unique_ptr<ControlView>> controls_;
+    std::map<const QWidget *, ControlView *> parts_;
+    Qt::WindowFlags flags_;
+    int syncing_ = 0;
+    bool detached_ = false;
+    bool resyncQueued_ = false;
+};
+
+} // namespace tk::qt
