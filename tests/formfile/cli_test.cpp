@@ -7,7 +7,7 @@
 
 #include "form_fixture.h"
 #include "form_verify.h"
-#include "scratch_dir.h"
+#include "support/temp_dir.h"
 
 namespace tk {
 namespace {
@@ -30,7 +30,7 @@ std::string Quoted(const std::string& arg) {
 // Runs tinkerly with its output in a directory of its own, apart from the
 // files under test.
 CliRun Tinkerly(const std::vector<std::string>& args) {
-    test::ScratchDir outputs;
+    test::TempDir outputs;
     std::string command = Quoted(TINKERLY_BIN);
     for (const auto& a : args) command += " " + Quoted(a);
     std::string out = outputs / "stdout", err = outputs / "stderr";
@@ -61,7 +61,7 @@ protected:
         PutFile(dir / "module.bas", "Attribute VB_Name = \"Module1\"\r\nSub Main ()\r\nEnd Sub\r\n");
         PutFile(dir / "open.frm", CrLfText({"Begin VB.Form F", "   Begin VB.Label L1", "      Caption = \"x\""}));
     }
-    test::ScratchDir dir;
+    test::TempDir dir;
 };
 
 TEST_F(TinkerlyFormFile, DeleteControls) {

@@ -10,7 +10,7 @@
 #include "formfile/form_file_jobs.h"
 #include "platform/faulty_file_system.h"
 #include "platform/real_file_system.h"
-#include "scratch_dir.h"
+#include "support/temp_dir.h"
 
 namespace tk {
 namespace {
@@ -24,7 +24,7 @@ const std::string kTarget = CrLfText({"VERSION 4.00", "Begin VB.Form Target", " 
 
 // Lays out a small project: the sample form with a companion file, a
 // target form, and an older clone.
-void LayOut(const test::ScratchDir& dir) {
+void LayOut(const test::TempDir& dir) {
     std::string form = CrLfText(test::AllLines(test::SampleForm()));
     form.insert(form.find("   LinkTopic"), "   Icon            =   MAIN.FRX:0000\r\n");
     PutFile(dir / "main.frm", form);
@@ -35,7 +35,7 @@ void LayOut(const test::ScratchDir& dir) {
     ::chmod((dir / "target.frm").c_str(), 0604);
 }
 
-using Job = std::function<void(FileSystem&, const test::ScratchDir&)>;
+using Job = std::function<void(FileSystem&, const test::TempDir&)>;
 
 struct JobCase {
     const char* name;
@@ -44,20 +44,20 @@ struct JobCase {
 
 const JobCase kJobs[] = {
     {"Delete",
-     [](FileSystem& fs, const test::ScratchDir& dir) {
+     [](FileSystem& fs, const test::TempDir& dir) {
          FormFileEngine engine;
          engine.SelectedControls = ControlsNamed({"Frame1"});
          DeleteControlsFile(fs, engine, dir / "main.frm");
      }},
     {"Copy",
-     [](FileSystem& fs, const test::ScratchDir& dir) {
+     [](FileSystem& fs, const test::TempDir& dir) {
          FormFileEngine engine;
          engine.CopyMenus = true;
          engine.SelectedControls = ControlsNamed({"Command1"});
          CopyControlsFile(fs, engine, dir / "main.frm", dir / "target.frm");
      }},
     {"Clone",
-     [](FileSystem& fs, const test::ScratchDir& dir) {
+     [](FileSystem& fs, const test::TempDir& dir) {
          CloneFileResult r = CloneFormFile(fs, dir / "main.frm", dir / "clone.frm", "frmClone");
          if (!r.companionCopied) {
              EXPECT_FALSE(r.companionError.empty());
@@ -66,7 +66,7 @@ const JobCase kJobs[] = {
 };
 
 TEST(FormFileJobs, WriteThroughSafeReplace) {
-    test::ScratchDir dir;
+    test::TempDir dir;
     LayOut(dir);
     RealFileSystem fs;
     kJobs[0].run(fs, dir);
@@ -102,7 +102,7 @@ TEST(FormFileJobs, NoSingleFailureChangesAFile) {
     for (const auto& job : kJobs) {
         std::map<std::string, test::FileState> before, after;
         {
-            test::ScratchDir dir;
+            test::TempDir dir;
             LayOut(dir);
             before = test::Snapshot(dir.path());
             RealFileSystem real;
@@ -115,7 +115,7 @@ TEST(FormFileJobs, NoSingleFailureChangesAFile) {
             for (int nth = 1; nth <= 4; ++nth) {
                 SCOPED_TRACE(std::string(job.name) + " fault kind " + std::to_string(static_cast<int>(kind)) +
                              " at " + std::to_string(nth));
-                test::ScratchDir dir;
+                test::TempDir dir;
                 LayOut(dir);
                 RealFileSystem real;
                 FaultyFileSystem fs(real);
@@ -144,7 +144,7 @@ TEST(FormFileJobs, NoSingleFailureChangesAFile) {
 }
 
 TEST(FormFileJobs, RefusalsWriteNothing) {
-    test::ScratchDir dir;
+    test::TempDir dir;
     LayOut(dir);
     PutFile(dir / "module.bas", CrLfText({"Attribute VB_Name = \"Module1\"", "Sub Main ()", "End Sub"}));
     auto before = test::Snapshot(dir.path());

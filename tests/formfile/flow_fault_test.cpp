@@ -12,7 +12,7 @@
 #include "platform/faulty_file_system.h"
 #include "platform/real_file_system.h"
 #include "platform/sim/sim_platform.h"
-#include "scratch_dir.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +20,7 @@ namespace tk {
 namespace {
 
 struct Project {
-    test::ScratchDir dir;
+    test::TempDir dir;
     RealFileSystem real;
     FaultyFileSystem files{real};
     SimPlatform sim{&files};

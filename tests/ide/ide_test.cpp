@@ -2,6 +2,7 @@
 // reads and sets, saving, reopening and the add-in manager.
 
 #include "support/corpus.h"
+#include "support/temp_dir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,18 +20,11 @@ namespace fs = std::filesystem;
 namespace tk::ide {
 namespace {
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string Slurp(const fs::path& p) { return test::FileBytes(p.string()); }
 
 struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "tk-ide-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
+    test::TempDir dir;
+    fs::path path{dir.path()};
 };
 
 struct World {

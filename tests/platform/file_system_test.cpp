@@ -4,13 +4,13 @@
 
 #include "platform/basic_error.h"
 #include "platform/path.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 using namespace tk;
-using tk::testing::FileBytes;
-using tk::testing::ModeOf;
-using tk::testing::PutFile;
-using tk::testing::TempDir;
+using tk::test::FileBytes;
+using tk::test::ModeOf;
+using tk::test::PutFile;
+using tk::test::TempDir;
 
 namespace {
 
@@ -127,7 +127,7 @@ TEST_F(Project, CopyRenameKillAndDirectories) {
     EXPECT_FALSE(fs.Exists(at("Proj/copy.txt")));
     EXPECT_EQ(FileBytes(at("Proj/forms/moved.txt")), "one");
     fs.Rename(at("Proj/forms/moved.txt"), at("Proj/forms/MOVED.TXT"));  // only the case changes
-    EXPECT_EQ(tk::testing::NamesIn(at("Proj/forms")), (std::vector<std::string>{"MOVED.TXT", "main.frm"}));
+    EXPECT_EQ(tk::test::NamesIn(at("Proj/forms")), (std::vector<std::string>{"MOVED.TXT", "main.frm"}));
 
     fs.Kill(at("PROJ\\FORMS\\moved.txt"));
     EXPECT_FALSE(std::filesystem::exists(at("Proj/forms/MOVED.TXT")));

@@ -5,13 +5,13 @@
 #include "platform/basic_error.h"
 #include "platform/faulty_file_system.h"
 #include "platform/real_file_system.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 using namespace tk;
-using tk::testing::FileBytes;
-using tk::testing::NamesIn;
-using tk::testing::PutFile;
-using tk::testing::TempDir;
+using tk::test::FileBytes;
+using tk::test::NamesIn;
+using tk::test::PutFile;
+using tk::test::TempDir;
 
 namespace {
 

@@ -12,7 +12,7 @@
 namespace tk {
 namespace {
 
-using testing::ToolbarDesk;
+using test::ToolbarDesk;
 
 TEST(Toolbar, SixteenButtonsInOrderWithTheirTags) {
     ToolbarDesk d;

@@ -10,7 +10,7 @@
 namespace tk {
 namespace {
 
-using testing::ToolbarDesk;
+using test::ToolbarDesk;
 
 // A Tinkerly tool window with a tagged button, an untagged one and a
 // label lying over the tagged button.

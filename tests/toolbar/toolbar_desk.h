@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "../platform/temp_dir.h"
+#include "support/temp_dir.h"
 #include "common/addin.h"
 #include "platform/form.h"
 #include "platform/sim/sim_platform.h"
 
-namespace tk::testing {
+namespace tk::test {
 
 struct ToolbarDesk {
     TempDir dir;
@@ -24,4 +24,4 @@ struct ToolbarDesk {
     void writeSettings(const std::string& bytes) { PutFile(addin.settingsPath(), bytes); }
 };
 
-} // namespace tk::testing
+} // namespace tk::test

@@ -31,7 +31,7 @@
 #include "platform/qt/control_view.h"
 #include "platform/qt/form_view.h"
 #include "platform/qt/qt_platform.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 #include "workbench.h"
 
 namespace tk {
@@ -83,7 +83,7 @@ class WorkbenchTest : public ::testing::Test {
         return nullptr;
     }
 
-    testing::TempDir dir;
+    test::TempDir dir;
     std::unique_ptr<workbench::Workbench> bench;
     std::vector<std::string> errors;
 };
@@ -273,7 +273,7 @@ ProgramRun RunWorkbench(const QStringList &args, const QProcessEnvironment &env)
     return r;
 }
 
-QProcessEnvironment IsolatedEnv(const testing::TempDir &dir) {
+QProcessEnvironment IsolatedEnv(const test::TempDir &dir) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir / "config"));
     env.insert("XDG_DATA_HOME", QString::fromStdString(dir / "data"));
@@ -282,7 +282,7 @@ QProcessEnvironment IsolatedEnv(const testing::TempDir &dir) {
 }
 
 TEST(WorkbenchProgram, ScreenshotIsAPictureOfTheWholeScreen) {
-    testing::TempDir dir;
+    test::TempDir dir;
     QString png = QString::fromStdString(dir / "shot.png");
     ProgramRun r = RunWorkbench({"--screenshot", png}, IsolatedEnv(dir));
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
@@ -309,7 +309,7 @@ TEST(WorkbenchProgram, ScreenshotIsAPictureOfTheWholeScreen) {
 }
 
 TEST(WorkbenchProgram, WithoutADisplayItSaysHowToRunIt) {
-    testing::TempDir dir;
+    test::TempDir dir;
     QProcessEnvironment env = IsolatedEnv(dir);
     for (const char *v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(v);

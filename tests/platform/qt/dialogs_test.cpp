@@ -21,7 +21,7 @@
 #include "platform/qt/form_view.h"
 #include "platform/qt/help_window.h"
 #include "qt_fixture.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tk {
 namespace {
@@ -146,9 +146,9 @@ TEST(FileFilters, BasicFiltersBecomeQtNameFilters) {
 }
 
 TEST_F(DialogsTest, OpenDialogThroughTheCommonDialogAndItsCancel) {
-    testing::TempDir dir;
-    testing::PutFile(dir / "Main.frm", "x");
-    testing::PutFile(dir / "Other.bas", "x");
+    test::TempDir dir;
+    test::PutFile(dir / "Main.frm", "x");
+    test::PutFile(dir / "Other.bas", "x");
     CommonDialog cd(rt());
     cd.DialogTitle = "Select Form";
     cd.Filter = "Form Files (*.frm)|*.frm|All Files|*.*";
@@ -176,8 +176,8 @@ TEST_F(DialogsTest, OpenDialogThroughTheCommonDialogAndItsCancel) {
 }
 
 TEST_F(DialogsTest, HelpShowsTheFileAtItsContentsAndAMissingFileIs53) {
-    testing::TempDir dir;
-    testing::PutFile(dir / "app.hlp",
+    test::TempDir dir;
+    test::PutFile(dir / "app.hlp",
                      "# Contents\r\n\r\nIntro.\r\n\r\n## Menus\r\n\r\nText.\r\n\r\n```\r\n# not a "
                      "heading\r\n```\r\n");
     rt().dialogs().ShowHelp(dir / "app.hlp", 3);
@@ -208,7 +208,7 @@ TEST_F(DialogsTest, TheManualCoversEveryMenuLineAndToolbarButton) {
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->windowTitle(), "Tinkerly Help");
     std::vector<std::string> headings;
-    for (const auto &h : qt::HelpHeadings(testing::FileBytes(manual)))
+    for (const auto &h : qt::HelpHeadings(test::FileBytes(manual)))
         headings.push_back(h.title);
     auto has = [&](const std::string &title) {
         return std::find(headings.begin(), headings.end(), title) != headings.end();

@@ -18,7 +18,7 @@
 #include "platform/qt/form_view.h"
 #include "platform/qt/windows1252.h"
 #include "qt_fixture.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tk {
 namespace {
@@ -240,7 +240,7 @@ TEST_F(RuntimeQtTest, HourglassAndPrintingToPdfWithoutAPrinter) {
 
     if (!QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "this machine has a printer";
-    testing::TempDir dir;
+    test::TempDir dir;
     qt::QtPrinter printer(dir / "out.pdf");
     printer.SetOrientation(2);
     printer.SetFont("Courier New", 10, true);
@@ -249,7 +249,7 @@ TEST_F(RuntimeQtTest, HourglassAndPrintingToPdfWithoutAPrinter) {
     printer.PrintLine("End Sub \x80");
     printer.EndDoc();
     EXPECT_EQ(printer.pagesPrinted(), 2);
-    std::string pdf = testing::FileBytes(dir / "out.pdf");
+    std::string pdf = test::FileBytes(dir / "out.pdf");
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
     EXPECT_NE(pdf.find("/Count 2"), std::string::npos);
 

@@ -10,16 +10,17 @@
 #include <fstream>
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace tk::testing {
+namespace tk::test {
 
 class TempDir {
 public:
     TempDir() {
-        char pattern[] = "/tmp/tk-files-XXXXXX";
+        char pattern[] = "/tmp/tk-test-XXXXXX";
         if (!::mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
@@ -64,4 +65,19 @@ inline std::vector<std::string> NamesIn(const std::string& dir) {
     return names;
 }
 
-} // namespace tk::testing
+// Every file of the directory by name, with its bytes and mode.
+struct FileState {
+    std::string bytes;
+    unsigned mode;
+    bool operator==(const FileState&) const = default;
+};
+inline std::map<std::string, FileState> Snapshot(const std::string& dir) {
+    std::map<std::string, FileState> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        std::string p = entry.path().string();
+        files[entry.path().filename().string()] = {FileBytes(p), ModeOf(p)};
+    }
+    return files;
+}
+
+} // namespace tk::test
