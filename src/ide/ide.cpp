@@ -300,6 +300,7 @@ void Ide::ChooseAddInLine(int index) {
             if (!l.line) continue;
             if (i++ == index) {
                 l.line->Choose();
+                properties_->Refresh();  // an add-in may have changed properties
                 return;
             }
         }
@@ -310,6 +311,7 @@ bool Ide::ChooseMenuLine(const std::string& submenu, const std::string& line) {
     MenuLine* l = addInMenu_.find(submenu, line);
     if (!l) return false;
     l->Choose();
+    properties_->Refresh();  // an add-in may have changed properties
     return true;
 }
 
