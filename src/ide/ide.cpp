@@ -20,6 +20,7 @@ struct Ide::ActiveWatch : DesktopObserver {
     void ActiveChanged(Window* w) override { ide.NoteActivated(w); }
     void WindowClosed(Window& w) override {
         if (ide.lastDocument_ == &w) ide.lastDocument_ = nullptr;
+        if (ide.lastDesigner_ == &w) ide.lastDesigner_ = nullptr;
     }
     Ide& ide;
 };
@@ -73,10 +74,12 @@ void Ide::OpenProject(const std::string& path) {
 
 void Ide::closeDocuments() {
     lastDocument_ = nullptr;
+    lastDesigner_ = nullptr;
     hostProject_->Forget();
     for (auto& w : codeWindows_) w->Unload();
     for (auto& d : designers_) d->Unload();
     lastDocument_ = nullptr;
+    lastDesigner_ = nullptr;
     codeWindows_.clear();
     designers_.clear();
 }
@@ -239,7 +242,10 @@ DesignerWindow* Ide::activeDesigner() const {
 
 void Ide::NoteActivated(Window* w) {
     if (dynamic_cast<CodeWindow*>(w) || dynamic_cast<DesignerWindow*>(w)) lastDocument_ = w;
-    if (dynamic_cast<DesignerWindow*>(w)) properties_->Refresh();
+    if (auto* d = dynamic_cast<DesignerWindow*>(w)) {
+        lastDesigner_ = d;
+        properties_->Refresh();
+    }
 }
 
 void Ide::EditCopy() {
@@ -366,8 +372,8 @@ host::Project* Ide::ActiveProject() { return hostProject_.get(); }
 void Ide::SelectionChanged(DesignerWindow&) { properties_->Refresh(); }
 
 std::vector<std::string> Ide::PropertyLines(std::string& title) {
-    DesignerWindow* d = activeDesigner();
-    if (!d) return {};
+    DesignerWindow* d = lastDesigner_;
+    if (!d || !d->loaded()) return {};
     std::string control = d->selection().empty() ? std::string() : d->selection().front();
     title = control.empty() ? d->design().name() : control;
     return d->design().propertyLines(control);

@@ -135,7 +135,8 @@ private:
     std::unique_ptr<DebugWindow> debug_;
     std::vector<std::unique_ptr<CodeWindow>> codeWindows_;
     std::vector<std::unique_ptr<DesignerWindow>> designers_;
-    Window* lastDocument_ = nullptr;  // the code window or designer activated last
+    Window* lastDocument_ = nullptr;         // the code window or designer activated last
+    DesignerWindow* lastDesigner_ = nullptr;  // what the properties window shows
     bool breakMode_ = false;
     std::map<std::string, host::AddInServer*> servers_;
     std::map<std::string, bool> connected_;
