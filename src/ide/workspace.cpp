@@ -116,7 +116,7 @@ public:
         return list;
     }
 
-    bool hasControl(const std::string& n) const override { return file_.Find(n) != nullptr; }
+    bool hasControl(const std::string& key) const override { return lookup(key) != nullptr; }
 
     std::string property(const std::string& control, const std::string& n) const override {
         FormControl& c = find(control);
@@ -173,8 +173,21 @@ private:
         return v ? static_cast<int>(*v) : fallback;
     }
 
+    FormControl* lookup(const std::string& key) const {
+        if (key.empty()) return file_.form();
+        std::size_t open = key.find('(');
+        if (open != std::string::npos && key.back() == ')') {
+            try {
+                return file_.Find(key.substr(0, open), std::stoi(key.substr(open + 1)));
+            } catch (const std::logic_error&) {
+                return nullptr;
+            }
+        }
+        return file_.Find(key);
+    }
+
     FormControl& find(const std::string& control) const {
-        FormControl* c = control.empty() ? file_.form() : file_.Find(control);
+        FormControl* c = lookup(control);
         if (!c) Raise(err::SubscriptOutOfRange, "No control named " + control);
         return *c;
     }

@@ -18,6 +18,9 @@ namespace tk::ide {
 struct DesignControl {
     std::string name;
     int index = -1;
+    // How the designer and the host name one control: "Name", or
+    // "Name(3)" for an element of a control array.
+    std::string key() const { return index < 0 ? name : name + "(" + std::to_string(index) + ")"; }
     std::string className;  // "VB.CommandButton", "CommandButton" in old files
     std::string parent;     // the containing control's name; "" for the form
     int left = 0, top = 0, width = 0, height = 0;
@@ -37,7 +40,7 @@ public:
     virtual bool hasControl(const std::string& name) const = 0;
     // Property values as text without quotes ("1200", "Form1", "True");
     // raises error 438-style when the control has no such property.
-    // An empty control name means the form itself.
+    // A control is named by its key (see DesignControl); "" is the form.
     virtual std::string property(const std::string& control, const std::string& name) const = 0;
     virtual void setProperty(const std::string& control, const std::string& name, const std::string& value) = 0;
     virtual std::string fontProperty(const std::string& control, const std::string& member) const = 0;

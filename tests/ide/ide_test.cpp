@@ -61,11 +61,12 @@ TEST(IdeOnCorpus, EveryProjectOpensWithADesignerPerFormAndReadableProperties) {
             ASSERT_NE(d, nullptr) << item.name;
             d->Show();
             std::vector<std::string> names;
-            for (const auto& c : d->design().controls()) names.push_back(c.name);
+            for (const auto& c : d->design().controls()) names.push_back(c.key());
             d->Select(names);
             host::Form* form = w.ide.ActiveProject()->ActiveForm();
             ASSERT_NE(form, nullptr);
             host::ControlCollection& selected = form->SelectedControls();
+            EXPECT_EQ(selected.Count(), static_cast<int>(names.size())) << "every element of an array counts";
             for (int i = 0; i < selected.Count(); ++i) {
                 host::PropertyCollection& props = selected.Item(i).Properties();
                 EXPECT_FALSE(props.Item("Name").Value().empty());
@@ -101,6 +102,22 @@ TEST(IdeHost, SettingPropertiesThroughTheHostRewritesOnlyThoseLines) {
     // Everything before the text box's block is as it was, line ends too.
     std::size_t block = before.find("   Begin VB.TextBox txtDisplay");
     EXPECT_EQ(after.substr(0, block), before.substr(0, block));
+}
+
+TEST(IdeHost, AnArrayElementIsSelectedAndChangedByItself) {
+    TempDir tmp;
+    fs::copy(fs::path(TK_SOURCE_DIR) / "samples" / "Sample", tmp.path, fs::copy_options::recursive);
+    World w;
+    w.ide.OpenProject((tmp.path / "Sample.vbp").string());
+    DesignerWindow& d = w.ide.ShowDesigner("frmKeypad");
+    d.Select({"cmdDigit(4)", "cmdDigit(0)"});
+    host::ControlCollection& selected = w.ide.ActiveProject()->ActiveForm()->SelectedControls();
+    ASSERT_EQ(selected.Count(), 2);
+    EXPECT_EQ(selected.Item(0).Properties().Item("Name").Value(), "cmdDigit");
+    EXPECT_EQ(selected.Item(0).Properties().Item("Caption").Value(), "5");
+    selected.Item(0).Properties().Item("Top").SetValue("1260");
+    EXPECT_EQ(d.design().property("cmdDigit(4)", "Top"), "1260");
+    EXPECT_EQ(d.design().property("cmdDigit(3)", "Top"), "1200") << "its neighbour in the row stays";
 }
 
 TEST(IdeHost, ReopenReloadsFromDiskAndANeverSavedProjectRaises) {

@@ -148,7 +148,7 @@ void DesignerView::paintEvent(QPaintEvent *) {
     const auto &sel = window_.selection();
     for (const Item &item : all) {
         auto pos = std::find_if(sel.begin(), sel.end(), [&](const std::string &n) {
-            return EqualsNoCase(n, item.control.name);
+            return EqualsNoCase(n, item.control.key());
         });
         if (pos == sel.end())
             continue;
@@ -167,7 +167,7 @@ void DesignerView::paintEvent(QPaintEvent *) {
         p.setPen(QPen(Qt::black, 2));
         p.setBrush(Qt::NoBrush);
         for (const Item &item : all)
-            if (selected(item.control.name))
+            if (selected(item.control.key()))
                 p.drawRect(item.rect.translated(current_ - press_));
     }
 }
@@ -264,7 +264,7 @@ void DesignerView::mousePressEvent(QMouseEvent *e) {
             drag_ = Drag::Band;
             return;
         }
-        const std::string &name = hit->control.name;
+        const std::string name = hit->control.key();
         if (ctrl) {
             if (selected(name)) {
                 std::vector<std::string> rest;
@@ -309,7 +309,7 @@ void DesignerView::mouseReleaseEvent(QMouseEvent *e) {
         if (moved_)
             for (const Item &item : items())
                 if (item.rect.intersects(band))
-                    names.push_back(item.control.name);
+                    names.push_back(item.control.key());
         views_.run([&] {
             if (ctrl) {
                 for (const auto &n : names)
