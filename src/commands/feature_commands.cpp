@@ -1,6 +1,7 @@
 #include "commands/feature_commands.h"
 
 #include "common/addin.h"
+#include "common/shared_services.h"
 #include "formfile/form_file_flows.h"
 #include "host/host.h"
 #include "platform/basic_error.h"
@@ -81,11 +82,7 @@ void CloneFormObj::AfterClick() {
 }
 
 void CodeFinderObj::AfterClick() {
-    ResumeNext([&] {
-        host::Project* project = addin_.VBInstance ? addin_.VBInstance->ActiveProject() : nullptr;
-        if (!project) Raise(91);
-        addin_.ProjectFileName = project->FileName();
-    });
+    RefreshProjectFileName(addin_);
     prepare();
 }
 

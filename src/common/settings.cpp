@@ -45,8 +45,9 @@ std::string ReadSettingsLine(FileSystem& files, const std::string& path) {
     return end == std::string::npos ? bytes : bytes.substr(0, end);
 }
 
+// Replaced safely: a failed write must not leave an empty settings file.
 void WriteSettingsLine(FileSystem& files, const std::string& path, const std::string& line) {
-    files.WriteAll(path, line + "\r\n");
+    files.SafeReplace(path, path + ".tk~", line + "\r\n");
 }
 
 std::string ToolbarSettingsLine(const std::string& oldLine, int indentWidth, bool extended, int left, int top) {

@@ -9,12 +9,16 @@
 
 namespace tk {
 
-void PrepareCommand(AddIn& addin) {
+void RefreshProjectFileName(AddIn& addin) {
     ResumeNext([&] {
         host::Project* project = addin.VBInstance ? addin.VBInstance->ActiveProject() : nullptr;
         if (!project) Raise(91);
         addin.ProjectFileName = project->FileName();
     });
+}
+
+void PrepareCommand(AddIn& addin) {
+    RefreshProjectFileName(addin);
     if (addin.TimerLoaded) return;
     addin.TimerLoaded = true;
     ResumeNext([&] {

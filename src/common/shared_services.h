@@ -11,6 +11,9 @@ class Form;
 // Refreshes ProjectFileName and loads the polling-timer window once.
 void PrepareCommand(AddIn& addin);
 
+// ProjectFileName = the active project's file name; errors ignored.
+void RefreshProjectFileName(AddIn& addin);
+
 // Centres a form on the screen.
 void CenterForm(Form& form);
 

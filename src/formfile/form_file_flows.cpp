@@ -7,6 +7,7 @@
 #include "common/strings.h"
 #include "formfile/form_file_engine.h"
 #include "formfile/form_file_jobs.h"
+#include "formfile/form_paths.h"
 #include "formfile/frm_copy_options.h"
 #include "host/host.h"
 #include "platform/basic_error.h"
@@ -68,7 +69,12 @@ void AddSelectionFromIde(AddIn& addin) {
     });
 }
 
-bool SamePath(const std::string& a, const std::string& b) { return UCase(Trim(a)) == UCase(Trim(b)); }
+// The same name in another case, or the same file under another spelling.
+bool SamePath(AddIn& addin, const std::string& a, const std::string& b) {
+    bool same = SameFormPath(a, b);
+    ResumeNext([&] { same = same || addin.runtime.files().SameFile(a, b); });
+    return same;
+}
 
 void ReopenProject(AddIn& addin) { addin.VBInstance->ReopenProject(true, ""); }
 
@@ -93,7 +99,7 @@ void CloneBranch(AddIn& addin, const std::string& source) {
         Say(addin, "You must choose a Filename for Cloned Form!", 16, "Input Error");
         return;
     }
-    if (SamePath(source, newPath)) {
+    if (SamePath(addin, source, newPath)) {
         Say(addin, "Cloned Form Name can't be the same as the original!", 16, "File Name Error");
         return;
     }
@@ -139,7 +145,7 @@ void CopyBranch(AddIn& addin, const std::string& source) {
         engine.SelectedControls.clear();
         return;
     }
-    if (SamePath(source, target)) {
+    if (SamePath(addin, source, target)) {
         Say(addin, "Output Form Name can't be the same as the original!", 16, "File Name Error");
         engine.SelectedControls.clear();
         return;

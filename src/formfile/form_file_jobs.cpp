@@ -28,6 +28,10 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
                               const std::string& newPath, const std::string& newName) {
     FormFileEngine engine;
     engine.CloneMode = true;
+    // The same file under another spelling would be overwritten by its clone.
+    if (fs.SameFile(sourcePath, newPath))
+        throw FormFileError(FormRole::Target, err::InvalidProcedureCall,
+                            "Cloned Form Name can't be the same as the original!");
     std::string source = AsRole(FormRole::Source, [&] { return fs.ReadAll(sourcePath); });
     CloneResult clone = engine.Clone(source, sourcePath, newPath, newName);
     AsRole(FormRole::Target, [&] {
@@ -54,7 +58,7 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
 
 void CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string& sourcePath,
                       const std::string& targetPath) {
-    if (SameFormPath(sourcePath, targetPath))
+    if (SameFormPath(sourcePath, targetPath) || fs.SameFile(sourcePath, targetPath))
         throw FormFileError(FormRole::Target, err::InvalidProcedureCall,
                             "Output Form Name can't be the same as the original!");
     std::string source = AsRole(FormRole::Source, [&] { return fs.ReadAll(sourcePath); });

@@ -10,15 +10,12 @@ std::string_view FormLineReader::Read() {
     const std::size_t size = bytes_.size();
     const char* start = data + pos_;
     std::size_t rest = size - pos_;
+    // A line ends at LF or CR LF; a CR anywhere else is part of the line.
     const void* lf = std::memchr(start, '\n', rest);
-    std::size_t end = lf ? static_cast<const char*>(lf) - data : size;
-    if (const void* cr = std::memchr(start, '\r', end - pos_)) end = static_cast<const char*>(cr) - data;
-    std::string_view line(data + pos_, end - pos_);
-    if (end < size && data[end] == '\r' && end + 1 < size && data[end + 1] == '\n')
-        pos_ = end + 2;
-    else
-        pos_ = end + 1;
-    return line;
+    std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
+    pos_ = lf ? end + 1 : size;
+    if (lf && end > 0 && end - 1 >= static_cast<std::size_t>(start - data) && data[end - 1] == '\r') --end;
+    return std::string_view(start, end - static_cast<std::size_t>(start - data));
 }
 
 } // namespace tk

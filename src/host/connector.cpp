@@ -88,6 +88,7 @@ void Connector::DisconnectAddIn(int) {
     }
     MenuLines.fill(nullptr);
     if (addin_.frmTimer) addin_.frmTimer->Unload();
+    addin_.TimerLoaded = false;  // the next connection's first command loads it again
     const std::pair<bool AddIn::*, const char*> toolWindows[] = {
         {&AddIn::CMDDesignerLoaded, "frmCMDDesigner"}, {&AddIn::CodeFinderLoaded, "frmCodeFinder"},
         {&AddIn::EditorLoaded, "frmEdit1"},            {&AddIn::HelpContextIDLoaded, "frmHelpContextID"},

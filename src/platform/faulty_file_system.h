@@ -42,6 +42,7 @@ public:
     std::unique_ptr<FileHandle> Open(const std::string& path, OpenMode mode) override;
     bool Exists(const std::string& path) override { return inner_.Exists(path); }
     bool IsDirectory(const std::string& path) override { return inner_.IsDirectory(path); }
+    bool SameFile(const std::string& a, const std::string& b) override { return inner_.SameFile(a, b); }
     void Kill(const std::string& path) override;
     void FileCopy(const std::string& from, const std::string& to) override;
     void Rename(const std::string& from, const std::string& to) override;

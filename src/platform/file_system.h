@@ -84,6 +84,9 @@ public:
     // Creates the directory and any missing parents; an existing one is fine.
     virtual void MakeDirectories(const std::string& path) = 0;
 
+    // Whether two existing paths name one file (another spelling, a link).
+    virtual bool SameFile(const std::string& a, const std::string& b) = 0;
+
     // --- built on the primitives
 
     std::string ReadAll(const std::string& path);

@@ -182,7 +182,7 @@ std::vector<std::string> Entries(const std::string& directory, EntryKind kind, c
     return names;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
+bool SameInode(const std::string& a, const std::string& b) {
     struct stat sa, sb;
     return StatOf(a, sa) && StatOf(b, sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
@@ -253,7 +253,7 @@ void RealFileSystem::FileCopy(const std::string& from, const std::string& to) {
     std::string target = Resolve(to);
     struct stat st;
     if (!StatOf(source, st)) RaiseErrno(errno, source);
-    if (S_ISDIR(st.st_mode) || IsDir(target) || SameFile(source, target)) Raise(err::PathFileAccessError);
+    if (S_ISDIR(st.st_mode) || IsDir(target) || SameInode(source, target)) Raise(err::PathFileAccessError);
 
     auto in = Open(source, OpenMode::Read);
     auto out = Open(target, OpenMode::Truncate);
@@ -270,7 +270,7 @@ void RealFileSystem::Rename(const std::string& from, const std::string& to) {
     struct stat st;
     if (!StatOf(source, st)) RaiseErrno(errno, source);
     if (StatOf(target, st)) {
-        if (!SameFile(source, target)) Raise(err::FileAlreadyExists);
+        if (!SameInode(source, target)) Raise(err::FileAlreadyExists);
         // Only the case of the name changes: keep the new name as written.
         target = JoinPath(DirectoryOf(target), FileNameOf(ToSlashes(to)));
     }
@@ -323,6 +323,14 @@ void RealFileSystem::MakeDirectories(const std::string& path) {
         }
         RaiseErrno(errno, done);
     }
+}
+
+} // namespace tk
+
+namespace tk {
+
+bool RealFileSystem::SameFile(const std::string& a, const std::string& b) {
+    return SameInode(Resolve(a), Resolve(b));
 }
 
 } // namespace tk

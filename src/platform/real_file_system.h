@@ -19,6 +19,7 @@ public:
     std::vector<std::string> List(const std::string& directory, const std::string& pattern) override;
     std::vector<std::string> ListDirectories(const std::string& directory) override;
     void MakeDirectories(const std::string& path) override;
+    bool SameFile(const std::string& a, const std::string& b) override;
 };
 
 } // namespace tk

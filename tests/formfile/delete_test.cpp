@@ -60,11 +60,13 @@ TEST(DeleteControls, NestedNamesJoinTheSelection) {
     EXPECT_EQ(engine.SelectedControls[1].ControlName, "cmdInner");
 }
 
-TEST(DeleteControls, ReadsLfAndLoneCrAndWritesCrLf) {
+// Lines end at LF or CR LF; a CR elsewhere is part of its line and stays.
+TEST(DeleteControls, ReadsLfLinesKeepsALoneCrAndWritesCrLf) {
     std::string lf = "VERSION 4.00\nBegin VB.Form F\n   Begin VB.Label L1\n   End\n"
-                     "   Begin VB.Label L2\r   End\nEnd\nSub L1_Click ()\nEnd Sub";
+                     "   Begin VB.Label L2\n      Tag = \"a\rb\"\n   End\nEnd\nSub L1_Click ()\nEnd Sub";
     std::string out = DeleteControls(lf, {"L1"}, DeleteScope::ControlsAndCode);
-    EXPECT_TRUE(test::VerifyForm(out, {"VERSION 4.00", "Begin VB.Form F", "   Begin VB.Label L2", "   End", "End"}));
+    EXPECT_EQ(out, "VERSION 4.00\r\nBegin VB.Form F\r\n   Begin VB.Label L2\r\n      Tag = \"a\rb\"\r\n"
+                   "   End\r\nEnd\r\n");
 }
 
 TEST(DeleteControls, ProcedureWithoutEndRunsToTheEndOfTheFile) {

@@ -9,6 +9,7 @@
 #include "form_verify.h"
 #include "formfile/form_file_jobs.h"
 #include "platform/faulty_file_system.h"
+#include "platform/path.h"
 #include "platform/real_file_system.h"
 #include "support/temp_dir.h"
 
@@ -181,6 +182,27 @@ TEST(FormFileJobs, RefusalsWriteNothing) {
         }
         EXPECT_EQ(test::Snapshot(dir.path()), before);
     }
+}
+
+} // namespace
+} // namespace tk
+
+namespace tk {
+namespace {
+
+// Another spelling of the source (a "./" step, a different case) must not
+// let a clone or a copy write over it.
+TEST(FormFileJobs, TheSameFileUnderAnotherSpellingIsRefused) {
+    test::TempDir dir;
+    LayOut(dir);
+    RealFileSystem fs;
+    auto before = test::Snapshot(dir.path());
+    EXPECT_THROW(CloneFormFile(fs, dir / "main.frm", dir / "./main.frm", "frmClone"), FormFileError);
+    FormFileEngine engine;
+    engine.SelectedControls = ControlsNamed({"Command1"});
+    EXPECT_THROW(CopyControlsFile(fs, engine, dir / "main.frm", dir.path() + "/../" + FileNameOf(dir.path()) + "/MAIN.FRM"),
+                 FormFileError);
+    EXPECT_EQ(test::Snapshot(dir.path()), before);
 }
 
 } // namespace

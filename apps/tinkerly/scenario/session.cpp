@@ -21,6 +21,11 @@ Session::Session() {
     windowsDir_ = root_ + "/windows";
     workDir_ = root_ + "/work";
     for (const auto& d : {appDir_, windowsDir_, workDir_}) fs::create_directories(d);
+    // A relative path the program meets lands in the session, not where the
+    // scenario was started.
+    std::error_code ec;
+    previousDir_ = fs::current_path(ec).string();
+    fs::current_path(workDir_, ec);
 }
 
 Session::~Session() {
@@ -28,6 +33,7 @@ Session::~Session() {
     ide_.reset();
     server_.reset();
     std::error_code ec;
+    if (!previousDir_.empty()) fs::current_path(previousDir_, ec);
     fs::remove_all(root_, ec);
 }
 

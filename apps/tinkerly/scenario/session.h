@@ -51,7 +51,7 @@ public:
     std::string Hide(const std::string& text) const;
 
 private:
-    std::string root_, appDir_, windowsDir_, workDir_, projectDir_;
+    std::string root_, appDir_, windowsDir_, workDir_, projectDir_, previousDir_;
     SimPlatform sim_;
     std::unique_ptr<TinkerlyServer> server_;
     std::unique_ptr<ide::Ide> ide_;
