@@ -206,6 +206,8 @@ void ChooseSourceFile(AddIn& addin, const std::string& filter, const std::string
 
 } // namespace
 
+FormFileEngine& FormFileState(AddIn& addin) { return Session(addin).engine; }
+
 void CloneFormFlow(AddIn& addin) {
     FormFileEngine& engine = Session(addin).engine;
     engine.CloneMode = true;

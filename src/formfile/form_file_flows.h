@@ -13,4 +13,9 @@ void CopyControlsFlow(AddIn& addin);
 void DeleteControlsFlow(AddIn& addin, DeleteScope scope);
 void RefreshProjectFlow(AddIn& addin);
 
+// The engine state the dialogues keep between menu clicks (the selection
+// list, the mode flags).
+class FormFileEngine;
+FormFileEngine& FormFileState(AddIn& addin);
+
 } // namespace tk

@@ -6,6 +6,8 @@
 #include "common/addin.h"
 #include "common/frm_timer.h"
 #include "common/strings.h"
+#include "formfile/form_file_engine.h"
+#include "formfile/form_file_flows.h"
 #include "ide/workspace.h"
 #include "platform/basic_error.h"
 #include "platform/file_system.h"
@@ -367,6 +369,18 @@ std::string StateValue(AddIn& addin, const std::string& name, bool& known) {
     if (name == "ImageClipLoaded") return flag(addin.ImageClipLoaded);
     if (name == "InputBoxLoaded") return flag(addin.InputBoxLoaded);
     if (name == "MsgBoxLoaded") return flag(addin.MsgBoxLoaded);
+    FormFileEngine& files = FormFileState(addin);
+    if (name == "SelectedControls") {
+        std::string list = "[";
+        for (std::size_t i = 0; i < files.SelectedControls.size(); ++i)
+            list += (i ? "," : "") + Quote(files.SelectedControls[i].ControlName);
+        return list + "]";
+    }
+    if (name == "CloneMode") return flag(files.CloneMode);
+    if (name == "CopyMode") return flag(files.CopyMode);
+    if (name == "DeleteMode") return flag(files.DeleteMode);
+    if (name == "CopyMenus") return flag(files.CopyMenus);
+    if (name == "KeepControls") return flag(files.KeepControls);
     known = false;
     return {};
 }

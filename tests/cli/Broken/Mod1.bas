@@ -1,0 +1,3 @@
+Attribute VB_Name = "Mod1"
+Sub Main()
+End Sub
