@@ -19,10 +19,7 @@ MainWindow::MainWindow(Ide& ide) : IdeWindow(ide, "IDEMain", "Microsoft Visual B
 void MainWindow::Declare() {
     move(0, 0, ide_.runtime().screenWidth(), 1140);
     auto menu = [this](const char* name, const char* caption, const char* parent, const char* shortcut = "") {
-        ControlDecl d;
-        d.name = name;
-        d.kind = ControlKind::Menu;
-        d.caption = caption;
+        ControlDecl d = Decl(name, ControlKind::Menu, caption);
         d.container = parent;
         d.shortcut = shortcut;
         add(d);
@@ -66,19 +63,13 @@ void MainWindow::RebuildAddInMenus() {
     int line = 0;
     for (const auto& e : ide_.addInMenu().items().entries()) {
         if (!e.submenu) continue;
-        ControlDecl s;
-        s.name = "mnuAddInSub";
-        s.kind = ControlKind::Menu;
-        s.caption = e.submenu->caption();
+        ControlDecl s = Decl("mnuAddInSub", ControlKind::Menu, e.submenu->caption());
         s.index = sub;
         s.container = "mnuAddIns";
         Control& subControl = add(s);
         for (const auto& l : e.submenu->items().entries()) {
             if (!l.line) continue;
-            ControlDecl d;
-            d.name = "mnuAddInLine";
-            d.kind = ControlKind::Menu;
-            d.caption = l.line->caption();
+            ControlDecl d = Decl("mnuAddInLine", ControlKind::Menu, l.line->caption());
             d.index = line++;
             Control& lineControl = add(d);
             lineControl.setContainer(&subControl);
@@ -95,12 +86,8 @@ CodeWindow::CodeWindow(Ide& ide, std::string moduleName, std::string caption)
     : IdeWindow(ide, "Code_" + moduleName, std::move(caption), "VBCodeWin"), moduleName_(std::move(moduleName)) {}
 
 void CodeWindow::Declare() {
-    ControlDecl d;
-    d.name = "txtCode";
-    d.kind = ControlKind::TextBox;
+    ControlDecl d = Decl("txtCode", ControlKind::TextBox, "", 0, 0, width(), height());
     d.multiLine = true;
-    d.width = width();
-    d.height = height();
     add(d);
 }
 
@@ -145,12 +132,7 @@ void DesignerWindow::ClearSelection() {
 ProjectWindow::ProjectWindow(Ide& ide) : IdeWindow(ide, "IDEProject", "Project", "PROJECT") {}
 
 void ProjectWindow::Declare() {
-    ControlDecl list;
-    list.name = "lstFiles";
-    list.kind = ControlKind::ListBox;
-    list.width = width();
-    list.height = height();
-    add(list);
+    add(Decl("lstFiles", ControlKind::ListBox, "", 0, 0, width(), height()));
     on("lstFiles", Event::DblClick, [this](Control& c, EventArgs&) { ide_.OpenProjectItem(c.listIndex()); });
     Refresh();
 }
@@ -170,15 +152,8 @@ void ToolboxWindow::Declare() {
                                   "CheckBox", "OptionButton", "ComboBox", "ListBox", "Timer", "Shape"};
     int i = 0;
     for (const char* t : tools) {
-        ControlDecl d;
-        d.name = "tool";
-        d.kind = ControlKind::CommandButton;
-        d.caption = t;
+        ControlDecl d = Decl("tool", ControlKind::CommandButton, t, (i % 2) * 420, (i / 2) * 420, 420, 420);
         d.index = i;
-        d.left = (i % 2) * 420;
-        d.top = (i / 2) * 420;
-        d.width = 420;
-        d.height = 420;
         d.tag = t;
         add(d);
         ++i;
@@ -188,12 +163,7 @@ void ToolboxWindow::Declare() {
 PropertiesWindow::PropertiesWindow(Ide& ide) : IdeWindow(ide, "IDEProperties", "Properties", "wndclass_pbrs") {}
 
 void PropertiesWindow::Declare() {
-    ControlDecl list;
-    list.name = "lstProperties";
-    list.kind = ControlKind::ListBox;
-    list.width = width();
-    list.height = height();
-    add(list);
+    add(Decl("lstProperties", ControlKind::ListBox, "", 0, 0, width(), height()));
     Refresh();
 }
 
@@ -210,12 +180,8 @@ void PropertiesWindow::Refresh() {
 DebugWindow::DebugWindow(Ide& ide) : IdeWindow(ide, "IDEDebug", "Debug Window", "OEBDebug") {}
 
 void DebugWindow::Declare() {
-    ControlDecl d;
-    d.name = "txtDebug";
-    d.kind = ControlKind::TextBox;
+    ControlDecl d = Decl("txtDebug", ControlKind::TextBox, "", 0, 0, width(), height());
     d.multiLine = true;
-    d.width = width();
-    d.height = height();
     add(d);
 }
 
