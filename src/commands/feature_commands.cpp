@@ -4,6 +4,7 @@
 #include "common/shared_services.h"
 #include "formfile/form_file_flows.h"
 #include "host/host.h"
+#include "layout/layout_flows.h"
 #include "platform/basic_error.h"
 #include "toolbar/toolbar_flows.h"
 #include "windows/window_commands.h"
@@ -97,16 +98,16 @@ void SetHelpIdObj::AfterClick() {}
 
 void SelectHelpTopicObj::AfterClick() {}
 
-void AlignAll::AfterClick() {}
+void AlignAll::AfterClick() { AlignSelectedControls(addin_, MainProp, ShiftProp); }
 
-void SizeAll::AfterClick() {}
+void SizeAll::AfterClick() { SizeSelectedControls(addin_, SizeFlags); }
 
-void FontAll::AfterClick() {}
+void FontAll::AfterClick() { FontRegularSelectedControls(addin_); }
 
-void AppearAll::AfterClick() {}
+void AppearAll::AfterClick() { AppearSelectedControls(addin_); }
 
-void VerticalSpacerObj::AfterClick() {}
+void VerticalSpacerObj::AfterClick() { SpaceSelectedControls(addin_, SpacerAxis::Vertical); }
 
-void HorizontalSpacerObj::AfterClick() {}
+void HorizontalSpacerObj::AfterClick() { SpaceSelectedControls(addin_, SpacerAxis::Horizontal); }
 
 } // namespace tk

@@ -35,7 +35,9 @@ host::Property& HostPropertyCollection::Item(const std::string& name) {
         // Reading the value checks that the control has the property.
         if (fontMembers_)
             (void)form_.fontProperty(control_, name);
-        else if (name != "Font")
+        else if (name == "Font")
+            (void)form_.fontProperty(control_, "Name");
+        else
             (void)form_.property(control_, name);
         slot = std::make_unique<HostProperty>(form_, control_, name, fontMembers_);
     }
@@ -48,9 +50,14 @@ host::Control& HostControlCollection::Item(int i) {
 }
 
 host::ControlCollection& HostForm::SelectedControls() {
-    selected_.items_.clear();
-    for (const auto& name : designer_.selection())
-        selected_.items_.push_back(std::make_unique<HostControl>(designer_.design(), name));
+    // Controls handed out before stay valid while this form object lives.
+    if (builtFrom_ != designer_.selection() || selected_.items_.empty()) {
+        for (auto& c : selected_.items_) retired_.push_back(std::move(c));
+        selected_.items_.clear();
+        for (const auto& name : designer_.selection())
+            selected_.items_.push_back(std::make_unique<HostControl>(designer_.design(), name));
+        builtFrom_ = designer_.selection();
+    }
     return selected_;
 }
 

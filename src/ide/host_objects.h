@@ -67,6 +67,8 @@ public:
 private:
     DesignerWindow& designer_;
     HostControlCollection selected_;
+    std::vector<std::string> builtFrom_;
+    std::vector<std::unique_ptr<HostControl>> retired_;
 };
 
 class HostProject : public host::Project {

@@ -74,6 +74,20 @@ std::optional<std::string> DefaultValue(const FormControl& c, const std::string&
     return std::nullopt;
 }
 
+bool TypeIs(const FormControl& c, std::initializer_list<const char*> types) {
+    for (const char* t : types)
+        if (EqualsNoCase(c.typeName(), t)) return true;
+    return false;
+}
+
+// Menus and lines have no Left/Top/Width/Height (a line has X1 ... Y2).
+bool HasGeometry(const FormControl& c) { return !TypeIs(c, {"Menu", "Line"}); }
+
+// Controls that draw no text have no font.
+bool HasFont(const FormControl& c) {
+    return !TypeIs(c, {"Menu", "Line", "Timer", "Shape", "Image", "CommonDialog"});
+}
+
 std::optional<Edge> EdgeNamed(const std::string& name) {
     if (EqualsNoCase(name, "Left")) return Edge::Left;
     if (EqualsNoCase(name, "Top")) return Edge::Top;
@@ -122,6 +136,7 @@ public:
         FormControl& c = find(control);
         if (EqualsNoCase(n, "Name")) return c.name();
         if (auto edge = EdgeNamed(n)) {
+            if (!HasGeometry(c)) Raise(438, "Object doesn't support this property or method: " + n);
             if (auto v = c.Geometry(*edge)) return std::to_string(*v);
             if (*edge == Edge::Left || *edge == Edge::Top) return "0";
             Raise(438, "Object doesn't support this property or method: " + n);
@@ -138,6 +153,7 @@ public:
             return;
         }
         if (auto edge = EdgeNamed(n)) {
+            if (!HasGeometry(c)) Raise(438, "Object doesn't support this property or method: " + n);
             auto v = ParseNumber(value);
             if (!v) Raise(380, "Invalid property value");
             c.SetGeometry(*edge, *v);
@@ -149,6 +165,7 @@ public:
 
     std::string fontProperty(const std::string& control, const std::string& member) const override {
         FormControl& c = find(control);
+        if (!HasFont(c)) Raise(438, "Object doesn't support this property or method: Font");
         auto v = c.Font().Get(member);
         if (!v) Raise(438, "Object doesn't support this property or method: " + member);
         return *v;
@@ -156,6 +173,7 @@ public:
 
     void setFontProperty(const std::string& control, const std::string& member, const std::string& value) override {
         FormControl& c = find(control);
+        if (!HasFont(c)) Raise(438, "Object doesn't support this property or method: Font");
         if (!c.Font().Set(member, value)) Raise(438, "Object doesn't support this property or method: " + member);
     }
 
