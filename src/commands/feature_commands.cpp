@@ -1,5 +1,6 @@
 #include "commands/feature_commands.h"
 
+#include "codegen/frm_msgbox.h"
 #include "common/addin.h"
 #include "common/shared_services.h"
 #include "formfile/form_file_flows.h"
@@ -46,6 +47,7 @@ void MsgBoxObj::AfterClick() {
     prepare();
     addin_.PendingAction = 0;
     findVBWindow();
+    ShowMsgBoxDesigner(addin_);
 }
 
 void InputBoxObj::AfterClick() {
