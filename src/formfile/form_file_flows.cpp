@@ -204,6 +204,18 @@ void ChooseSourceFile(AddIn& addin, const std::string& filter, const std::string
     if (Session(addin).engine.CopyMode) Session(addin).engine.SelectedControls.clear();
 }
 
+// The question that ends a pass of copy or delete: Yes picks the file and
+// ends the run, Cancel ends it, No keeps the list for another pass.
+template <class ClearModes>
+void FinishSelectionRun(AddIn& addin, int answer, const char* title, ClearModes clearModes) {
+    if (answer == answer::Yes)
+        ChooseSourceFile(addin, kFormFilter, title);
+    else if (answer != answer::Cancel)
+        return;
+    clearModes();
+    Session(addin).engine.SelectedControls.clear();
+}
+
 } // namespace
 
 FormFileEngine& FormFileState(AddIn& addin) { return Session(addin).engine; }
@@ -239,14 +251,7 @@ void CopyControlsFlow(AddIn& addin) {
                      "controls and ready to proceed with the copying\n"
                      "to a new form?\n",
                      19, "Proceed With Copy");
-    if (answer == answer::Yes) {
-        ChooseSourceFile(addin, kFormFilter, "Select File To Copy Controls From");
-        engine.CopyMode = false;
-        engine.SelectedControls.clear();
-    } else if (answer == answer::Cancel) {
-        engine.SelectedControls.clear();
-        engine.CopyMode = false;
-    }
+    FinishSelectionRun(addin, answer, "Select File To Copy Controls From", [&] { engine.CopyMode = false; });
 }
 
 void DeleteControlsFlow(AddIn& addin, DeleteScope scope) {
@@ -279,16 +284,10 @@ void DeleteControlsFlow(AddIn& addin, DeleteScope scope) {
                      "once you have selected additional controls.\n"
                      "Have you finished selecting controls?\n",
                      35, "Confirm Selection Complete");
-    if (answer == answer::Yes) {
-        ChooseSourceFile(addin, kFormFilter, "Select File To Delete Controls From");
+    FinishSelectionRun(addin, answer, "Select File To Delete Controls From", [&] {
         engine.DeleteMode = false;
         engine.KeepControls = false;
-        engine.SelectedControls.clear();
-    } else if (answer == answer::Cancel) {
-        engine.SelectedControls.clear();
-        engine.DeleteMode = false;
-        engine.KeepControls = false;
-    }
+    });
 }
 
 void RefreshProjectFlow(AddIn& addin) {

@@ -24,10 +24,6 @@ public:
     // The About line.
     void AfterClick() override;
 
-    // What a test or a scenario looks at.
-    host::SubMenu* subMenu(int i) const { return SubMenus[static_cast<std::size_t>(i)]; }
-    std::int32_t connectionId(int line) const { return ConnectionIds[static_cast<std::size_t>(line)]; }
-
 private:
     void addMenus();
     void createCommands();

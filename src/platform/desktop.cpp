@@ -26,12 +26,6 @@ Window* Desktop::find(Hwnd hwnd) const {
     return nullptr;
 }
 
-Window* Desktop::findByCaption(const std::string& caption) const {
-    for (Window* w : zorder_)
-        if (w->caption_ == caption) return w;
-    return nullptr;
-}
-
 Hwnd Desktop::GetWindow(Hwnd from, int command) const {
     if (zorder_.empty()) return 0;
     switch (command) {

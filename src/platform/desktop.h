@@ -88,7 +88,6 @@ public:
     // Windows in z-order, topmost first (hidden ones included).
     const std::vector<Window*>& windows() const { return zorder_; }
     Window* find(Hwnd hwnd) const;
-    Window* findByCaption(const std::string& caption) const;
 
     // Child handles (controls that have a window) for WindowFromPoint: the
     // owner reports their pixel rectangles on request.

@@ -4,23 +4,16 @@
 
 #include "platform/basic_error.h"
 #include "platform/real_file_system.h"
+#include "support/error_of.h"
 #include "support/temp_dir.h"
 
 using namespace tk;
+using tk::test::ErrorOf;
 using tk::test::FileBytes;
 using tk::test::PutFile;
 using tk::test::TempDir;
 
 namespace {
-
-int ErrorOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const BasicError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 class Files : public ::testing::Test {
 protected:

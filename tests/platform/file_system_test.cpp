@@ -4,24 +4,17 @@
 
 #include "platform/basic_error.h"
 #include "platform/path.h"
+#include "support/error_of.h"
 #include "support/temp_dir.h"
 
 using namespace tk;
+using tk::test::ErrorOf;
 using tk::test::FileBytes;
 using tk::test::ModeOf;
 using tk::test::PutFile;
 using tk::test::TempDir;
 
 namespace {
-
-int ErrorOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const BasicError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 // A small project tree whose names differ in case from the way a project
 // file written elsewhere spells them.

@@ -4,9 +4,11 @@
 
 #include "platform/basic_error.h"
 #include "platform/real_file_system.h"
+#include "support/error_of.h"
 #include "support/temp_dir.h"
 
 using namespace tk;
+using tk::test::ErrorOf;
 using tk::test::FileBytes;
 using tk::test::ModeOf;
 using tk::test::NamesIn;
@@ -17,15 +19,6 @@ namespace {
 
 const std::string kOld = "VERSION 4.00\r\nBegin VB.Form Form1\r\nEnd\r\n";
 const std::string kNew = "VERSION 4.00\r\nBegin VB.Form Form2\r\n   Caption = \"New\"\r\nEnd\r\n";
-
-int ErrorOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const BasicError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 class SafeReplace : public ::testing::Test {
 protected:

@@ -3,17 +3,13 @@
 #include <QPainter>
 
 #include "common/strings.h"
+#include "platform/qt/pictures.h"
 
 namespace tk::ide::qt {
 
-QPixmap ToolPicture(const std::string &tool, QSize size) {
-    QPixmap pm(size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    qreal side = std::min(size.width(), size.height());
-    p.translate((size.width() - side) / 2, (size.height() - side) / 2);
-    p.scale(side / 16.0, side / 16.0);
+namespace {
+
+bool DrawTool(const std::string &tool, QPainter &p) {
     p.setPen(QPen(Qt::black, 0.8));
     QFont f = p.font();
     f.setPixelSize(7);
@@ -88,9 +84,15 @@ QPixmap ToolPicture(const std::string &tool, QSize size) {
         p.setBrush(QColor(0x40, 0x80, 0xFF));
         p.drawEllipse(QRectF(6.5, 1.5, 8, 8));
     } else {
-        return {};
+        return false;
     }
-    return pm;
+    return true;
+}
+
+} // namespace
+
+QPixmap ToolPicture(const std::string &tool, QSize size) {
+    return tk::qt::DrawOnGrid16(size, [&](QPainter &p) { return DrawTool(tool, p); });
 }
 
 } // namespace tk::ide::qt

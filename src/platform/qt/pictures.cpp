@@ -165,16 +165,7 @@ bool DrawHotButton(const std::string &name, QPainter &p) {
 }
 
 QPixmap HotButton(const std::string &name, QSize size) {
-    QPixmap pm(size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    qreal side = std::min(size.width(), size.height());
-    p.translate((size.width() - side) / 2, (size.height() - side) / 2);
-    p.scale(side / 16.0, side / 16.0);
-    if (!DrawHotButton(name, p))
-        return {};
-    return pm;
+    return DrawOnGrid16(size, [&](QPainter &p) { return DrawHotButton(name, p); });
 }
 
 QPixmap Glyph(const std::string &name, QSize size) {
@@ -237,6 +228,19 @@ QPixmap DrawPicture(const std::string &name, QSize size) {
             return QPixmap::fromImage(image);
     }
     return Glyph(name, size);
+}
+
+QPixmap DrawOnGrid16(QSize size, const std::function<bool(QPainter &)> &draw) {
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    qreal side = std::min(size.width(), size.height());
+    p.translate((size.width() - side) / 2, (size.height() - side) / 2);
+    p.scale(side / 16.0, side / 16.0);
+    if (!draw(p))
+        return {};
+    return pm;
 }
 
 } // namespace tk::qt

@@ -34,7 +34,6 @@ public:
     // Moves the clock forward, ticking every timer whose time comes, in
     // time order; queued keystrokes are delivered before each tick.
     void Advance(std::int64_t ms);
-    bool armed(const Control& timer) const { return timers_.count(const_cast<Control*>(&timer)) != 0; }
     int armedCount() const { return static_cast<int>(timers_.size()); }
 
 private:
