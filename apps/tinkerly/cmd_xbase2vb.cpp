@@ -2,7 +2,7 @@
 
 #include "cli.h"
 
-#include "common/report_error_text.h"
+#include "text/report_error_text.h"
 #include "editor/xbase/convert_xbase.h"
 #include "editor/xbase/line_ends.h"
 

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "host/server.h"
+#include "connector/server.h"
 #include "ide/ide.h"
 #include "ide/qt/ide_views.h"
 #include "platform/basic_error.h"

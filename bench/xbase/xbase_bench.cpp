@@ -1,7 +1,7 @@
 // Converts the corpus's xBase programs, concatenated to at least 5 MB, and
 // then to twice and four times that: the time should grow with the size.
 
-#include "common/report_error_text.h"
+#include "text/report_error_text.h"
 #include "editor/xbase/convert_xbase.h"
 #include "editor/xbase/line_ends.h"
 

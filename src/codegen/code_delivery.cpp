@@ -2,7 +2,7 @@
 
 #include "codegen/frm_show_code.h"
 #include "codewin/selection_transfer.h"
-#include "common/addin.h"
+#include "addin/addin.h"
 #include "platform/basic_error.h"
 #include "platform/runtime.h"
 

@@ -1,8 +1,8 @@
 #include "codegen/frm_msgbox.h"
 
 #include "codegen/code_delivery.h"
-#include "common/addin.h"
-#include "common/shared_services.h"
+#include "addin/addin.h"
+#include "addin/shared_services.h"
 #include "platform/runtime.h"
 
 namespace tk {

@@ -1,7 +1,7 @@
 #include "codegen/frm_show_code.h"
 
 #include "codegen/code_delivery.h"
-#include "common/addin.h"
+#include "addin/addin.h"
 #include "platform/runtime.h"
 
 namespace tk {

@@ -1,8 +1,8 @@
 #include "codegen/msgbox_code.h"
 
 #include "codegen/basic_literal.h"
-#include "common/strings.h"
-#include "common/text.h"
+#include "text/strings.h"
+#include "text/text.h"
 
 namespace tk {
 

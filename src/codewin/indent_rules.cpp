@@ -1,8 +1,8 @@
 #include "codewin/indent_rules.h"
 
-#include "common/blank.h"
-#include "common/strings.h"
-#include "common/text.h"
+#include "text/blank.h"
+#include "text/strings.h"
+#include "text/text.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #include "codewin/selection_transfer.h"
 
-#include "common/addin.h"
-#include "common/frm_timer.h"
-#include "common/window_discovery.h"
+#include "addin/addin.h"
+#include "addin/frm_timer.h"
+#include "addin/window_discovery.h"
 #include "platform/basic_error.h"
 #include "platform/runtime.h"
 

@@ -1,8 +1,8 @@
 #include "codewin/text_commands.h"
 
 #include "codewin/indent_rules.h"
-#include "common/strings.h"
-#include "common/text.h"
+#include "text/strings.h"
+#include "text/text.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include "codewin/selection_transfer.h"
 #include "codewin/text_commands.h"
-#include "common/addin.h"
+#include "addin/addin.h"
 #include "platform/basic_error.h"
 #include "platform/runtime.h"
 

@@ -1,8 +1,8 @@
 #include "commands/command.h"
 
-#include "common/addin.h"
-#include "common/shared_services.h"
-#include "common/window_discovery.h"
+#include "addin/addin.h"
+#include "addin/shared_services.h"
+#include "addin/window_discovery.h"
 #include "platform/basic_error.h"
 
 namespace tk {

@@ -1,6 +1,6 @@
 #include "commands/command.h"
 #include "commands/feature_commands.h"
-#include "commands/text_commands.h"
+#include "commands/code_commands.h"
 
 namespace tk {
 

@@ -1,14 +1,14 @@
 #include "commands/feature_commands.h"
 
 #include "codegen/frm_msgbox.h"
-#include "common/addin.h"
-#include "common/shared_services.h"
+#include "addin/addin.h"
+#include "addin/shared_services.h"
 #include "formfile/form_file_flows.h"
 #include "host/host.h"
 #include "layout/layout_flows.h"
 #include "platform/basic_error.h"
 #include "toolbar/toolbar_flows.h"
-#include "windows/window_commands.h"
+#include "arrange/arrange_flows.h"
 
 namespace tk {
 

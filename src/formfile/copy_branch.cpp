@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "common/blank.h"
-#include "common/strings.h"
-#include "common/text.h"
+#include "text/blank.h"
+#include "text/strings.h"
+#include "text/text.h"
 #include "formfile/form_check.h"
 #include "formfile/form_file_engine.h"
 #include "formfile/form_lines.h"

@@ -1,7 +1,7 @@
 // Delete Controls and Delete Code Only.
 
-#include "common/strings.h"
-#include "common/text.h"
+#include "text/strings.h"
+#include "text/text.h"
 #include "formfile/form_check.h"
 #include "formfile/form_file_engine.h"
 #include "formfile/form_lines.h"

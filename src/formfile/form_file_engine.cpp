@@ -1,7 +1,7 @@
 #include "formfile/form_file_engine.h"
 
-#include "common/strings.h"
-#include "common/text.h"
+#include "text/strings.h"
+#include "text/text.h"
 
 namespace tk {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "common/addin.h"
-#include "common/frm_timer.h"
-#include "common/strings.h"
+#include "addin/addin.h"
+#include "addin/frm_timer.h"
+#include "text/strings.h"
 #include "formfile/form_file_engine.h"
 #include "formfile/form_file_jobs.h"
 #include "formfile/form_paths.h"

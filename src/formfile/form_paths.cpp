@@ -1,6 +1,6 @@
 #include "formfile/form_paths.h"
 
-#include "common/strings.h"
+#include "text/strings.h"
 
 namespace tk {
 

@@ -1,6 +1,6 @@
 #include "formfile/frm_copy_options.h"
 
-#include "common/shared_services.h"
+#include "addin/shared_services.h"
 #include "platform/runtime.h"
 
 namespace tk {

@@ -1,7 +1,7 @@
 #include "formfile/line_model.h"
 
-#include "common/strings.h"
-#include "common/text.h"
+#include "text/strings.h"
+#include "text/text.h"
 
 namespace tk {
 

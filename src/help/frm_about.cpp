@@ -1,7 +1,7 @@
 #include "help/frm_about.h"
 
-#include "common/addin.h"
-#include "common/shared_services.h"
+#include "addin/addin.h"
+#include "addin/shared_services.h"
 
 namespace tk {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/strings.h"
-#include "common/text.h"
+#include "text/strings.h"
+#include "text/text.h"
 #include "platform/basic_error.h"
 
 namespace tk::ide {

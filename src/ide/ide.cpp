@@ -1,6 +1,6 @@
 #include "ide/ide.h"
 
-#include "common/strings.h"
+#include "text/strings.h"
 #include "ide/addin_manager_window.h"
 #include "ide/host_objects.h"
 #include "ide/workspace.h"

@@ -1,6 +1,6 @@
 #include "ide/ide_windows.h"
 
-#include "common/strings.h"
+#include "text/strings.h"
 #include "ide/ide.h"
 #include "ide/workspace.h"
 #include "platform/runtime.h"

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "common/strings.h"
-#include "common/text.h"
+#include "text/strings.h"
+#include "text/text.h"
 #include "ide/model/form_file.h"
 #include "ide/model/project.h"
 #include "ide/model/project_loader.h"

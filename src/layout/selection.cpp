@@ -1,6 +1,6 @@
 #include "layout/selection.h"
 
-#include "common/addin.h"
+#include "addin/addin.h"
 #include "platform/basic_error.h"
 
 namespace tk {

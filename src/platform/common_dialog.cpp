@@ -1,6 +1,6 @@
 #include "platform/common_dialog.h"
 
-#include "common/text.h"
+#include "text/text.h"
 #include "platform/basic_error.h"
 #include "platform/runtime.h"
 

@@ -1,6 +1,6 @@
 #include "platform/form.h"
 
-#include "common/strings.h"
+#include "text/strings.h"
 #include "platform/basic_error.h"
 #include "platform/runtime.h"
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "common/strings.h"
+#include "text/strings.h"
 #include "platform/basic_error.h"
 
 namespace tk {

@@ -1,6 +1,6 @@
 #include "platform/path.h"
 
-#include "common/strings.h"
+#include "text/strings.h"
 
 namespace tk {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "common/strings.h"
+#include "text/strings.h"
 #include "platform/basic_error.h"
 #include "platform/basic_files.h"
 

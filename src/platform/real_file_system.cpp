@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "common/strings.h"
+#include "text/strings.h"
 #include "platform/basic_error.h"
 #include "platform/path.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/strings.h"
+#include "text/strings.h"
 #include "platform/form.h"
 
 namespace tk {

@@ -5,15 +5,15 @@
 
 #include "codewin/selection_transfer.h"
 #include "codewin/text_flows.h"
-#include "common/addin.h"
-#include "common/settings.h"
-#include "common/shared_services.h"
-#include "common/window_discovery.h"
+#include "addin/addin.h"
+#include "addin/settings.h"
+#include "addin/shared_services.h"
+#include "addin/window_discovery.h"
 #include "platform/basic_error.h"
 #include "platform/runtime.h"
 #include "toolbar/frm_hb_options.h"
 #include "toolbar/frm_tool_tips.h"
-#include "windows/window_commands.h"
+#include "arrange/arrange_flows.h"
 
 namespace tk {
 

@@ -1,8 +1,8 @@
 #include "toolbar/frm_tool_tips.h"
 
-#include "common/addin.h"
-#include "common/frm_timer.h"
-#include "common/strings.h"
+#include "addin/addin.h"
+#include "addin/frm_timer.h"
+#include "text/strings.h"
 #include "platform/runtime.h"
 #include "toolbar/tool_tip_text.h"
 

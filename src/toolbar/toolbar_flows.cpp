@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "common/addin.h"
-#include "common/settings.h"
+#include "addin/addin.h"
+#include "addin/settings.h"
 #include "platform/basic_error.h"
 #include "platform/runtime.h"
 #include "toolbar/frm_tab2.h"

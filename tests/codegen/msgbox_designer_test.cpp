@@ -6,7 +6,7 @@
 
 #include "codegen/code_delivery.h"
 #include "codegen/frm_msgbox.h"
-#include "common/addin.h"
+#include "addin/addin.h"
 #include "platform/keys.h"
 #include "platform/sim/sim_platform.h"
 #include "support/temp_dir.h"

@@ -3,8 +3,8 @@
 
 #include "support/corpus.h"
 #include "codewin/text_commands.h"
-#include "common/strings.h"
-#include "common/text.h"
+#include "text/strings.h"
+#include "text/text.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "codewin/indent_rules.h"
 #include "codewin/text_commands.h"
-#include "common/blank.h"
-#include "common/text.h"
+#include "text/blank.h"
+#include "text/text.h"
 
 #include <gtest/gtest.h>
 

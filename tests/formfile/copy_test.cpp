@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/strings.h"
+#include "text/strings.h"
 #include "form_fixture.h"
 #include "form_verify.h"
 #include "formfile/form_file_engine.h"

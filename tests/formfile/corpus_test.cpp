@@ -9,8 +9,8 @@
 #include <iterator>
 #include <set>
 
-#include "common/strings.h"
-#include "common/text.h"
+#include "text/strings.h"
+#include "text/text.h"
 #include "form_verify.h"
 #include "formfile/form_tools.h"
 #include "formfile/line_model.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <map>
 
-#include "host/server.h"
+#include "connector/server.h"
 #include "ide/ide.h"
 #include "platform/faulty_file_system.h"
 #include "platform/real_file_system.h"

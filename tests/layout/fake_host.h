@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/strings.h"
+#include "text/strings.h"
 #include "host/host.h"
 #include "platform/basic_error.h"
 

@@ -6,7 +6,7 @@
 
 #include <deque>
 
-#include "common/addin.h"
+#include "addin/addin.h"
 #include "fake_host.h"
 #include "layout/layout_flows.h"
 #include "platform/sim/sim_platform.h"

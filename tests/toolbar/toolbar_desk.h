@@ -6,7 +6,7 @@
 #include <string>
 
 #include "support/temp_dir.h"
-#include "common/addin.h"
+#include "addin/addin.h"
 #include "platform/form.h"
 #include "platform/sim/sim_platform.h"
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <ostream>
 
-#include "common/addin.h"
-#include "common/frm_timer.h"
-#include "common/strings.h"
+#include "addin/addin.h"
+#include "addin/frm_timer.h"
+#include "text/strings.h"
 #include "formfile/form_file_engine.h"
 #include "formfile/form_file_flows.h"
 #include "ide/workspace.h"

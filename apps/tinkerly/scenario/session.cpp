@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "common/strings.h"
-#include "common/text.h"
+#include "text/strings.h"
+#include "text/text.h"
 #include "platform/basic_error.h"
 #include "platform/path.h"
 

@@ -9,7 +9,7 @@
 
 #include "platform/form.h"
 
-#include "host/server.h"
+#include "connector/server.h"
 #include "ide/ide.h"
 #include "platform/sim/sim_platform.h"
 

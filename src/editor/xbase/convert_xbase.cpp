@@ -1,9 +1,9 @@
 #include "editor/xbase/convert_xbase.h"
 
-#include "common/blank.h"
-#include "common/report_error_text.h"
-#include "common/strings.h"
-#include "common/text.h"
+#include "text/blank.h"
+#include "text/report_error_text.h"
+#include "text/strings.h"
+#include "text/text.h"
 #include "editor/xbase/replace.h"
 #include "editor/xbase/rewriters.h"
 #include "editor/xbase/run_time_error.h"

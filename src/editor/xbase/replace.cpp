@@ -1,6 +1,6 @@
 #include "editor/xbase/replace.h"
 
-#include "common/strings.h"
+#include "text/strings.h"
 
 namespace tk {
 

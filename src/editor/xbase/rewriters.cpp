@@ -1,8 +1,8 @@
 #include "editor/xbase/rewriters.h"
 
-#include "common/blank.h"
-#include "common/strings.h"
-#include "common/text.h"
+#include "text/blank.h"
+#include "text/strings.h"
+#include "text/text.h"
 #include "editor/xbase/replace.h"
 #include "editor/xbase/word_scanners.h"
 

@@ -1,8 +1,8 @@
 #include "editor/xbase/word_scanners.h"
 
-#include "common/blank.h"
-#include "common/report_error_text.h"
-#include "common/text.h"
+#include "text/blank.h"
+#include "text/report_error_text.h"
+#include "text/text.h"
 #include "editor/xbase/replace.h"
 #include "editor/xbase/run_time_error.h"
 #include "platform/basic_error.h"

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/strings.h"
+#include "text/strings.h"
 #include "ide/model/form_control.h"
 #include "ide/model/property_value.h"
 

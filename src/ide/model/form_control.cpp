@@ -1,6 +1,6 @@
 #include "ide/model/form_control.h"
 
-#include "common/strings.h"
+#include "text/strings.h"
 #include "ide/model/property_value.h"
 
 namespace tk::ide {

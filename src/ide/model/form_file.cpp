@@ -1,6 +1,6 @@
 #include "ide/model/form_file.h"
 
-#include "common/strings.h"
+#include "text/strings.h"
 
 namespace tk::ide {
 

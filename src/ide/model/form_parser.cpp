@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "common/strings.h"
+#include "text/strings.h"
 #include "ide/model/form_file.h"
 #include "ide/model/property_value.h"
 

@@ -1,6 +1,6 @@
 #include "ide/model/property_bag.h"
 
-#include "common/strings.h"
+#include "text/strings.h"
 #include "ide/model/property_value.h"
 #include "platform/basic_error.h"
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <map>
 
-#include "common/strings.h"
+#include "text/strings.h"
 #include "ide/ide.h"
 #include "ide/ide_windows.h"
 #include "platform/basic_error.h"

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "common/strings.h"
+#include "text/strings.h"
 #include "platform/qt/pictures.h"
 
 namespace tk::ide::qt {

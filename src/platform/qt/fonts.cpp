@@ -2,7 +2,7 @@
 
 #include <QFontDatabase>
 
-#include "common/strings.h"
+#include "text/strings.h"
 #include "platform/qt/windows1252.h"
 
 namespace tk::qt {

@@ -8,7 +8,7 @@
 #include <QTextBrowser>
 #include <QTreeWidget>
 
-#include "common/strings.h"
+#include "text/strings.h"
 #include "platform/qt/windows1252.h"
 
 namespace tk::qt {

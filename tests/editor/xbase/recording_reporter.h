@@ -1,5 +1,5 @@
 #pragma once
-#include "common/report_error_text.h"
+#include "text/report_error_text.h"
 
 #include <string>
 #include <vector>

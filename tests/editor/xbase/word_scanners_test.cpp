@@ -1,4 +1,4 @@
-#include "common/text.h"
+#include "text/text.h"
 #include "editor/xbase/word_scanners.h"
 #include "platform/services.h"
 #include "recording_reporter.h"

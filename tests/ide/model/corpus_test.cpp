@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/strings.h"
+#include "text/strings.h"
 #include "ide/model/project_loader.h"
 #include "platform/real_file_system.h"
 

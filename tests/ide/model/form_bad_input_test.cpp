@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/strings.h"
+#include "text/strings.h"
 #include "ide/model/form_file.h"
 
 namespace tk::ide {

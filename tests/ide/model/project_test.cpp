@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/strings.h"
+#include "text/strings.h"
 #include "ide/model/project_loader.h"
 #include "model_test_util.h"
 #include "platform/basic_error.h"

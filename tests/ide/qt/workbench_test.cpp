@@ -23,9 +23,9 @@
 #include <filesystem>
 #include <set>
 
-#include "common/strings.h"
-#include "host/menu_table.h"
-#include "host/server.h"
+#include "text/strings.h"
+#include "connector/menu_table.h"
+#include "connector/server.h"
 #include "ide/ide.h"
 #include "ide/qt/designer_view.h"
 #include "platform/qt/control_view.h"

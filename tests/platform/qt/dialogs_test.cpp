@@ -11,8 +11,8 @@
 #include <QTextBrowser>
 #include <QTreeWidget>
 
-#include "common/strings.h"
-#include "host/menu_table.h"
+#include "text/strings.h"
+#include "connector/menu_table.h"
 #include "platform/basic_error.h"
 #include "platform/common_dialog.h"
 #include "platform/form.h"
