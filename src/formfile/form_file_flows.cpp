@@ -4,6 +4,7 @@
 
 #include "addin/addin.h"
 #include "addin/frm_timer.h"
+#include "addin/say.h"
 #include "text/strings.h"
 #include "formfile/form_file_engine.h"
 #include "formfile/form_file_jobs.h"
@@ -26,14 +27,6 @@ struct FormFileSession {
 };
 
 FormFileSession& Session(AddIn& addin) { return addin.state<FormFileSession>(); }
-
-int Ask(AddIn& addin, const std::string& text, int style, const std::string& title) {
-    return addin.runtime.dialogs().MsgBox(text, style, title);
-}
-
-void Say(AddIn& addin, const std::string& text, int style, const std::string& title) {
-    ResumeNext([&] { Ask(addin, text, style, title); });
-}
 
 // The box the copy and delete runs share for any failure.
 void SharedErrorBox(AddIn& addin, const std::string& description) {

@@ -10,6 +10,7 @@ namespace err {
 inline constexpr int InvalidProcedureCall = 5;
 inline constexpr int SubscriptOutOfRange = 9;
 inline constexpr int TypeMismatch = 13;
+inline constexpr int ObjectVariableNotSet = 91;
 inline constexpr int BadFileNameOrNumber = 52;
 inline constexpr int FileNotFound = 53;
 inline constexpr int BadFileMode = 54;
@@ -22,7 +23,11 @@ inline constexpr int TooManyFiles = 67;
 inline constexpr int PermissionDenied = 70;
 inline constexpr int PathFileAccessError = 75;
 inline constexpr int PathNotFound = 76;
+inline constexpr int ControlArrayElementMissing = 340;
+inline constexpr int InvalidPropertyValue = 380;
 inline constexpr int ObjectRequired = 424;
+inline constexpr int CantCreateObject = 429;
+inline constexpr int NoSuchPropertyOrMethod = 438;
 inline constexpr int NoCurrentRecord = 3021;
 inline constexpr int Cancel = 32755;
 } // namespace err
@@ -45,8 +50,10 @@ private:
 
 // "Errors ignored": runs one step; a failure skips the rest of that step
 // and the caller goes on with the next. Returns whether the step completed.
+// Only run-time failures are ignored: anything else (a scenario script's
+// own error, say) goes on to the caller.
 template <class Step>
-bool ResumeNext(Step&& step) noexcept {
+bool ResumeNext(Step&& step) {
     try {
         step();
         return true;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/message_box_codes.h"
+
 namespace tk {
 
 class Form;
@@ -28,11 +30,6 @@ public:
     virtual void SetBitmap(const Bitmap& bitmap) = 0;
     virtual bool HasBitmap() = 0;
 };
-
-// Message box answers, as Basic numbers them.
-namespace answer {
-inline constexpr int OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7;
-}
 
 // What a file, colour, font or printer dialog is asked and answers. The
 // common dialog control fills it from its properties.
