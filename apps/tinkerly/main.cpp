@@ -40,6 +40,10 @@ int main(int argc, char** argv) {
     for (const auto& sub : tk::cli::Subcommands()) {
         if (first == sub.name) {
             tk::cli::Args args(argv + 2, argv + argc);
+            if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+                tk::cli::PrintSubcommandHelp(std::cout, sub);
+                return 0;
+            }
             int rc = sub.run(io, std::move(args));
             std::cout.flush();
             return rc;

@@ -1,5 +1,7 @@
 #include "subcommands.h"
 
+#include <ostream>
+
 namespace tk::cli {
 
 // Subcommand entry points, defined in the cmd_*.cpp files.
@@ -26,6 +28,16 @@ const std::vector<Subcommand>& Subcommands() {
         {"script", "FILE", "Run a scenario on the simulated IDE and print its dumps (docs/scenarios.md)", RunScript},
     };
     return table;
+}
+
+} // namespace tk::cli
+
+namespace tk::cli {
+
+void PrintSubcommandHelp(std::ostream& out, const Subcommand& sub) {
+    out << "Usage: tinkerly " << sub.name << " " << sub.usage << "\n\n" << sub.summary << "\n";
+    if (*sub.options) out << "\nOptions:\n" << sub.options;
+    if (*sub.example) out << "\nExample:\n  " << sub.example << "\n";
 }
 
 } // namespace tk::cli

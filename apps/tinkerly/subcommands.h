@@ -1,6 +1,8 @@
 #pragma once
 // One entry point per subcommand; each lives in its own cmd_*.cpp file.
 
+#include <iosfwd>
+
 #include "cli.h"
 
 namespace tk::cli {
@@ -10,7 +12,12 @@ struct Subcommand {
     const char* usage;    // arguments, for --help
     const char* summary;  // one line, for --help
     int (*run)(Io& io, Args args);
+    const char* options = "";  // "  --name VALUE  what it does\n" lines, for SUB --help
+    const char* example = "";  // one command line, for SUB --help
 };
+
+// What `tinkerly SUB --help` prints.
+void PrintSubcommandHelp(std::ostream& out, const Subcommand& sub);
 
 // The table, in the order --help lists it.
 const std::vector<Subcommand>& Subcommands();
