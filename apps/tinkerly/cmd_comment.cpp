@@ -1,9 +1,13 @@
 // tinkerly comment | uncomment | indent: the code-window text commands on a
-// file or standard input, printing exactly the text the add-in would paste.
+// file or standard input, printing the text the add-in would paste with the
+// input's own line ends; or on many files in place.
 
 #include "cli.h"
 
 #include "codewin/text_commands.h"
+#include "platform/real_file_system.h"
+#include "text/line_ends.h"
+#include "text_files.h"
 
 #include <cerrno>
 #include <cstring>
@@ -12,6 +16,9 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "text/strings.h"
 
 namespace tk::cli {
 
@@ -22,26 +29,7 @@ enum class TextCommand { Comment, Uncomment, Indent };
 constexpr int kDefaultIndentWidth = 3;
 constexpr std::size_t kBlockSize = 1 << 16;
 
-// The add-in sees the clipboard's CR LF lines; files often end lines in LF
-// only, so a bare LF becomes CR LF. Other bytes pass through untouched.
-std::string WithCrLfLineEnds(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 32 + 1);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        std::size_t lf = bytes.find('\n', i);
-        if (lf == std::string::npos) {
-            out.append(bytes, i);
-            break;
-        }
-        out.append(bytes, i, lf - i);
-        if (lf == 0 || bytes[lf - 1] != '\r') out.push_back('\r');
-        out.push_back('\n');
-        i = lf;
-    }
-    return out;
-}
-
-std::string Transform(TextCommand command, const std::string& text, int width) {
+std::string Transform(TextCommand command, const std::string &text, int width) {
     switch (command) {
     case TextCommand::Comment:
         return CommentText(text);
@@ -56,10 +44,9 @@ std::string Transform(TextCommand command, const std::string& text, int width) {
 // Reads FILE, or standard input for "" and "-", a block at a time: calls
 // `block(bytes)` until the input ends. Returns false, having said why, when
 // the file cannot be opened or read.
-template <typename Block>
-bool ReadBlocks(Io& io, const std::string& path, Block block) {
+template <typename Block> bool ReadBlocks(Io &io, const std::string &path, Block block) {
     std::ifstream file;
-    std::istream* in = &io.in;
+    std::istream *in = &io.in;
     if (!path.empty() && path != "-") {
         file.open(path, std::ios::binary);
         if (!file) {
@@ -72,8 +59,10 @@ bool ReadBlocks(Io& io, const std::string& path, Block block) {
     while (true) {
         in->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
         std::size_t got = static_cast<std::size_t>(in->gcount());
-        if (got > 0) block(std::string_view(buffer.data(), got));
-        if (!*in) break;
+        if (got > 0)
+            block(std::string_view(buffer.data(), got));
+        if (!*in)
+            break;
     }
     if (in->bad()) {
         io.err << "tinkerly: " << (in == &file ? path : "standard input") << ": read error\n";
@@ -82,12 +71,43 @@ bool ReadBlocks(Io& io, const std::string& path, Block block) {
     return true;
 }
 
-bool Write(Io& io, const std::string& bytes) {
+bool Write(Io &io, const std::string &bytes) {
     io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(io.out);
 }
 
-int RunTextCommand(Io& io, Args args, TextCommand command) {
+// Forms, classes and modules have lines the commands leave alone.
+bool HasCodeHeader(const std::string &path) {
+    for (const char *ext : {".frm", ".cls", ".bas"})
+        if (path.size() > 4 && EqualsNoCase(std::string_view(path).substr(path.size() - 4), ext))
+            return true;
+    return false;
+}
+
+// The command on the whole file at once, printed.
+int PrintWholeFile(Io &io, const std::string &path, TextCommand command,
+                   const CrLfTransform &transform) {
+    std::string bytes, result, error;
+    if (!ReadInput(io, path, bytes))
+        return 1;
+    if (bytes.empty() && command == TextCommand::Comment) {
+        io.err << "No text selected.\n";
+        return 1;
+    }
+    if (!TransformFile(path, bytes, transform, result, error)) {
+        io.err << "tinkerly: " << path << ": " << error << "\n";
+        return 1;
+    }
+    bool written = Write(io, result);
+    io.out.flush();
+    if (!written || !io.out) {
+        io.err << "tinkerly: write error on standard output\n";
+        return 1;
+    }
+    return 0;
+}
+
+int RunTextCommand(Io &io, Args args, TextCommand command) {
     int width = kDefaultIndentWidth;
     if (command == TextCommand::Indent) {
         std::string value;
@@ -99,40 +119,65 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
             return UsageError(io, "--width needs a value");
         }
     }
+    BatchOptions batch;
+    if (std::string wrong = TakeBatchOptions(args, batch); !wrong.empty())
+        return UsageError(io, wrong);
     if (std::string unknown = UnknownOption(args); !unknown.empty())
         return UsageError(io, "unknown option '" + unknown + "'");
-    if (args.size() > 1) return UsageError(io, "expected at most one FILE");
+    CrLfTransform transform = [command, width](std::string_view crlf, std::string &out,
+                                               std::vector<long> &, std::string &) {
+        out = Transform(command, std::string(crlf), width);
+        return true;
+    };
+    if (batch.any()) {
+        if (args.empty())
+            return UsageError(io, "--in-place and --check need at least one FILE");
+        RealFileSystem fs;
+        return RunOnFiles(io, fs, batch, args, transform);
+    }
+    if (args.size() > 1)
+        return UsageError(io, "expected at most one FILE (or --in-place FILE...)");
     const std::string path = args.empty() ? std::string() : args[0];
+    if (!path.empty() && path != "-" && (command == TextCommand::Indent || HasCodeHeader(path)))
+        return PrintWholeFile(io, path, command, transform);
 
     // Comment and Uncomment treat each line on its own, so whole lines are
     // transformed as they arrive and a large file never sits in memory
     // twice over. Indent carries its levels from the text's start to its
-    // end and takes the text in one piece.
+    // end and takes the text in one piece. Each piece gets the line ends it
+    // came with.
     const bool byLines = command != TextCommand::Indent;
-    std::string pending;  // bytes not yet transformed
+    auto Run = [&](std::string_view raw) {
+        return RestoreLineEnds(raw, Transform(command, WithCrLfLineEnds(raw), width));
+    };
+    std::string pending; // bytes not yet transformed
     bool any = false;
     bool written = true;
     bool read = ReadBlocks(io, path, [&](std::string_view block) {
         any = true;
         pending.append(block);
-        if (!byLines) return;
+        if (!byLines)
+            return;
         // Only the new block can hold a new line end; a long line is not
         // searched again for each block it spans.
         std::size_t inBlock = block.rfind('\n');
-        if (inBlock == std::string_view::npos) return;
+        if (inBlock == std::string_view::npos)
+            return;
         std::size_t lastLf = pending.size() - block.size() + inBlock;
-        std::string lines = WithCrLfLineEnds(std::string_view(pending).substr(0, lastLf + 1));
+        std::string_view raw = std::string_view(pending).substr(0, lastLf + 1);
+        written = written && Write(io, Run(raw));
         pending.erase(0, lastLf + 1);
-        written = written && Write(io, Transform(command, lines, width));
     });
-    if (!read) return 1;
+    if (!read)
+        return 1;
     if (!any) {
-        if (command != TextCommand::Comment) return 0;
+        if (command != TextCommand::Comment)
+            return 0;
         io.err << "No text selected.\n";
         return 1;
     }
     if (!pending.empty()) {
-        written = written && Write(io, Transform(command, WithCrLfLineEnds(pending), width));
+        written = written && Write(io, Run(pending));
     }
     io.out.flush();
     if (!written || !io.out) {
@@ -144,12 +189,16 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
 
 } // namespace
 
-int RunComment(Io& io, Args args) { return RunTextCommand(io, std::move(args), TextCommand::Comment); }
+int RunComment(Io &io, Args args) {
+    return RunTextCommand(io, std::move(args), TextCommand::Comment);
+}
 
-int RunUncomment(Io& io, Args args) {
+int RunUncomment(Io &io, Args args) {
     return RunTextCommand(io, std::move(args), TextCommand::Uncomment);
 }
 
-int RunIndent(Io& io, Args args) { return RunTextCommand(io, std::move(args), TextCommand::Indent); }
+int RunIndent(Io &io, Args args) {
+    return RunTextCommand(io, std::move(args), TextCommand::Indent);
+}
 
 } // namespace tk::cli

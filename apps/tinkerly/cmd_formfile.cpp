@@ -15,32 +15,36 @@ namespace tk::cli {
 
 namespace {
 
-int Failed(Io& io, const std::string& path, const std::string& reason) {
+int Failed(Io &io, const std::string &path, const std::string &reason) {
     io.err << "tinkerly: " << path << ": " << reason << "\n";
     return 1;
 }
 
-std::string NameList(const std::vector<std::string>& names) {
+std::string NameList(const std::vector<std::string> &names) {
     std::string list;
-    for (std::size_t i = 0; i < names.size(); ++i) list += (i ? ", " : "") + names[i];
+    for (std::size_t i = 0; i < names.size(); ++i)
+        list += (i ? ", " : "") + names[i];
     return list;
 }
 
-bool HasEmpty(const std::vector<std::string>& names) {
-    for (const auto& n : names)
-        if (n.empty()) return true;
+bool HasEmpty(const std::vector<std::string> &names) {
+    for (const auto &n : names)
+        if (n.empty())
+            return true;
     return false;
 }
 
 } // namespace
 
-int RunCloneForm(Io& io, Args args) {
+int RunCloneForm(Io &io, Args args) {
     std::string name;
     bool named = TakeOption(args, "--name", name);
-    if (auto bad = UnknownOption(args); !bad.empty()) return UsageError(io, "clone-form: unknown option " + bad);
-    if (args.size() != 2 || !named) return UsageError(io, "usage: clone-form SRC NEW --name NAME");
-    const std::string& source = args[0];
-    const std::string& target = args[1];
+    if (auto bad = UnknownOption(args); !bad.empty())
+        return UsageError(io, "unknown option '" + bad + "'");
+    if (args.size() != 2 || !named)
+        return UsageError(io, "expected SRC and NEW, and --name NAME");
+    const std::string &source = args[0];
+    const std::string &target = args[1];
     RealFileSystem fs;
     try {
         CloneFileResult r = CloneFormFile(fs, source, target, name);
@@ -53,20 +57,24 @@ int RunCloneForm(Io& io, Args args) {
         else
             io.out << "wrote " << target << " (" << done << ")\n";
         return 0;
-    } catch (const FormFileError& e) {
+    } catch (const FormFileError &e) {
         return Failed(io, e.role() == FormRole::Source ? source : target, e.description());
     }
 }
 
-int RunCopyControls(Io& io, Args args) {
+int RunCopyControls(Io &io, Args args) {
     std::vector<std::string> controls = TakeRepeated(args, "--control");
     bool menus = TakeFlag(args, "--menus");
-    if (auto bad = UnknownOption(args); !bad.empty()) return UsageError(io, "copy-controls: unknown option " + bad);
-    if (args.size() != 2) return UsageError(io, "usage: copy-controls SRC TARGET [--control NAME]... [--menus]");
-    if (controls.empty() && !menus) return UsageError(io, "copy-controls: nothing to copy: give --control NAME or --menus");
-    if (HasEmpty(controls)) return UsageError(io, "copy-controls: a control name is empty");
-    const std::string& source = args[0];
-    const std::string& target = args[1];
+    if (auto bad = UnknownOption(args); !bad.empty())
+        return UsageError(io, "unknown option '" + bad + "'");
+    if (args.size() != 2)
+        return UsageError(io, "expected SRC and TARGET");
+    if (controls.empty() && !menus)
+        return UsageError(io, "nothing to copy: give --control NAME or --menus");
+    if (HasEmpty(controls))
+        return UsageError(io, "a control name is empty");
+    const std::string &source = args[0];
+    const std::string &target = args[1];
     RealFileSystem fs;
     FormFileEngine engine;
     engine.CopyMode = true;
@@ -74,23 +82,26 @@ int RunCopyControls(Io& io, Args args) {
     engine.SelectedControls = ControlsNamed(controls);
     try {
         CopyControlsFile(fs, engine, source, target);
-    } catch (const FormFileError& e) {
+    } catch (const FormFileError &e) {
         return Failed(io, e.role() == FormRole::Source ? source : target, e.description());
     }
     std::string what = NameList(controls);
-    if (menus) what += what.empty() ? "the menus" : " and the menus";
+    if (menus)
+        what += what.empty() ? "the menus" : " and the menus";
     io.out << "wrote " << target << " (copied " << what << " from " << source << ")\n";
     return 0;
 }
 
-int RunDeleteControls(Io& io, Args args) {
+int RunDeleteControls(Io &io, Args args) {
     std::vector<std::string> controls = TakeRepeated(args, "--control");
     bool codeOnly = TakeFlag(args, "--code-only");
-    if (auto bad = UnknownOption(args); !bad.empty()) return UsageError(io, "delete-controls: unknown option " + bad);
+    if (auto bad = UnknownOption(args); !bad.empty())
+        return UsageError(io, "unknown option '" + bad + "'");
     if (args.size() != 1 || controls.empty())
-        return UsageError(io, "usage: delete-controls FORM --control NAME... [--code-only]");
-    if (HasEmpty(controls)) return UsageError(io, "delete-controls: a control name is empty");
-    const std::string& form = args[0];
+        return UsageError(io, "expected one FORM and at least one --control NAME");
+    if (HasEmpty(controls))
+        return UsageError(io, "a control name is empty");
+    const std::string &form = args[0];
     RealFileSystem fs;
     FormFileEngine engine;
     engine.DeleteMode = true;
@@ -98,10 +109,11 @@ int RunDeleteControls(Io& io, Args args) {
     engine.SelectedControls = ControlsNamed(controls);
     try {
         DeleteControlsFile(fs, engine, form);
-    } catch (const FormFileError& e) {
+    } catch (const FormFileError &e) {
         return Failed(io, form, e.description());
     }
-    io.out << "wrote " << form << " (deleted " << (codeOnly ? "the code of " : "") << NameList(controls) << ")\n";
+    io.out << "wrote " << form << " (deleted " << (codeOnly ? "the code of " : "")
+           << NameList(controls) << ")\n";
     return 0;
 }
 

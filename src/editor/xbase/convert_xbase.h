@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tk {
 
@@ -15,7 +16,11 @@ class Dialogs;
 // each followed by CR LF. A run-time error is reported naming
 // "ConvertXBaseBlock" and ends the run; the result then holds the lines
 // written so far. `dialogs` shows the declaration scanner's own error box;
-// without one, that error goes to the reporter too.
-std::string ConvertXBaseBlock(std::string_view text, ErrorReporter& reporter, Dialogs* dialogs = nullptr);
+// without one, that error goes to the reporter too. When `origins` is
+// given, it gets one entry per output line: the index (from 0) of the input
+// line being converted when it was written, or -1 for the closing lines
+// written after the last input line.
+std::string ConvertXBaseBlock(std::string_view text, ErrorReporter &reporter,
+                              Dialogs *dialogs = nullptr, std::vector<long> *origins = nullptr);
 
 } // namespace tk

@@ -1,0 +1,27 @@
+#pragma once
+// Line ends of files that come from elsewhere. The engines work on CR LF
+// lines, as the clipboard holds them; a file whose lines end in LF (or in
+// both, mixed) gets its own convention back once the engine is done.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tk {
+
+// Every LF that has no CR before it becomes CR LF; nothing else changes, a
+// CR on its own included.
+std::string WithCrLfLineEnds(std::string_view bytes);
+
+// `crlfResult` is what an engine made of `original` after WithCrLfLineEnds.
+// Each of its lines that ends in CR LF takes the line end of the original
+// line it came from: `origins[j]` is that line's index (from 0) for output
+// line j, or -1 for a line the engine added; with no origins, output line j
+// came from original line j. A line with no original one to follow, or
+// whose original had no line end, takes the original's majority (CR LF
+// when equal, or when the original has no line end at all). Other bytes
+// are copied as they are.
+std::string RestoreLineEnds(std::string_view original, std::string_view crlfResult,
+                            const std::vector<long> *origins = nullptr);
+
+} // namespace tk
