@@ -1,13 +1,14 @@
 #include "text_files.h"
 
+#include <memory>
 #include <ostream>
 #include <set>
 
 #include "formfile/code_part.h"
-#include "formfile/form_paths.h"
 #include "ide/model/project_loader.h"
 #include "platform/basic_error.h"
 #include "platform/file_system.h"
+#include "platform/replace_session.h"
 #include "text/line_ends.h"
 #include "text/strings.h"
 
@@ -120,10 +121,6 @@ std::string TakeBatchOptions(Args &args, BatchOptions &options) {
     return {};
 }
 
-void ReplaceFile(FileSystem &fs, const std::string &path, std::string_view bytes) {
-    fs.SafeReplace(path, TempPathFor(path), bytes);
-}
-
 namespace {
 
 // The files to work on: each path given, a project file standing for the
@@ -156,22 +153,22 @@ std::vector<std::string> FilesToDo(Io &io, FileSystem &fs, const std::vector<std
 
 // Writes the backup, then the file; when the file cannot be written the
 // backup is taken back, so the run leaves both as they were.
-void WriteWithBackup(FileSystem &fs, const std::string &path, std::string_view before,
-                     std::string_view after, const std::string &suffix) {
+void CommitWithBackup(FileSystem &fs, ReplaceSession &file, const std::string &path,
+                      std::string_view before, std::string_view after, const std::string &suffix) {
     if (suffix.empty()) {
-        ReplaceFile(fs, path, after);
+        file.Commit(after);
         return;
     }
     const std::string backup = path + suffix;
     bool hadBackup = fs.Exists(backup);
     std::string oldBackup = hadBackup ? fs.ReadAll(backup) : std::string();
-    ReplaceFile(fs, backup, before);
+    fs.ReplaceFile(backup, before);
     try {
-        ReplaceFile(fs, path, after);
+        file.Commit(after);
     } catch (...) {
         try {
             if (hadBackup)
-                ReplaceFile(fs, backup, oldBackup);
+                fs.ReplaceFile(backup, oldBackup);
             else
                 fs.Kill(backup);
         } catch (const std::exception &) {
@@ -189,10 +186,18 @@ int RunOnFiles(Io &io, FileSystem &fs, const BatchOptions &options,
     bool wouldChange = false;
     for (const std::string &path : FilesToDo(io, fs, paths, failed)) {
         std::string bytes, result, error;
+        // The file stays locked against other rewrites from the read to the
+        // rename; --check only reads.
+        std::unique_ptr<ReplaceSession> session;
         try {
             if (fs.IsDirectory(path))
                 Raise(err::PathFileAccessError, "Is a directory");
-            bytes = fs.ReadAll(path);
+            if (options.inPlace) {
+                session = std::make_unique<ReplaceSession>(fs, path);
+                bytes = session->Read();
+            } else {
+                bytes = fs.ReadAll(path);
+            }
         } catch (const BasicError &e) {
             io.err << "tinkerly: " << path << ": " << e.description() << "\n";
             failed = true;
@@ -211,7 +216,7 @@ int RunOnFiles(Io &io, FileSystem &fs, const BatchOptions &options,
             continue;
         }
         try {
-            WriteWithBackup(fs, path, bytes, result, options.backup);
+            CommitWithBackup(fs, *session, path, bytes, result, options.backup);
             io.out << "wrote " << path << "\n";
         } catch (const BasicError &e) {
             io.err << "tinkerly: " << path << ": " << e.description() << " (left as it was)\n";

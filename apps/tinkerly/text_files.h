@@ -43,14 +43,11 @@ std::string TakeBatchOptions(Args &args, BatchOptions &options);
 
 // Runs the command over every file (a .vbp or .mak for each form, module
 // and class it lists): --check prints the names of the files it would
-// change, --in-place rewrites them. A file that fails is named with the
-// reason and left as it was, and the run goes on. Exit code 1 when any
-// file failed or, with --check, would change.
+// change, --in-place rewrites them through the file system's safe replace
+// (each holds its old bytes or all of the new ones). A file that fails is
+// named with the reason and left as it was, and the run goes on. Exit code
+// 1 when any file failed or, with --check, would change.
 int RunOnFiles(Io &io, FileSystem &fs, const BatchOptions &options,
                const std::vector<std::string> &paths, const CrLfTransform &transform);
-
-// The one way a file is rewritten in place: through the file system's safe
-// replace, so it holds either its old bytes or all of the new ones.
-void ReplaceFile(FileSystem &fs, const std::string &path, std::string_view bytes);
 
 } // namespace tk::cli

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <sys/stat.h>
 #include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "form_fixture.h"
 #include "form_verify.h"
@@ -178,6 +181,85 @@ TEST_F(TinkerlyFormFile, FailuresLeaveEveryFileAsItWas) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "tinkerly: " + c.file + ": " + c.reason + "\n");
         EXPECT_EQ(test::Snapshot(dir.path()), before);
+    }
+}
+
+// Both rewriting commands, through a link and onto a read-only form.
+const struct RewriteCase {
+    const char *name;
+    std::vector<std::string> args; // "@" stands for the form rewritten
+    const char *gone;              // text the rewrite takes out or puts in
+    bool adds;
+} kRewrites[] = {
+    {"Delete", {"delete-controls", "@", "--control", "mnuEdit"}, "Begin VB.Menu mnuEdit", false},
+    {"Copy",
+     {"copy-controls", "Main.frm", "@", "--control", "Command1"},
+     "Begin VB.CommandButton Command1",
+     true},
+};
+
+std::vector<std::string> ArgsFor(const RewriteCase &c, const test::TempDir &dir,
+                                 const std::string &form) {
+    std::vector<std::string> args;
+    for (const std::string &a : c.args)
+        args.push_back(a == "@" ? form : a == "Main.frm" ? dir / a : a);
+    return args;
+}
+
+TEST_F(TinkerlyFormFile, RewritesThroughALinkAndKeepsIt) {
+    std::filesystem::create_directory(dir / "sub");
+    std::filesystem::create_symlink("../target.frm", dir / "sub" + std::string("/link.frm"));
+    for (const RewriteCase &c : kRewrites) {
+        SCOPED_TRACE(c.name);
+        PutFile(dir / "target.frm", CrLfText(kTarget));
+        CliRun run = Tinkerly(ArgsFor(c, dir, dir / "sub" + std::string("/link.frm")));
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / "sub" + std::string("/link.frm")));
+        EXPECT_EQ(FileBytes(dir / "target.frm").find(c.gone) != std::string::npos, c.adds);
+    }
+}
+
+TEST_F(TinkerlyFormFile, RefusesAReadOnlyForm) {
+    std::string target = dir / "target.frm";
+    ::chmod(target.c_str(), 0444);
+    for (const RewriteCase &c : kRewrites) {
+        SCOPED_TRACE(c.name);
+        auto before = test::Snapshot(dir.path());
+        CliRun run = Tinkerly(ArgsFor(c, dir, target));
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err, "tinkerly: " + target + ": Permission denied\n");
+        EXPECT_EQ(test::Snapshot(dir.path()), before);
+    }
+}
+
+// Two runs on one large form, started together, each deleting another
+// control: the result is both deletions, as if one had run after the other.
+TEST_F(TinkerlyFormFile, TwoRunsAtOnceLoseNoChange) {
+    // Names no other name contains: the tools match a name anywhere in another.
+    auto block = [](const std::string &name) {
+        return "   Begin VB.Label " + name + "\r\n      Caption = \"label\"\r\n   End\r\n";
+    };
+    std::string form = dir / "big.frm";
+    std::string text = "VERSION 4.00\r\nBegin VB.Form Big\r\n" + block("First") + block("Second");
+    for (int i = 0; i < 40000; ++i)
+        text += block("Lbl" + std::to_string(i));
+    text += "End\r\nAttribute VB_Name = \"Big\"\r\n";
+    for (int trial = 0; trial < 5; ++trial) {
+        SCOPED_TRACE(trial);
+        PutFile(form, text);
+        std::string bin = Quoted(TINKERLY_BIN), f = Quoted(form), rc = dir / "rc";
+        std::string script =
+            bin + " delete-controls " + f + " --control First >/dev/null 2>&1 & a=$!; " + bin +
+            " delete-controls " + f + " --control Second >/dev/null 2>&1 & b=$!; " +
+            "wait $a; x=$?; wait $b; echo $x $? >" + Quoted(rc);
+        ASSERT_EQ(std::system(("sh -c " + Quoted(script)).c_str()), 0);
+        EXPECT_EQ(FileBytes(rc), "0 0\n");
+        std::string after = FileBytes(form);
+        EXPECT_EQ(after.size(), text.size() - block("First").size() - block("Second").size());
+        EXPECT_EQ(after.find(block("First")), std::string::npos);
+        EXPECT_EQ(after.find(block("Second")), std::string::npos);
+        for (const std::string &name : test::NamesIn(dir.path()))
+            EXPECT_EQ(name.find(".tk~"), std::string::npos) << name;
     }
 }
 
