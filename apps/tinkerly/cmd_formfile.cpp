@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "formfile/form_file_jobs.h"
+#include "platform/basic_error.h"
 #include "platform/real_file_system.h"
 
 namespace tk::cli {
@@ -39,6 +40,7 @@ bool HasEmpty(const std::vector<std::string> &names) {
 int RunCloneForm(Io &io, Args args) {
     std::string name;
     bool named = TakeOption(args, "--name", name);
+    bool force = TakeFlag(args, "--force");
     if (auto bad = UnknownOption(args); !bad.empty())
         return UsageError(io, "unknown option '" + bad + "'");
     if (args.size() != 2 || !named)
@@ -47,7 +49,8 @@ int RunCloneForm(Io &io, Args args) {
     const std::string &target = args[1];
     RealFileSystem fs;
     try {
-        CloneFileResult r = CloneFormFile(fs, source, target, name);
+        CloneFileResult r =
+            CloneFormFile(fs, source, target, name, force ? Existing::Replace : Existing::Refuse);
         std::string done = "cloned from " + source + " as " + name;
         if (r.companionCopied)
             io.out << "wrote " << target << " and " << r.companionTo << " (" << done << ")\n";
@@ -58,7 +61,10 @@ int RunCloneForm(Io &io, Args args) {
             io.out << "wrote " << target << " (" << done << ")\n";
         return 0;
     } catch (const FormFileError &e) {
-        return Failed(io, e.role() == FormRole::Source ? source : target, e.description());
+        std::string reason = e.description();
+        if (e.number() == err::FileAlreadyExists)
+            reason += " (--force replaces it)";
+        return Failed(io, e.role() == FormRole::Source ? source : target, reason);
     }
 }
 
@@ -81,7 +87,7 @@ int RunCopyControls(Io &io, Args args) {
     engine.CopyMenus = menus;
     engine.SelectedControls = ControlsNamed(controls);
     try {
-        CopyControlsFile(fs, engine, source, target);
+        CopyControlsFile(fs, engine, source, target, Unmatched::Refuse);
     } catch (const FormFileError &e) {
         return Failed(io, e.role() == FormRole::Source ? source : target, e.description());
     }
@@ -108,7 +114,7 @@ int RunDeleteControls(Io &io, Args args) {
     engine.KeepControls = codeOnly;
     engine.SelectedControls = ControlsNamed(controls);
     try {
-        DeleteControlsFile(fs, engine, form);
+        DeleteControlsFile(fs, engine, form, Unmatched::Refuse);
     } catch (const FormFileError &e) {
         return Failed(io, form, e.description());
     }

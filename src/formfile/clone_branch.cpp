@@ -1,12 +1,13 @@
 // Clone Form.
 
-#include "text/strings.h"
-#include "text/text.h"
 #include "formfile/form_check.h"
 #include "formfile/form_file_engine.h"
 #include "formfile/form_lines.h"
 #include "formfile/form_paths.h"
+#include "formfile/frx_reference.h"
 #include "formfile/line_model.h"
+#include "text/strings.h"
+#include "text/text.h"
 
 namespace tk {
 
@@ -22,8 +23,10 @@ CloneResult FormFileEngine::Clone(std::string_view sourceBytes, std::string_view
         throw FormFileError(FormRole::Target, err::InvalidProcedureCall,
                             "You must choose a name for Cloned Form!");
 
-    const std::string oldReference = UCase(BaseNameOf(sourcePath)) + ".FRX:";
-    const std::string newReference = BaseNameOf(newPath) + ".FRX:";
+    // A reference names the companion by the form's file name with only
+    // its extension changed, in whatever case the IDE wrote it.
+    const std::string oldStem = StemOf(sourcePath);
+    const std::string newStem = StemOf(newPath);
     const std::string name(newName);
 
     FormCheck check(sourceBytes, FormRole::Source);
@@ -53,18 +56,23 @@ CloneResult FormFileEngine::Clone(std::string_view sourceBytes, std::string_view
             std::string word = GetNextPlainWord(scan);
             line = "   Caption     =  \"Cloned from " + word + "\"";
         }
-        if (IsFormBlockStart(line)) line = "Begin VB.Form " + name;
-        if (IsModuleNameLine(line)) line = "Attribute VB_Name = \"" + name + "\"";
+        if (IsFormBlockStart(line))
+            line = "Begin VB.Form " + name;
+        if (IsModuleNameLine(line))
+            line = "Attribute VB_Name = \"" + name + "\"";
         // A control may be named ...LinkTopic, and its Begin line then ends
         // in "LinkTopic ": that line is no link topic.
-        if (Contains(line, "LinkTopic ") && !IsBlockStart(line)) line = "   LinkTopic   =  \"" + name + "\"";
-        if (IsCompanionReference(line)) {
+        if (Contains(line, "LinkTopic ") && !IsBlockStart(line))
+            line = "   LinkTopic   =  \"" + name + "\"";
+        if (auto ref = FindFrxReference(line)) {
             result.copyCompanion = true;
-            line = ReplaceAll(line, oldReference, newReference);
+            if (EqualsNoCase(ref->Name(line), oldStem))
+                line = WithFrxName(line, *ref, newStem);
         }
         out.Write(line);
     }
-    if (!closed) check.Unclosed();
+    if (!closed)
+        check.Unclosed();
 
     result.bytes = out.Take();
     if (result.copyCompanion) {

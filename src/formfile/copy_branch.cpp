@@ -2,19 +2,19 @@
 
 #include <vector>
 
-#include "text/blank.h"
-#include "text/strings.h"
-#include "text/text.h"
 #include "formfile/form_check.h"
 #include "formfile/form_file_engine.h"
 #include "formfile/form_lines.h"
 #include "formfile/line_model.h"
+#include "text/blank.h"
+#include "text/strings.h"
+#include "text/text.h"
 
 namespace tk {
 
 namespace {
 
-void AppendLine(std::string& text, std::string_view line) {
+void AppendLine(std::string &text, std::string_view line) {
     text.append(line);
     text.append("\r\n");
 }
@@ -31,7 +31,8 @@ std::string FormFileEngine::Copy(std::string_view sourceBytes, std::string_view 
     FormCheck check(sourceBytes, FormRole::Source);
     FormLineReader in(sourceBytes, FormRole::Source);
     CollectBlocks(in, check);
-    if (!CollectDone) check.Unclosed();
+    if (!CollectDone)
+        check.Unclosed();
     CollectControlCode(in);
 
     FormTextWriter out(targetBytes.size() + CopiedControlsText.size() + CopiedMenuText.size() +
@@ -43,24 +44,27 @@ std::string FormFileEngine::Copy(std::string_view sourceBytes, std::string_view 
 // Each frame stands for one level of the collector: whether it collects,
 // and whether what it collects is menu text. An explicit stack in place of
 // recursion keeps deeply nested input from exhausting the call stack.
-void FormFileEngine::CollectBlocks(FormLineReader& in, FormCheck& check) {
+void FormFileEngine::CollectBlocks(FormLineReader &in, FormCheck &check) {
     struct Level {
         bool collecting;
         bool menu;
     };
     std::vector<Level> levels{{false, false}};
     while (!levels.empty() && !in.AtEnd()) {
-        if (CollectDone) return;
+        if (CollectDone)
+            return;
         const Level level = levels.back();
         CurrentLine = in.Read();
         ScanLine = CurrentLine;
-        std::string& collected = level.menu ? CopiedMenuText : CopiedControlsText;
+        std::string &collected = level.menu ? CopiedMenuText : CopiedControlsText;
 
         if (IsBlockEnd(CurrentLine)) {
             check.BlockLine(CurrentLine);
             --CollectDepth;
-            if (level.collecting) AppendLine(collected, CurrentLine);
-            if (CollectDepth == 0) CollectDone = true;
+            if (level.collecting)
+                AppendLine(collected, CurrentLine);
+            if (CollectDepth == 0)
+                CollectDone = true;
             levels.pop_back();
         } else if (IsBlockStart(CurrentLine)) {
             check.BlockLine(CurrentLine);
@@ -84,8 +88,9 @@ void FormFileEngine::CollectBlocks(FormLineReader& in, FormCheck& check) {
                     AddNestedName();
                     BlockChosen = true;
                 } else {
-                    for (const auto& control : SelectedControls)
-                        if (control.ControlName == name) BlockChosen = true;
+                    for (const auto &control : SelectedControls)
+                        if (control.ControlName == name)
+                            BlockChosen = true;
                 }
                 ++CollectDepth;
                 if (!BlockChosen) {
@@ -104,30 +109,32 @@ void FormFileEngine::CollectBlocks(FormLineReader& in, FormCheck& check) {
     }
 }
 
-void FormFileEngine::CollectControlCode(FormLineReader& in) {
+void FormFileEngine::CollectControlCode(FormLineReader &in) {
     while (!in.AtEnd()) {
         CurrentLine = in.Read();
         ScanLine.assign(TrimView(CurrentLine));
         auto name = ProcedureName(ScanLine);
-        if (name && IsSelectedName(*name)) CollectProcedure(in);
+        if (name && IsSelectedName(*name))
+            CollectProcedure(in);
     }
 }
 
 // A procedure runs to its "End Sub" or "End Function"; running out of
 // lines before that is an error, so no half procedure is ever copied.
-void FormFileEngine::CollectProcedure(FormLineReader& in) {
+void FormFileEngine::CollectProcedure(FormLineReader &in) {
     AppendLine(CopiedCodeText, RTrim(CurrentLine));
     while (true) {
         CurrentLine = in.Read();
         AppendLine(CopiedCodeText, RTrim(CurrentLine));
-        if (IsProcedureEnd(CurrentLine)) return;
+        if (IsProcedureEnd(CurrentLine))
+            return;
     }
 }
 
 // Copied controls go just before the target's first menu block (or at the
 // end of its description), copied menus after all its blocks, copied code
 // at the very end; each inserted text is followed by one empty line.
-void FormFileEngine::MergeIntoTarget(std::string_view targetBytes, FormTextWriter& out) {
+void FormFileEngine::MergeIntoTarget(std::string_view targetBytes, FormTextWriter &out) {
     FormCheck check(targetBytes, FormRole::Target);
     FormLineReader in(targetBytes, FormRole::Target);
     BlockDepth = 0;
@@ -155,7 +162,8 @@ void FormFileEngine::MergeIntoTarget(std::string_view targetBytes, FormTextWrite
         }
         out.Write(CurrentLine);
     }
-    if (!closed) check.Unclosed();
+    if (!closed)
+        check.Unclosed();
 
     if (!IsBlank(CopiedControlsText)) {
         out.WriteRaw(CopiedControlsText);
@@ -166,7 +174,8 @@ void FormFileEngine::MergeIntoTarget(std::string_view targetBytes, FormTextWrite
         out.Write("");
     }
     out.Write(CurrentLine);
-    while (!in.AtEnd()) out.Write(in.Read());
+    while (!in.AtEnd())
+        out.Write(in.Read());
     if (!IsBlank(CopiedCodeText)) {
         out.WriteRaw(CopiedCodeText);
         out.Write("");

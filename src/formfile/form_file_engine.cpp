@@ -6,8 +6,9 @@
 namespace tk {
 
 bool FormFileEngine::IsSelectedName(std::string_view word) const {
-    for (const auto& control : SelectedControls) {
-        if (!control.ControlName.empty() && ContainsNoCase(word, control.ControlName)) return true;
+    for (const auto &control : SelectedControls) {
+        if (!control.ControlName.empty() && ContainsNoCase(word, control.ControlName))
+            return true;
     }
     return false;
 }

@@ -25,14 +25,14 @@ class FormTextWriter;
 class FormCheck;
 
 struct CloneResult {
-    std::string bytes;           // the new form file
-    bool copyCompanion = false;  // the form refers to a companion file
-    std::string companionFrom;   // upper-case paths: resolve them
-    std::string companionTo;     // case-insensitively before use
+    std::string bytes;          // the new form file
+    bool copyCompanion = false; // the form refers to a companion file
+    std::string companionFrom;  // upper-case paths: resolve them
+    std::string companionTo;    // case-insensitively before use
 };
 
 class FormFileEngine {
-public:
+  public:
     // The selection, in insertion order, duplicates allowed.
     ControlList SelectedControls;
 
@@ -77,13 +77,13 @@ public:
     // selection or to a control nested in a selected block.
     std::string Delete(std::string_view formBytes);
 
-private:
-    void CollectBlocks(FormLineReader& in, FormCheck& check);
-    void CollectControlCode(FormLineReader& in);
-    void CollectProcedure(FormLineReader& in);
-    void MergeIntoTarget(std::string_view targetBytes, FormTextWriter& out);
-    void PassControlBlock(FormLineReader& in, FormTextWriter& out);
-    void SkipProcedure(FormLineReader& in);
+  private:
+    void CollectBlocks(FormLineReader &in, FormCheck &check);
+    void CollectControlCode(FormLineReader &in);
+    void CollectProcedure(FormLineReader &in);
+    void MergeIntoTarget(std::string_view targetBytes, FormTextWriter &out);
+    void PassControlBlock(FormLineReader &in, FormTextWriter &out);
+    void SkipProcedure(FormLineReader &in);
 };
 
 } // namespace tk

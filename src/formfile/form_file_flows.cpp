@@ -5,7 +5,6 @@
 #include "addin/addin.h"
 #include "addin/frm_timer.h"
 #include "addin/say.h"
-#include "text/strings.h"
 #include "formfile/form_file_engine.h"
 #include "formfile/form_file_jobs.h"
 #include "formfile/form_paths.h"
@@ -14,22 +13,25 @@
 #include "platform/basic_error.h"
 #include "platform/file_system.h"
 #include "platform/runtime.h"
+#include "text/strings.h"
 
 namespace tk {
 
 namespace {
 
-constexpr const char* kFormFilter = "Forms (*.frm)|*.frm";
+constexpr const char *kFormFilter = "Forms (*.frm)|*.frm";
 
 // What the form-file tools keep between menu clicks.
 struct FormFileSession {
     FormFileEngine engine;
 };
 
-FormFileSession& Session(AddIn& addin) { return addin.state<FormFileSession>(); }
+FormFileSession &Session(AddIn &addin) {
+    return addin.state<FormFileSession>();
+}
 
 // The box the copy and delete runs share for any failure.
-void SharedErrorBox(AddIn& addin, const std::string& description) {
+void SharedErrorBox(AddIn &addin, const std::string &description) {
     ResumeNext([&] { addin.runtime.screen().SetMousePointer(0); });
     Say(addin,
         "Copy/Delete has encountered an error.  You \n"
@@ -40,20 +42,24 @@ void SharedErrorBox(AddIn& addin, const std::string& description) {
         16, "CopyMenu Error");
 }
 
-std::string Description(const std::exception& e) {
-    if (auto* b = dynamic_cast<const BasicError*>(&e)) return b->description();
+std::string Description(const std::exception &e) {
+    if (auto *b = dynamic_cast<const BasicError *>(&e))
+        return b->description();
     return e.what();
 }
 
-CommonDialog& Dialog(AddIn& addin) { return addin.frmTimer->CommonDialog1; }
+CommonDialog &Dialog(AddIn &addin) {
+    return addin.frmTimer->CommonDialog1;
+}
 
-void AddSelectionFromIde(AddIn& addin) {
-    FormFileEngine& engine = Session(addin).engine;
+void AddSelectionFromIde(AddIn &addin) {
+    FormFileEngine &engine = Session(addin).engine;
     ResumeNext([&] {
-        host::Project* project = addin.VBInstance->ActiveProject();
-        host::Form* form = project ? project->ActiveForm() : nullptr;
-        if (!form) Raise(91);
-        host::ControlCollection& selected = form->SelectedControls();
+        host::Project *project = addin.VBInstance->ActiveProject();
+        host::Form *form = project ? project->ActiveForm() : nullptr;
+        if (!form)
+            Raise(91);
+        host::ControlCollection &selected = form->SelectedControls();
         for (int i = 0; i < selected.Count(); ++i) {
             ControlObject record;
             record.ControlName = selected.Item(i).Properties().Item("Name").Value();
@@ -63,17 +69,19 @@ void AddSelectionFromIde(AddIn& addin) {
 }
 
 // The same name in another case, or the same file under another spelling.
-bool SamePath(AddIn& addin, const std::string& a, const std::string& b) {
+bool SamePath(AddIn &addin, const std::string &a, const std::string &b) {
     bool same = SameFormPath(a, b);
     ResumeNext([&] { same = same || addin.runtime.files().SameFile(a, b); });
     return same;
 }
 
-void ReopenProject(AddIn& addin) { addin.VBInstance->ReopenProject(true, ""); }
+void ReopenProject(AddIn &addin) {
+    addin.VBInstance->ReopenProject(true, "");
+}
 
-void CloneBranch(AddIn& addin, const std::string& source) {
+void CloneBranch(AddIn &addin, const std::string &source) {
     ResumeNext([&] { addin.runtime.screen().SetMousePointer(0); });
-    CommonDialog& cd = Dialog(addin);
+    CommonDialog &cd = Dialog(addin);
     std::string newPath;
     bool cancelled = false;
     ResumeNext([&] {
@@ -84,7 +92,7 @@ void CloneBranch(AddIn& addin, const std::string& source) {
         try {
             cd.ShowSave();
             newPath = cd.FileName;
-        } catch (const BasicError& e) {
+        } catch (const BasicError &e) {
             cancelled = e.number() == err::Cancel;
         }
     });
@@ -98,7 +106,8 @@ void CloneBranch(AddIn& addin, const std::string& source) {
     }
     std::string newName;
     ResumeNext([&] {
-        newName = addin.runtime.dialogs().InputBox("Enter Internal Form name for Cloned Form.", "Form Name", "frmClone");
+        newName = addin.runtime.dialogs().InputBox("Enter Internal Form name for Cloned Form.",
+                                                   "Form Name", "frmClone");
     });
     if (newName.empty()) {
         Say(addin, "You must choose a name for Cloned Form!", 48, "Input Error");
@@ -107,23 +116,24 @@ void CloneBranch(AddIn& addin, const std::string& source) {
     // A clone that could not be written is reported, not announced as done.
     try {
         CloneFormFile(addin.runtime.files(), source, newPath, newName);
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         SharedErrorBox(addin, Description(e));
         return;
     }
     ResumeNext([&] { addin.VBInstance->ActiveProject()->AddFile(newPath); });
-    Say(addin, source + " has been cloned as " + newPath + "\nand added to your project.", 48, "Clone Complete");
+    Say(addin, source + " has been cloned as " + newPath + "\nand added to your project.", 48,
+        "Clone Complete");
 }
 
-void CopyBranch(AddIn& addin, const std::string& source) {
-    FormFileEngine& engine = Session(addin).engine;
+void CopyBranch(AddIn &addin, const std::string &source) {
+    FormFileEngine &engine = Session(addin).engine;
     engine.CollectDone = false;
     engine.CollectDepth = 0;
     engine.CopiedCodeText.clear();
     engine.CopiedControlsText.clear();
     engine.CopiedMenuText.clear();
     ResumeNext([&] { addin.runtime.screen().SetMousePointer(0); });
-    CommonDialog& cd = Dialog(addin);
+    CommonDialog &cd = Dialog(addin);
     std::string target;
     ResumeNext([&] {
         cd.FileName = "*.frm";
@@ -146,34 +156,35 @@ void CopyBranch(AddIn& addin, const std::string& source) {
     try {
         CopyControlsFile(addin.runtime.files(), engine, source, target);
         ReopenProject(addin);
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         SharedErrorBox(addin, Description(e));
         return;
     }
     Say(addin, "Copy Controls has copied the Controls.", 64, "Copy Controls Complete");
 }
 
-void DeleteBranch(AddIn& addin, const std::string& source) {
-    FormFileEngine& engine = Session(addin).engine;
+void DeleteBranch(AddIn &addin, const std::string &source) {
+    FormFileEngine &engine = Session(addin).engine;
     try {
         DeleteControlsFile(addin.runtime.files(), engine, source);
         ReopenProject(addin);
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         SharedErrorBox(addin, Description(e));
         return;
     }
     ResumeNext([&] { addin.runtime.screen().SetMousePointer(0); });
-    Say(addin, "Delete Controls has deleted the Controls\ntheir associated code.", 64, "Copy Controls Complete");
+    Say(addin, "Delete Controls has deleted the Controls\ntheir associated code.", 64,
+        "Copy Controls Complete");
 }
 
-void ProcessFormFile(AddIn& addin, const std::string& path) {
-    FileSystem& files = addin.runtime.files();
+void ProcessFormFile(AddIn &addin, const std::string &path) {
+    FileSystem &files = addin.runtime.files();
     bool readable = ResumeNext([&] { (void)files.ReadAll(files.Resolve(path)); });
     if (!readable) {
         Say(addin, "Can't open file: " + path, 16, "Open Error");
         return;
     }
-    FormFileEngine& engine = Session(addin).engine;
+    FormFileEngine &engine = Session(addin).engine;
     if (engine.CloneMode)
         CloneBranch(addin, path);
     else if (engine.CopyMode)
@@ -182,10 +193,10 @@ void ProcessFormFile(AddIn& addin, const std::string& path) {
         DeleteBranch(addin, path);
 }
 
-void ChooseSourceFile(AddIn& addin, const std::string& filter, const std::string& title) {
+void ChooseSourceFile(AddIn &addin, const std::string &filter, const std::string &title) {
     std::string chosen;
     bool picked = ResumeNext([&] {
-        CommonDialog& cd = Dialog(addin);
+        CommonDialog &cd = Dialog(addin);
         cd.DialogTitle = title;
         cd.FileName = "";
         cd.Filter = filter;
@@ -193,14 +204,16 @@ void ChooseSourceFile(AddIn& addin, const std::string& filter, const std::string
         cd.ShowOpen();
         chosen = cd.FileName;
     });
-    if (picked) ProcessFormFile(addin, chosen);
-    if (Session(addin).engine.CopyMode) Session(addin).engine.SelectedControls.clear();
+    if (picked)
+        ProcessFormFile(addin, chosen);
+    if (Session(addin).engine.CopyMode)
+        Session(addin).engine.SelectedControls.clear();
 }
 
 // The question that ends a pass of copy or delete: Yes picks the file and
 // ends the run, Cancel ends it, No keeps the list for another pass.
 template <class ClearModes>
-void FinishSelectionRun(AddIn& addin, int answer, const char* title, ClearModes clearModes) {
+void FinishSelectionRun(AddIn &addin, int answer, const char *title, ClearModes clearModes) {
     if (answer == answer::Yes)
         ChooseSourceFile(addin, kFormFilter, title);
     else if (answer != answer::Cancel)
@@ -211,23 +224,26 @@ void FinishSelectionRun(AddIn& addin, int answer, const char* title, ClearModes 
 
 } // namespace
 
-FormFileEngine& FormFileState(AddIn& addin) { return Session(addin).engine; }
+FormFileEngine &FormFileState(AddIn &addin) {
+    return Session(addin).engine;
+}
 
-void CloneFormFlow(AddIn& addin) {
-    FormFileEngine& engine = Session(addin).engine;
+void CloneFormFlow(AddIn &addin) {
+    FormFileEngine &engine = Session(addin).engine;
     engine.CloneMode = true;
     ChooseSourceFile(addin, kFormFilter, "Select File To Clone");
     engine.CloneMode = false;
 }
 
-void CopyControlsFlow(AddIn& addin) {
-    FormFileEngine& engine = Session(addin).engine;
+void CopyControlsFlow(AddIn &addin) {
+    FormFileEngine &engine = Session(addin).engine;
     engine.CopyMode = true;
     if (engine.SelectedControls.empty()) {
         engine.CopyMenus = false;
-        auto& options = addin.windows["frmCopyOptions"];
-        if (!options) options = std::make_unique<FrmCopyOptions>(addin.runtime);
-        int choice = static_cast<FrmCopyOptions&>(*options).Display();
+        auto &options = addin.windows["frmCopyOptions"];
+        if (!options)
+            options = std::make_unique<FrmCopyOptions>(addin.runtime);
+        int choice = static_cast<FrmCopyOptions &>(*options).Display();
         if (choice == 1 || choice == 3)
             engine.CopyMenus = true;
         else if (choice != 2)
@@ -244,19 +260,21 @@ void CopyControlsFlow(AddIn& addin) {
                      "controls and ready to proceed with the copying\n"
                      "to a new form?\n",
                      19, "Proceed With Copy");
-    FinishSelectionRun(addin, answer, "Select File To Copy Controls From", [&] { engine.CopyMode = false; });
+    FinishSelectionRun(addin, answer, "Select File To Copy Controls From",
+                       [&] { engine.CopyMode = false; });
 }
 
-void DeleteControlsFlow(AddIn& addin, DeleteScope scope) {
-    FormFileEngine& engine = Session(addin).engine;
+void DeleteControlsFlow(AddIn &addin, DeleteScope scope) {
+    FormFileEngine &engine = Session(addin).engine;
     engine.CopyMenus = false;
     engine.CloneMode = false;
     engine.CopyMode = false;
     engine.DeleteMode = true;
     engine.KeepControls = scope == DeleteScope::CodeOnly;
     if (engine.SelectedControls.empty()) {
-        std::string which = scope == DeleteScope::CodeOnly ? "with Delete Code Only because your Project will be"
-                                                           : "with Delete Controls because your Project will be";
+        std::string which = scope == DeleteScope::CodeOnly
+                                ? "with Delete Code Only because your Project will be"
+                                : "with Delete Controls because your Project will be";
         int ok = Ask(addin,
                      "Your Project must be saved before proceeding\n" + which +
                          "\n"
@@ -266,7 +284,8 @@ void DeleteControlsFlow(AddIn& addin, DeleteScope scope) {
                          "Cancel, Save Project, and Select Delete Controls\n"
                          "again after the Save Project.",
                      49, "Confirm Project Is Saved");
-        if (ok != answer::OK) return;
+        if (ok != answer::OK)
+            return;
     }
     AddSelectionFromIde(addin);
     int answer = Ask(addin,
@@ -283,17 +302,18 @@ void DeleteControlsFlow(AddIn& addin, DeleteScope scope) {
     });
 }
 
-void RefreshProjectFlow(AddIn& addin) {
+void RefreshProjectFlow(AddIn &addin) {
     int ok = Ask(addin,
                  "Refreshing your Project will lose any changes\n"
                  "made to any Form or Code Module since you\n"
                  "last saved your Project.  Are you sure you want\n"
                  "to proceed with the Refresh?",
                  33, "Confirm Refresh");
-    if (ok != answer::OK) return;
+    if (ok != answer::OK)
+        return;
     try {
         ReopenProject(addin);
-    } catch (const std::exception&) {
+    } catch (const std::exception &) {
         Say(addin,
             "You do not have a valid Project Name, probably\n"
             "because you have never saved a 'New' Project.\n"

@@ -1,6 +1,8 @@
 #include "text/line_ends.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 
 namespace tk {
 
@@ -28,7 +30,56 @@ std::vector<End> EndsOf(std::string_view bytes, End &majority) {
     return ends;
 }
 
+// Lines without their line ends; `crlfOnly` splits at CR LF, else at LF
+// with a CR before it dropped.
+std::vector<std::string_view> Lines(std::string_view text, bool crlfOnly) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t at = crlfOnly ? text.find("\r\n", start) : text.find('\n', start);
+        if (at == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        std::size_t end = at;
+        if (!crlfOnly && end > start && text[end - 1] == '\r')
+            --end;
+        lines.push_back(text.substr(start, end - start));
+        start = at + (crlfOnly ? 2 : 1);
+    }
+    return lines;
+}
+
 } // namespace
+
+std::vector<long> MatchLines(std::string_view original, std::string_view crlfResult) {
+    std::vector<std::string_view> in = Lines(original, false);
+    std::vector<std::string_view> out = Lines(crlfResult, true);
+    std::unordered_map<std::string_view, std::vector<long>> where;
+    for (long i = 0; i < static_cast<long>(in.size()); ++i)
+        where[in[i]].push_back(i);
+    auto next = [&](std::string_view line, long from) -> long {
+        auto it = where.find(line);
+        if (it == where.end())
+            return -1;
+        auto at = std::lower_bound(it->second.begin(), it->second.end(), from);
+        return at == it->second.end() ? -1 : *at;
+    };
+    std::vector<long> origins(out.size(), -1);
+    long p = 0;
+    for (std::size_t j = 0; j < out.size(); ++j) {
+        long k = next(out[j], p);
+        if (k < 0)
+            continue;
+        bool anchored = k == p || j + 1 == out.size() ||
+                        (static_cast<std::size_t>(k + 1) < in.size() && in[k + 1] == out[j + 1]);
+        if (!anchored)
+            continue;
+        origins[j] = k;
+        p = k + 1;
+    }
+    return origins;
+}
 
 std::string WithCrLfLineEnds(std::string_view bytes) {
     std::string out;

@@ -24,4 +24,11 @@ std::string WithCrLfLineEnds(std::string_view bytes);
 std::string RestoreLineEnds(std::string_view original, std::string_view crlfResult,
                             const std::vector<long> *origins = nullptr);
 
+// Origins for RestoreLineEnds when an engine kept, dropped and inserted
+// whole lines without saying which: each output line is matched with the
+// next original line of the same text, a jump over original lines (a
+// deleted block) only when the line after it matches too; an unmatched
+// line counts as inserted (-1).
+std::vector<long> MatchLines(std::string_view original, std::string_view crlfResult);
+
 } // namespace tk
