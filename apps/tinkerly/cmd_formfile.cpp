@@ -71,6 +71,7 @@ int RunCloneForm(Io &io, Args args) {
 int RunCopyControls(Io &io, Args args) {
     std::vector<std::string> controls = TakeRepeated(args, "--control");
     bool menus = TakeFlag(args, "--menus");
+    bool pictures = TakeFlag(args, "--with-pictures");
     if (auto bad = UnknownOption(args); !bad.empty())
         return UsageError(io, "unknown option '" + bad + "'");
     if (args.size() != 2)
@@ -85,6 +86,7 @@ int RunCopyControls(Io &io, Args args) {
     FormFileEngine engine;
     engine.CopyMode = true;
     engine.CopyMenus = menus;
+    engine.CopyPictures = pictures;
     engine.SelectedControls = ControlsNamed(controls);
     try {
         CopyControlsFile(fs, engine, source, target, Unmatched::Refuse);
@@ -94,7 +96,8 @@ int RunCopyControls(Io &io, Args args) {
     std::string what = NameList(controls);
     if (menus)
         what += what.empty() ? "the menus" : " and the menus";
-    io.out << "wrote " << target << " (copied " << what << " from " << source << ")\n";
+    io.out << "wrote " << target << " (copied " << what << (pictures ? " with their pictures" : "")
+           << " from " << source << ")\n";
     return 0;
 }
 

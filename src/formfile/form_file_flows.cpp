@@ -240,10 +240,13 @@ void CopyControlsFlow(AddIn &addin) {
     engine.CopyMode = true;
     if (engine.SelectedControls.empty()) {
         engine.CopyMenus = false;
+        engine.CopyPictures = false;
         auto &options = addin.windows["frmCopyOptions"];
         if (!options)
             options = std::make_unique<FrmCopyOptions>(addin.runtime);
-        int choice = static_cast<FrmCopyOptions &>(*options).Display();
+        auto &window = static_cast<FrmCopyOptions &>(*options);
+        int choice = window.Display();
+        engine.CopyPictures = window.CopyPictures();
         if (choice == 1 || choice == 3)
             engine.CopyMenus = true;
         else if (choice != 2)

@@ -1,6 +1,7 @@
 #include "formfile/form_file_jobs.h"
 
 #include "formfile/form_paths.h"
+#include "formfile/picture_carrier.h"
 #include "platform/basic_error.h"
 #include "platform/replace_session.h"
 #include "text/line_ends.h"
@@ -42,6 +43,33 @@ std::string FirstUnmatched(const std::vector<std::string> &names, std::string_vi
             return name;
     }
     return {};
+}
+
+// The pictures files of a copy with pictures.
+struct PictureCopy {
+    std::unique_ptr<PictureCarrier> carrier;
+    std::string targetPath; // the target's pictures file, found or to be made
+    bool targetExisted = false;
+    std::string targetBytes;
+};
+
+PictureCopy PreparePictures(FileSystem &fs, const std::string &sourcePath,
+                            const std::string &targetPath) {
+    PictureCopy copy;
+    std::optional<std::string> sourceBytes;
+    std::string sourceFrx = FindNameNoCase(fs, CompanionPathFor(sourcePath));
+    if (!sourceFrx.empty())
+        sourceBytes = AsRole(FormRole::Source, [&] { return fs.ReadAll(sourceFrx); });
+    copy.targetPath = FindNameNoCase(fs, CompanionPathFor(targetPath));
+    copy.targetExisted = !copy.targetPath.empty();
+    if (copy.targetExisted)
+        copy.targetBytes = AsRole(FormRole::Target, [&] { return fs.ReadAll(copy.targetPath); });
+    else
+        copy.targetPath = CompanionPathFor(targetPath);
+    copy.carrier =
+        std::make_unique<PictureCarrier>(StemOf(sourcePath), std::move(sourceBytes),
+                                         StemOf(copy.targetPath), copy.targetBytes.size());
+    return copy;
 }
 
 // The engine writes CR LF lines; a rewritten file keeps its own line ends,
@@ -158,11 +186,52 @@ void CopyControlsFile(FileSystem &fs, FormFileEngine &engine, const std::string 
         if (std::string name = FirstUnmatched(asked, source, target, true); !name.empty())
             throw FormFileError(FormRole::Source, err::InvalidProcedureCall,
                                 "No control named " + name + " (nothing copied)");
-    std::string merged = engine.Copy(source, target);
+    PictureCopy pictures;
+    if (engine.CopyPictures)
+        pictures = PreparePictures(fs, sourcePath, targetPath);
+    std::string merged;
+    {
+        // The hook points at this run's pictures only while it runs.
+        struct Unhook {
+            FormFileEngine &engine;
+            ~Unhook() { engine.RewriteCopiedBlocks = nullptr; }
+        } unhook{engine};
+        if (pictures.carrier)
+            engine.RewriteCopiedBlocks = [&](std::string &controls, std::string &menus) {
+                pictures.carrier->Rewrite(controls);
+                pictures.carrier->Rewrite(menus);
+            };
+        merged = engine.Copy(source, target);
+    }
+    auto commitForm = [&] {
+        AsRole(FormRole::Target, [&] {
+            session->Commit(KeepLineEnds(target, merged));
+            return 0;
+        });
+    };
+    if (!pictures.carrier || pictures.carrier->appended().empty()) {
+        commitForm();
+        return;
+    }
+    // The pictures go first: until the form refers to them, the records
+    // appended are harmless. A form that cannot be written takes them back.
     AsRole(FormRole::Target, [&] {
-        session->Commit(KeepLineEnds(target, merged));
+        fs.ReplaceFile(pictures.targetPath, pictures.targetBytes + pictures.carrier->appended());
         return 0;
     });
+    try {
+        commitForm();
+    } catch (...) {
+        try {
+            if (pictures.targetExisted)
+                fs.ReplaceFile(pictures.targetPath, pictures.targetBytes);
+            else
+                fs.Kill(pictures.targetPath);
+        } catch (const std::exception &) {
+            // The form's own failure is the one to report.
+        }
+        throw;
+    }
 }
 
 void DeleteControlsFile(FileSystem &fs, FormFileEngine &engine, const std::string &path,

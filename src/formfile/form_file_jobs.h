@@ -48,7 +48,11 @@ std::string FindNameNoCase(FileSystem &fs, const std::string &path);
 enum class Unmatched { Ignore, Refuse };
 
 // Copies what the engine's selection and CopyMenus ask for; the engine's
-// selection grows with nested names as in any copy run.
+// selection grows with nested names as in any copy run. With CopyPictures,
+// the pictures the copied blocks refer to in the source's pictures file
+// are appended to the target's (created when missing) and the references
+// rewritten to it; a reference that does not fit the source's file refuses
+// the copy. After any failure every file holds the bytes it held before.
 void CopyControlsFile(FileSystem &fs, FormFileEngine &engine, const std::string &sourcePath,
                       const std::string &targetPath, Unmatched unmatched = Unmatched::Ignore);
 

@@ -17,6 +17,7 @@ inline constexpr int BadFileMode = 54;
 inline constexpr int FileAlreadyOpen = 55;
 inline constexpr int DeviceIOError = 57;
 inline constexpr int FileAlreadyExists = 58;
+inline constexpr int BadRecordLength = 59;
 inline constexpr int DiskFull = 61;
 inline constexpr int InputPastEndOfFile = 62;
 inline constexpr int TooManyFiles = 67;
@@ -36,12 +37,12 @@ inline constexpr int Cancel = 32755;
 std::string ErrorText(int number);
 
 class BasicError : public std::runtime_error {
-public:
+  public:
     explicit BasicError(int number, std::string description = {});
     int number() const { return number_; }
-    const std::string& description() const { return description_; }
+    const std::string &description() const { return description_; }
 
-private:
+  private:
     int number_;
     std::string description_;
 };
@@ -52,12 +53,11 @@ private:
 // and the caller goes on with the next. Returns whether the step completed.
 // Only run-time failures are ignored: anything else (a scenario script's
 // own error, say) goes on to the caller.
-template <class Step>
-bool ResumeNext(Step&& step) {
+template <class Step> bool ResumeNext(Step &&step) {
     try {
         step();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception &) {
         return false;
     }
 }

@@ -82,7 +82,8 @@ TEST_F(TinkerlyFormFile, DeleteControls) {
     std::vector<std::string> expected = test::LinesWithout(
         test::SampleForm(), {"frame", "text1", "cmdInner_Click", "Text1_Change"});
     expected.insert(expected.begin() + 2, "   Icon            =   MAIN.FRX:0000");
-    EXPECT_TRUE(test::VerifyForm(FileBytes(form), expected));
+    // The form came with LF line ends and keeps them.
+    EXPECT_EQ(FileBytes(form), Lf(expected));
 
     run = Tinkerly({"delete-controls", form, "--control", "Command1", "--code-only"});
     EXPECT_EQ(run.code, 0) << run.err;
@@ -118,13 +119,13 @@ TEST_F(TinkerlyFormFile, CloneFormWithItsCompanion) {
     std::string source = dir / "Main.frm", target = dir / "Copy.frm";
     CliRun run = Tinkerly({"clone-form", source, target, "--name", "frmCopy"});
     EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out, "wrote " + target + " and " + dir / "COPY.FRX" + " (cloned from " + source +
+    EXPECT_EQ(run.out, "wrote " + target + " and " + dir / "Copy.frx" + " (cloned from " + source +
                            " as frmCopy)\n");
     std::string clone = FileBytes(target);
     EXPECT_TRUE(test::IsWellFormedForm(clone));
     EXPECT_NE(clone.find("\r\nBegin VB.Form frmCopy\r\n"), std::string::npos);
     EXPECT_NE(clone.find("Icon            =   Copy.FRX:0000"), std::string::npos);
-    EXPECT_EQ(FileBytes(dir / "COPY.FRX"), "pictures");
+    EXPECT_EQ(FileBytes(dir / "Copy.frx"), "pictures");
 }
 
 TEST_F(TinkerlyFormFile, FailuresLeaveEveryFileAsItWas) {

@@ -28,9 +28,11 @@ struct Project {
     std::unique_ptr<ide::Ide> ide;
 
     Project() {
-        fs::copy(fs::path(TK_SOURCE_DIR) / "samples" / "Sample", dir.path(), fs::copy_options::recursive);
+        fs::copy(fs::path(TK_SOURCE_DIR) / "samples" / "Sample", dir.path(),
+                 fs::copy_options::recursive);
         test::PutFile(dir / "VB.INI", "[Add-Ins16]\r\nTinkerly.Connector=1\r\n");
-        server = std::make_unique<TinkerlyServer>(sim.runtime(), AddInPaths{dir.path(), dir.path()});
+        server =
+            std::make_unique<TinkerlyServer>(sim.runtime(), AddInPaths{dir.path(), dir.path()});
         ide = std::make_unique<ide::Ide>(sim.runtime(), ide::IdeOptions{dir.path()});
         ide->RegisterAddIn(TinkerlyServer::ProgId, server->connector());
         ide->Start();
@@ -40,7 +42,7 @@ struct Project {
 
     std::map<std::string, std::string> Files() {
         std::map<std::string, std::string> bytes;
-        for (const auto& e : fs::directory_iterator(dir.path()))
+        for (const auto &e : fs::directory_iterator(dir.path()))
             bytes[e.path().filename().string()] = test::FileBytes(e.path().string());
         return bytes;
     }
@@ -52,7 +54,7 @@ struct Project {
 };
 
 struct Fault {
-    const char* name;
+    const char *name;
     FaultKind kind;
     int nth;
 };
@@ -80,14 +82,15 @@ INSTANTIATE_TEST_SUITE_P(Faults, DeleteUnderFault,
                                            Fault{"flush", FaultKind::Flush, 1},
                                            Fault{"rename", FaultKind::Rename, 1},
                                            Fault{"second_open", FaultKind::Open, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CopyUnderFault, RenameFailureKeepsTheTargetAndReportsIt) {
     Project p;
     p.ide->ShowDesigner("frmOptions").Select({"fraSave"});
     auto before = p.Files();
-    p.sim.user().setModalDriver([](Form& f) {
-        if (f.name() != "frmCopyOptions") return false;
+    p.sim.user().setModalDriver([](Form &f) {
+        if (f.name() != "frmCopyOptions")
+            return false;
         f.UserClick(f.ctl("chkControls"));
         f.UserClick(f.ctl("pbYes"));
         return true;
