@@ -88,7 +88,13 @@ std::optional<std::size_t> FrxRecordLength(std::string_view frx, std::uint64_t o
         return std::nullopt;
     const std::size_t at = static_cast<std::size_t>(offset);
     const std::size_t room = frx.size() - at;
-    if (room >= 8 && frx.substr(at + 4, 4) == std::string_view("lt\0\0", 4)) {
+    // A picture of a control's own property has its "lt" header first; one
+    // kept by an object (an image list's images) has the picture class's
+    // 16-byte identifier before it.
+    const std::string_view header("lt\0\0", 4);
+    bool picture = (room >= 8 && frx.substr(at + 4, 4) == header) ||
+                   (room >= 24 && frx.substr(at + 20, 4) == header);
+    if (picture) {
         std::uint64_t length = 4 + Little(frx, at, 4);
         if (length > room)
             return std::nullopt;

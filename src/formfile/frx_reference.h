@@ -38,11 +38,11 @@ std::string WithFrxTarget(std::string_view line, const FrxReference &ref, std::s
                           std::uint64_t offset);
 
 // The length of the record at `offset` in the pictures file, told from its
-// bytes: a picture is a 32-bit length and that many bytes whose first four
-// are "lt\0\0"; a list (List, ItemData) is a 16-bit count, a 16-bit width,
-// then each item as a 16-bit length and its bytes; other texts are an 8-bit
-// length and the bytes. `property` is the name the line sets. Nothing when
-// the record does not fit in the file.
+// bytes: a picture is a 32-bit length and that many bytes that begin with
+// "lt\0\0", after a 16-byte class identifier when an object holds it; a list (List, ItemData) is a
+// 16-bit count, a 16-bit width, then each item as a 16-bit length and its bytes; other texts are an
+// 8-bit length and the bytes. `property` is the name the line sets. Nothing when the record does
+// not fit in the file.
 std::optional<std::size_t> FrxRecordLength(std::string_view frx, std::uint64_t offset,
                                            std::string_view property);
 
