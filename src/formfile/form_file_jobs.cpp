@@ -30,11 +30,16 @@ std::string FirstUnmatched(const std::vector<std::string> &names, std::string_vi
     for (const auto &name : names) {
         bool matched;
         if (copy) {
+            // The merge may have used the collected blocks up: look at
+            // them as they were collected.
             FormFileEngine probe;
             probe.SelectedControls = ControlsNamed({name});
+            bool blocks = false;
+            probe.RewriteCopiedBlocks = [&](std::string &controls, std::string &) {
+                blocks = !TrimView(controls).empty();
+            };
             probe.Copy(form, target);
-            matched = !TrimView(probe.CopiedControlsText).empty() ||
-                      !TrimView(probe.CopiedCodeText).empty();
+            matched = blocks || !TrimView(probe.CopiedCodeText).empty();
         } else {
             matched = DeleteControls(form, {name}, DeleteScope::ControlsAndCode) !=
                       DeleteControls(form, {}, DeleteScope::ControlsAndCode);
