@@ -10,14 +10,14 @@
 
 namespace tk::cli {
 
-int UsageError(Io &io, const std::string &message) {
+int UsageError(Io& io, const std::string& message) {
     io.err << "tinkerly: " << (io.command.empty() ? "" : io.command + ": ") << message << "\n";
     if (!io.usage.empty())
         io.err << io.usage << "\n";
     return 2;
 }
 
-bool ReadInput(Io &io, const std::string &path, std::string &bytes) {
+bool ReadInput(Io& io, const std::string& path, std::string& bytes) {
     if (path.empty() || path == "-") {
         std::ostringstream buffer;
         buffer << io.in.rdbuf();
@@ -45,7 +45,7 @@ bool ReadInput(Io &io, const std::string &path, std::string &bytes) {
     return true;
 }
 
-bool TakeOption(Args &args, const std::string &name, std::string &value) {
+bool TakeOption(Args& args, const std::string& name, std::string& value) {
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
         if (args[i] == name) {
             value = args[i + 1];
@@ -57,7 +57,7 @@ bool TakeOption(Args &args, const std::string &name, std::string &value) {
     return false;
 }
 
-std::vector<std::string> TakeRepeated(Args &args, const std::string &name) {
+std::vector<std::string> TakeRepeated(Args& args, const std::string& name) {
     std::vector<std::string> values;
     std::string value;
     while (TakeOption(args, name, value))
@@ -65,7 +65,7 @@ std::vector<std::string> TakeRepeated(Args &args, const std::string &name) {
     return values;
 }
 
-bool TakeFlag(Args &args, const std::string &name) {
+bool TakeFlag(Args& args, const std::string& name) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == name) {
             args.erase(args.begin() + static_cast<long>(i));
@@ -75,8 +75,8 @@ bool TakeFlag(Args &args, const std::string &name) {
     return false;
 }
 
-std::string UnknownOption(const Args &args) {
-    for (const auto &a : args)
+std::string UnknownOption(const Args& args) {
+    for (const auto& a : args)
         if (a.size() > 1 && a[0] == '-')
             return a;
     return {};

@@ -8,9 +8,9 @@
 namespace tk::cli {
 
 struct Io {
-    std::istream &in;
-    std::ostream &out;
-    std::ostream &err;
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
     // The subcommand running and its usage line, for usage errors.
     std::string command = {};
     std::string usage = {};
@@ -20,19 +20,19 @@ using Args = std::vector<std::string>;
 
 // Prints "tinkerly: SUB: <message>" and the subcommand's usage line, and
 // returns the usage-error exit code 2.
-int UsageError(Io &io, const std::string &message);
+int UsageError(Io& io, const std::string& message);
 
 // Reads FILE, or standard input when `path` is empty or "-". On failure
 // prints one line naming the file and the reason, and returns false.
-bool ReadInput(Io &io, const std::string &path, std::string &bytes);
+bool ReadInput(Io& io, const std::string& path, std::string& bytes);
 
 // Takes "--name VALUE" out of args; returns false when absent.
-bool TakeOption(Args &args, const std::string &name, std::string &value);
+bool TakeOption(Args& args, const std::string& name, std::string& value);
 // Takes every "--name VALUE" out of args.
-std::vector<std::string> TakeRepeated(Args &args, const std::string &name);
+std::vector<std::string> TakeRepeated(Args& args, const std::string& name);
 // Takes the flag "--name" out of args.
-bool TakeFlag(Args &args, const std::string &name);
+bool TakeFlag(Args& args, const std::string& name);
 // First remaining argument that starts with "--" other than "-", or "".
-std::string UnknownOption(const Args &args);
+std::string UnknownOption(const Args& args);
 
 } // namespace tk::cli

@@ -29,7 +29,7 @@ enum class TextCommand { Comment, Uncomment, Indent };
 constexpr int kDefaultIndentWidth = 3;
 constexpr std::size_t kBlockSize = 1 << 16;
 
-std::string Transform(TextCommand command, const std::string &text, int width) {
+std::string Transform(TextCommand command, const std::string& text, int width) {
     switch (command) {
     case TextCommand::Comment:
         return CommentText(text);
@@ -44,9 +44,9 @@ std::string Transform(TextCommand command, const std::string &text, int width) {
 // Reads FILE, or standard input for "" and "-", a block at a time: calls
 // `block(bytes)` until the input ends. Returns false, having said why, when
 // the file cannot be opened or read.
-template <typename Block> bool ReadBlocks(Io &io, const std::string &path, Block block) {
+template <typename Block> bool ReadBlocks(Io& io, const std::string& path, Block block) {
     std::ifstream file;
-    std::istream *in = &io.in;
+    std::istream* in = &io.in;
     if (!path.empty() && path != "-") {
         file.open(path, std::ios::binary);
         if (!file) {
@@ -71,22 +71,22 @@ template <typename Block> bool ReadBlocks(Io &io, const std::string &path, Block
     return true;
 }
 
-bool Write(Io &io, const std::string &bytes) {
+bool Write(Io& io, const std::string& bytes) {
     io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(io.out);
 }
 
 // Forms, classes and modules have lines the commands leave alone.
-bool HasCodeHeader(const std::string &path) {
-    for (const char *ext : {".frm", ".cls", ".bas"})
+bool HasCodeHeader(const std::string& path) {
+    for (const char* ext : {".frm", ".cls", ".bas"})
         if (path.size() > 4 && EqualsNoCase(std::string_view(path).substr(path.size() - 4), ext))
             return true;
     return false;
 }
 
 // The command on the whole file at once, printed.
-int PrintWholeFile(Io &io, const std::string &path, TextCommand command,
-                   const CrLfTransform &transform) {
+int PrintWholeFile(Io& io, const std::string& path, TextCommand command,
+                   const CrLfTransform& transform) {
     std::string bytes, result, error;
     if (!ReadInput(io, path, bytes))
         return 1;
@@ -107,7 +107,7 @@ int PrintWholeFile(Io &io, const std::string &path, TextCommand command,
     return 0;
 }
 
-int RunTextCommand(Io &io, Args args, TextCommand command) {
+int RunTextCommand(Io& io, Args args, TextCommand command) {
     int width = kDefaultIndentWidth;
     if (command == TextCommand::Indent) {
         std::string value;
@@ -124,8 +124,8 @@ int RunTextCommand(Io &io, Args args, TextCommand command) {
         return UsageError(io, wrong);
     if (std::string unknown = UnknownOption(args); !unknown.empty())
         return UsageError(io, "unknown option '" + unknown + "'");
-    CrLfTransform transform = [command, width](std::string_view crlf, std::string &out,
-                                               std::vector<long> &, std::string &) {
+    CrLfTransform transform = [command, width](std::string_view crlf, std::string& out,
+                                               std::vector<long>&, std::string&) {
         out = Transform(command, std::string(crlf), width);
         return true;
     };
@@ -189,15 +189,15 @@ int RunTextCommand(Io &io, Args args, TextCommand command) {
 
 } // namespace
 
-int RunComment(Io &io, Args args) {
+int RunComment(Io& io, Args args) {
     return RunTextCommand(io, std::move(args), TextCommand::Comment);
 }
 
-int RunUncomment(Io &io, Args args) {
+int RunUncomment(Io& io, Args args) {
     return RunTextCommand(io, std::move(args), TextCommand::Uncomment);
 }
 
-int RunIndent(Io &io, Args args) {
+int RunIndent(Io& io, Args args) {
     return RunTextCommand(io, std::move(args), TextCommand::Indent);
 }
 

@@ -16,20 +16,20 @@ namespace tk::cli {
 
 namespace {
 
-int Failed(Io &io, const std::string &path, const std::string &reason) {
+int Failed(Io& io, const std::string& path, const std::string& reason) {
     io.err << "tinkerly: " << path << ": " << reason << "\n";
     return 1;
 }
 
-std::string NameList(const std::vector<std::string> &names) {
+std::string NameList(const std::vector<std::string>& names) {
     std::string list;
     for (std::size_t i = 0; i < names.size(); ++i)
         list += (i ? ", " : "") + names[i];
     return list;
 }
 
-bool HasEmpty(const std::vector<std::string> &names) {
-    for (const auto &n : names)
+bool HasEmpty(const std::vector<std::string>& names) {
+    for (const auto& n : names)
         if (n.empty())
             return true;
     return false;
@@ -37,7 +37,7 @@ bool HasEmpty(const std::vector<std::string> &names) {
 
 } // namespace
 
-int RunCloneForm(Io &io, Args args) {
+int RunCloneForm(Io& io, Args args) {
     std::string name;
     bool named = TakeOption(args, "--name", name);
     bool force = TakeFlag(args, "--force");
@@ -45,8 +45,8 @@ int RunCloneForm(Io &io, Args args) {
         return UsageError(io, "unknown option '" + bad + "'");
     if (args.size() != 2 || !named)
         return UsageError(io, "expected SRC and NEW, and --name NAME");
-    const std::string &source = args[0];
-    const std::string &target = args[1];
+    const std::string& source = args[0];
+    const std::string& target = args[1];
     RealFileSystem fs;
     try {
         CloneFileResult r =
@@ -60,7 +60,7 @@ int RunCloneForm(Io &io, Args args) {
         else
             io.out << "wrote " << target << " (" << done << ")\n";
         return 0;
-    } catch (const FormFileError &e) {
+    } catch (const FormFileError& e) {
         std::string reason = e.description();
         if (e.number() == err::FileAlreadyExists)
             reason += " (--force replaces it)";
@@ -68,7 +68,7 @@ int RunCloneForm(Io &io, Args args) {
     }
 }
 
-int RunCopyControls(Io &io, Args args) {
+int RunCopyControls(Io& io, Args args) {
     std::vector<std::string> controls = TakeRepeated(args, "--control");
     bool menus = TakeFlag(args, "--menus");
     bool pictures = TakeFlag(args, "--with-pictures");
@@ -80,8 +80,8 @@ int RunCopyControls(Io &io, Args args) {
         return UsageError(io, "nothing to copy: give --control NAME or --menus");
     if (HasEmpty(controls))
         return UsageError(io, "a control name is empty");
-    const std::string &source = args[0];
-    const std::string &target = args[1];
+    const std::string& source = args[0];
+    const std::string& target = args[1];
     RealFileSystem fs;
     FormFileEngine engine;
     engine.CopyMode = true;
@@ -90,7 +90,7 @@ int RunCopyControls(Io &io, Args args) {
     engine.SelectedControls = ControlsNamed(controls);
     try {
         CopyControlsFile(fs, engine, source, target, Unmatched::Refuse);
-    } catch (const FormFileError &e) {
+    } catch (const FormFileError& e) {
         return Failed(io, e.role() == FormRole::Source ? source : target, e.description());
     }
     std::string what = NameList(controls);
@@ -101,7 +101,7 @@ int RunCopyControls(Io &io, Args args) {
     return 0;
 }
 
-int RunDeleteControls(Io &io, Args args) {
+int RunDeleteControls(Io& io, Args args) {
     std::vector<std::string> controls = TakeRepeated(args, "--control");
     bool codeOnly = TakeFlag(args, "--code-only");
     if (auto bad = UnknownOption(args); !bad.empty())
@@ -110,7 +110,7 @@ int RunDeleteControls(Io &io, Args args) {
         return UsageError(io, "expected one FORM and at least one --control NAME");
     if (HasEmpty(controls))
         return UsageError(io, "a control name is empty");
-    const std::string &form = args[0];
+    const std::string& form = args[0];
     RealFileSystem fs;
     FormFileEngine engine;
     engine.DeleteMode = true;
@@ -118,7 +118,7 @@ int RunDeleteControls(Io &io, Args args) {
     engine.SelectedControls = ControlsNamed(controls);
     try {
         DeleteControlsFile(fs, engine, form, Unmatched::Refuse);
-    } catch (const FormFileError &e) {
+    } catch (const FormFileError& e) {
         return Failed(io, form, e.description());
     }
     io.out << "wrote " << form << " (deleted " << (codeOnly ? "the code of " : "")

@@ -10,7 +10,7 @@
 
 namespace tk::cli {
 
-int RunProject(Io &io, Args args) {
+int RunProject(Io& io, Args args) {
     if (std::string bad = UnknownOption(args); !bad.empty())
         return UsageError(io, "unknown option '" + bad + "'");
     if (args.size() != 1)
@@ -19,22 +19,22 @@ int RunProject(Io &io, Args args) {
     std::unique_ptr<ide::Workspace> ws;
     try {
         ws = ide::OpenWorkspace(files, args[0]);
-    } catch (const BasicError &e) {
+    } catch (const BasicError& e) {
         io.err << "tinkerly: " << e.description() << "\n";
         return 1;
     }
     io.out << "project " << ws->title() << "\n";
-    for (const auto &item : ws->items()) {
-        const char *kind = item.kind == ide::ItemKind::Form     ? "form"
+    for (const auto& item : ws->items()) {
+        const char* kind = item.kind == ide::ItemKind::Form     ? "form"
                            : item.kind == ide::ItemKind::Module ? "module"
                            : item.kind == ide::ItemKind::Class  ? "class"
                                                                 : "other";
         io.out << kind << " " << item.name << " " << item.path;
-        if (ide::DesignForm *f = ws->form(item.name))
+        if (ide::DesignForm* f = ws->form(item.name))
             io.out << " (" << f->controls().size() << " controls)";
         io.out << "\n";
     }
-    for (const auto &w : ws->warnings())
+    for (const auto& w : ws->warnings())
         io.out << "warning " << w << "\n";
     return ws->warnings().empty() ? 0 : 1;
 }

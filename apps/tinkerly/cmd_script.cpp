@@ -14,7 +14,7 @@
 
 namespace tk::cli {
 
-int RunScript(Io &io, Args args) {
+int RunScript(Io& io, Args args) {
     if (std::string bad = UnknownOption(args); !bad.empty())
         return UsageError(io, "unknown option '" + bad + "'");
     if (args.size() != 1)
@@ -29,21 +29,21 @@ int RunScript(Io &io, Args args) {
         scenario::Runner runner(session, io.out, dir);
         try {
             runner.Run(split.lines);
-        } catch (const scenario::ScriptError &e) {
+        } catch (const scenario::ScriptError& e) {
             io.out.flush();
             io.err << args[0] << ":" << e.line << ": " << session.Hide(e.message) << "\n";
             return 2;
-        } catch (const UnansweredModal &e) {
+        } catch (const UnansweredModal& e) {
             io.out.flush();
             io.err << args[0] << ": the modal window " << e.form
                    << " is still open at the end of the script\n";
             return 1;
-        } catch (const std::exception &e) {
+        } catch (const std::exception& e) {
             io.out.flush();
             io.err << args[0] << ": " << session.Hide(e.what()) << "\n";
             return 1;
         }
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         io.err << "tinkerly: " << e.what() << "\n";
         return 1;
     }

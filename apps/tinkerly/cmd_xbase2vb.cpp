@@ -17,7 +17,7 @@ namespace {
 
 // Collects the text of the error box the add-in would show.
 struct CollectingReporter : ErrorReporter {
-    void Report(int number, const std::string &text, const std::string &procedure) override {
+    void Report(int number, const std::string& text, const std::string& procedure) override {
         if (!messages.empty())
             messages += "\n";
         messages += ReportErrorText(number, text, procedure);
@@ -25,8 +25,8 @@ struct CollectingReporter : ErrorReporter {
     std::string messages;
 };
 
-bool Convert(std::string_view crlf, std::string &out, std::vector<long> &origins,
-             std::string &error) {
+bool Convert(std::string_view crlf, std::string& out, std::vector<long>& origins,
+             std::string& error) {
     CollectingReporter reporter;
     out = ConvertXBaseBlock(crlf, reporter, nullptr, &origins);
     error = reporter.messages;
@@ -35,7 +35,7 @@ bool Convert(std::string_view crlf, std::string &out, std::vector<long> &origins
 
 } // namespace
 
-int RunXbase2vb(Io &io, Args args) {
+int RunXbase2vb(Io& io, Args args) {
     BatchOptions batch;
     if (std::string wrong = TakeBatchOptions(args, batch); !wrong.empty())
         return UsageError(io, wrong);

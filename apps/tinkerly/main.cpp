@@ -7,13 +7,13 @@
 
 namespace {
 
-constexpr const char *kVersion = "2.0";
+constexpr const char* kVersion = "2.0";
 
-void PrintHelp(std::ostream &out) {
+void PrintHelp(std::ostream& out) {
     out << "Usage: tinkerly SUBCOMMAND [ARGS...]\n"
            "       tinkerly --help | --version\n\n"
            "Subcommands:\n";
-    for (const auto &sub : tk::cli::Subcommands()) {
+    for (const auto& sub : tk::cli::Subcommands()) {
         std::string head = std::string("  ") + sub.name + " " + sub.usage;
         out << head << "\n      " << sub.summary << "\n";
     }
@@ -21,7 +21,7 @@ void PrintHelp(std::ostream &out) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     tk::cli::Io io{std::cin, std::cout, std::cerr};
     if (argc < 2) {
@@ -37,13 +37,13 @@ int main(int argc, char **argv) {
         std::cout << "tinkerly " << kVersion << "\n";
         return 0;
     }
-    for (const auto &sub : tk::cli::Subcommands()) {
+    for (const auto& sub : tk::cli::Subcommands()) {
         if (first == sub.name) {
             tk::cli::Args args(argv + 2, argv + argc);
             io.command = sub.name;
             io.usage = tk::cli::UsageLine(sub);
             bool help = args.size() == 1 && args[0] == "-h";
-            for (const auto &a : args)
+            for (const auto& a : args)
                 help = help || a == "--help";
             if (help) {
                 tk::cli::PrintSubcommandHelp(std::cout, sub);

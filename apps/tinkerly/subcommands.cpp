@@ -5,15 +5,15 @@
 namespace tk::cli {
 
 // Subcommand entry points, defined in the cmd_*.cpp files.
-int RunComment(Io &io, Args args);
-int RunUncomment(Io &io, Args args);
-int RunIndent(Io &io, Args args);
-int RunXbase2vb(Io &io, Args args);
-int RunCloneForm(Io &io, Args args);
-int RunCopyControls(Io &io, Args args);
-int RunDeleteControls(Io &io, Args args);
-int RunScript(Io &io, Args args);
-int RunProject(Io &io, Args args);
+int RunComment(Io& io, Args args);
+int RunUncomment(Io& io, Args args);
+int RunIndent(Io& io, Args args);
+int RunXbase2vb(Io& io, Args args);
+int RunCloneForm(Io& io, Args args);
+int RunCopyControls(Io& io, Args args);
+int RunDeleteControls(Io& io, Args args);
+int RunScript(Io& io, Args args);
+int RunProject(Io& io, Args args);
 
 namespace {
 
@@ -23,11 +23,11 @@ namespace {
     "  --check          print the FILEs that would change; exit 1 if there are any\n"              \
     "Each file keeps its line ends; in a .frm or .cls only the code after the header changes.\n"
 
-constexpr const char *kBatchOptions = BATCH_OPTIONS;
+constexpr const char* kBatchOptions = BATCH_OPTIONS;
 
 } // namespace
 
-const std::vector<Subcommand> &Subcommands() {
+const std::vector<Subcommand>& Subcommands() {
     static const std::vector<Subcommand> table = {
         {"comment", "[FILE] | --in-place FILE... | --check FILE...",
          "Comment out every line, as the Comment command pastes it", RunComment, kBatchOptions,
@@ -75,11 +75,11 @@ const std::vector<Subcommand> &Subcommands() {
 
 namespace tk::cli {
 
-std::string UsageLine(const Subcommand &sub) {
+std::string UsageLine(const Subcommand& sub) {
     return std::string("Usage: tinkerly ") + sub.name + " " + sub.usage;
 }
 
-void PrintSubcommandHelp(std::ostream &out, const Subcommand &sub) {
+void PrintSubcommandHelp(std::ostream& out, const Subcommand& sub) {
     out << UsageLine(sub) << "\n\n" << sub.summary << "\n";
     if (*sub.options)
         out << "\nOptions:\n" << sub.options;

@@ -16,7 +16,7 @@ namespace tk::cli {
 
 namespace {
 
-std::string ExtensionOf(const std::string &path) {
+std::string ExtensionOf(const std::string& path) {
     std::size_t sep = path.find_last_of("\\/");
     std::size_t dot = path.rfind('.');
     if (dot == std::string::npos || (sep != std::string::npos && dot < sep))
@@ -24,7 +24,7 @@ std::string ExtensionOf(const std::string &path) {
     return UCase(std::string_view(path).substr(dot));
 }
 
-bool IsProjectFile(const std::string &path) {
+bool IsProjectFile(const std::string& path) {
     std::string ext = ExtensionOf(path);
     return ext == ".VBP" || ext == ".MAK";
 }
@@ -52,10 +52,10 @@ std::vector<Line> CrLfLines(std::string_view text) {
 // Output lines that came from Attribute lines get those lines back as they
 // were: a command must not comment, indent or convert them.
 std::string KeepAttributeLines(std::string_view input, std::string_view output,
-                               const std::vector<long> &origins) {
+                               const std::vector<long>& origins) {
     std::vector<Line> in = CrLfLines(input);
     bool any = false;
-    for (const auto &l : in)
+    for (const auto& l : in)
         any = any || IsAttributeLine(l.text);
     if (!any)
         return std::string(output);
@@ -75,8 +75,8 @@ std::string KeepAttributeLines(std::string_view input, std::string_view output,
 
 } // namespace
 
-bool TransformFile(const std::string &path, std::string_view bytes, const CrLfTransform &transform,
-                   std::string &result, std::string &error) {
+bool TransformFile(const std::string& path, std::string_view bytes, const CrLfTransform& transform,
+                   std::string& result, std::string& error) {
     const std::string ext = ExtensionOf(path);
     const bool isForm = ext == ".FRM";
     std::size_t codeStart = 0;
@@ -105,7 +105,7 @@ bool TransformFile(const std::string &path, std::string_view bytes, const CrLfTr
     return done;
 }
 
-std::string TakeBatchOptions(Args &args, BatchOptions &options) {
+std::string TakeBatchOptions(Args& args, BatchOptions& options) {
     options.inPlace = TakeFlag(args, "--in-place");
     options.inPlace = TakeFlag(args, "-i") || options.inPlace;
     options.check = TakeFlag(args, "--check");
@@ -125,25 +125,25 @@ namespace {
 
 // The files to work on: each path given, a project file standing for the
 // forms, modules and classes it lists; each file once.
-std::vector<std::string> FilesToDo(Io &io, FileSystem &fs, const std::vector<std::string> &paths,
-                                   bool &failed) {
+std::vector<std::string> FilesToDo(Io& io, FileSystem& fs, const std::vector<std::string>& paths,
+                                   bool& failed) {
     std::vector<std::string> files;
     std::set<std::string> seen;
-    auto add = [&](const std::string &path) {
+    auto add = [&](const std::string& path) {
         if (seen.insert(fs.Resolve(path)).second)
             files.push_back(path);
     };
-    for (const auto &path : paths) {
+    for (const auto& path : paths) {
         if (!IsProjectFile(path)) {
             add(path);
             continue;
         }
         try {
             ide::Project project = ide::LoadProject(fs, path);
-            for (const auto &file : project.files())
+            for (const auto& file : project.files())
                 if (file.kind != ide::FileKind::Other)
                     add(file.resolvedPath);
-        } catch (const BasicError &e) {
+        } catch (const BasicError& e) {
             io.err << "tinkerly: " << path << ": " << e.description() << "\n";
             failed = true;
         }
@@ -153,8 +153,8 @@ std::vector<std::string> FilesToDo(Io &io, FileSystem &fs, const std::vector<std
 
 // Writes the backup, then the file; when the file cannot be written the
 // backup is taken back, so the run leaves both as they were.
-void CommitWithBackup(FileSystem &fs, ReplaceSession &file, const std::string &path,
-                      std::string_view before, std::string_view after, const std::string &suffix) {
+void CommitWithBackup(FileSystem& fs, ReplaceSession& file, const std::string& path,
+                      std::string_view before, std::string_view after, const std::string& suffix) {
     if (suffix.empty()) {
         file.Commit(after);
         return;
@@ -171,7 +171,7 @@ void CommitWithBackup(FileSystem &fs, ReplaceSession &file, const std::string &p
                 fs.ReplaceFile(backup, oldBackup);
             else
                 fs.Kill(backup);
-        } catch (const std::exception &) {
+        } catch (const std::exception&) {
             // The file's own failure is the one to report.
         }
         throw;
@@ -180,11 +180,11 @@ void CommitWithBackup(FileSystem &fs, ReplaceSession &file, const std::string &p
 
 } // namespace
 
-int RunOnFiles(Io &io, FileSystem &fs, const BatchOptions &options,
-               const std::vector<std::string> &paths, const CrLfTransform &transform) {
+int RunOnFiles(Io& io, FileSystem& fs, const BatchOptions& options,
+               const std::vector<std::string>& paths, const CrLfTransform& transform) {
     bool failed = false;
     bool wouldChange = false;
-    for (const std::string &path : FilesToDo(io, fs, paths, failed)) {
+    for (const std::string& path : FilesToDo(io, fs, paths, failed)) {
         std::string bytes, result, error;
         // The file stays locked against other rewrites from the read to the
         // rename; --check only reads.
@@ -198,7 +198,7 @@ int RunOnFiles(Io &io, FileSystem &fs, const BatchOptions &options,
             } else {
                 bytes = fs.ReadAll(path);
             }
-        } catch (const BasicError &e) {
+        } catch (const BasicError& e) {
             io.err << "tinkerly: " << path << ": " << e.description() << "\n";
             failed = true;
             continue;
@@ -218,7 +218,7 @@ int RunOnFiles(Io &io, FileSystem &fs, const BatchOptions &options,
         try {
             CommitWithBackup(fs, *session, path, bytes, result, options.backup);
             io.out << "wrote " << path << "\n";
-        } catch (const BasicError &e) {
+        } catch (const BasicError& e) {
             io.err << "tinkerly: " << path << ": " << e.description() << " (left as it was)\n";
             failed = true;
         }

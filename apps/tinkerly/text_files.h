@@ -20,14 +20,14 @@ namespace tk::cli {
 // input line each output line came from (see RestoreLineEnds); left empty,
 // output line j came from input line j. Returns false with `error` set
 // when the command failed; `out` then holds what it made so far.
-using CrLfTransform = std::function<bool(std::string_view crlf, std::string &out,
-                                         std::vector<long> &origins, std::string &error)>;
+using CrLfTransform = std::function<bool(std::string_view crlf, std::string& out,
+                                         std::vector<long>& origins, std::string& error)>;
 
 // The command on one file's bytes, `path` deciding what part of it is code.
 // The result keeps the file's line ends and its header and Attribute lines.
 // On failure `result` holds what the command made before it stopped.
-bool TransformFile(const std::string &path, std::string_view bytes, const CrLfTransform &transform,
-                   std::string &result, std::string &error);
+bool TransformFile(const std::string& path, std::string_view bytes, const CrLfTransform& transform,
+                   std::string& result, std::string& error);
 
 struct BatchOptions {
     bool inPlace = false;
@@ -39,7 +39,7 @@ struct BatchOptions {
 
 // Takes --in-place / -i, --check and --backup SUFFIX out of args. Returns
 // "" or what is wrong with them.
-std::string TakeBatchOptions(Args &args, BatchOptions &options);
+std::string TakeBatchOptions(Args& args, BatchOptions& options);
 
 // Runs the command over every file (a .vbp or .mak for each form, module
 // and class it lists): --check prints the names of the files it would
@@ -47,7 +47,7 @@ std::string TakeBatchOptions(Args &args, BatchOptions &options);
 // (each holds its old bytes or all of the new ones). A file that fails is
 // named with the reason and left as it was, and the run goes on. Exit code
 // 1 when any file failed or, with --check, would change.
-int RunOnFiles(Io &io, FileSystem &fs, const BatchOptions &options,
-               const std::vector<std::string> &paths, const CrLfTransform &transform);
+int RunOnFiles(Io& io, FileSystem& fs, const BatchOptions& options,
+               const std::vector<std::string>& paths, const CrLfTransform& transform);
 
 } // namespace tk::cli

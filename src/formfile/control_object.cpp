@@ -2,10 +2,10 @@
 
 namespace tk {
 
-ControlList ControlsNamed(const std::vector<std::string> &names) {
+ControlList ControlsNamed(const std::vector<std::string>& names) {
     ControlList list;
     list.reserve(names.size());
-    for (const auto &name : names)
+    for (const auto& name : names)
         list.push_back(ControlObject{name, {}, {}, {}});
     return list;
 }

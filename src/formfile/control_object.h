@@ -17,6 +17,6 @@ struct ControlObject {
 using ControlList = std::vector<ControlObject>;
 
 // A list holding one record per name, in order.
-ControlList ControlsNamed(const std::vector<std::string> &names);
+ControlList ControlsNamed(const std::vector<std::string>& names);
 
 } // namespace tk

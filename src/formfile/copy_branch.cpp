@@ -14,7 +14,7 @@ namespace tk {
 
 namespace {
 
-void AppendLine(std::string &text, std::string_view line) {
+void AppendLine(std::string& text, std::string_view line) {
     text.append(line);
     text.append("\r\n");
 }
@@ -46,7 +46,7 @@ std::string FormFileEngine::Copy(std::string_view sourceBytes, std::string_view 
 // Each frame stands for one level of the collector: whether it collects,
 // and whether what it collects is menu text. An explicit stack in place of
 // recursion keeps deeply nested input from exhausting the call stack.
-void FormFileEngine::CollectBlocks(FormLineReader &in, FormCheck &check) {
+void FormFileEngine::CollectBlocks(FormLineReader& in, FormCheck& check) {
     struct Level {
         bool collecting;
         bool menu;
@@ -58,7 +58,7 @@ void FormFileEngine::CollectBlocks(FormLineReader &in, FormCheck &check) {
         const Level level = levels.back();
         CurrentLine = in.Read();
         ScanLine = CurrentLine;
-        std::string &collected = level.menu ? CopiedMenuText : CopiedControlsText;
+        std::string& collected = level.menu ? CopiedMenuText : CopiedControlsText;
 
         if (IsBlockEnd(CurrentLine)) {
             check.BlockLine(CurrentLine);
@@ -90,7 +90,7 @@ void FormFileEngine::CollectBlocks(FormLineReader &in, FormCheck &check) {
                     AddNestedName();
                     BlockChosen = true;
                 } else {
-                    for (const auto &control : SelectedControls)
+                    for (const auto& control : SelectedControls)
                         if (control.ControlName == name)
                             BlockChosen = true;
                 }
@@ -111,7 +111,7 @@ void FormFileEngine::CollectBlocks(FormLineReader &in, FormCheck &check) {
     }
 }
 
-void FormFileEngine::CollectControlCode(FormLineReader &in) {
+void FormFileEngine::CollectControlCode(FormLineReader& in) {
     while (!in.AtEnd()) {
         CurrentLine = in.Read();
         ScanLine.assign(TrimView(CurrentLine));
@@ -123,7 +123,7 @@ void FormFileEngine::CollectControlCode(FormLineReader &in) {
 
 // A procedure runs to its "End Sub" or "End Function"; running out of
 // lines before that is an error, so no half procedure is ever copied.
-void FormFileEngine::CollectProcedure(FormLineReader &in) {
+void FormFileEngine::CollectProcedure(FormLineReader& in) {
     AppendLine(CopiedCodeText, RTrim(CurrentLine));
     while (true) {
         CurrentLine = in.Read();
@@ -136,7 +136,7 @@ void FormFileEngine::CollectProcedure(FormLineReader &in) {
 // Copied controls go just before the target's first menu block (or at the
 // end of its description), copied menus after all its blocks, copied code
 // at the very end; each inserted text is followed by one empty line.
-void FormFileEngine::MergeIntoTarget(std::string_view targetBytes, FormTextWriter &out) {
+void FormFileEngine::MergeIntoTarget(std::string_view targetBytes, FormTextWriter& out) {
     FormCheck check(targetBytes, FormRole::Target);
     FormLineReader in(targetBytes, FormRole::Target);
     BlockDepth = 0;

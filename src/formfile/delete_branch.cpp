@@ -63,7 +63,7 @@ std::string FormFileEngine::Delete(std::string_view formBytes) {
 
 // Reads the rest of a selected block; with KeepControls its lines are
 // written. Nested controls join the selection so their code goes too.
-void FormFileEngine::PassControlBlock(FormLineReader &in, FormTextWriter &out) {
+void FormFileEngine::PassControlBlock(FormLineReader& in, FormTextWriter& out) {
     while (true) {
         CurrentLine = in.Read();
         if (KeepControls)
@@ -80,7 +80,7 @@ void FormFileEngine::PassControlBlock(FormLineReader &in, FormTextWriter &out) {
     }
 }
 
-void FormFileEngine::SkipProcedure(FormLineReader &in) {
+void FormFileEngine::SkipProcedure(FormLineReader& in) {
     while (!in.AtEnd()) {
         CurrentLine = in.Read();
         if (IsProcedureEnd(CurrentLine))

@@ -6,7 +6,7 @@
 namespace tk {
 
 bool FormFileEngine::IsSelectedName(std::string_view word) const {
-    for (const auto &control : SelectedControls) {
+    for (const auto& control : SelectedControls) {
         if (!control.ControlName.empty() && ContainsNoCase(word, control.ControlName))
             return true;
     }

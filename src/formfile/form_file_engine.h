@@ -51,7 +51,7 @@ class FormFileEngine {
     bool CopyPictures = false;
     // Copy: called with the collected control and menu blocks before they
     // are merged, to rewrite lines that point into the source's files.
-    std::function<void(std::string &controls, std::string &menus)> RewriteCopiedBlocks;
+    std::function<void(std::string& controls, std::string& menus)> RewriteCopiedBlocks;
 
     // Working state of a run.
     std::string CurrentLine;
@@ -86,12 +86,12 @@ class FormFileEngine {
     std::string Delete(std::string_view formBytes);
 
   private:
-    void CollectBlocks(FormLineReader &in, FormCheck &check);
-    void CollectControlCode(FormLineReader &in);
-    void CollectProcedure(FormLineReader &in);
-    void MergeIntoTarget(std::string_view targetBytes, FormTextWriter &out);
-    void PassControlBlock(FormLineReader &in, FormTextWriter &out);
-    void SkipProcedure(FormLineReader &in);
+    void CollectBlocks(FormLineReader& in, FormCheck& check);
+    void CollectControlCode(FormLineReader& in);
+    void CollectProcedure(FormLineReader& in);
+    void MergeIntoTarget(std::string_view targetBytes, FormTextWriter& out);
+    void PassControlBlock(FormLineReader& in, FormTextWriter& out);
+    void SkipProcedure(FormLineReader& in);
 };
 
 } // namespace tk

@@ -22,8 +22,8 @@ class FormFileError : public BasicError {
 // Error numbers and texts for input that cannot be a saved form.
 namespace formfile_err {
 inline constexpr int NotAForm = 321; // the run time's "Invalid file format"
-inline constexpr const char *BinaryData = "Not a form file: it holds binary data";
-inline constexpr const char *NoFormBlock = "Not a form file: no Begin VB.Form block";
+inline constexpr const char* BinaryData = "Not a form file: it holds binary data";
+inline constexpr const char* NoFormBlock = "Not a form file: no Begin VB.Form block";
 } // namespace formfile_err
 
 } // namespace tk

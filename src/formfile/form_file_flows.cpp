@@ -19,19 +19,19 @@ namespace tk {
 
 namespace {
 
-constexpr const char *kFormFilter = "Forms (*.frm)|*.frm";
+constexpr const char* kFormFilter = "Forms (*.frm)|*.frm";
 
 // What the form-file tools keep between menu clicks.
 struct FormFileSession {
     FormFileEngine engine;
 };
 
-FormFileSession &Session(AddIn &addin) {
+FormFileSession& Session(AddIn& addin) {
     return addin.state<FormFileSession>();
 }
 
 // The box the copy and delete runs share for any failure.
-void SharedErrorBox(AddIn &addin, const std::string &description) {
+void SharedErrorBox(AddIn& addin, const std::string& description) {
     ResumeNext([&] { addin.runtime.screen().SetMousePointer(0); });
     Say(addin,
         "Copy/Delete has encountered an error.  You \n"
@@ -42,24 +42,24 @@ void SharedErrorBox(AddIn &addin, const std::string &description) {
         16, "CopyMenu Error");
 }
 
-std::string Description(const std::exception &e) {
-    if (auto *b = dynamic_cast<const BasicError *>(&e))
+std::string Description(const std::exception& e) {
+    if (auto* b = dynamic_cast<const BasicError*>(&e))
         return b->description();
     return e.what();
 }
 
-CommonDialog &Dialog(AddIn &addin) {
+CommonDialog& Dialog(AddIn& addin) {
     return addin.frmTimer->CommonDialog1;
 }
 
-void AddSelectionFromIde(AddIn &addin) {
-    FormFileEngine &engine = Session(addin).engine;
+void AddSelectionFromIde(AddIn& addin) {
+    FormFileEngine& engine = Session(addin).engine;
     ResumeNext([&] {
-        host::Project *project = addin.VBInstance->ActiveProject();
-        host::Form *form = project ? project->ActiveForm() : nullptr;
+        host::Project* project = addin.VBInstance->ActiveProject();
+        host::Form* form = project ? project->ActiveForm() : nullptr;
         if (!form)
             Raise(91);
-        host::ControlCollection &selected = form->SelectedControls();
+        host::ControlCollection& selected = form->SelectedControls();
         for (int i = 0; i < selected.Count(); ++i) {
             ControlObject record;
             record.ControlName = selected.Item(i).Properties().Item("Name").Value();
@@ -69,19 +69,19 @@ void AddSelectionFromIde(AddIn &addin) {
 }
 
 // The same name in another case, or the same file under another spelling.
-bool SamePath(AddIn &addin, const std::string &a, const std::string &b) {
+bool SamePath(AddIn& addin, const std::string& a, const std::string& b) {
     bool same = SameFormPath(a, b);
     ResumeNext([&] { same = same || addin.runtime.files().SameFile(a, b); });
     return same;
 }
 
-void ReopenProject(AddIn &addin) {
+void ReopenProject(AddIn& addin) {
     addin.VBInstance->ReopenProject(true, "");
 }
 
-void CloneBranch(AddIn &addin, const std::string &source) {
+void CloneBranch(AddIn& addin, const std::string& source) {
     ResumeNext([&] { addin.runtime.screen().SetMousePointer(0); });
-    CommonDialog &cd = Dialog(addin);
+    CommonDialog& cd = Dialog(addin);
     std::string newPath;
     bool cancelled = false;
     ResumeNext([&] {
@@ -92,7 +92,7 @@ void CloneBranch(AddIn &addin, const std::string &source) {
         try {
             cd.ShowSave();
             newPath = cd.FileName;
-        } catch (const BasicError &e) {
+        } catch (const BasicError& e) {
             cancelled = e.number() == err::Cancel;
         }
     });
@@ -116,7 +116,7 @@ void CloneBranch(AddIn &addin, const std::string &source) {
     // A clone that could not be written is reported, not announced as done.
     try {
         CloneFormFile(addin.runtime.files(), source, newPath, newName);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         SharedErrorBox(addin, Description(e));
         return;
     }
@@ -125,15 +125,15 @@ void CloneBranch(AddIn &addin, const std::string &source) {
         "Clone Complete");
 }
 
-void CopyBranch(AddIn &addin, const std::string &source) {
-    FormFileEngine &engine = Session(addin).engine;
+void CopyBranch(AddIn& addin, const std::string& source) {
+    FormFileEngine& engine = Session(addin).engine;
     engine.CollectDone = false;
     engine.CollectDepth = 0;
     engine.CopiedCodeText.clear();
     engine.CopiedControlsText.clear();
     engine.CopiedMenuText.clear();
     ResumeNext([&] { addin.runtime.screen().SetMousePointer(0); });
-    CommonDialog &cd = Dialog(addin);
+    CommonDialog& cd = Dialog(addin);
     std::string target;
     ResumeNext([&] {
         cd.FileName = "*.frm";
@@ -156,19 +156,19 @@ void CopyBranch(AddIn &addin, const std::string &source) {
     try {
         CopyControlsFile(addin.runtime.files(), engine, source, target);
         ReopenProject(addin);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         SharedErrorBox(addin, Description(e));
         return;
     }
     Say(addin, "Copy Controls has copied the Controls.", 64, "Copy Controls Complete");
 }
 
-void DeleteBranch(AddIn &addin, const std::string &source) {
-    FormFileEngine &engine = Session(addin).engine;
+void DeleteBranch(AddIn& addin, const std::string& source) {
+    FormFileEngine& engine = Session(addin).engine;
     try {
         DeleteControlsFile(addin.runtime.files(), engine, source);
         ReopenProject(addin);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         SharedErrorBox(addin, Description(e));
         return;
     }
@@ -177,14 +177,14 @@ void DeleteBranch(AddIn &addin, const std::string &source) {
         "Copy Controls Complete");
 }
 
-void ProcessFormFile(AddIn &addin, const std::string &path) {
-    FileSystem &files = addin.runtime.files();
+void ProcessFormFile(AddIn& addin, const std::string& path) {
+    FileSystem& files = addin.runtime.files();
     bool readable = ResumeNext([&] { (void)files.ReadAll(files.Resolve(path)); });
     if (!readable) {
         Say(addin, "Can't open file: " + path, 16, "Open Error");
         return;
     }
-    FormFileEngine &engine = Session(addin).engine;
+    FormFileEngine& engine = Session(addin).engine;
     if (engine.CloneMode)
         CloneBranch(addin, path);
     else if (engine.CopyMode)
@@ -193,10 +193,10 @@ void ProcessFormFile(AddIn &addin, const std::string &path) {
         DeleteBranch(addin, path);
 }
 
-void ChooseSourceFile(AddIn &addin, const std::string &filter, const std::string &title) {
+void ChooseSourceFile(AddIn& addin, const std::string& filter, const std::string& title) {
     std::string chosen;
     bool picked = ResumeNext([&] {
-        CommonDialog &cd = Dialog(addin);
+        CommonDialog& cd = Dialog(addin);
         cd.DialogTitle = title;
         cd.FileName = "";
         cd.Filter = filter;
@@ -213,7 +213,7 @@ void ChooseSourceFile(AddIn &addin, const std::string &filter, const std::string
 // The question that ends a pass of copy or delete: Yes picks the file and
 // ends the run, Cancel ends it, No keeps the list for another pass.
 template <class ClearModes>
-void FinishSelectionRun(AddIn &addin, int answer, const char *title, ClearModes clearModes) {
+void FinishSelectionRun(AddIn& addin, int answer, const char* title, ClearModes clearModes) {
     if (answer == answer::Yes)
         ChooseSourceFile(addin, kFormFilter, title);
     else if (answer != answer::Cancel)
@@ -224,27 +224,27 @@ void FinishSelectionRun(AddIn &addin, int answer, const char *title, ClearModes 
 
 } // namespace
 
-FormFileEngine &FormFileState(AddIn &addin) {
+FormFileEngine& FormFileState(AddIn& addin) {
     return Session(addin).engine;
 }
 
-void CloneFormFlow(AddIn &addin) {
-    FormFileEngine &engine = Session(addin).engine;
+void CloneFormFlow(AddIn& addin) {
+    FormFileEngine& engine = Session(addin).engine;
     engine.CloneMode = true;
     ChooseSourceFile(addin, kFormFilter, "Select File To Clone");
     engine.CloneMode = false;
 }
 
-void CopyControlsFlow(AddIn &addin) {
-    FormFileEngine &engine = Session(addin).engine;
+void CopyControlsFlow(AddIn& addin) {
+    FormFileEngine& engine = Session(addin).engine;
     engine.CopyMode = true;
     if (engine.SelectedControls.empty()) {
         engine.CopyMenus = false;
         engine.CopyPictures = false;
-        auto &options = addin.windows["frmCopyOptions"];
+        auto& options = addin.windows["frmCopyOptions"];
         if (!options)
             options = std::make_unique<FrmCopyOptions>(addin.runtime);
-        auto &window = static_cast<FrmCopyOptions &>(*options);
+        auto& window = static_cast<FrmCopyOptions&>(*options);
         int choice = window.Display();
         engine.CopyPictures = window.CopyPictures();
         if (choice == 1 || choice == 3)
@@ -267,8 +267,8 @@ void CopyControlsFlow(AddIn &addin) {
                        [&] { engine.CopyMode = false; });
 }
 
-void DeleteControlsFlow(AddIn &addin, DeleteScope scope) {
-    FormFileEngine &engine = Session(addin).engine;
+void DeleteControlsFlow(AddIn& addin, DeleteScope scope) {
+    FormFileEngine& engine = Session(addin).engine;
     engine.CopyMenus = false;
     engine.CloneMode = false;
     engine.CopyMode = false;
@@ -305,7 +305,7 @@ void DeleteControlsFlow(AddIn &addin, DeleteScope scope) {
     });
 }
 
-void RefreshProjectFlow(AddIn &addin) {
+void RefreshProjectFlow(AddIn& addin) {
     int ok = Ask(addin,
                  "Refreshing your Project will lose any changes\n"
                  "made to any Form or Code Module since you\n"
@@ -316,7 +316,7 @@ void RefreshProjectFlow(AddIn &addin) {
         return;
     try {
         ReopenProject(addin);
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         Say(addin,
             "You do not have a valid Project Name, probably\n"
             "because you have never saved a 'New' Project.\n"

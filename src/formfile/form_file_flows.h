@@ -8,14 +8,14 @@ namespace tk {
 
 class AddIn;
 
-void CloneFormFlow(AddIn &addin);
-void CopyControlsFlow(AddIn &addin);
-void DeleteControlsFlow(AddIn &addin, DeleteScope scope);
-void RefreshProjectFlow(AddIn &addin);
+void CloneFormFlow(AddIn& addin);
+void CopyControlsFlow(AddIn& addin);
+void DeleteControlsFlow(AddIn& addin, DeleteScope scope);
+void RefreshProjectFlow(AddIn& addin);
 
 // The engine state the dialogues keep between menu clicks (the selection
 // list, the mode flags).
 class FormFileEngine;
-FormFileEngine &FormFileState(AddIn &addin);
+FormFileEngine& FormFileState(AddIn& addin);
 
 } // namespace tk

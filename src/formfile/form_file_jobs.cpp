@@ -12,12 +12,12 @@ namespace tk {
 namespace {
 
 // Runs one file step and gives its failure the role of the file.
-template <class Step> auto AsRole(FormRole role, Step &&step) {
+template <class Step> auto AsRole(FormRole role, Step&& step) {
     try {
         return step();
-    } catch (const FormFileError &) {
+    } catch (const FormFileError&) {
         throw;
-    } catch (const BasicError &e) {
+    } catch (const BasicError& e) {
         throw FormFileError(role, e.number(), e.description());
     }
 }
@@ -25,9 +25,9 @@ template <class Step> auto AsRole(FormRole role, Step &&step) {
 // The first selected name that would change nothing: no block placed on
 // the form and no procedure is tied to it. Copy ties blocks by exact name,
 // delete by containment, as the engine's runs do.
-std::string FirstUnmatched(const std::vector<std::string> &names, std::string_view form,
+std::string FirstUnmatched(const std::vector<std::string>& names, std::string_view form,
                            std::string_view target, bool copy) {
-    for (const auto &name : names) {
+    for (const auto& name : names) {
         bool matched;
         if (copy) {
             // The merge may have used the collected blocks up: look at
@@ -35,7 +35,7 @@ std::string FirstUnmatched(const std::vector<std::string> &names, std::string_vi
             FormFileEngine probe;
             probe.SelectedControls = ControlsNamed({name});
             bool blocks = false;
-            probe.RewriteCopiedBlocks = [&](std::string &controls, std::string &) {
+            probe.RewriteCopiedBlocks = [&](std::string& controls, std::string&) {
                 blocks = !TrimView(controls).empty();
             };
             probe.Copy(form, target);
@@ -58,8 +58,8 @@ struct PictureCopy {
     std::string targetBytes;
 };
 
-PictureCopy PreparePictures(FileSystem &fs, const std::string &sourcePath,
-                            const std::string &targetPath) {
+PictureCopy PreparePictures(FileSystem& fs, const std::string& sourcePath,
+                            const std::string& targetPath) {
     PictureCopy copy;
     std::optional<std::string> sourceBytes;
     std::string sourceFrx = FindNameNoCase(fs, CompanionPathFor(sourcePath));
@@ -79,29 +79,29 @@ PictureCopy PreparePictures(FileSystem &fs, const std::string &sourcePath,
 
 // The engine writes CR LF lines; a rewritten file keeps its own line ends,
 // so one checked out with LF lines does not change on every line.
-std::string KeepLineEnds(std::string_view before, const std::string &crlfAfter) {
+std::string KeepLineEnds(std::string_view before, const std::string& crlfAfter) {
     if (before.find('\n') == std::string_view::npos || WithCrLfLineEnds(before) == before)
         return crlfAfter;
     std::vector<long> origins = MatchLines(before, crlfAfter);
     return RestoreLineEnds(before, crlfAfter, &origins);
 }
 
-std::vector<std::string> Names(const ControlList &controls) {
+std::vector<std::string> Names(const ControlList& controls) {
     std::vector<std::string> names;
-    for (const auto &c : controls)
+    for (const auto& c : controls)
         names.push_back(c.ControlName);
     return names;
 }
 
 } // namespace
 
-std::string FindNameNoCase(FileSystem &fs, const std::string &path) {
+std::string FindNameNoCase(FileSystem& fs, const std::string& path) {
     std::size_t sep = path.find_last_of("\\/");
     std::string dir = sep == std::string::npos ? std::string() : path.substr(0, sep);
     std::string name = sep == std::string::npos ? path : path.substr(sep + 1);
     std::string found;
     try {
-        for (const auto &entry : fs.List(sep == std::string::npos ? "."
+        for (const auto& entry : fs.List(sep == std::string::npos ? "."
                                          : dir.empty()            ? "/"
                                                                   : dir,
                                          "*")) {
@@ -110,7 +110,7 @@ std::string FindNameNoCase(FileSystem &fs, const std::string &path) {
             if (found.empty() && EqualsNoCase(entry, name))
                 found = entry;
         }
-    } catch (const BasicError &) {
+    } catch (const BasicError&) {
         return {};
     }
     if (found.empty())
@@ -118,8 +118,8 @@ std::string FindNameNoCase(FileSystem &fs, const std::string &path) {
     return sep == std::string::npos ? found : path.substr(0, sep + 1) + found;
 }
 
-CloneFileResult CloneFormFile(FileSystem &fs, const std::string &sourcePath,
-                              const std::string &newPath, const std::string &newName,
+CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
+                              const std::string& newPath, const std::string& newName,
                               Existing existing) {
     FormFileEngine engine;
     engine.CloneMode = true;
@@ -170,14 +170,14 @@ CloneFileResult CloneFormFile(FileSystem &fs, const std::string &sourcePath,
         std::string pictures = fs.ReadAll(companionFrom);
         fs.ReplaceFile(companionTo, pictures);
         result.companionCopied = true;
-    } catch (const BasicError &e) {
+    } catch (const BasicError& e) {
         result.companionError = e.description();
     }
     return result;
 }
 
-void CopyControlsFile(FileSystem &fs, FormFileEngine &engine, const std::string &sourcePath,
-                      const std::string &targetPath, Unmatched unmatched) {
+void CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string& sourcePath,
+                      const std::string& targetPath, Unmatched unmatched) {
     const std::vector<std::string> asked = Names(engine.SelectedControls);
     if (SameFormPath(sourcePath, targetPath) || fs.SameFile(sourcePath, targetPath))
         throw FormFileError(FormRole::Target, err::InvalidProcedureCall,
@@ -198,11 +198,11 @@ void CopyControlsFile(FileSystem &fs, FormFileEngine &engine, const std::string 
     {
         // The hook points at this run's pictures only while it runs.
         struct Unhook {
-            FormFileEngine &engine;
+            FormFileEngine& engine;
             ~Unhook() { engine.RewriteCopiedBlocks = nullptr; }
         } unhook{engine};
         if (pictures.carrier)
-            engine.RewriteCopiedBlocks = [&](std::string &controls, std::string &menus) {
+            engine.RewriteCopiedBlocks = [&](std::string& controls, std::string& menus) {
                 pictures.carrier->Rewrite(controls);
                 pictures.carrier->Rewrite(menus);
             };
@@ -232,14 +232,14 @@ void CopyControlsFile(FileSystem &fs, FormFileEngine &engine, const std::string 
                 fs.ReplaceFile(pictures.targetPath, pictures.targetBytes);
             else
                 fs.Kill(pictures.targetPath);
-        } catch (const std::exception &) {
+        } catch (const std::exception&) {
             // The form's own failure is the one to report.
         }
         throw;
     }
 }
 
-void DeleteControlsFile(FileSystem &fs, FormFileEngine &engine, const std::string &path,
+void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string& path,
                         Unmatched unmatched) {
     const std::vector<std::string> asked = Names(engine.SelectedControls);
     auto session =

@@ -10,7 +10,7 @@ CloneResult CloneForm(std::string_view sourceBytes, std::string_view sourcePath,
 }
 
 std::string CopyControls(std::string_view sourceBytes, std::string_view targetBytes,
-                         const std::vector<std::string> &names, MenuCopy menus) {
+                         const std::vector<std::string>& names, MenuCopy menus) {
     FormFileEngine engine;
     engine.CopyMode = true;
     engine.CopyMenus = menus == MenuCopy::CopyAll;
@@ -18,7 +18,7 @@ std::string CopyControls(std::string_view sourceBytes, std::string_view targetBy
     return engine.Copy(sourceBytes, targetBytes);
 }
 
-std::string DeleteControls(std::string_view formBytes, const std::vector<std::string> &names,
+std::string DeleteControls(std::string_view formBytes, const std::vector<std::string>& names,
                            DeleteScope scope) {
     FormFileEngine engine;
     engine.DeleteMode = true;

@@ -18,9 +18,9 @@ CloneResult CloneForm(std::string_view sourceBytes, std::string_view sourcePath,
                       std::string_view newPath, std::string_view newName);
 
 std::string CopyControls(std::string_view sourceBytes, std::string_view targetBytes,
-                         const std::vector<std::string> &names, MenuCopy menus);
+                         const std::vector<std::string>& names, MenuCopy menus);
 
-std::string DeleteControls(std::string_view formBytes, const std::vector<std::string> &names,
+std::string DeleteControls(std::string_view formBytes, const std::vector<std::string>& names,
                            DeleteScope scope);
 
 } // namespace tk

@@ -5,7 +5,7 @@
 
 namespace tk {
 
-FrmCopyOptions::FrmCopyOptions(Runtime &runtime)
+FrmCopyOptions::FrmCopyOptions(Runtime& runtime)
     : Form(runtime, "frmCopyOptions", "Select Control Options") {}
 
 void FrmCopyOptions::Declare() {
@@ -33,7 +33,7 @@ void FrmCopyOptions::Declare() {
              "must select "
              "Controls, Menu,  or both.",
              240, 120, 4815, 1095));
-    on("pbYes", Event::Click, [this](Control &, EventArgs &) {
+    on("pbYes", Event::Click, [this](Control&, EventArgs&) {
         bool menus = ctl("chkMenu").value() == 1;
         bool controlsChecked = ctl("chkControls").value() == 1;
         if (!menus && !controlsChecked) {
@@ -44,7 +44,7 @@ void FrmCopyOptions::Declare() {
         result_ = std::to_string((menus ? 1 : 0) + (controlsChecked ? 2 : 0));
         Unload();
     });
-    on("pbNO", Event::Click, [this](Control &, EventArgs &) {
+    on("pbNO", Event::Click, [this](Control&, EventArgs&) {
         ctl("chkMenu").setValue(0);
         ctl("chkControls").setValue(0);
         ctl("chkPictures").setValue(0);

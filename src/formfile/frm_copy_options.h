@@ -10,7 +10,7 @@ namespace tk {
 
 class FrmCopyOptions : public Form {
   public:
-    explicit FrmCopyOptions(Runtime &runtime);
+    explicit FrmCopyOptions(Runtime& runtime);
     // Shows the window modally and returns 0 (No, or closed otherwise),
     // 1 Menu, 2 Controls, 3 both.
     int Display();

@@ -63,14 +63,14 @@ std::optional<FrxReference> FindFrxReference(std::string_view line) {
     return std::nullopt;
 }
 
-std::string WithFrxName(std::string_view line, const FrxReference &ref, std::string_view name) {
+std::string WithFrxName(std::string_view line, const FrxReference& ref, std::string_view name) {
     std::string out(line.substr(0, ref.nameStart));
     out += name;
     out += line.substr(ref.nameEnd);
     return out;
 }
 
-std::string WithFrxTarget(std::string_view line, const FrxReference &ref, std::string_view name,
+std::string WithFrxTarget(std::string_view line, const FrxReference& ref, std::string_view name,
                           std::uint64_t offset) {
     char digits[24];
     std::snprintf(digits, sizeof digits, "%04llX", static_cast<unsigned long long>(offset));

@@ -30,11 +30,11 @@ std::optional<FrxReference> FindFrxReference(std::string_view line);
 
 // The line with the reference's file name (extension and quote kept) made
 // `name`.
-std::string WithFrxName(std::string_view line, const FrxReference &ref, std::string_view name);
+std::string WithFrxName(std::string_view line, const FrxReference& ref, std::string_view name);
 
 // The line pointing at `name` and `offset`, written as four or more
 // upper-case hexadecimal digits, as the IDE writes them.
-std::string WithFrxTarget(std::string_view line, const FrxReference &ref, std::string_view name,
+std::string WithFrxTarget(std::string_view line, const FrxReference& ref, std::string_view name,
                           std::uint64_t offset);
 
 // The length of the record at `offset` in the pictures file, told from its

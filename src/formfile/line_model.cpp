@@ -60,7 +60,7 @@ constexpr HeaderPrefix kHeaderPrefixes[] = {
 
 std::optional<std::string> ProcedureName(std::string_view line) {
     std::string_view t = TrimView(line);
-    for (const auto &header : kHeaderPrefixes) {
+    for (const auto& header : kHeaderPrefixes) {
         if (!t.starts_with(header.prefix))
             continue;
         std::string scan(t);

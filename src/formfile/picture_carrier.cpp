@@ -13,7 +13,7 @@ PictureCarrier::PictureCarrier(std::string sourceStem, std::optional<std::string
     : sourceStem_(std::move(sourceStem)), sourceFrx_(std::move(sourceFrx)),
       targetStem_(std::move(targetStem)), targetSize_(targetSize) {}
 
-void PictureCarrier::Rewrite(std::string &blocks) {
+void PictureCarrier::Rewrite(std::string& blocks) {
     std::string out;
     out.reserve(blocks.size());
     std::size_t start = 0;

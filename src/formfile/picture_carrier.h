@@ -25,11 +25,11 @@ class PictureCarrier {
     // lines). Raises a FormFileError (role Source) naming the line when the
     // source has no pictures file or a record does not fit in it; `blocks`
     // is then unusable.
-    void Rewrite(std::string &blocks);
+    void Rewrite(std::string& blocks);
 
     // The records to append to the target's file, in order; "" when the
     // blocks referred to none.
-    const std::string &appended() const { return appended_; }
+    const std::string& appended() const { return appended_; }
 
   private:
     std::string RewriteLine(std::string_view line);

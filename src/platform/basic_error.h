@@ -40,7 +40,7 @@ class BasicError : public std::runtime_error {
   public:
     explicit BasicError(int number, std::string description = {});
     int number() const { return number_; }
-    const std::string &description() const { return description_; }
+    const std::string& description() const { return description_; }
 
   private:
     int number_;
@@ -53,11 +53,11 @@ class BasicError : public std::runtime_error {
 // and the caller goes on with the next. Returns whether the step completed.
 // Only run-time failures are ignored: anything else (a scenario script's
 // own error, say) goes on to the caller.
-template <class Step> bool ResumeNext(Step &&step) {
+template <class Step> bool ResumeNext(Step&& step) {
     try {
         step();
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         return false;
     }
 }

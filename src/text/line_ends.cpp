@@ -11,7 +11,7 @@ namespace {
 enum class End : std::uint8_t { None, Lf, CrLf };
 
 // The line end of each line of `bytes`, split at LF.
-std::vector<End> EndsOf(std::string_view bytes, End &majority) {
+std::vector<End> EndsOf(std::string_view bytes, End& majority) {
     std::vector<End> ends;
     std::size_t lf = 0, crlf = 0;
     std::size_t start = 0;
@@ -101,7 +101,7 @@ std::string WithCrLfLineEnds(std::string_view bytes) {
 }
 
 std::string RestoreLineEnds(std::string_view original, std::string_view crlfResult,
-                            const std::vector<long> *origins) {
+                            const std::vector<long>* origins) {
     End majority;
     std::vector<End> ends = EndsOf(original, majority);
     std::string out;

@@ -22,7 +22,7 @@ std::string WithCrLfLineEnds(std::string_view bytes);
 // when equal, or when the original has no line end at all). Other bytes
 // are copied as they are.
 std::string RestoreLineEnds(std::string_view original, std::string_view crlfResult,
-                            const std::vector<long> *origins = nullptr);
+                            const std::vector<long>* origins = nullptr);
 
 // Origins for RestoreLineEnds when an engine kept, dropped and inserted
 // whole lines without saying which: each output line is matched with the

@@ -26,17 +26,17 @@ struct CliRun {
     std::string out, err;
 };
 
-std::string Quoted(const std::string &arg) {
+std::string Quoted(const std::string& arg) {
     std::string q = "'";
     for (char c : arg)
         q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
 
-CliRun Tinkerly(const std::string &cwd, const std::vector<std::string> &args) {
+CliRun Tinkerly(const std::string& cwd, const std::vector<std::string>& args) {
     test::TempDir outputs;
     std::string command = "cd " + Quoted(cwd) + " && " + Quoted(TINKERLY_BIN);
-    for (const auto &a : args)
+    for (const auto& a : args)
         command += " " + Quoted(a);
     command += " >" + Quoted(outputs / "out") + " 2>" + Quoted(outputs / "err");
     int status = std::system(command.c_str());
@@ -114,7 +114,7 @@ TEST_F(InPlace, CheckNamesTheFilesThatWouldChange) {
 }
 
 TEST_F(InPlace, UsageErrors) {
-    for (const auto &args : std::vector<std::vector<std::string>>{
+    for (const auto& args : std::vector<std::vector<std::string>>{
              {"indent", "--in-place"},
              {"comment", "--check", "--in-place", "a.bas"},
              {"uncomment", "--backup", ".b", "a.bas"},
@@ -173,8 +173,8 @@ TEST_F(InPlace, ProjectFormsAndClasses) {
 TEST(InPlaceUnderFaults, EachFileDoneOrUntouched) {
     const FaultKind kinds[] = {FaultKind::Open, FaultKind::Write, FaultKind::Flush,
                                FaultKind::Rename, FaultKind::Delete};
-    cli::CrLfTransform indent = [](std::string_view crlf, std::string &out, std::vector<long> &,
-                                   std::string &) {
+    cli::CrLfTransform indent = [](std::string_view crlf, std::string& out, std::vector<long>&,
+                                   std::string&) {
         out = IndentText(crlf, 3);
         return true;
     };
@@ -197,7 +197,7 @@ TEST(InPlaceUnderFaults, EachFileDoneOrUntouched) {
             cli::Io io{in, out, err};
             int code = cli::RunOnFiles(io, fs, options, {dir / "a.bas", dir / "b.bas"}, indent);
             int done = 0;
-            for (const auto &[name, before, after] : {std::tuple{"a.bas", kLf, kLfIndented},
+            for (const auto& [name, before, after] : {std::tuple{"a.bas", kLf, kLfIndented},
                                                       std::tuple{"b.bas", kCrLf, kCrLfIndented}}) {
                 std::string now = FileBytes(dir / name);
                 bool backup = std::filesystem::exists(dir / (std::string(name) + "~"));

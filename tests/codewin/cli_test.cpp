@@ -21,12 +21,12 @@ struct Result {
     std::string err;
 };
 
-std::string ReadFile(const fs::path &path) {
+std::string ReadFile(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-void WriteFile(const fs::path &path, const std::string &bytes) {
+void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream file(path, std::ios::binary);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
@@ -39,13 +39,13 @@ class CliRun {
     }
     ~CliRun() { fs::remove_all(dir_); }
 
-    fs::path Write(const std::string &name, const std::string &bytes) const {
+    fs::path Write(const std::string& name, const std::string& bytes) const {
         WriteFile(dir_ / name, bytes);
         return dir_ / name;
     }
 
     // Runs `tinkerly ARGS`, with `stdinFile` (or nothing) as standard input.
-    Result Run(const std::string &args, const fs::path &stdinFile = "/dev/null") const {
+    Result Run(const std::string& args, const fs::path& stdinFile = "/dev/null") const {
         std::string command = std::string("'") + TK_TINKERLY_BIN + "' " + args + " <'" +
                               stdinFile.string() + "' >'" + (dir_ / "out").string() + "' 2>'" +
                               (dir_ / "err").string() + "'";
@@ -62,7 +62,7 @@ class CliRun {
 };
 
 struct CliCase {
-    const char *name;
+    const char* name;
     std::string args; // "{in}" stands for the input file's path
     std::string input;
     bool viaStdin;
@@ -73,14 +73,14 @@ struct CliCase {
 };
 
 // Failures name the row rather than dumping its bytes.
-void PrintTo(const CliCase &c, std::ostream *os) {
+void PrintTo(const CliCase& c, std::ostream* os) {
     *os << c.name;
 }
 
 class Cli : public ::testing::TestWithParam<CliCase> {};
 
 TEST_P(Cli, Table) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     CliRun run;
     fs::path in = run.Write("in.bas", c.input);
     std::string args = c.args;
@@ -130,27 +130,27 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"two_files", "comment {in} {in}", "x\n", false, 2, "", "tinkerly: ", true},
         CliCase{"missing_file", "comment /nonexistent/none.bas", "", false, 1, "",
                 "tinkerly: /nonexistent/none.bas", true}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Line ends through each command: each output line ends as the input line
 // it came from; a line the command adds (Indent's final line end, the
 // converter's closing lines) takes the file's majority. Other bytes, a CR
 // inside a line among them, pass as they are.
 struct LineEndCase {
-    const char *name;
-    const char *command;
+    const char* name;
+    const char* command;
     std::string input;
     std::string out;
 };
 
-void PrintTo(const LineEndCase &c, std::ostream *os) {
+void PrintTo(const LineEndCase& c, std::ostream* os) {
     *os << c.name;
 }
 
 class LineEnds : public ::testing::TestWithParam<LineEndCase> {};
 
 TEST_P(LineEnds, KeptFromTheInput) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     CliRun run;
     fs::path in = run.Write("in.txt", c.input);
     Result fromFile = run.Run(std::string(c.command) + " '" + in.string() + "'");
@@ -191,9 +191,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "Sub Main\r\nx = 1\noTB.MoveNext\nEnd Sub\n \n"},
         LineEndCase{"xbase2vb_lone_cr_no_final_end", "xbase2vb", "SKIP\rx := 1\nSKIP",
                     "oTB.MoveNext\rx = 1\noTB.MoveNext\n"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
-std::string WithLf(const std::string &crlf) {
+std::string WithLf(const std::string& crlf) {
     std::string lf;
     for (std::size_t i = 0; i < crlf.size(); ++i)
         if (!(crlf[i] == '\r' && i + 1 < crlf.size() && crlf[i + 1] == '\n'))
@@ -246,7 +246,7 @@ TEST(CliOnLargeInput, LinesAcrossReadsComeOutAsFromTheWholeText) {
     fs::path in = run.Write("large.bas", bytes);
     // Every command keeps the line count, so line i of the output ends as
     // line i of the input did.
-    auto Restored = [&](const std::string &out) {
+    auto Restored = [&](const std::string& out) {
         std::string kept;
         std::size_t inPos = 0, outPos = 0;
         while (outPos < out.size()) {

@@ -50,7 +50,7 @@ TEST(CloneForm, RewritesTheIdentityLines) {
 }
 
 struct CaptionCase {
-    const char *name;
+    const char* name;
     std::vector<std::string> description; // between the form's Begin line and its End
     std::vector<std::string> expected;
 };
@@ -74,7 +74,7 @@ TEST(CloneForm, CaptionLine) {
          {"   Caption     =  \"Cloned from A\"", "   Begin VB.TextBox txtLinkTopic ", "   End",
           "   LinkTopic   =  \"frmNew\""}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> in = {"Begin VB.Form F"}, out = {"Begin VB.Form frmNew"};
         in.insert(in.end(), c.description.begin(), c.description.end());
@@ -100,8 +100,8 @@ TEST(CloneForm, FormNamedFrmCaption) {
 
 TEST(CloneForm, CompanionReferences) {
     struct Case {
-        const char *line;
-        const char *expected;
+        const char* line;
+        const char* expected;
         bool companion;
     };
     const Case cases[] = {
@@ -118,7 +118,7 @@ TEST(CloneForm, CompanionReferences) {
         {"   Tag = \"main.frx\"", "   Tag = \"main.frx\"", false},
         {"   Tag = \"main.frx: x\"", "   Tag = \"main.frx: x\"", false},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         CloneResult clone = CloneForm(CrLfText({"Begin VB.Form Main", c.line, "End"}),
                                       "C:\\FRMS\\MAIN.FRM", "C:\\FRMS\\NEWFORM.FRM", "N");
@@ -135,7 +135,7 @@ TEST(CloneForm, CompanionReferences) {
 TEST(CloneForm, Refusals) {
     const std::string form = CrLfText({"Begin VB.Form F", "End"});
     struct Case {
-        const char *name;
+        const char* name;
         std::string bytes, newPath, newName, message;
     };
     const Case cases[] = {
@@ -148,12 +148,12 @@ TEST(CloneForm, Refusals) {
         {"Unclosed", CrLfText({"Begin VB.Form F", "  Begin VB.Label L"}), "C:\\VB\\B.FRM", "N",
          "Input past end of file"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         try {
             CloneForm(c.bytes, "C:\\VB\\MAIN.FRM", c.newPath, c.newName);
             ADD_FAILURE() << "no error";
-        } catch (const FormFileError &e) {
+        } catch (const FormFileError& e) {
             EXPECT_EQ(e.description(), c.message);
         }
     }

@@ -25,12 +25,12 @@ const std::vector<std::string> kTargetTail = {"End", "Attribute VB_Name = \"Targ
 
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
     std::vector<std::string> all;
-    for (const auto &p : parts)
+    for (const auto& p : parts)
         all.insert(all.end(), p.begin(), p.end());
     return all;
 }
 
-std::vector<std::string> Inserted(const std::vector<std::string> &lines) {
+std::vector<std::string> Inserted(const std::vector<std::string>& lines) {
     if (lines.empty())
         return {};
     auto text = lines;
@@ -38,16 +38,16 @@ std::vector<std::string> Inserted(const std::vector<std::string> &lines) {
     return text;
 }
 
-std::vector<std::string> CodeOf(const std::vector<std::string> &names) {
+std::vector<std::string> CodeOf(const std::vector<std::string>& names) {
     std::vector<std::string> code;
-    for (const auto &name : names)
-        for (const auto &line : Piece(SampleForm(), name))
+    for (const auto& name : names)
+        for (const auto& line : Piece(SampleForm(), name))
             code.push_back(RTrim(line));
     return code;
 }
 
 struct CopyCase {
-    const char *name;
+    const char* name;
     std::vector<std::string> selected;
     MenuCopy menus;
     bool targetHasMenu;
@@ -117,7 +117,7 @@ TEST(CopyControls, MergesBlocksMenusAndCode) {
         {"NothingAtAll", {}, MenuCopy::Leave, true, {}, {}, {}},
     };
     const std::string source = CrLfText(test::AllLines(SampleForm()));
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string target =
             CrLfText(c.targetHasMenu ? Join({kTargetHead, kTargetMenu, kTargetTail})
@@ -145,7 +145,7 @@ TEST(CopyControls, EngineStateOfARun) {
     EXPECT_EQ(engine.CollectDepth, 0);
     EXPECT_TRUE(engine.CollectDone);
     std::vector<std::string> names;
-    for (const auto &c : engine.SelectedControls)
+    for (const auto& c : engine.SelectedControls)
         names.push_back(c.ControlName);
     EXPECT_EQ(names, (std::vector<std::string>{"Frame1", "cmdInner", "mnuFile", "mnuFileExit"}));
     EXPECT_EQ(engine.CopiedMenuText, CrLfText(Piece(SampleForm(), "menus")));
@@ -153,7 +153,7 @@ TEST(CopyControls, EngineStateOfARun) {
 
 TEST(CopyControls, ErrorsNameTheFileAtFault) {
     struct Case {
-        const char *name;
+        const char* name;
         std::string source, target;
         int number;
         FormRole role;
@@ -174,12 +174,12 @@ TEST(CopyControls, ErrorsNameTheFileAtFault) {
          CrLfText({"Begin VB.Form T", "   BeginProperty Font", "   EndProperty"}),
          err::InputPastEndOfFile, FormRole::Target},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         try {
             CopyControls(c.source, c.target, {"L1"}, MenuCopy::CopyAll);
             ADD_FAILURE() << "no error";
-        } catch (const FormFileError &e) {
+        } catch (const FormFileError& e) {
             EXPECT_EQ(e.number(), c.number);
             EXPECT_EQ(e.role(), c.role);
         }

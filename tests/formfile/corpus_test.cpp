@@ -29,18 +29,18 @@ std::vector<CorpusForm> CorpusForms() {
     std::vector<CorpusForm> forms;
     if (!fs::is_directory(fs::path(TK_CORPUS_DIR) / "vb"))
         return forms;
-    for (const auto &entry : fs::recursive_directory_iterator(fs::path(TK_CORPUS_DIR) / "vb")) {
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(TK_CORPUS_DIR) / "vb")) {
         if (!entry.is_regular_file() || LCase(entry.path().extension().string()) != ".frm")
             continue;
         std::ifstream in(entry.path(), std::ios::binary);
         forms.push_back(
             {entry.path().string(), std::string(std::istreambuf_iterator<char>(in), {})});
     }
-    std::sort(forms.begin(), forms.end(), [](auto &a, auto &b) { return a.path < b.path; });
+    std::sort(forms.begin(), forms.end(), [](auto& a, auto& b) { return a.path < b.path; });
     return forms;
 }
 
-bool HasFormBlock(const std::string &bytes) {
+bool HasFormBlock(const std::string& bytes) {
     return Contains(bytes, "Begin VB.Form");
 }
 
@@ -57,14 +57,14 @@ struct Shape {
     std::size_t formEnd = 0; // the form's closing line
 };
 
-std::string Word(const std::string &line, int n) {
+std::string Word(const std::string& line, int n) {
     std::string scan = line, word;
     for (int i = 0; i < n; ++i)
         word = GetNextPlainWord(scan, "._");
     return word;
 }
 
-Shape ShapeOf(const std::vector<std::string> &lines) {
+Shape ShapeOf(const std::vector<std::string>& lines) {
     Shape shape;
     int depth = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -86,8 +86,8 @@ Shape ShapeOf(const std::vector<std::string> &lines) {
     return shape;
 }
 
-bool Tied(const std::string &word, const std::vector<std::string> &names) {
-    for (const auto &n : names)
+bool Tied(const std::string& word, const std::vector<std::string>& names) {
+    for (const auto& n : names)
         if (!n.empty() && ContainsNoCase(word, n))
             return true;
     return false;
@@ -96,11 +96,11 @@ bool Tied(const std::string &word, const std::vector<std::string> &names) {
 // What deleting `name` should leave: the lines outside every top-level
 // block tied to it and outside every procedure tied to it or to a control
 // inside such a block.
-std::vector<std::string> ExpectedAfterDelete(const std::vector<std::string> &lines,
-                                             const Shape &shape, const std::string &name) {
+std::vector<std::string> ExpectedAfterDelete(const std::vector<std::string>& lines,
+                                             const Shape& shape, const std::string& name) {
     std::vector<bool> removed(lines.size(), false);
     std::vector<std::string> names = {name};
-    for (const auto &b : shape.blocks) {
+    for (const auto& b : shape.blocks) {
         if (!Tied(b.name, {name}))
             continue;
         std::fill(removed.begin() + b.first, removed.begin() + b.last + 1, true);
@@ -129,20 +129,20 @@ std::vector<std::string> ExpectedAfterDelete(const std::vector<std::string> &lin
 TEST(CorpusForms, DeletingEachTopLevelControl) {
     TK_REQUIRE_CORPUS();
     int forms = 0, deletions = 0;
-    for (const auto &form : CorpusForms()) {
+    for (const auto& form : CorpusForms()) {
         if (!HasFormBlock(form.bytes))
             continue;
         SCOPED_TRACE(form.path);
         ++forms;
         std::vector<std::string> lines = test::SplitLines(form.bytes);
         Shape shape = ShapeOf(lines);
-        for (const auto &block : shape.blocks) {
+        for (const auto& block : shape.blocks) {
             SCOPED_TRACE(block.name);
             std::string out =
                 DeleteControls(form.bytes, {block.name}, DeleteScope::ControlsAndCode);
             ++deletions;
             EXPECT_TRUE(test::VerifyForm(out, ExpectedAfterDelete(lines, shape, block.name)));
-            for (const auto &line : test::SplitLines(out)) {
+            for (const auto& line : test::SplitLines(out)) {
                 auto proc = ProcedureName(line);
                 if (proc) {
                     EXPECT_FALSE(ContainsNoCase(*proc, block.name)) << line;
@@ -164,17 +164,17 @@ TEST(CorpusForms, DeletingEachTopLevelControl) {
 TEST(CorpusForms, CopyingAControlIntoAnotherForm) {
     TK_REQUIRE_CORPUS();
     std::vector<CorpusForm> forms;
-    for (auto &f : CorpusForms())
+    for (auto& f : CorpusForms())
         if (HasFormBlock(f.bytes))
             forms.push_back(std::move(f));
     ASSERT_GE(forms.size(), 2u);
     for (std::size_t i = 0; i < forms.size(); ++i) {
-        const auto &source = forms[i];
-        const auto &target = forms[(i + 1) % forms.size()];
+        const auto& source = forms[i];
+        const auto& target = forms[(i + 1) % forms.size()];
         SCOPED_TRACE(source.path + " into " + target.path);
         Shape shape = ShapeOf(test::SplitLines(source.bytes));
         std::vector<std::string> controls;
-        for (const auto &b : shape.blocks)
+        for (const auto& b : shape.blocks)
             if (b.kind != "VB.Menu")
                 controls.push_back(b.name);
         for (auto menus : {MenuCopy::Leave, MenuCopy::CopyAll}) {
@@ -185,7 +185,7 @@ TEST(CorpusForms, CopyingAControlIntoAnotherForm) {
             // empty line after it.
             std::size_t blockLines = 0;
             bool anyControl = false, anyMenu = false;
-            for (const auto &b : shape.blocks) {
+            for (const auto& b : shape.blocks) {
                 bool menu = b.kind == "VB.Menu";
                 if (menu && menus == MenuCopy::Leave)
                     continue;
@@ -201,7 +201,7 @@ TEST(CorpusForms, CopyingAControlIntoAnotherForm) {
 
 TEST(CorpusForms, CloningEachForm) {
     TK_REQUIRE_CORPUS();
-    for (const auto &form : CorpusForms()) {
+    for (const auto& form : CorpusForms()) {
         if (!HasFormBlock(form.bytes))
             continue;
         SCOPED_TRACE(form.path);
@@ -217,7 +217,7 @@ TEST(CorpusForms, CloningEachForm) {
 TEST(CorpusForms, OlderFormatIsRefusedByEveryTool) {
     TK_REQUIRE_CORPUS();
     int older = 0;
-    for (const auto &form : CorpusForms()) {
+    for (const auto& form : CorpusForms()) {
         if (HasFormBlock(form.bytes))
             continue;
         SCOPED_TRACE(form.path);

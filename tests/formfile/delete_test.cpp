@@ -16,7 +16,7 @@ using test::SampleForm;
 using namespace std::string_literals;
 
 struct DeleteCase {
-    const char *name;
+    const char* name;
     std::vector<std::string> selected;
     DeleteScope scope;
     std::vector<std::string> removed; // pieces of the sample form
@@ -59,7 +59,7 @@ TEST(DeleteControls, RemovesSelectedBlocksAndTheirCode) {
         {"UnknownName", {"Picture9"}, DeleteScope::ControlsAndCode, {}},
     };
     const std::string form = CrLfText(test::AllLines(SampleForm()));
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string out = DeleteControls(form, c.selected, c.scope);
         EXPECT_TRUE(test::VerifyForm(out, LinesWithout(SampleForm(), c.removed)));
@@ -93,7 +93,7 @@ TEST(DeleteControls, ProcedureWithoutEndRunsToTheEndOfTheFile) {
 }
 
 struct BadInput {
-    const char *name;
+    const char* name;
     std::string bytes;
     int number;
 };
@@ -120,13 +120,13 @@ TEST(DeleteControls, RefusesWhatIsNotAForm) {
          CrLfText({"Begin VB.Form F", "   BeginProperty Font", "   EndProperty"}),
          err::InputPastEndOfFile},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (auto scope : {DeleteScope::ControlsAndCode, DeleteScope::CodeOnly}) {
             try {
                 DeleteControls(c.bytes, {"L1"}, scope);
                 ADD_FAILURE() << "no error";
-            } catch (const FormFileError &e) {
+            } catch (const FormFileError& e) {
                 EXPECT_EQ(e.number(), c.number);
                 EXPECT_EQ(e.role(), FormRole::Source);
                 EXPECT_FALSE(e.description().empty());

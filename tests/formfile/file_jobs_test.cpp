@@ -30,7 +30,7 @@ const std::string kPictures = std::string("\x0c\0\0\0lt\0\0\x04\0\0\0ABCD", 16) 
 
 // Lays out a small project: the sample form with a companion file, a
 // target form, and an older clone.
-void LayOut(const test::TempDir &dir) {
+void LayOut(const test::TempDir& dir) {
     std::string form = CrLfText(test::AllLines(test::SampleForm()));
     form.insert(form.find("   LinkTopic"), "   Icon            =   MAIN.FRX:0000\r\n");
     form.insert(form.find("      Caption         =   \"Command1\""),
@@ -43,36 +43,36 @@ void LayOut(const test::TempDir &dir) {
     ::chmod((dir / "target.frm").c_str(), 0604);
 }
 
-using Job = std::function<void(FileSystem &, const test::TempDir &)>;
+using Job = std::function<void(FileSystem&, const test::TempDir&)>;
 
 struct JobCase {
-    const char *name;
+    const char* name;
     Job run;
 };
 
 const JobCase kJobs[] = {
     {"Delete",
-     [](FileSystem &fs, const test::TempDir &dir) {
+     [](FileSystem& fs, const test::TempDir& dir) {
          FormFileEngine engine;
          engine.SelectedControls = ControlsNamed({"Frame1"});
          DeleteControlsFile(fs, engine, dir / "main.frm");
      }},
     {"Copy",
-     [](FileSystem &fs, const test::TempDir &dir) {
+     [](FileSystem& fs, const test::TempDir& dir) {
          FormFileEngine engine;
          engine.CopyMenus = true;
          engine.SelectedControls = ControlsNamed({"Command1"});
          CopyControlsFile(fs, engine, dir / "main.frm", dir / "target.frm");
      }},
     {"CopyWithPictures",
-     [](FileSystem &fs, const test::TempDir &dir) {
+     [](FileSystem& fs, const test::TempDir& dir) {
          FormFileEngine engine;
          engine.CopyPictures = true;
          engine.SelectedControls = ControlsNamed({"Command1"});
          CopyControlsFile(fs, engine, dir / "main.frm", dir / "target.frm");
      }},
     {"Clone",
-     [](FileSystem &fs, const test::TempDir &dir) {
+     [](FileSystem& fs, const test::TempDir& dir) {
          CloneFileResult r = CloneFormFile(fs, dir / "main.frm", dir / "clone.frm", "frmClone");
          if (!r.companionCopied) {
              EXPECT_FALSE(r.companionError.empty());
@@ -136,7 +136,7 @@ TEST(FormFileJobs, CopyWithPicturesCarriesTheRecords) {
 TEST(FormFileJobs, NoSingleFailureChangesAFile) {
     const FaultKind kinds[] = {FaultKind::Open, FaultKind::Write, FaultKind::Flush,
                                FaultKind::Rename};
-    for (const auto &job : kJobs) {
+    for (const auto& job : kJobs) {
         std::map<std::string, test::FileState> before, after;
         {
             test::TempDir dir;
@@ -159,7 +159,7 @@ TEST(FormFileJobs, NoSingleFailureChangesAFile) {
                 fs.FailAt(kind, nth);
                 try {
                     job.run(fs, dir);
-                } catch (const BasicError &) {
+                } catch (const BasicError&) {
                     EXPECT_EQ(fs.failures(), 1);
                     EXPECT_EQ(test::Snapshot(dir.path()), before);
                     ++failed;
@@ -184,7 +184,7 @@ TEST(FormFileJobs, NoSingleFailureChangesAFile) {
 // A reference past the end of the pictures file, or to a record longer
 // than what is left of it, refuses the copy.
 TEST(FormFileJobs, CopyWithPicturesRefusesReferencesThatDoNotFit) {
-    for (const char *offset : {"0020", "001F", "FFFFFFFF"}) {
+    for (const char* offset : {"0020", "001F", "FFFFFFFF"}) {
         SCOPED_TRACE(offset);
         test::TempDir dir;
         LayOut(dir);
@@ -197,7 +197,7 @@ TEST(FormFileJobs, CopyWithPicturesRefusesReferencesThatDoNotFit) {
         try {
             kJobs[2].run(fs, dir);
             ADD_FAILURE() << "no error";
-        } catch (const FormFileError &e) {
+        } catch (const FormFileError& e) {
             EXPECT_EQ(e.role(), FormRole::Source);
             EXPECT_NE(e.description().find("does not fit"), std::string::npos) << e.description();
         }
@@ -213,7 +213,7 @@ TEST(FormFileJobs, RefusalsWriteNothing) {
     auto before = test::Snapshot(dir.path());
     RealFileSystem fs;
     struct Case {
-        const char *name;
+        const char* name;
         std::function<void()> run;
         FormRole role;
     };
@@ -243,12 +243,12 @@ TEST(FormFileJobs, RefusalsWriteNothing) {
         {"CloneIntoADirectory", [&] { CloneFormFile(fs, dir / "main.frm", dir.path(), "X"); },
          FormRole::Target},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         try {
             c.run();
             ADD_FAILURE() << "no error";
-        } catch (const FormFileError &e) {
+        } catch (const FormFileError& e) {
             EXPECT_EQ(e.role(), c.role) << e.description();
         }
         EXPECT_EQ(test::Snapshot(dir.path()), before);

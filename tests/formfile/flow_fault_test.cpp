@@ -42,7 +42,7 @@ struct Project {
 
     std::map<std::string, std::string> Files() {
         std::map<std::string, std::string> bytes;
-        for (const auto &e : fs::directory_iterator(dir.path()))
+        for (const auto& e : fs::directory_iterator(dir.path()))
             bytes[e.path().filename().string()] = test::FileBytes(e.path().string());
         return bytes;
     }
@@ -54,7 +54,7 @@ struct Project {
 };
 
 struct Fault {
-    const char *name;
+    const char* name;
     FaultKind kind;
     int nth;
 };
@@ -82,13 +82,13 @@ INSTANTIATE_TEST_SUITE_P(Faults, DeleteUnderFault,
                                            Fault{"flush", FaultKind::Flush, 1},
                                            Fault{"rename", FaultKind::Rename, 1},
                                            Fault{"second_open", FaultKind::Open, 2}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CopyUnderFault, RenameFailureKeepsTheTargetAndReportsIt) {
     Project p;
     p.ide->ShowDesigner("frmOptions").Select({"fraSave"});
     auto before = p.Files();
-    p.sim.user().setModalDriver([](Form &f) {
+    p.sim.user().setModalDriver([](Form& f) {
         if (f.name() != "frmCopyOptions")
             return false;
         f.UserClick(f.ctl("chkControls"));

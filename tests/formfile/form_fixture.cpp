@@ -4,7 +4,7 @@
 
 namespace tk::test {
 
-const Pieces &SampleForm() {
+const Pieces& SampleForm() {
     static const Pieces pieces = {
         {"head",
          {"VERSION 4.00", "Begin VB.Form Form1 ", "   Caption         =   \"Main\"",
@@ -43,28 +43,28 @@ const Pieces &SampleForm() {
     return pieces;
 }
 
-std::vector<std::string> LinesOf(const Pieces &pieces, const std::vector<std::string> &only) {
+std::vector<std::string> LinesOf(const Pieces& pieces, const std::vector<std::string>& only) {
     std::vector<std::string> lines;
-    for (const auto &[name, text] : pieces)
+    for (const auto& [name, text] : pieces)
         if (std::find(only.begin(), only.end(), name) != only.end())
             lines.insert(lines.end(), text.begin(), text.end());
     return lines;
 }
 
-std::vector<std::string> AllLines(const Pieces &pieces) {
+std::vector<std::string> AllLines(const Pieces& pieces) {
     return LinesWithout(pieces, {});
 }
 
-std::vector<std::string> LinesWithout(const Pieces &pieces, const std::vector<std::string> &left) {
+std::vector<std::string> LinesWithout(const Pieces& pieces, const std::vector<std::string>& left) {
     std::vector<std::string> lines;
-    for (const auto &[name, text] : pieces)
+    for (const auto& [name, text] : pieces)
         if (std::find(left.begin(), left.end(), name) == left.end())
             lines.insert(lines.end(), text.begin(), text.end());
     return lines;
 }
 
-std::vector<std::string> Piece(const Pieces &pieces, const std::string &name) {
-    for (const auto &[n, text] : pieces)
+std::vector<std::string> Piece(const Pieces& pieces, const std::string& name) {
+    for (const auto& [n, text] : pieces)
         if (n == name)
             return text;
     return {};

@@ -16,9 +16,9 @@ std::string CrLfText(std::initializer_list<std::string_view> lines) {
     return text;
 }
 
-std::string CrLfText(const std::vector<std::string> &lines) {
+std::string CrLfText(const std::vector<std::string>& lines) {
     std::string text;
-    for (const auto &line : lines)
+    for (const auto& line : lines)
         text += line + "\r\n";
     return text;
 }
@@ -51,7 +51,7 @@ testing::AssertionResult IsWellFormedForm(std::string_view text) {
     int depth = 0;
     bool started = false, closed = false;
     for (std::size_t i = 0; i < lines.size() && !closed; ++i) {
-        const std::string &line = lines[i];
+        const std::string& line = lines[i];
         if (IsBlockStart(line)) {
             if (!started && !IsFormBlockStart(line))
                 return testing::AssertionFailure()
@@ -75,14 +75,14 @@ testing::AssertionResult IsWellFormedForm(std::string_view text) {
         std::string again = DeleteControls(text, {}, DeleteScope::ControlsAndCode);
         if (again != text)
             return testing::AssertionFailure() << "the engine does not read it back unchanged";
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         return testing::AssertionFailure() << "the engine refuses it: " << e.what();
     }
     return testing::AssertionSuccess();
 }
 
 testing::AssertionResult VerifyForm(std::string_view actual,
-                                    const std::vector<std::string> &expected) {
+                                    const std::vector<std::string>& expected) {
     auto formed = IsWellFormedForm(actual);
     if (!formed)
         return formed;
@@ -97,8 +97,8 @@ testing::AssertionResult VerifyForm(std::string_view actual,
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult IsSubsequence(const std::vector<std::string> &part,
-                                       const std::vector<std::string> &whole) {
+testing::AssertionResult IsSubsequence(const std::vector<std::string>& part,
+                                       const std::vector<std::string>& whole) {
     std::size_t j = 0;
     for (std::size_t i = 0; i < part.size(); ++i) {
         while (j < whole.size() && whole[j] != part[i])

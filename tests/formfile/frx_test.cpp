@@ -14,8 +14,8 @@ namespace {
 
 TEST(FrxReference, FoundQuotedOrNotInAnyCase) {
     struct Case {
-        const char *line;
-        const char *name; // "" for no reference
+        const char* line;
+        const char* name; // "" for no reference
         std::uint64_t offset;
         bool quoted;
     };
@@ -28,7 +28,7 @@ TEST(FrxReference, FoundQuotedOrNotInAnyCase) {
         {"   Tag = \"orders.frx: 12\"", "", 0, false},
         {"   Caption = \"see ORDERS.FRM:0000\"", "", 0, false},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         auto ref = FindFrxReference(c.line);
         if (!*c.name) {
@@ -53,10 +53,10 @@ TEST(FrxReference, RecordLengths) {
     const std::string held = "\x1a\0\0\0"s + std::string(16, '\x11') + "lt\0\0\x02\0\0\0XY"s;
     const std::string list = "\x02\0\x03\0\x01\0a\x03\0abc"s; // 2 items
     struct Case {
-        const char *name;
+        const char* name;
         std::string frx;
         std::uint64_t offset;
-        const char *property;
+        const char* property;
         std::optional<std::size_t> length;
     };
     const Case cases[] = {
@@ -79,7 +79,7 @@ TEST(FrxReference, RecordLengths) {
                    "z"s,
          14, "Tag", 2},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(FrxRecordLength(c.frx, c.offset, c.property), c.length);
     }
@@ -92,7 +92,7 @@ TEST(FrxReference, CorpusRecordsTileTheirFiles) {
     TK_REQUIRE_CORPUS();
     namespace fs = std::filesystem;
     int files = 0, records = 0, cutShort = 0;
-    for (const auto &entry : fs::recursive_directory_iterator(std::string(TK_CORPUS_DIR) + "/vb")) {
+    for (const auto& entry : fs::recursive_directory_iterator(std::string(TK_CORPUS_DIR) + "/vb")) {
         std::string ext = entry.path().extension().string();
         if (ext != ".frm" && ext != ".FRM" && ext != ".Frm")
             continue;
@@ -118,7 +118,7 @@ TEST(FrxReference, CorpusRecordsTileTheirFiles) {
         }
         ASSERT_FALSE(found.empty());
         std::uint64_t expected = 0;
-        for (const auto &[offset, length] : found) {
+        for (const auto& [offset, length] : found) {
             EXPECT_EQ(offset, expected);
             if (!length) {
                 ++cutShort;

@@ -37,7 +37,7 @@ std::string AsName(std::string word) {
 
 class XBaseConverter {
   public:
-    XBaseConverter(ErrorReporter &reporter, Dialogs *dialogs, std::vector<long> *origins)
+    XBaseConverter(ErrorReporter& reporter, Dialogs* dialogs, std::vector<long>* origins)
         : reporter_(reporter), dialogs_(dialogs), origins_(origins) {}
 
     void Run(std::string_view text);
@@ -144,13 +144,13 @@ class XBaseConverter {
     void Return();
     void Select();
 
-    ErrorReporter &reporter_;
-    Dialogs *dialogs_;
+    ErrorReporter& reporter_;
+    Dialogs* dialogs_;
     XBaseState s_;
-    std::string &line_ = s_.WorkLine;
+    std::string& line_ = s_.WorkLine;
     std::string alias_;
     std::string out_;
-    std::vector<long> *origins_;
+    std::vector<long>* origins_;
     long inputLine_ = -1; // from 0; -1 for lines written after the last one
 };
 
@@ -784,12 +784,12 @@ Next XBaseConverter::ProcedureCall() {
 
 } // namespace
 
-std::string ConvertXBaseBlock(std::string_view text, ErrorReporter &reporter, Dialogs *dialogs,
-                              std::vector<long> *origins) {
+std::string ConvertXBaseBlock(std::string_view text, ErrorReporter& reporter, Dialogs* dialogs,
+                              std::vector<long>* origins) {
     XBaseConverter converter(reporter, dialogs, origins);
     try {
         converter.Run(text);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         int number = BasicErrorNumber(e);
         reporter.Report(number, ErrorText(number), "ConvertXBaseBlock");
     }

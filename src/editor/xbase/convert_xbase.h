@@ -20,7 +20,7 @@ class Dialogs;
 // given, it gets one entry per output line: the index (from 0) of the input
 // line being converted when it was written, or -1 for the closing lines
 // written after the last input line.
-std::string ConvertXBaseBlock(std::string_view text, ErrorReporter &reporter,
-                              Dialogs *dialogs = nullptr, std::vector<long> *origins = nullptr);
+std::string ConvertXBaseBlock(std::string_view text, ErrorReporter& reporter,
+                              Dialogs* dialogs = nullptr, std::vector<long>* origins = nullptr);
 
 } // namespace tk

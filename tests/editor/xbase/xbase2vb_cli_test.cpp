@@ -25,17 +25,17 @@ class Xbase2vbCli : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    fs::path Write(const std::string &name, const std::string &bytes) {
+    fs::path Write(const std::string& name, const std::string& bytes) {
         fs::path p = dir_ / name;
         std::ofstream(p, std::ios::binary) << bytes;
         return p;
     }
-    static std::string Read(const fs::path &p) {
+    static std::string Read(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     // Runs `tinkerly xbase2vb <args> [< stdin]`; returns the exit code.
-    int Run(const std::string &args, const fs::path *stdinFile = nullptr) {
+    int Run(const std::string& args, const fs::path* stdinFile = nullptr) {
         std::string cmd = std::string("'") + TINKERLY_EXE + "' xbase2vb " + args;
         if (stdinFile)
             cmd += " < '" + stdinFile->string() + "'";
@@ -84,7 +84,7 @@ TEST_F(Xbase2vbCli, ErrorReportGoesToStderrAndPartialResultIsWritten) {
 }
 
 TEST_F(Xbase2vbCli, UsageErrors) {
-    for (const char *args : {"a b", "--width 3"}) {
+    for (const char* args : {"a b", "--width 3"}) {
         EXPECT_EQ(Run(args), 2);
         // The reason, then the usage line.
         EXPECT_EQ(err.rfind("tinkerly: xbase2vb: ", 0), 0u) << err;
