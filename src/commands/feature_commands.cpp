@@ -1,5 +1,7 @@
 #include "commands/feature_commands.h"
 
+#include "codegen/frm_cmd_designer.h"
+#include "codegen/frm_input_box.h"
 #include "codegen/frm_msgbox.h"
 #include "addin/addin.h"
 #include "addin/shared_services.h"
@@ -54,12 +56,14 @@ void InputBoxObj::AfterClick() {
     prepare();
     addin_.PendingAction = 0;
     findVBWindow();
+    ShowInputBoxDesigner(addin_);
 }
 
 void CommonDialogObj::AfterClick() {
     prepare();
     addin_.PendingAction = 0;
     findVBWindow();
+    ShowCommonDialogDesigner(addin_);
 }
 
 void CopyControlObj::AfterClick() {

@@ -51,7 +51,9 @@ void CommonDialog::setAction(int action) {
         Printer = p;
         return;
     }
-    case cdl::ActionHelp: d.ShowHelp(HelpFile, HelpCommand); return;
+    case cdl::ActionHelp:
+        d.ShowHelp(HelpFile.empty() ? runtime_.appHelpFile() : HelpFile, HelpCommand);
+        return;
     default: Raise(err::InvalidProcedureCall);
     }
 }

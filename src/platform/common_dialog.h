@@ -39,7 +39,7 @@ public:
     PrinterChoice Printer;
 
     // Setting Action shows the dialog (1 open, 2 save, 3 colour, 4 font,
-    // 5 printer, 6 help).
+    // 5 printer, 6 help: HelpFile, or the program's when it has none).
     void setAction(int action);
     void ShowOpen() { setAction(cdl::ActionOpen); }
     void ShowSave() { setAction(cdl::ActionSave); }

@@ -4,6 +4,7 @@
 // test builds its own.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/desktop.h"
@@ -60,6 +61,11 @@ public:
     void DeliverPendingKeys();
     bool keysPending() const { return !pendingKeys_.empty(); }
 
+    // App.HelpFile: the program's help file. A common dialog without a help
+    // file of its own shows this one.
+    const std::string& appHelpFile() const { return appHelpFile_; }
+    void setAppHelpFile(std::string path) { appHelpFile_ = std::move(path); }
+
     // Loaded forms, in load order.
     const std::vector<Form*>& forms() const { return forms_; }
     Form* findForm(const std::string& name) const;
@@ -79,6 +85,7 @@ private:
     std::vector<std::vector<KeyStroke>> pendingKeys_;
     std::vector<Form*> forms_;
     std::vector<RuntimeObserver*> observers_;
+    std::string appHelpFile_;
 };
 
 } // namespace tk
