@@ -16,6 +16,7 @@ class Dialogs;
 // "ConvertXBaseBlock" and ends the run; the result then holds the lines
 // written so far. `dialogs` shows the declaration scanner's own error box;
 // without one, that error goes to the reporter too.
-std::string ConvertXBaseBlock(std::string_view text, ErrorReporter& reporter, Dialogs* dialogs = nullptr);
+std::string ConvertXBaseBlock(std::string_view text, ErrorReporter& reporter,
+                              Dialogs* dialogs = nullptr);
 
 } // namespace tk
