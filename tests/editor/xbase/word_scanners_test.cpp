@@ -1,5 +1,4 @@
 #include "editor/xbase/word_scanners.h"
-#include "platform/services.h"
 #include "recording_reporter.h"
 #include "text/text.h"
 
@@ -25,28 +24,12 @@ std::string CaseName(const ::testing::TestParamInfo<ScanCase>& info) {
     return info.param.name;
 }
 
-// Only MsgBox is expected; every other dialog fails the test.
-class BoxRecorder : public Dialogs {
-  public:
-    int MsgBox(const std::string& text, int style, const std::string& title) override {
-        boxes.push_back(text + "|" + std::to_string(style) + "|" + title);
-        return 1;
+// Keeps what would go to the add-in's own error box apart from the rest.
+struct OwnBoxRecorder : RecordingReporter {
+    void ReportInOwnBox(int number, const std::string& text, const std::string&) override {
+        boxes.push_back(text + "|" + std::to_string(number));
     }
-    std::string InputBox(const std::string&, const std::string&, const std::string&) override {
-        return Unexpected();
-    }
-    bool FileDialog(const FileDialogRequest&, std::string&) override { return Unexpected(), false; }
-    bool ColorDialog(long&) override { return Unexpected(), false; }
-    bool FontDialog(FontChoice&) override { return Unexpected(), false; }
-    bool PrinterDialog(PrinterChoice&) override { return Unexpected(), false; }
-    void ShowHelp(const std::string&, int) override { Unexpected(); }
     std::vector<std::string> boxes;
-
-  private:
-    std::string Unexpected() {
-        ADD_FAILURE() << "unexpected dialog";
-        return {};
-    }
 };
 
 class VBWords : public ::testing::TestWithParam<ScanCase> {};
@@ -54,17 +37,18 @@ class VBWords : public ::testing::TestWithParam<ScanCase> {};
 TEST_P(VBWords, BothErrorPathsScanAlike) {
     const auto& c = GetParam();
     RecordingReporter reporter;
-    BoxRecorder dialogs;
+    OwnBoxRecorder ownBox;
     std::string text = c.text;
     std::string twin = c.text;
     for (const auto& expected : c.words) {
         EXPECT_EQ(GetNextVBWord(text, reporter), expected);
-        EXPECT_EQ(GetNextVBWord(twin, dialogs), expected);
+        EXPECT_EQ(GetNextVBWordOwnBox(twin, ownBox), expected);
     }
     EXPECT_EQ(text, c.rest);
     EXPECT_EQ(twin, c.rest);
     EXPECT_TRUE(reporter.entries.empty());
-    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_TRUE(ownBox.boxes.empty());
+    EXPECT_TRUE(ownBox.entries.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
