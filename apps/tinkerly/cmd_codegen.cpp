@@ -27,29 +27,29 @@ struct Parsed {
     std::map<std::string, std::string> values;
     std::map<std::string, std::vector<std::string>> lists;
     std::map<std::string, bool> switches;
-    bool has(const std::string &name) const {
+    bool has(const std::string& name) const {
         return values.count(name) || lists.count(name) || switches.count(name);
     }
 };
 
-bool Contains(const std::vector<std::string> &list, const std::string &s) {
-    for (const auto &x : list)
+bool Contains(const std::vector<std::string>& list, const std::string& s) {
+    for (const auto& x : list)
         if (x == s)
             return true;
     return false;
 }
 
-std::string JoinNames(const std::vector<std::string> &names, const char *sep = ", ") {
+std::string JoinNames(const std::vector<std::string>& names, const char* sep = ", ") {
     std::string out;
-    for (const auto &n : names)
+    for (const auto& n : names)
         out += (out.empty() ? "" : sep) + n;
     return out;
 }
 
 // Fills `out`; on a usage error returns its message.
-std::string Parse(const Args &args, const OptionSpec &spec, Parsed &out) {
+std::string Parse(const Args& args, const OptionSpec& spec, Parsed& out) {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &a = args[i];
+        const std::string& a = args[i];
         const bool valued = Contains(spec.valued, a), repeated = Contains(spec.repeated, a);
         if (valued || repeated) {
             if (i + 1 >= args.size())
@@ -74,14 +74,14 @@ std::string Parse(const Args &args, const OptionSpec &spec, Parsed &out) {
     return {};
 }
 
-std::string Value(const Parsed &p, const std::string &name, std::string fallback) {
+std::string Value(const Parsed& p, const std::string& name, std::string fallback) {
     auto it = p.values.find(name);
     return it == p.values.end() ? fallback : it->second;
 }
 
 // A text box holds lines ending in CR LF; a bare LF given on the command
 // line is one such line end.
-std::string AsTyped(const std::string &text) {
+std::string AsTyped(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
@@ -93,21 +93,21 @@ std::string AsTyped(const std::string &text) {
 
 // The choice whose name matches `given` (any case); -1 when none does.
 template <class Row, class NameOf>
-int Pick(const std::vector<Row> &rows, const std::string &given, NameOf nameOf) {
+int Pick(const std::vector<Row>& rows, const std::string& given, NameOf nameOf) {
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (EqualsNoCase(nameOf(rows[i]), given))
             return static_cast<int>(i);
     return -1;
 }
 
-template <class Row, class NameOf> std::string Names(const std::vector<Row> &rows, NameOf nameOf) {
+template <class Row, class NameOf> std::string Names(const std::vector<Row>& rows, NameOf nameOf) {
     std::vector<std::string> names;
-    for (const auto &r : rows)
+    for (const auto& r : rows)
         names.emplace_back(nameOf(r));
     return JoinNames(names);
 }
 
-int PrintCode(Io &io, const std::string &code) {
+int PrintCode(Io& io, const std::string& code) {
     io.out.write(code.data(), static_cast<std::streamsize>(code.size()));
     io.out.flush();
     if (!io.out) {
@@ -118,7 +118,7 @@ int PrintCode(Io &io, const std::string &code) {
 }
 
 struct Named {
-    const char *name;
+    const char* name;
     int value;
 };
 const std::vector<Named> kButtonSets = {{"ok", msgbox::Ok},
@@ -131,9 +131,9 @@ const std::vector<Named> kIcons = {{"stop", msgbox::Stop},
                                    {"question", msgbox::Question},
                                    {"exclamation", msgbox::Exclamation},
                                    {"information", msgbox::Information}};
-auto NameOfNamed = [](const Named &n) { return std::string(n.name); };
+auto NameOfNamed = [](const Named& n) { return std::string(n.name); };
 
-int RunMsgBox(Io &io, const Args &args) {
+int RunMsgBox(Io& io, const Args& args) {
     Parsed p;
     const OptionSpec spec{{"--title", "--message", "--buttons", "--icon"},
                           {"--line"},
@@ -148,7 +148,7 @@ int RunMsgBox(Io &io, const Args &args) {
     d.message = AsTyped(Value(p, "--message", "Type lines and press Enter for Multiline\r\n"));
     if (p.lists.count("--line")) {
         d.message.clear();
-        for (const auto &line : p.lists["--line"])
+        for (const auto& line : p.lists["--line"])
             d.message += line + "\r\n"; // each line as typed, then Enter
     }
     if (p.has("--buttons")) {
@@ -172,7 +172,7 @@ int RunMsgBox(Io &io, const Args &args) {
     return PrintCode(io, MsgBoxCode(d));
 }
 
-int RunInputBox(Io &io, const Args &args) {
+int RunInputBox(Io& io, const Args& args) {
     Parsed p;
     if (std::string e = Parse(args, {{"--prompt", "--caption", "--default"}, {}, {}}, p);
         !e.empty())
@@ -184,10 +184,10 @@ int RunInputBox(Io &io, const Args &args) {
     return PrintCode(io, InputBoxCode(d));
 }
 
-auto NameOfType = [](const DialogTypeInfo &t) { return std::string(t.name); };
+auto NameOfType = [](const DialogTypeInfo& t) { return std::string(t.name); };
 
 // The type named `given`, or nullptr having printed the usage error.
-const DialogTypeInfo *TypeNamed(Io &io, const std::string &given) {
+const DialogTypeInfo* TypeNamed(Io& io, const std::string& given) {
     int i = Pick(DialogTypes(), given, NameOfType);
     if (i < 0) {
         UsageError(io, "codegen commondialog: unknown type '" + given +
@@ -197,17 +197,17 @@ const DialogTypeInfo *TypeNamed(Io &io, const std::string &given) {
     return &DialogTypes()[static_cast<std::size_t>(i)];
 }
 
-int ListFlags(Io &io, const std::string &type) {
-    const DialogTypeInfo *t = TypeNamed(io, type);
+int ListFlags(Io& io, const std::string& type) {
+    const DialogTypeInfo* t = TypeNamed(io, type);
     if (!t)
         return 2;
     std::string text;
-    for (const auto &entry : FlagEntries(t->type))
+    for (const auto& entry : FlagEntries(t->type))
         text += entry + "\n";
     return PrintCode(io, text);
 }
 
-int RunCommonDialog(Io &io, const Args &args) {
+int RunCommonDialog(Io& io, const Args& args) {
     Parsed p;
     const OptionSpec spec{{"--type", "--caption", "--filter", "--list-flags"}, {"--flag"}, {}};
     if (std::string e = Parse(args, spec, p); !e.empty())
@@ -221,7 +221,7 @@ int RunCommonDialog(Io &io, const Args &args) {
     CommonDialogDesign d;
     d.caption = "Open";
     if (p.has("--type")) {
-        const DialogTypeInfo *t = TypeNamed(io, p.values["--type"]);
+        const DialogTypeInfo* t = TypeNamed(io, p.values["--type"]);
         if (!t)
             return 2;
         d.type = t->type;
@@ -233,16 +233,16 @@ int RunCommonDialog(Io &io, const Args &args) {
     d.filter = Value(p, "--filter", "");
 
     // Selected entries keep the list's order, whatever order they were named in.
-    const auto &entries = FlagEntries(d.type);
+    const auto& entries = FlagEntries(d.type);
     std::vector<bool> chosen(entries.size(), false);
-    for (const auto &name : p.lists["--flag"]) {
-        int i = Pick(entries, name, [](const std::string &e) { return std::string(FlagName(e)); });
+    for (const auto& name : p.lists["--flag"]) {
+        int i = Pick(entries, name, [](const std::string& e) { return std::string(FlagName(e)); });
         if (i < 0)
             return UsageError(
                 io,
                 "codegen commondialog: unknown flag '" + name + "' for type " + p.values["--type"] +
                     " (accepted: " +
-                    Names(entries, [](const std::string &e) { return std::string(FlagName(e)); }) +
+                    Names(entries, [](const std::string& e) { return std::string(FlagName(e)); }) +
                     ")");
         chosen[static_cast<std::size_t>(i)] = true;
     }
@@ -254,7 +254,7 @@ int RunCommonDialog(Io &io, const Args &args) {
 
 } // namespace
 
-int RunCodegen(Io &io, Args args) {
+int RunCodegen(Io& io, Args args) {
     if (args.empty())
         return UsageError(io, "codegen needs a designer: msgbox, inputbox or commondialog");
     const std::string designer = args[0];

@@ -6,7 +6,7 @@
 
 namespace tk {
 
-const std::vector<DialogTypeInfo> &DialogTypes() {
+const std::vector<DialogTypeInfo>& DialogTypes() {
     static const std::vector<DialogTypeInfo> types = {
         {DialogType::Open, "rbOpenFile", "open", "Dialog Caption", "Open File", true},
         {DialogType::SaveAs, "rbSaveAs", "saveas", "Dialog Caption", "Save As", true},
@@ -19,14 +19,14 @@ const std::vector<DialogTypeInfo> &DialogTypes() {
     return types;
 }
 
-const DialogTypeInfo *DialogTypeOf(DialogType type) {
-    for (const auto &t : DialogTypes())
+const DialogTypeInfo* DialogTypeOf(DialogType type) {
+    for (const auto& t : DialogTypes())
         if (t.type == type)
             return &t;
     return nullptr;
 }
 
-const std::vector<std::string> &DialogFilters() {
+const std::vector<std::string>& DialogFilters() {
     static const std::vector<std::string> filters = {
         "All Files (*.*)|*.*",       "Form files (*.FRM)|*.frm",
         "BAS Files (*.BAS)|*.bas",   "MAK Files (*.MAK)|*.mak",
@@ -36,7 +36,7 @@ const std::vector<std::string> &DialogFilters() {
     return filters;
 }
 
-const std::vector<std::string> &FlagEntries(DialogType type) {
+const std::vector<std::string>& FlagEntries(DialogType type) {
     static const std::vector<std::string> none;
     static const std::vector<std::string> file = {
         "OFN_READONLY = &H1&",           "OFN_OVERWRITEPROMPT = &H2&",
@@ -153,9 +153,9 @@ std::int32_t BasicValueLiteral(std::string_view text) {
     return static_cast<std::int32_t>(value);
 }
 
-std::string FlagsExpression(const std::vector<std::string> &selected) {
+std::string FlagsExpression(const std::vector<std::string>& selected) {
     std::string expression;
-    for (const auto &entry : selected) {
+    for (const auto& entry : selected) {
         if (!expression.empty())
             expression += " Or ";
         expression += FlagValueText(entry);
@@ -163,14 +163,14 @@ std::string FlagsExpression(const std::vector<std::string> &selected) {
     return expression;
 }
 
-std::int32_t FlagTotal(const std::vector<std::string> &selected) {
+std::int32_t FlagTotal(const std::vector<std::string>& selected) {
     std::uint32_t total = 0;
-    for (const auto &entry : selected)
+    for (const auto& entry : selected)
         total += static_cast<std::uint32_t>(BasicValueLiteral(FlagValueText(entry)));
     return static_cast<std::int32_t>(total);
 }
 
-std::string CommonDialogCode(const CommonDialogDesign &design) {
+std::string CommonDialogCode(const CommonDialogDesign& design) {
     std::string code;
     auto line = [&code](std::string_view text) {
         code += text;

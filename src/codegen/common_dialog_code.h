@@ -24,23 +24,23 @@ enum class DialogType {
 // What choosing a type does to the designer window.
 struct DialogTypeInfo {
     DialogType type;
-    const char *option;  // the option button that chooses it
-    const char *name;    // its name on the command line
-    const char *label;   // lblDialogCaption's caption
-    const char *caption; // what txtTitle is set to
+    const char* option;  // the option button that chooses it
+    const char* name;    // its name on the command line
+    const char* label;   // lblDialogCaption's caption
+    const char* caption; // what txtTitle is set to
     bool filterEnabled;
 };
 
 // The six types, Open first.
-const std::vector<DialogTypeInfo> &DialogTypes();
+const std::vector<DialogTypeInfo>& DialogTypes();
 // The entry for a chosen type; nullptr for None.
-const DialogTypeInfo *DialogTypeOf(DialogType type);
+const DialogTypeInfo* DialogTypeOf(DialogType type);
 
 // The ten filters the filter combo offers, in order.
-const std::vector<std::string> &DialogFilters();
+const std::vector<std::string>& DialogFilters();
 
 // The flag list's entries for a type ("NAME = LITERAL"); empty for None.
-const std::vector<std::string> &FlagEntries(DialogType type);
+const std::vector<std::string>& FlagEntries(DialogType type);
 // "OFN_READONLY" of "OFN_READONLY = &H1&".
 std::string_view FlagName(std::string_view entry);
 // From the entry's first "&" to its end: "&H1&", or for CF_WYSIWYG the
@@ -53,9 +53,9 @@ std::string_view FlagValueText(std::string_view entry);
 std::int32_t BasicValueLiteral(std::string_view text);
 
 // The selected entries' value texts joined by " Or "; "" for none.
-std::string FlagsExpression(const std::vector<std::string> &selected);
+std::string FlagsExpression(const std::vector<std::string>& selected);
 // The selected entries' values added (not or-ed) as a 32-bit integer.
-std::int32_t FlagTotal(const std::vector<std::string> &selected);
+std::int32_t FlagTotal(const std::vector<std::string>& selected);
 
 struct CommonDialogDesign {
     DialogType type = DialogType::None;
@@ -66,6 +66,6 @@ struct CommonDialogDesign {
 
 // The generated source, every line ending in CR LF; "" when no type is
 // chosen. The texts are not trimmed.
-std::string CommonDialogCode(const CommonDialogDesign &design);
+std::string CommonDialogCode(const CommonDialogDesign& design);
 
 } // namespace tk

@@ -13,7 +13,7 @@ namespace {
 constexpr int kFontDefaultFlags = 3; // screen and printer fonts
 constexpr int kPrinterMinPage = 1, kPrinterMaxPage = 32767;
 
-ControlDecl Option(const char *name, const char *caption, int top) {
+ControlDecl Option(const char* name, const char* caption, int top) {
     ControlDecl d = Decl(name, ControlKind::OptionButton, caption, 120, top, 2175, 255);
     d.container = "Frame3D2";
     return d;
@@ -21,7 +21,7 @@ ControlDecl Option(const char *name, const char *caption, int top) {
 
 } // namespace
 
-FrmCMDDesigner::FrmCMDDesigner(AddIn &addin)
+FrmCMDDesigner::FrmCMDDesigner(AddIn& addin)
     : Form(addin.runtime, "frmCMDDesigner", "Tinkerly Common Dialog Designer"),
       CommonDialog1(addin.runtime), addin_(addin) {}
 
@@ -30,7 +30,7 @@ CommonDialogDesign FrmCMDDesigner::design() const {
     d.type = dialogType_;
     d.caption = ctl("txtTitle").text();
     d.filter = ctl("cbFilter").text();
-    const Control &flags = ctl("lbFlagList");
+    const Control& flags = ctl("lbFlagList");
     for (std::size_t i = 0; i < flags.items().size(); ++i)
         if (flags.selected(static_cast<int>(i)))
             d.selected.push_back(flags.items()[i]);
@@ -40,12 +40,12 @@ CommonDialogDesign FrmCMDDesigner::design() const {
 void FrmCMDDesigner::Declare() {
     move(left(), top(), 7200, 5640);
     declareControls();
-    for (const DialogTypeInfo &type : DialogTypes())
-        on(type.option, Event::Click, [this, &type](Control &, EventArgs &) { chooseType(type); });
-    on("pbTest", Event::Click, [this](Control &, EventArgs &) { test(); });
-    on("pbShowCode", Event::Click, [this](Control &, EventArgs &) { showCode(); });
-    on("pbPaintIt", Event::Click, [this](Control &, EventArgs &) { paintIt(); });
-    on("pbExit", Event::Click, [this](Control &, EventArgs &) { Unload(); });
+    for (const DialogTypeInfo& type : DialogTypes())
+        on(type.option, Event::Click, [this, &type](Control&, EventArgs&) { chooseType(type); });
+    on("pbTest", Event::Click, [this](Control&, EventArgs&) { test(); });
+    on("pbShowCode", Event::Click, [this](Control&, EventArgs&) { showCode(); });
+    on("pbPaintIt", Event::Click, [this](Control&, EventArgs&) { paintIt(); });
+    on("pbExit", Event::Click, [this](Control&, EventArgs&) { Unload(); });
 }
 
 // In the window's order; the frame comes before the options it holds. The
@@ -81,25 +81,25 @@ void FrmCMDDesigner::declareControls() {
 void FrmCMDDesigner::OnLoad() {
     addin_.CMDDesignerLoaded = true;
     dialogType_ = DialogType::None;
-    Control &filter = ctl("cbFilter");
-    for (const auto &f : DialogFilters())
+    Control& filter = ctl("cbFilter");
+    for (const auto& f : DialogFilters())
         filter.AddItem(f);
     CenterForm(*this);
 }
 
-void FrmCMDDesigner::OnUnload(bool &) {
+void FrmCMDDesigner::OnUnload(bool&) {
     addin_.CMDDesignerLoaded = false;
 }
 
 // Whatever was typed as caption and whichever flags were selected go.
-void FrmCMDDesigner::chooseType(const DialogTypeInfo &type) {
+void FrmCMDDesigner::chooseType(const DialogTypeInfo& type) {
     ctl("cbFilter").setEnabled(type.filterEnabled);
     ctl("lblDialogCaption").setCaption(type.label);
     ctl("txtTitle").setText(type.caption);
     dialogType_ = type.type;
-    Control &flags = ctl("lbFlagList");
+    Control& flags = ctl("lbFlagList");
     flags.ClearItems();
-    for (const auto &entry : FlagEntries(type.type))
+    for (const auto& entry : FlagEntries(type.type))
         flags.AddItem(entry);
 }
 
@@ -109,13 +109,13 @@ void FrmCMDDesigner::test() {
     // A value the dialog rejects is reported; the designer stays open.
     try {
         showDialog(total);
-    } catch (const BasicError &e) {
+    } catch (const BasicError& e) {
         ReportError(addin_, e.number(), e.description(), "pbTest_Click");
     }
 }
 
 void FrmCMDDesigner::showDialog(std::int32_t flags) {
-    CommonDialog &cd = CommonDialog1;
+    CommonDialog& cd = CommonDialog1;
     const std::string caption = ctl("txtTitle").text();
     switch (dialogType_) {
     case DialogType::Open:
@@ -166,8 +166,8 @@ void FrmCMDDesigner::paintIt() {
     PasteGeneratedCode(addin_, *this, code);
 }
 
-void ShowCommonDialogDesigner(AddIn &addin) {
-    auto &slot = addin.windows["frmCMDDesigner"];
+void ShowCommonDialogDesigner(AddIn& addin) {
+    auto& slot = addin.windows["frmCMDDesigner"];
     if (!slot)
         slot = std::make_unique<FrmCMDDesigner>(addin);
     slot->Show(false);

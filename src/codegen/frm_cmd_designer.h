@@ -15,7 +15,7 @@ class AddIn;
 
 class FrmCMDDesigner : public Form {
   public:
-    explicit FrmCMDDesigner(AddIn &addin);
+    explicit FrmCMDDesigner(AddIn& addin);
 
     // The choices as the engine takes them, the texts as typed.
     CommonDialogDesign design() const;
@@ -27,21 +27,21 @@ class FrmCMDDesigner : public Form {
   protected:
     void Declare() override;
     void OnLoad() override;
-    void OnUnload(bool &cancel) override;
+    void OnUnload(bool& cancel) override;
 
   private:
     void declareControls();
-    void chooseType(const DialogTypeInfo &type);
+    void chooseType(const DialogTypeInfo& type);
     void test();
     void showDialog(std::int32_t flags);
     void showCode();
     void paintIt();
 
-    AddIn &addin_;
+    AddIn& addin_;
     DialogType dialogType_ = DialogType::None;
 };
 
 // Shows frmCMDDesigner modeless (it is brought forward when already open).
-void ShowCommonDialogDesigner(AddIn &addin);
+void ShowCommonDialogDesigner(AddIn& addin);
 
 } // namespace tk

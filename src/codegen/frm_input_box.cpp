@@ -7,7 +7,7 @@
 
 namespace tk {
 
-FrmInputBox::FrmInputBox(AddIn &addin)
+FrmInputBox::FrmInputBox(AddIn& addin)
     : Form(addin.runtime, "frmInputBox", "Tinkerly Input Box Designer"), addin_(addin) {}
 
 InputBoxDesign FrmInputBox::design() const {
@@ -34,10 +34,10 @@ void FrmInputBox::Declare() {
     add(Decl("Label2", ControlKind::Label, "Default Input Text", 120, 1950, 1575, 255));
     add(Decl("Label1", ControlKind::Label, "Window Caption", 120, 150, 1575, 255));
 
-    on("pbTest", Event::Click, [this](Control &, EventArgs &) { test(); });
-    on("pbShowCode", Event::Click, [this](Control &, EventArgs &) { showCode(); });
-    on("pbPaintIt", Event::Click, [this](Control &, EventArgs &) { paintIt(); });
-    on("pbCancel", Event::Click, [this](Control &, EventArgs &) { Unload(); });
+    on("pbTest", Event::Click, [this](Control&, EventArgs&) { test(); });
+    on("pbShowCode", Event::Click, [this](Control&, EventArgs&) { showCode(); });
+    on("pbPaintIt", Event::Click, [this](Control&, EventArgs&) { paintIt(); });
+    on("pbCancel", Event::Click, [this](Control&, EventArgs&) { Unload(); });
 }
 
 void FrmInputBox::OnLoad() {
@@ -45,7 +45,7 @@ void FrmInputBox::OnLoad() {
     addin_.InputBoxLoaded = true;
 }
 
-void FrmInputBox::OnUnload(bool &) {
+void FrmInputBox::OnUnload(bool&) {
     addin_.InputBoxLoaded = false;
 }
 
@@ -67,8 +67,8 @@ void FrmInputBox::paintIt() {
     PasteGeneratedCode(addin_, *this, code);
 }
 
-void ShowInputBoxDesigner(AddIn &addin) {
-    auto &slot = addin.windows["frmInputBox"];
+void ShowInputBoxDesigner(AddIn& addin) {
+    auto& slot = addin.windows["frmInputBox"];
     if (!slot)
         slot = std::make_unique<FrmInputBox>(addin);
     slot->Show(false);

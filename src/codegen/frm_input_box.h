@@ -13,7 +13,7 @@ class AddIn;
 
 class FrmInputBox : public Form {
   public:
-    explicit FrmInputBox(AddIn &addin);
+    explicit FrmInputBox(AddIn& addin);
 
     // The three texts as typed; the code trims them, the test does not.
     InputBoxDesign design() const;
@@ -21,17 +21,17 @@ class FrmInputBox : public Form {
   protected:
     void Declare() override;
     void OnLoad() override;
-    void OnUnload(bool &cancel) override;
+    void OnUnload(bool& cancel) override;
 
   private:
     void test();
     void showCode();
     void paintIt();
 
-    AddIn &addin_;
+    AddIn& addin_;
 };
 
 // Shows frmInputBox modeless (it is brought forward when already open).
-void ShowInputBoxDesigner(AddIn &addin);
+void ShowInputBoxDesigner(AddIn& addin);
 
 } // namespace tk

@@ -5,7 +5,7 @@
 
 namespace tk {
 
-std::string InputBoxCode(const InputBoxDesign &design) {
+std::string InputBoxCode(const InputBoxDesign& design) {
     return "Dim sRV As String\r\n"
            "\r\n"
            "sRV = InputBox(" +

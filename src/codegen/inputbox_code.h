@@ -14,6 +14,6 @@ struct InputBoxDesign {
 
 // Three lines, each ending in CR LF: the declaration, an empty line and the
 // call. The texts are trimmed of blanks and written as string literals.
-std::string InputBoxCode(const InputBoxDesign &design);
+std::string InputBoxCode(const InputBoxDesign& design);
 
 } // namespace tk

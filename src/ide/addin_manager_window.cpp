@@ -7,15 +7,17 @@
 namespace tk::ide {
 
 AddInManagerWindow::AddInManagerWindow(Ide& ide, std::vector<std::string> progIds)
-    : Form(ide.runtime(), "IDEAddInManager", "Add-In Manager"), ide_(ide), progIds_(std::move(progIds)) {}
+    : Form(ide.runtime(), "IDEAddInManager", "Add-In Manager"), ide_(ide),
+      progIds_(std::move(progIds)) {}
 
 void AddInManagerWindow::Declare() {
     int rows = static_cast<int>(progIds_.size());
     move(left(), top(), 5400, 1500 + rows * 360);
     add(Decl("lblAvailable", ControlKind::Label, "Available Add-Ins:", 120, 120, 3600, 255));
     for (int i = 0; i < rows; ++i) {
-        ControlDecl box = Decl("chkAddIn", ControlKind::CheckBox, progIds_[static_cast<std::size_t>(i)], 120,
-                               420 + i * 360, 3600, 300);
+        ControlDecl box =
+            Decl("chkAddIn", ControlKind::CheckBox, progIds_[static_cast<std::size_t>(i)], 120,
+                 420 + i * 360, 3600, 300);
         box.index = i;
         box.value = ide_.connected(progIds_[static_cast<std::size_t>(i)]) ? 1 : 0;
         add(box);
@@ -27,7 +29,8 @@ void AddInManagerWindow::Declare() {
         Unload();
     });
     on("cmdCancel", Event::Click, [this](Control&, EventArgs&) { Unload(); });
-    move((runtime().screenWidth() - width()) / 2, (runtime().screenHeight() - height()) / 2, width(), height());
+    move((runtime().screenWidth() - width()) / 2, (runtime().screenHeight() - height()) / 2,
+         width(), height());
 }
 
 void AddInManagerWindow::Apply() {

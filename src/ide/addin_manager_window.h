@@ -13,13 +13,13 @@ namespace tk::ide {
 class Ide;
 
 class AddInManagerWindow : public Form {
-public:
+  public:
     AddInManagerWindow(Ide& ide, std::vector<std::string> progIds);
 
-protected:
+  protected:
     void Declare() override;
 
-private:
+  private:
     void Apply();
     Ide& ide_;
     std::vector<std::string> progIds_;

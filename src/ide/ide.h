@@ -18,7 +18,7 @@
 namespace tk {
 class Runtime;
 struct KeyStroke;
-}
+} // namespace tk
 
 namespace tk::ide {
 
@@ -27,11 +27,11 @@ class HostForm;
 class Workspace;
 
 struct IdeOptions {
-    std::string windowsDir;  // where VB.INI lives
+    std::string windowsDir; // where VB.INI lives
 };
 
 class Ide : public host::Application {
-public:
+  public:
     Ide(Runtime& runtime, IdeOptions options);
     ~Ide() override;
 
@@ -51,7 +51,7 @@ public:
     // What Exit does (the workbench quits; headless it is only recorded).
     void setOnExit(std::function<void()> f) { onExit_ = std::move(f); }
     std::string ProjectTitle() const;
-    std::vector<std::string> ProjectItems() const;  // the project window's lines
+    std::vector<std::string> ProjectItems() const; // the project window's lines
     Workspace& workspace() const { return *workspace_; }
 
     // Windows.
@@ -117,7 +117,7 @@ public:
     CodeWindow* activeCodeWindow() const;
     void NoteActivated(Window* w);
 
-private:
+  private:
     void rebuildWindows();
     void closeDocuments();
     void updateCaption();
@@ -136,7 +136,7 @@ private:
     std::vector<std::unique_ptr<CodeWindow>> codeWindows_;
     std::vector<std::unique_ptr<DesignerWindow>> designers_;
     Window* lastDocument_ = nullptr;         // the code window or designer activated last
-    DesignerWindow* lastDesigner_ = nullptr;  // what the properties window shows
+    DesignerWindow* lastDesigner_ = nullptr; // what the properties window shows
     bool breakMode_ = false;
     std::map<std::string, host::AddInServer*> servers_;
     std::map<std::string, bool> connected_;

@@ -12,7 +12,8 @@ namespace tk {
 
 FrmTAB2& Toolbar(AddIn& addin) {
     auto& slot = addin.windows["frmTAB2"];
-    if (!slot) slot = std::make_unique<FrmTAB2>(addin);
+    if (!slot)
+        slot = std::make_unique<FrmTAB2>(addin);
     return static_cast<FrmTAB2&>(*slot);
 }
 

@@ -10,7 +10,7 @@
 
 namespace tk::cli {
 
-int RunCodegen(Io &io, Args args);
+int RunCodegen(Io& io, Args args);
 
 namespace {
 
@@ -28,7 +28,7 @@ Outcome Codegen(Args args) {
 }
 
 struct Case {
-    const char *name;
+    const char* name;
     Args args;
     std::string out;
 };
@@ -99,12 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
              {"commondialog", "--list-flags", "color"},
              "CC_RGBINIT = &H1&\nCC_FULLOPEN = &H2&\nCC_PREVENTFULLOPEN = &H4&\nCC_SHOWHELP = "
              "&H8&\n"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CodegenUsage, BadChoicesExitTwoNamingTheAcceptedValues) {
     const struct {
         Args args;
-        const char *says;
+        const char* says;
     } cases[] = {
         {{}, "msgbox, inputbox or commondialog"},
         {{"listbox"}, "unknown designer 'listbox' (accepted: msgbox, inputbox, commondialog)"},
@@ -124,7 +124,7 @@ TEST(CodegenUsage, BadChoicesExitTwoNamingTheAcceptedValues) {
         {{"commondialog", "--list-flags", "printers"}, "unknown type 'printers'"},
         {{"commondialog", "--list-flags", "open", "--type", "open"}, "takes no other option"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         Outcome r = Codegen(c.args);
         EXPECT_EQ(r.rc, 2) << c.says;
         EXPECT_EQ(r.out, "") << c.says;

@@ -14,12 +14,12 @@ namespace tk {
 namespace {
 
 struct Desk : test::Desk {
-    FrmCMDDesigner &open() {
+    FrmCMDDesigner& open() {
         return test::Desk::open<FrmCMDDesigner>(ShowCommonDialogDesigner, "frmCMDDesigner");
     }
     // Selects flag entries by name, as clicks in the list do.
-    static void select(Form &f, std::initializer_list<std::string_view> names) {
-        Control &list = f.ctl("lbFlagList");
+    static void select(Form& f, std::initializer_list<std::string_view> names) {
+        Control& list = f.ctl("lbFlagList");
         for (auto name : names) {
             int found = -1;
             for (std::size_t i = 0; i < list.items().size(); ++i)
@@ -29,15 +29,15 @@ struct Desk : test::Desk {
             f.UserChoose(list, found);
         }
     }
-    const ShownDialog &lastShown() { return sim.user().shown().back(); }
+    const ShownDialog& lastShown() { return sim.user().shown().back(); }
 };
 
 TEST(CMDDesigner, OpensWithTheFiltersAndNoTypeChosen) {
     Desk d;
-    FrmCMDDesigner &f = d.open();
+    FrmCMDDesigner& f = d.open();
     EXPECT_TRUE(d.addin.CMDDesignerLoaded);
     EXPECT_EQ(f.caption(), "Tinkerly Common Dialog Designer");
-    const Control &filter = f.ctl("cbFilter");
+    const Control& filter = f.ctl("cbFilter");
     EXPECT_EQ(filter.items(), DialogFilters());
     EXPECT_EQ(filter.listIndex(), -1);
     EXPECT_EQ(filter.text(), "");
@@ -45,7 +45,7 @@ TEST(CMDDesigner, OpensWithTheFiltersAndNoTypeChosen) {
     EXPECT_TRUE(f.ctl("lbFlagList").multiSelect());
     EXPECT_EQ(f.ctl("txtTitle").text(), "Open");
     EXPECT_EQ(f.ctl("lblDialogCaption").caption(), "Dialog Caption");
-    for (const auto &t : DialogTypes())
+    for (const auto& t : DialogTypes())
         EXPECT_EQ(f.ctl(t.option).value(), 0) << t.option;
     EXPECT_EQ(f.dialogType(), DialogType::None);
     EXPECT_EQ(f.left(), d.sim.runtime().screenWidth() / 2 - f.width() / 2);
@@ -62,8 +62,8 @@ TEST(CMDDesigner, OpensWithTheFiltersAndNoTypeChosen) {
 
 TEST(CMDDesigner, ChoosingATypeResetsCaptionFlagsAndFilterState) {
     Desk d;
-    FrmCMDDesigner &f = d.open();
-    for (const DialogTypeInfo &t : DialogTypes()) {
+    FrmCMDDesigner& f = d.open();
+    for (const DialogTypeInfo& t : DialogTypes()) {
         SCOPED_TRACE(t.option);
         d.type(f, "txtTitle", "typed by hand");
         d.click(f, t.option);
@@ -83,7 +83,7 @@ TEST(CMDDesigner, ChoosingATypeResetsCaptionFlagsAndFilterState) {
 
 TEST(CMDDesigner, OpenTestSetsTheDialogFromTheChoices) {
     Desk d;
-    FrmCMDDesigner &f = d.open();
+    FrmCMDDesigner& f = d.open();
     d.click(f, "rbOpenFile");
     d.type(f, "txtTitle", " Pick one ");
     f.UserChoose(f.ctl("cbFilter"), 1);
@@ -91,7 +91,7 @@ TEST(CMDDesigner, OpenTestSetsTheDialogFromTheChoices) {
     f.CommonDialog1.FileName = "left over";
     d.sim.user().answerFileDialog("/tmp/chosen.frm");
     d.click(f, "pbTest");
-    const ShownDialog &shown = d.lastShown();
+    const ShownDialog& shown = d.lastShown();
     EXPECT_EQ(shown.kind, "Open");
     EXPECT_EQ(shown.title, " Pick one ");
     EXPECT_EQ(shown.text, "Form files (*.FRM)|*.frm");
@@ -121,8 +121,8 @@ TEST(CMDDesigner, OpenTestSetsTheDialogFromTheChoices) {
 
 TEST(CMDDesigner, TestPerTypeOfTheOtherDialogs) {
     Desk d;
-    FrmCMDDesigner &f = d.open();
-    CommonDialog &cd = f.CommonDialog1;
+    FrmCMDDesigner& f = d.open();
+    CommonDialog& cd = f.CommonDialog1;
 
     d.click(f, "rbColor");
     d.select(f, {"CC_FULLOPEN"});
@@ -153,7 +153,7 @@ TEST(CMDDesigner, HelpTestShowsTheTypedFileAndARejectedOneLeavesTheWindowUsable)
     Desk d;
     const std::string help = d.dir.path() + "/MyApp.hlp";
     std::ofstream(help) << "# Contents\n";
-    FrmCMDDesigner &f = d.open();
+    FrmCMDDesigner& f = d.open();
     d.click(f, "rbHelp");
     d.select(f, {"HELP_INDEX", "HELP_CONTENTS"});
 
@@ -183,9 +183,9 @@ TEST(CMDDesigner, HelpTestShowsTheTypedFileAndARejectedOneLeavesTheWindowUsable)
 
 TEST(CMDDesigner, ShowCodeThenPaintIt) {
     Desk d;
-    FrmCMDDesigner &f = d.open();
+    FrmCMDDesigner& f = d.open();
     std::vector<std::string> previewed;
-    d.sim.user().setModalDriver([&](Form &preview) {
+    d.sim.user().setModalDriver([&](Form& preview) {
         previewed.push_back(preview.ctl("Text1").text());
         preview.UserClick(preview.ctl("pbClose"));
         return true;

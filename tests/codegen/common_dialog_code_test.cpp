@@ -11,7 +11,7 @@ namespace {
 // The selected entries, given by name, in list order as the list holds them.
 std::vector<std::string> Pick(DialogType type, std::initializer_list<std::string_view> names) {
     std::vector<std::string> selected;
-    for (const auto &entry : FlagEntries(type))
+    for (const auto& entry : FlagEntries(type))
         for (auto name : names)
             if (FlagName(entry) == name)
                 selected.push_back(entry);
@@ -30,8 +30,8 @@ TEST(CommonDialogEntries, EveryTypeHasItsListInOrder) {
     const struct {
         DialogType type;
         std::size_t count;
-        const char *first;
-        const char *last;
+        const char* first;
+        const char* last;
     } lists[] = {
         {DialogType::Open, 13, "OFN_READONLY = &H1&", "OFN_NOREADONLYRETURN = &H8000&"},
         {DialogType::Color, 4, "CC_RGBINIT = &H1&", "CC_SHOWHELP = &H8&"},
@@ -39,8 +39,8 @@ TEST(CommonDialogEntries, EveryTypeHasItsListInOrder) {
         {DialogType::Printer, 16, "PD_ALLPAGES = &H0&", "PD_HIDEPRINTTOFILE = &H100000"},
         {DialogType::Help, 12, "HELP_CONTEXT = &H1", "HELP_PARTIALKEY = &H105"},
     };
-    for (const auto &l : lists) {
-        const auto &entries = FlagEntries(l.type);
+    for (const auto& l : lists) {
+        const auto& entries = FlagEntries(l.type);
         ASSERT_EQ(entries.size(), l.count) << l.first;
         EXPECT_EQ(entries.front(), l.first);
         EXPECT_EQ(entries.back(), l.last);
@@ -62,7 +62,7 @@ TEST(CommonDialogEntries, ValueTextStartsAtTheFirstAmpersand) {
 
 TEST(BasicValueLiteral, ReadsAsBasicReadsAValue) {
     const struct {
-        const char *text;
+        const char* text;
         std::int32_t value;
     } cases[] = {
         {"&H1&", 1},
@@ -77,7 +77,7 @@ TEST(BasicValueLiteral, ReadsAsBasicReadsAValue) {
         {"42x", 42},
         {"", 0},
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(BasicValueLiteral(c.text), c.value) << c.text;
 }
 
@@ -101,7 +101,7 @@ TEST(FlagsExpression, JoinsTheValueTextsByOr) {
 
 TEST(DialogTypes, WhatChoosingEachDoes) {
     ASSERT_EQ(DialogTypes().size(), 6u);
-    const DialogTypeInfo *help = DialogTypeOf(DialogType::Help);
+    const DialogTypeInfo* help = DialogTypeOf(DialogType::Help);
     ASSERT_NE(help, nullptr);
     EXPECT_STREQ(help->label, "Help File Path && FileName");
     EXPECT_STREQ(help->caption, "c:\\MyAppDir\\MyApp.hlp");
@@ -112,7 +112,7 @@ TEST(DialogTypes, WhatChoosingEachDoes) {
 }
 
 struct CodeCase {
-    const char *name;
+    const char* name;
     CommonDialogDesign design;
     std::string code;
 };
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
             "Me.CommonDialog1.DialogTitle = \"Say \"\"x\"\"\"\r\nMe.CommonDialog1.Filename = "
             "\"\"\r\n"
             "Me.CommonDialog1.Filter = \"A \"\"q\"\"|*.q\"\r\nMe.CommonDialog1.Action = 2\r\n"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tk

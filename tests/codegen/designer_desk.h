@@ -14,13 +14,13 @@
 
 namespace tk::test {
 
-inline constexpr const char *kIdeCaption = "Sample - Microsoft Visual Basic [design]";
+inline constexpr const char* kIdeCaption = "Sample - Microsoft Visual Basic [design]";
 
 class IdeMain : public Form {
   public:
-    explicit IdeMain(Runtime &rt, const char *caption = kIdeCaption)
+    explicit IdeMain(Runtime& rt, const char* caption = kIdeCaption)
         : Form(rt, "IdeMain", caption, "wndclass_desked_gsk") {}
-    void OnKeys(const std::vector<KeyStroke> &strokes) override {
+    void OnKeys(const std::vector<KeyStroke>& strokes) override {
         keys.push_back(DescribeKeys(strokes));
     }
     std::vector<std::string> keys;
@@ -37,12 +37,12 @@ struct Desk {
         addin.VBWindowCaption = kIdeCaption;
     }
     // Shows a designer the way its menu line does and returns it.
-    template <class F> F &open(void (*show)(AddIn &), const char *name) {
+    template <class F> F& open(void (*show)(AddIn&), const char* name) {
         show(addin);
         return *addin.window<F>(name);
     }
-    static void click(Form &f, const char *control) { f.UserClick(f.ctl(control)); }
-    static void type(Form &f, const char *control, const std::string &text) {
+    static void click(Form& f, const char* control) { f.UserClick(f.ctl(control)); }
+    static void type(Form& f, const char* control, const std::string& text) {
         f.UserType(f.ctl(control), text);
     }
     // The keys the IDE has received once the message loop ran.

@@ -12,11 +12,11 @@ namespace tk {
 namespace {
 
 struct Desk : test::Desk {
-    FrmInputBox &open() {
+    FrmInputBox& open() {
         return test::Desk::open<FrmInputBox>(ShowInputBoxDesigner, "frmInputBox");
     }
-    FrmInputBox &typed() {
-        FrmInputBox &f = open();
+    FrmInputBox& typed() {
+        FrmInputBox& f = open();
         type(f, "txtPromptText", " Your name?\r\nPlease \r\n");
         type(f, "txtWindowCaption", "  Sign In ");
         type(f, "txtDefaultInputText", " guest ");
@@ -29,11 +29,11 @@ const std::string kTypedCode = "Dim sRV As String\r\n\r\nsRV = InputBox(\"Your n
 
 TEST(InputBoxDesigner, OpensEmptyAndCentred) {
     Desk d;
-    FrmInputBox &f = d.open();
+    FrmInputBox& f = d.open();
     EXPECT_TRUE(d.addin.InputBoxLoaded);
     EXPECT_EQ(f.caption(), "Tinkerly Input Box Designer");
     EXPECT_TRUE(f.ctl("txtPromptText").multiLine());
-    for (const char *box : {"txtPromptText", "txtDefaultInputText", "txtWindowCaption"})
+    for (const char* box : {"txtPromptText", "txtDefaultInputText", "txtWindowCaption"})
         EXPECT_EQ(f.ctl(box).text(), "") << box;
     EXPECT_EQ(f.left(), d.sim.runtime().screenWidth() / 2 - f.width() / 2);
     EXPECT_EQ(f.top(), d.sim.runtime().screenHeight() / 2 - f.height() / 2);
@@ -43,11 +43,11 @@ TEST(InputBoxDesigner, OpensEmptyAndCentred) {
 
 TEST(InputBoxDesigner, TestAsksWithTheTextsAsTypedAndStaysOpen) {
     Desk d;
-    FrmInputBox &f = d.typed();
+    FrmInputBox& f = d.typed();
     d.sim.user().answerInputBox("Ann");
     d.click(f, "pbTest");
     ASSERT_EQ(d.sim.user().shown().size(), 1u);
-    const ShownDialog &box = d.sim.user().shown()[0];
+    const ShownDialog& box = d.sim.user().shown()[0];
     EXPECT_EQ(box.kind, "InputBox");
     EXPECT_EQ(box.text, " Your name?\r\nPlease \r\n");
     EXPECT_EQ(box.title, "  Sign In ");
@@ -58,9 +58,9 @@ TEST(InputBoxDesigner, TestAsksWithTheTextsAsTypedAndStaysOpen) {
 
 TEST(InputBoxDesigner, ShowCodePreviewsAndPaintItPastesTheTrimmedCode) {
     Desk d;
-    FrmInputBox &f = d.typed();
+    FrmInputBox& f = d.typed();
     std::string previewed;
-    d.sim.user().setModalDriver([&](Form &preview) {
+    d.sim.user().setModalDriver([&](Form& preview) {
         previewed = preview.ctl("Text1").text();
         preview.UserClick(preview.ctl("pbClose"));
         return true;
@@ -81,7 +81,7 @@ TEST(InputBoxDesigner, ShowCodePreviewsAndPaintItPastesTheTrimmedCode) {
 TEST(InputBoxDesigner, CancelPastesNothingAndTheNextOpenIsEmpty) {
     Desk d;
     d.sim.clipboard.SetText("kept");
-    FrmInputBox &f = d.typed();
+    FrmInputBox& f = d.typed();
     d.click(f, "pbCancel");
     EXPECT_FALSE(f.loaded());
     EXPECT_FALSE(d.addin.InputBoxLoaded);

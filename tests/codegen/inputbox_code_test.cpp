@@ -8,7 +8,7 @@ namespace tk {
 namespace {
 
 struct Case {
-    const char *name;
+    const char* name;
     InputBoxDesign design;
     std::string call; // the third line, without its CR LF
 };
@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"HighBytesUnchanged",
              {"Caf\xE9?", "\xA9", "\xFF"},
              "sRV = InputBox(\"Caf\xE9?\", \"\xA9\", \"\xFF\")"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tk
