@@ -23,7 +23,9 @@ ControlDecl Option(const char* name, const char* caption, int top) {
 
 FrmCMDDesigner::FrmCMDDesigner(AddIn& addin)
     : Form(addin.runtime, "frmCMDDesigner", "Tinkerly Common Dialog Designer"),
-      CommonDialog1(addin.runtime), addin_(addin) {}
+      CommonDialog1(addin.runtime), addin_(addin) {
+    attachDialog("CommonDialog1", CommonDialog1);
+}
 
 CommonDialogDesign FrmCMDDesigner::design() const {
     CommonDialogDesign d;
