@@ -1,5 +1,5 @@
 #include "editor/xbase/convert_xbase.h"
-#include "editor/xbase/line_ends.h"
+#include "text/line_ends.h"
 #include "recording_reporter.h"
 #include "support/corpus.h"
 
