@@ -71,7 +71,7 @@ Workbench::Workbench(WorkbenchOptions options, Shipped shipped)
 Workbench::~Workbench() {
     // The IDE's windows and the add-in's go before the platform they live on.
     if (ide_ && server_)
-        ResumeNext([&] { ide_->DisconnectAddIn(TinkerlyServer::ProgId); });
+        ResumeNext([&] { ide_->addIns().Disconnect(TinkerlyServer::ProgId); });
     ide_.reset();
     server_.reset();
     platform_.reset();
@@ -109,7 +109,7 @@ void Workbench::Start() {
     server_ =
         std::make_unique<TinkerlyServer>(rt, AddInPaths{options_.appDir, options_.windowsDir});
     ide_ = std::make_unique<ide::Ide>(rt, ide::IdeOptions{options_.windowsDir});
-    ide_->RegisterAddIn(TinkerlyServer::ProgId, server_->connector());
+    ide_->addIns().Register(TinkerlyServer::ProgId, server_->connector());
     ide_->setOnExit([] { QApplication::quit(); });
     ide_->Start();
 
@@ -125,9 +125,9 @@ void Workbench::Start() {
     }
     // The workbench is there to show the add-in: it is connected whether
     // or not VB.INI marks it for loading at start.
-    ide_->ConnectAddInsFromIni();
-    if (!ide_->connected(TinkerlyServer::ProgId))
-        ide_->ConnectAddIn(TinkerlyServer::ProgId);
+    ide_->addIns().ConnectFromIni();
+    if (!ide_->addIns().connected(TinkerlyServer::ProgId))
+        ide_->addIns().Connect(TinkerlyServer::ProgId);
     if (!failure.empty())
         Raise(number, failure);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -73,7 +74,18 @@ class AddIn {
     std::map<std::string, std::unique_ptr<Form>> windows;
     template <class F> F* window(const std::string& name) {
         auto it = windows.find(name);
-        return it == windows.end() ? nullptr : static_cast<F*>(it->second.get());
+        return it == windows.end() ? nullptr : dynamic_cast<F*>(it->second.get());
+    }
+    // The tool window of that name, made from `args` on first use. It stays
+    // (loaded or not) as long as the add-in.
+    template <class F, class... Args> F& toolWindow(const std::string& name, Args&&... args) {
+        auto& slot = windows[name];
+        if (!slot)
+            slot = std::make_unique<F>(std::forward<Args>(args)...);
+        F* window = dynamic_cast<F*>(slot.get());
+        if (!window)
+            throw std::logic_error("tool window " + name + " is of another class");
+        return *window;
     }
 
     // The work the polling timer runs for each PendingAction value.

@@ -13,10 +13,7 @@ std::string& GeneratedCodeText(AddIn& addin) {
 }
 
 void ShowCodePreview(AddIn& addin) {
-    auto& slot = addin.windows["frmShowCode"];
-    if (!slot)
-        slot = std::make_unique<FrmShowCode>(addin);
-    slot->Show(true);
+    addin.toolWindow<FrmShowCode>("frmShowCode", addin).Show(true);
 }
 
 void PasteGeneratedCode(AddIn& addin, Form& designer, const std::string& code) {

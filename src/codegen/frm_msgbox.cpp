@@ -172,10 +172,7 @@ void FrmMsgBox::paintIt() {
 }
 
 void ShowMsgBoxDesigner(AddIn& addin) {
-    auto& slot = addin.windows["frmMsgBox"];
-    if (!slot)
-        slot = std::make_unique<FrmMsgBox>(addin);
-    slot->Show(false);
+    addin.toolWindow<FrmMsgBox>("frmMsgBox", addin).Show(false);
 }
 
 } // namespace tk

@@ -22,8 +22,8 @@ CloneResult FormFileEngine::Clone(std::string_view sourceBytes, std::string_view
         throw FormFileError(FormRole::Target, err::InvalidProcedureCall,
                             "You must choose a name for Cloned Form!");
 
-    const std::string oldReference = UCase(BaseNameOf(sourcePath)) + ".FRX:";
-    const std::string newReference = BaseNameOf(newPath) + ".FRX:";
+    const std::string oldReference = UCase(NameUpToFirstDot(sourcePath)) + ".FRX:";
+    const std::string newReference = NameUpToFirstDot(newPath) + ".FRX:";
     const std::string name(newName);
 
     FormCheck check(sourceBytes, FormRole::Source);

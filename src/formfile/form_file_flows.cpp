@@ -240,10 +240,7 @@ void CopyControlsFlow(AddIn& addin) {
     engine.CopyMode = true;
     if (engine.SelectedControls.empty()) {
         engine.CopyMenus = false;
-        auto& options = addin.windows["frmCopyOptions"];
-        if (!options)
-            options = std::make_unique<FrmCopyOptions>(addin.runtime);
-        int choice = static_cast<FrmCopyOptions&>(*options).Display();
+        int choice = addin.toolWindow<FrmCopyOptions>("frmCopyOptions", addin.runtime).Display();
         if (choice == 1 || choice == 3)
             engine.CopyMenus = true;
         else if (choice != 2)

@@ -24,10 +24,7 @@ void FrmAbout::OnLoad() {
 }
 
 void ShowAbout(AddIn& addin) {
-    auto& slot = addin.windows["frmAbout"];
-    if (!slot)
-        slot = std::make_unique<FrmAbout>(addin.runtime);
-    slot->Show(true);
+    addin.toolWindow<FrmAbout>("frmAbout", addin.runtime).Show(true);
 }
 
 } // namespace tk

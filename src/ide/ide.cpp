@@ -1,6 +1,6 @@
 #include "ide/ide.h"
 
-#include "ide/addin_manager_window.h"
+#include "ide/addin_manager.h"
 #include "ide/host_objects.h"
 #include "ide/workspace.h"
 #include "platform/basic_error.h"
@@ -36,10 +36,12 @@ Ide::Ide(Runtime& runtime, IdeOptions options)
       debug_(std::make_unique<DebugWindow>(*this)), watch_(std::make_unique<ActiveWatch>(*this)) {
     runtime_.desktop().addObserver(watch_.get());
     addInMenu_.setOnChange([this] { main_->RebuildAddInMenus(); });
+    addIns_ =
+        std::make_unique<AddInManager>(runtime_, *this, JoinPath(options_.windowsDir, "VB.INI"));
 }
 
 Ide::~Ide() {
-    manager_.reset();
+    addIns_.reset();
     runtime_.desktop().removeObserver(watch_.get());
     addInMenu_.setOnChange(nullptr);
 }
@@ -359,64 +361,6 @@ bool Ide::ChooseMenuLine(const std::string& submenu, const std::string& line) {
     l->Choose();
     properties_->Refresh(); // an add-in may have changed properties
     return true;
-}
-
-std::string Ide::vbIniPath() const {
-    return JoinPath(options_.windowsDir, "VB.INI");
-}
-
-void Ide::RegisterAddIn(const std::string& progId, host::AddInServer& server) {
-    servers_[progId] = &server;
-}
-
-void Ide::ConnectAddInsFromIni() {
-    for (const auto& [progId, server] : servers_) {
-        std::string value;
-        ResumeNext([&] {
-            value = GetPrivateProfileString("Add-Ins16", progId, "0", 255, vbIniPath(),
-                                            runtime_.files());
-        });
-        if (value == "1")
-            ConnectAddIn(progId);
-    }
-}
-
-void Ide::ConnectAddIn(const std::string& progId) {
-    auto it = servers_.find(progId);
-    if (it == servers_.end())
-        Raise(429, "ActiveX component can't create object: " + progId);
-    if (connected(progId))
-        return;
-    it->second->ConnectAddIn(*this);
-    connected_[progId] = true;
-}
-
-void Ide::DisconnectAddIn(const std::string& progId) {
-    auto it = servers_.find(progId);
-    if (it == servers_.end() || !connected(progId))
-        return;
-    connected_[progId] = false;
-    it->second->DisconnectAddIn(1);
-}
-
-bool Ide::connected(const std::string& progId) const {
-    auto it = connected_.find(progId);
-    return it != connected_.end() && it->second;
-}
-
-void Ide::SetAddInMarked(const std::string& progId, bool loadAtStart) {
-    WritePrivateProfileString("Add-Ins16", progId, loadAtStart ? "1" : "0", vbIniPath(),
-                              runtime_.files());
-}
-
-void Ide::ShowAddInManager() {
-    std::vector<std::string> ids;
-    for (const auto& [id, server] : servers_)
-        ids.push_back(id);
-    if (manager_)
-        manager_->Unload();
-    manager_ = std::make_unique<AddInManagerWindow>(*this, ids);
-    manager_->Show(true);
 }
 
 host::Project* Ide::ActiveProject() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "ide/addin_manager.h"
 #include "ide/addin_menu.h"
 #include "ide/ide_windows.h"
 #include "platform/desktop.h"
@@ -80,7 +81,6 @@ class Ide : public host::Application {
     void EditCopy();
     void EditCut();
     void EditPaste();
-    void ShowAddInManager();
     void ChooseAddInLine(int index);
 
     // Things the headless IDE only records (Tools Options, the jump back).
@@ -95,15 +95,8 @@ class Ide : public host::Application {
     // Chooses a line as the user would; false when there is no such line.
     bool ChooseMenuLine(const std::string& submenu, const std::string& line);
 
-    // The add-in manager: servers known by ProgID; at start the ones marked
-    // 1 in VB.INI's Add-Ins16 section are connected.
-    void RegisterAddIn(const std::string& progId, host::AddInServer& server);
-    void ConnectAddInsFromIni();
-    void ConnectAddIn(const std::string& progId);
-    void DisconnectAddIn(const std::string& progId);
-    bool connected(const std::string& progId) const;
-    // Writes 1 or 0 for the add-in in VB.INI's Add-Ins16 section.
-    void SetAddInMarked(const std::string& progId, bool loadAtStart);
+    // The add-in servers it knows, which are connected, and VB.INI's marks.
+    AddInManager& addIns() { return *addIns_; }
 
     // host::Application
     host::Project* ActiveProject() override;
@@ -121,7 +114,6 @@ class Ide : public host::Application {
     void rebuildWindows();
     void closeDocuments();
     void updateCaption();
-    std::string vbIniPath() const;
 
     Runtime& runtime_;
     IdeOptions options_;
@@ -138,10 +130,8 @@ class Ide : public host::Application {
     Window* lastDocument_ = nullptr;         // the code window or designer activated last
     DesignerWindow* lastDesigner_ = nullptr; // what the properties window shows
     bool breakMode_ = false;
-    std::map<std::string, host::AddInServer*> servers_;
-    std::map<std::string, bool> connected_;
     std::vector<std::string> log_;
-    std::unique_ptr<Form> manager_;
+    std::unique_ptr<AddInManager> addIns_;
     std::function<void()> onExit_;
     struct ActiveWatch;
     std::unique_ptr<ActiveWatch> watch_;

@@ -9,6 +9,7 @@
 #include "platform/form.h"
 #include "platform/path.h"
 #include "platform/runtime.h"
+#include "text/control_key.h"
 
 namespace tk {
 
@@ -131,7 +132,7 @@ void Control::refreshListing() {
 }
 
 std::string Control::displayName() const {
-    return index_ < 0 ? name_ : name_ + "(" + std::to_string(index_) + ")";
+    return ControlKey(name_, index_);
 }
 
 void Control::changed() {

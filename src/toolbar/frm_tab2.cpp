@@ -152,12 +152,7 @@ void FrmTAB2::OnActivate() {
 }
 
 void FrmTAB2::loadToolTips() {
-    ResumeNext([&] {
-        auto& slot = addin_.windows["frmToolTips"];
-        if (!slot)
-            slot = std::make_unique<FrmToolTips>(addin_);
-        slot->Load();
-    });
+    ResumeNext([&] { addin_.toolWindow<FrmToolTips>("frmToolTips", addin_).Load(); });
 }
 
 void FrmTAB2::SetOnTop() {
@@ -204,12 +199,7 @@ void FrmTAB2::moveBy(int x, int y) {
 
 void FrmTAB2::toolbarOptions() {
     int choice = hb_choice::None;
-    ResumeNext([&] {
-        auto& slot = addin_.windows["frmHBOptions"];
-        if (!slot)
-            slot = std::make_unique<FrmHBOptions>(addin_);
-        choice = static_cast<FrmHBOptions&>(*slot).Display();
-    });
+    ResumeNext([&] { choice = addin_.toolWindow<FrmHBOptions>("frmHBOptions", addin_).Display(); });
     switch (choice) {
     case hb_choice::Minimize:
         ResumeNext([&] { setWindowState(WindowState::Minimized); });

@@ -186,14 +186,14 @@ TEST(AddInManager, ConnectsWhatVbIniMarksWithOne) {
     SimPlatform sim;
     Ide ide(sim.runtime(), IdeOptions{tmp.path.string()});
     CountingServer one, zero;
-    ide.RegisterAddIn("One.Connector", one);
-    ide.RegisterAddIn("Zero.Connector", zero);
-    ide.ConnectAddInsFromIni();
+    ide.addIns().Register("One.Connector", one);
+    ide.addIns().Register("Zero.Connector", zero);
+    ide.addIns().ConnectFromIni();
     EXPECT_EQ(one.connects, 1);
     EXPECT_EQ(zero.connects, 0);
-    ide.ConnectAddIn("One.Connector");
+    ide.addIns().Connect("One.Connector");
     EXPECT_EQ(one.connects, 1) << "already connected";
-    ide.DisconnectAddIn("One.Connector");
+    ide.addIns().Disconnect("One.Connector");
     EXPECT_EQ(one.disconnects, 1);
 }
 

@@ -45,9 +45,9 @@ void Session::Start() {
         return;
     server_ = std::make_unique<TinkerlyServer>(sim_.runtime(), AddInPaths{appDir_, windowsDir_});
     ide_ = std::make_unique<ide::Ide>(sim_.runtime(), ide::IdeOptions{windowsDir_});
-    ide_->RegisterAddIn(TinkerlyServer::ProgId, server_->connector());
+    ide_->addIns().Register(TinkerlyServer::ProgId, server_->connector());
     ide_->Start();
-    ide_->ConnectAddInsFromIni();
+    ide_->addIns().ConnectFromIni();
 }
 
 void Session::OpenProjectCopy(const std::string& projectFile) {

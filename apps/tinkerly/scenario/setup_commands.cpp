@@ -57,12 +57,12 @@ void Project(Runner& r, const Args& a) {
 
 void Connect(Runner& r, const Args&) {
     r.session().Start();
-    r.session().ide().ConnectAddIn(TinkerlyServer::ProgId);
+    r.session().ide().addIns().Connect(TinkerlyServer::ProgId);
 }
 
 void Disconnect(Runner& r, const Args&) {
     r.session().Start();
-    r.session().ide().DisconnectAddIn(TinkerlyServer::ProgId);
+    r.session().ide().addIns().Disconnect(TinkerlyServer::ProgId);
 }
 
 void SaveForm(Runner& r, const Args& a) {

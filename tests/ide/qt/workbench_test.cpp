@@ -109,7 +109,7 @@ TEST_F(WorkbenchTest, OpensTheSampleCopyWithTheIdeWindows) {
          {"wndclass_desked_gsk", "PROJECT", "ToolsPalette", "wndclass_pbrs", "ThunderForm"})
         EXPECT_TRUE(classes.count(cls)) << cls;
     EXPECT_EQ(bench->ide().mainWindow().caption(), "Sample - Microsoft Visual Basic [design]");
-    EXPECT_TRUE(bench->ide().connected(TinkerlyServer::ProgId));
+    EXPECT_TRUE(bench->ide().addIns().connected(TinkerlyServer::ProgId));
     EXPECT_TRUE(bench->server().addin().ToolbarLoaded) << "the default settings show the toolbar";
 
     // The designer draws the designed form's controls where the file puts them.
