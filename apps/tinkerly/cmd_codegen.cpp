@@ -11,6 +11,7 @@
 #include "codegen/common_dialog_code.h"
 #include "codegen/inputbox_code.h"
 #include "codegen/msgbox_code.h"
+#include "text/line_ends.h"
 #include "text/strings.h"
 
 namespace tk::cli {
@@ -82,13 +83,7 @@ std::string Value(const Parsed& p, const std::string& name, std::string fallback
 // A text box holds lines ending in CR LF; a bare LF given on the command
 // line is one such line end.
 std::string AsTyped(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
-            out += '\r';
-        out += text[i];
-    }
-    return out;
+    return ToCrLfLines(text);
 }
 
 // The choice whose name matches `given` (any case); -1 when none does.

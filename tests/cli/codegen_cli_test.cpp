@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli.h"
+#include "support/case_table.h"
 
 namespace tk::cli {
 
@@ -32,6 +33,7 @@ struct Case {
     Args args;
     std::string out;
 };
+TK_NAMED_ROW(Case)
 
 class CodegenOutput : public testing::TestWithParam<Case> {};
 
@@ -99,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
              {"commondialog", "--list-flags", "color"},
              "CC_RGBINIT = &H1&\nCC_FULLOPEN = &H2&\nCC_PREVENTFULLOPEN = &H4&\nCC_SHOWHELP = "
              "&H8&\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    tk::test::RowName());
 
 TEST(CodegenUsage, BadChoicesExitTwoNamingTheAcceptedValues) {
     const struct {

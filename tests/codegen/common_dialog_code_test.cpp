@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "codegen/common_dialog_code.h"
+#include "support/case_table.h"
 
 namespace tk {
 namespace {
@@ -116,6 +117,7 @@ struct CodeCase {
     CommonDialogDesign design;
     std::string code;
 };
+TK_NAMED_ROW(CodeCase)
 
 class CommonDialogCodeTable : public testing::TestWithParam<CodeCase> {};
 
@@ -189,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
             "Me.CommonDialog1.DialogTitle = \"Say \"\"x\"\"\"\r\nMe.CommonDialog1.Filename = "
             "\"\"\r\n"
             "Me.CommonDialog1.Filter = \"A \"\"q\"\"|*.q\"\r\nMe.CommonDialog1.Action = 2\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName());
 
 } // namespace
 } // namespace tk

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "codegen/inputbox_code.h"
+#include "support/case_table.h"
 
 namespace tk {
 namespace {
@@ -12,6 +13,7 @@ struct Case {
     InputBoxDesign design;
     std::string call; // the third line, without its CR LF
 };
+TK_NAMED_ROW(Case)
 
 class InputBoxCodeTable : public testing::TestWithParam<Case> {};
 
@@ -42,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"HighBytesUnchanged",
              {"Caf\xE9?", "\xA9", "\xFF"},
              "sRV = InputBox(\"Caf\xE9?\", \"\xA9\", \"\xFF\")"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName());
 
 } // namespace
 } // namespace tk
