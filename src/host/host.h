@@ -9,8 +9,8 @@
 // while another designer is active, or the project is reopened. The
 // controls of its SelectedControls() stay valid as long as that Form,
 // even after the selection changes; a Property (and its Members()) as long
-// as its control. The Project* and the menu objects live until the add-in
-// is disconnected (a removed SubMenu ends with its removal).
+// as its control. The Project* and the menu objects live as long as the
+// IDE (a removed SubMenu ends with its removal).
 
 #include <cstdint>
 #include <string>
