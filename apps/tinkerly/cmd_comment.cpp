@@ -148,7 +148,7 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
     // came with.
     const bool byLines = command != TextCommand::Indent;
     auto Run = [&](std::string_view raw) {
-        return RestoreLineEnds(raw, Transform(command, WithCrLfLineEnds(raw), width));
+        return RestoreLineEnds(raw, Transform(command, ToCrLfLines(raw), width));
     };
     std::string pending; // bytes not yet transformed
     bool any = false;

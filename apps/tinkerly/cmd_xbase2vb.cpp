@@ -28,7 +28,7 @@ struct CollectingReporter : ErrorReporter {
 bool Convert(std::string_view crlf, std::string& out, std::vector<long>& origins,
              std::string& error) {
     CollectingReporter reporter;
-    out = ConvertXBaseBlock(crlf, reporter, nullptr, &origins);
+    out = ConvertXBaseBlock(crlf, reporter, &origins);
     error = reporter.messages;
     return error.empty();
 }

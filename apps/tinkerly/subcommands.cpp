@@ -14,6 +14,7 @@ int RunCopyControls(Io& io, Args args);
 int RunDeleteControls(Io& io, Args args);
 int RunScript(Io& io, Args args);
 int RunProject(Io& io, Args args);
+int RunCodegen(Io& io, Args args);
 
 namespace {
 
@@ -61,6 +62,27 @@ const std::vector<Subcommand>& Subcommands() {
          "goes too\n"
          "  --code-only      delete only the code; the controls stay\n",
          "tinkerly delete-controls Orders.frm --control cmdOld --control lblOld"},
+        {"codegen", "msgbox|inputbox|commondialog [OPTIONS]",
+         "Print the Basic code a CodeGen designer pastes for the choices given", RunCodegen,
+         "  msgbox:\n"
+         "    --title TEXT          the title (default \"MsgBox Caption\")\n"
+         "    --message TEXT        the whole message; LF or CR LF ends a line\n"
+         "    --line TEXT           one message line; repeat for more (instead of --message)\n"
+         "    --buttons SET         ok (default), okcancel, abortretryignore, yesnocancel, yesno, "
+         "retrycancel\n"
+         "    --icon ICON           stop (default), question, exclamation, information\n"
+         "    --function            the function form, with the answer's If block\n"
+         "    --system-modal        system modal; the icon is left out\n"
+         "  inputbox:\n"
+         "    --prompt TEXT  --caption TEXT  --default TEXT   (each empty by default)\n"
+         "  commondialog:\n"
+         "    --type TYPE           open, saveas, color, font, printer, help (none: no code)\n"
+         "    --caption TEXT        the dialog caption, or the help file (default: the type's)\n"
+         "    --filter TEXT         the filter, e.g. \"All Files (*.*)|*.*\" (default empty)\n"
+         "    --flag NAME           a flag of the type, e.g. OFN_READONLY; repeat for more\n"
+         "    --list-flags TYPE     print the flag entries of a type and nothing else\n",
+         "tinkerly codegen commondialog --type open --filter \"All Files (*.*)|*.*\" --flag "
+         "OFN_READONLY"},
         {"project", "FILE",
          "Open a .vbp or .mak project as the IDE does and list its files and forms", RunProject, "",
          "tinkerly project Orders.vbp"},

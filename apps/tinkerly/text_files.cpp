@@ -95,7 +95,7 @@ bool TransformFile(const std::string& path, std::string_view bytes, const CrLfTr
         result.append(code);
         return true;
     }
-    std::string crlf = WithCrLfLineEnds(code);
+    std::string crlf = ToCrLfLines(code);
     std::string out;
     std::vector<long> origins;
     bool done = transform(crlf, out, origins, error);

@@ -6,6 +6,7 @@
 #include "formfile/form_paths.h"
 #include "formfile/frx_reference.h"
 #include "formfile/line_model.h"
+#include "platform/path.h"
 #include "text/strings.h"
 #include "text/text.h"
 

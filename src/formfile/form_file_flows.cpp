@@ -241,10 +241,7 @@ void CopyControlsFlow(AddIn& addin) {
     if (engine.SelectedControls.empty()) {
         engine.CopyMenus = false;
         engine.CopyPictures = false;
-        auto& options = addin.windows["frmCopyOptions"];
-        if (!options)
-            options = std::make_unique<FrmCopyOptions>(addin.runtime);
-        auto& window = static_cast<FrmCopyOptions&>(*options);
+        auto& window = addin.toolWindow<FrmCopyOptions>("frmCopyOptions", addin.runtime);
         int choice = window.Display();
         engine.CopyPictures = window.CopyPictures();
         if (choice == 1 || choice == 3)

@@ -3,6 +3,7 @@
 #include "formfile/form_paths.h"
 #include "formfile/picture_carrier.h"
 #include "platform/basic_error.h"
+#include "platform/path.h"
 #include "platform/replace_session.h"
 #include "text/line_ends.h"
 #include "text/strings.h"
@@ -80,7 +81,7 @@ PictureCopy PreparePictures(FileSystem& fs, const std::string& sourcePath,
 // The engine writes CR LF lines; a rewritten file keeps its own line ends,
 // so one checked out with LF lines does not change on every line.
 std::string KeepLineEnds(std::string_view before, const std::string& crlfAfter) {
-    if (before.find('\n') == std::string_view::npos || WithCrLfLineEnds(before) == before)
+    if (before.find('\n') == std::string_view::npos || ToCrLfLines(before) == before)
         return crlfAfter;
     std::vector<long> origins = MatchLines(before, crlfAfter);
     return RestoreLineEnds(before, crlfAfter, &origins);

@@ -13,14 +13,9 @@ std::size_t NameStart(std::string_view path) {
 
 } // namespace
 
-std::string BaseNameOf(std::string_view path) {
+std::string NameUpToFirstDot(std::string_view path) {
     std::string_view name = path.substr(NameStart(path));
     return std::string(name.substr(0, name.find('.')));
-}
-
-std::string StemOf(std::string_view path) {
-    std::string_view name = path.substr(NameStart(path));
-    return std::string(name.substr(0, name.rfind('.')));
 }
 
 std::string CompanionPathFor(std::string_view formPath) {

@@ -8,17 +8,13 @@
 namespace tk {
 
 // The file's name up to its first "." (C:\VB\MAIN.FRM gives MAIN).
-std::string BaseNameOf(std::string_view path);
-
-// The file's name without its last extension (C:\VB\MAIN.V2.FRM gives
-// MAIN.V2).
-std::string StemOf(std::string_view path);
+std::string NameUpToFirstDot(std::string_view path);
 
 // The form's companion (pictures) file: the path with only the extension
 // of the file's own name changed, to "FRX" after an upper-case extension
 // and "frx" otherwise (C:\FRMS\MAIN.FRM gives C:\FRMS\MAIN.FRX, forms/a.frm
 // gives forms/a.frx). Folders stay as given; the name is meant to be looked
-// up without regard to case in that folder (see FindCompanionFile).
+// up without regard to case in that folder (see FindNameNoCase).
 std::string CompanionPathFor(std::string_view formPath);
 
 // Whether two paths name the same form as the IDE sees it: equal once

@@ -81,21 +81,13 @@ std::vector<long> MatchLines(std::string_view original, std::string_view crlfRes
     return origins;
 }
 
-std::string WithCrLfLineEnds(std::string_view bytes) {
+std::string ToCrLfLines(std::string_view bytes) {
     std::string out;
-    out.reserve(bytes.size() + bytes.size() / 32 + 1);
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t lf = bytes.find('\n', start);
-        if (lf == std::string_view::npos) {
-            out.append(bytes, start);
-            break;
-        }
-        out.append(bytes, start, lf - start);
-        if (lf == 0 || bytes[lf - 1] != '\r')
+    out.reserve(bytes.size() + bytes.size() / 16);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
             out.push_back('\r');
-        out.push_back('\n');
-        start = lf + 1;
+        out.push_back(bytes[i]);
     }
     return out;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Line ends of files that come from elsewhere. The engines work on CR LF
-// lines, as the clipboard holds them; a file whose lines end in LF (or in
-// both, mixed) gets its own convention back once the engine is done.
+// Line ends as the add-in sees text: CR LF, as the clipboard holds it; and
+// back again for files that come from elsewhere: a file whose lines end in
+// LF (or in both, mixed) gets its own convention back once an engine that
+// works on CR LF lines is done.
 
 #include <string>
 #include <string_view>
@@ -9,11 +10,11 @@
 
 namespace tk {
 
-// Every LF that has no CR before it becomes CR LF; nothing else changes, a
-// CR on its own included.
-std::string WithCrLfLineEnds(std::string_view bytes);
+// The bytes with every bare LF made CR LF; CR LF stays, and a lone CR
+// (no line end where Basic reads text) stays as it is.
+std::string ToCrLfLines(std::string_view bytes);
 
-// `crlfResult` is what an engine made of `original` after WithCrLfLineEnds.
+// `crlfResult` is what an engine made of `original` after ToCrLfLines.
 // Each of its lines that ends in CR LF takes the line end of the original
 // line it came from: `origins[j]` is that line's index (from 0) for output
 // line j, or -1 for a line the engine added; with no origins, output line j

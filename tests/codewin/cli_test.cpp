@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_table.h"
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -73,9 +74,7 @@ struct CliCase {
 };
 
 // Failures name the row rather than dumping its bytes.
-void PrintTo(const CliCase& c, std::ostream* os) {
-    *os << c.name;
-}
+TK_NAMED_ROW(CliCase)
 
 class Cli : public ::testing::TestWithParam<CliCase> {};
 
@@ -130,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"two_files", "comment {in} {in}", "x\n", false, 2, "", "tinkerly: ", true},
         CliCase{"missing_file", "comment /nonexistent/none.bas", "", false, 1, "",
                 "tinkerly: /nonexistent/none.bas", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    tk::test::RowName());
 
 // Line ends through each command: each output line ends as the input line
 // it came from; a line the command adds (Indent's final line end, the
@@ -143,9 +142,7 @@ struct LineEndCase {
     std::string out;
 };
 
-void PrintTo(const LineEndCase& c, std::ostream* os) {
-    *os << c.name;
-}
+TK_NAMED_ROW(LineEndCase)
 
 class LineEnds : public ::testing::TestWithParam<LineEndCase> {};
 
@@ -191,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Sub Main\r\nx = 1\noTB.MoveNext\nEnd Sub\n \n"},
         LineEndCase{"xbase2vb_lone_cr_no_final_end", "xbase2vb", "SKIP\rx := 1\nSKIP",
                     "oTB.MoveNext\rx = 1\noTB.MoveNext\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    tk::test::RowName());
 
 std::string WithLf(const std::string& crlf) {
     std::string lf;

@@ -34,10 +34,10 @@ struct Project {
         server =
             std::make_unique<TinkerlyServer>(sim.runtime(), AddInPaths{dir.path(), dir.path()});
         ide = std::make_unique<ide::Ide>(sim.runtime(), ide::IdeOptions{dir.path()});
-        ide->RegisterAddIn(TinkerlyServer::ProgId, server->connector());
+        ide->addIns().Register(TinkerlyServer::ProgId, server->connector());
         ide->Start();
         ide->OpenProject(dir / "Sample.vbp");
-        ide->ConnectAddInsFromIni();
+        ide->addIns().ConnectFromIni();
     }
 
     std::map<std::string, std::string> Files() {

@@ -37,8 +37,8 @@ std::string AsName(std::string word) {
 
 class XBaseConverter {
   public:
-    XBaseConverter(ErrorReporter& reporter, Dialogs* dialogs, std::vector<long>* origins)
-        : reporter_(reporter), dialogs_(dialogs), origins_(origins) {}
+    XBaseConverter(ErrorReporter& reporter, std::vector<long>* origins)
+        : reporter_(reporter), origins_(origins) {}
 
     void Run(std::string_view text);
     std::string TakeOutput() { return std::move(out_); }
@@ -145,7 +145,6 @@ class XBaseConverter {
     void Select();
 
     ErrorReporter& reporter_;
-    Dialogs* dialogs_;
     XBaseState s_;
     std::string& line_ = s_.WorkLine;
     std::string alias_;
@@ -336,9 +335,7 @@ Next XBaseConverter::Declarations() {
         : four == "LOCA" ? " converted to Dims"
                          : " converted to Global (must be moved to Moduele Declaration Section)";
     TextCursor words(line_);
-    auto next = [&] {
-        return dialogs_ ? GetNextVBWord(words, *dialogs_) : GetNextVBWord(words, reporter_);
-    };
+    auto next = [&] { return GetNextVBWordOwnBox(words, reporter_); };
     Append("' " + next() + std::string(note));
     while (true) {
         std::string word = next();
@@ -784,9 +781,9 @@ Next XBaseConverter::ProcedureCall() {
 
 } // namespace
 
-std::string ConvertXBaseBlock(std::string_view text, ErrorReporter& reporter, Dialogs* dialogs,
+std::string ConvertXBaseBlock(std::string_view text, ErrorReporter& reporter,
                               std::vector<long>* origins) {
-    XBaseConverter converter(reporter, dialogs, origins);
+    XBaseConverter converter(reporter, origins);
     try {
         converter.Run(text);
     } catch (const std::exception& e) {

@@ -10,17 +10,15 @@
 namespace tk {
 
 struct ErrorReporter;
-class Dialogs;
 
 // `text` is lines separated by CR LF; the result is the converted lines,
 // each followed by CR LF. A run-time error is reported naming
 // "ConvertXBaseBlock" and ends the run; the result then holds the lines
-// written so far. `dialogs` shows the declaration scanner's own error box;
-// without one, that error goes to the reporter too. When `origins` is
-// given, it gets one entry per output line: the index (from 0) of the input
-// line being converted when it was written, or -1 for the closing lines
-// written after the last input line.
+// written so far. The declaration scanner's failure goes to the reporter's
+// own box (ReportInOwnBox). When `origins` is given, it gets one entry per
+// output line: the index (from 0) of the input line being converted when it
+// was written, or -1 for the closing lines written after the last input line.
 std::string ConvertXBaseBlock(std::string_view text, ErrorReporter& reporter,
-                              Dialogs* dialogs = nullptr, std::vector<long>* origins = nullptr);
+                              std::vector<long>* origins = nullptr);
 
 } // namespace tk
