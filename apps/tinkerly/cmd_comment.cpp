@@ -76,37 +76,6 @@ bool Write(Io& io, const std::string& bytes) {
     return static_cast<bool>(io.out);
 }
 
-// Forms, classes and modules have lines the commands leave alone.
-bool HasCodeHeader(const std::string& path) {
-    for (const char* ext : {".frm", ".cls", ".bas"})
-        if (path.size() > 4 && EqualsNoCase(std::string_view(path).substr(path.size() - 4), ext))
-            return true;
-    return false;
-}
-
-// The command on the whole file at once, printed.
-int PrintWholeFile(Io& io, const std::string& path, TextCommand command,
-                   const CrLfTransform& transform) {
-    std::string bytes, result, error;
-    if (!ReadInput(io, path, bytes))
-        return 1;
-    if (bytes.empty() && command == TextCommand::Comment) {
-        io.err << "No text selected.\n";
-        return 1;
-    }
-    if (!TransformFile(path, bytes, transform, result, error)) {
-        io.err << "tinkerly: " << path << ": " << error << "\n";
-        return 1;
-    }
-    bool written = Write(io, result);
-    io.out.flush();
-    if (!written || !io.out) {
-        io.err << "tinkerly: write error on standard output\n";
-        return 1;
-    }
-    return 0;
-}
-
 int RunTextCommand(Io& io, Args args, TextCommand command) {
     int width = kDefaultIndentWidth;
     if (command == TextCommand::Indent) {
@@ -138,8 +107,6 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
     if (args.size() > 1)
         return UsageError(io, "expected at most one FILE (or --in-place FILE...)");
     const std::string path = args.empty() ? std::string() : args[0];
-    if (!path.empty() && path != "-" && (command == TextCommand::Indent || HasCodeHeader(path)))
-        return PrintWholeFile(io, path, command, transform);
 
     // Comment and Uncomment treat each line on its own, so whole lines are
     // transformed as they arrive and a large file never sits in memory

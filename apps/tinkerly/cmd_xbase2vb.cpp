@@ -54,7 +54,8 @@ int RunXbase2vb(Io& io, Args args) {
     if (!ReadInput(io, path, bytes))
         return 1;
     std::string result, error;
-    bool converted = TransformFile(path, bytes, Convert, result, error);
+    // Standard output gets the whole text converted, as the editor does.
+    bool converted = TransformFile({}, bytes, Convert, result, error);
     // The partial result of a failed run is still written.
     io.out << result;
     io.out.flush();

@@ -22,7 +22,7 @@ namespace {
     "  -i, --in-place   rewrite each FILE (a .vbp or .mak: the files it lists) when it changes\n"  \
     "  --backup SUFFIX  with --in-place: keep each original as FILE plus SUFFIX\n"                 \
     "  --check          print the FILEs that would change; exit 1 if there are any\n"              \
-    "Each file keeps its line ends; in a .frm or .cls only the code after the header changes.\n"
+    "Each file keeps its line ends; with -i or --check only the code of a .frm or .cls changes.\n"
 
 constexpr const char* kBatchOptions = BATCH_OPTIONS;
 

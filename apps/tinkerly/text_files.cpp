@@ -99,7 +99,7 @@ bool TransformFile(const std::string& path, std::string_view bytes, const CrLfTr
     std::string out;
     std::vector<long> origins;
     bool done = transform(crlf, out, origins, error);
-    if (isForm || ext == ".CLS" || ext == ".BAS")
+    if (isForm || ext == ".CLS")
         out = KeepAttributeLines(crlf, out, origins);
     result += RestoreLineEnds(code, out, origins.empty() ? nullptr : &origins);
     return done;

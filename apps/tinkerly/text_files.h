@@ -23,7 +23,8 @@ namespace tk::cli {
 using CrLfTransform = std::function<bool(std::string_view crlf, std::string& out,
                                          std::vector<long>& origins, std::string& error)>;
 
-// The command on one file's bytes, `path` deciding what part of it is code.
+// The command on one file's bytes, `path` deciding what part of it is code
+// ("": all of it).
 // The result keeps the file's line ends and its header and Attribute lines.
 // On failure `result` holds what the command made before it stopped.
 bool TransformFile(const std::string& path, std::string_view bytes, const CrLfTransform& transform,

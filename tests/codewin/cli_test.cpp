@@ -213,7 +213,7 @@ TEST(CliOnCorpus, MatchesTheEngineOnCrLfText) {
         crlf += c;
     }
     CliRun run;
-    fs::path in = run.Write("frmMain.txt", bytes);
+    fs::path in = run.Write("frmMain.frm", bytes);
     std::string quoted = "'" + in.string() + "'";
     EXPECT_EQ(run.Run("comment " + quoted).out, WithLf(tk::CommentText(crlf)));
     EXPECT_EQ(run.Run("uncomment " + quoted).out, WithLf(tk::UncommentText(crlf)));
