@@ -14,6 +14,8 @@ int RunCopyControls(Io& io, Args args);
 int RunDeleteControls(Io& io, Args args);
 int RunScript(Io& io, Args args);
 int RunProject(Io& io, Args args);
+int RunIcons(Io& io, Args args);
+int RunHelpTopics(Io& io, Args args);
 
 const std::vector<Subcommand>& Subcommands() {
     static const std::vector<Subcommand> table = {
@@ -25,6 +27,11 @@ const std::vector<Subcommand>& Subcommands() {
         {"copy-controls", "SRC TARGET [--control NAME]... [--menus]", "Copy controls (and menus) with their code into another form file", RunCopyControls},
         {"delete-controls", "FORM --control NAME... [--code-only]", "Delete controls and their code (or only the code) from a form file", RunDeleteControls},
         {"project", "FILE", "Open a .vbp or .mak project as the IDE does and list its files and forms", RunProject},
+        {"icons", "FILE [--extract DIR]", "List the icons of an icon file, executable or bitmap: index, size, colour depth", RunIcons,
+         "  --extract DIR  write each image as DIR/NAME-INDEX.png (DIR is created)\n",
+         "tinkerly icons app.exe --extract icons/"},
+        {"help-topics", "FILE.RTF", "List the topic entries of a help project's RTF source, as Select Help Topic shows them", RunHelpTopics,
+         "", "tinkerly help-topics manual.rtf"},
         {"script", "FILE", "Run a scenario on the simulated IDE and print its dumps (docs/scenarios.md)", RunScript},
     };
     return table;
