@@ -30,6 +30,8 @@ class PeResources {
 
     IconFile Read() {
         const std::uint32_t pe = v_.U32(0x3C, "executable header offset");
+        if (v_.U32(pe, "PE header") != 0x00004550u)
+            throw IconError("not a PE executable");
         const std::uint64_t coff = std::uint64_t{pe} + 4;
         const unsigned sections = v_.U16(coff + 2, "file header");
         const unsigned optSize = v_.U16(coff + 16, "file header");

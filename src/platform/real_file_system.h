@@ -18,6 +18,7 @@ public:
     void CopyPermissions(const std::string& from, const std::string& to) override;
     std::vector<std::string> List(const std::string& directory, const std::string& pattern) override;
     std::vector<std::string> ListDirectories(const std::string& directory) override;
+    std::vector<std::string> Drives() override;
     void MakeDirectories(const std::string& path) override;
     bool SameFile(const std::string& a, const std::string& b) override;
 };

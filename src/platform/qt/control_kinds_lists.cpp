@@ -104,10 +104,15 @@ DriveView::DriveView(FormView &owner, Control &c, QWidget *parent) : ControlView
 }
 
 void DriveView::syncContent() {
-    // One file system, one root; a drive the program named is offered too.
-    QStringList drives{"/"};
+    // The model's roots and mount points; a drive the program named is
+    // offered too.
+    QStringList drives;
+    for (const std::string &d : control().items())
+        drives << PathToQt(d);
+    if (drives.isEmpty())
+        drives << "/";
     QString current = PathToQt(control().path());
-    if (!current.isEmpty() && current != "/")
+    if (!current.isEmpty() && !drives.contains(current))
         drives << current;
     QStringList shown;
     for (int i = 0; i < combo_->count(); ++i)
@@ -170,25 +175,29 @@ FileView::FileView(FormView &owner, Control &c, QWidget *parent) : ControlView(o
     list_ = new QListWidget(parent);
     setWidget(list_);
     watch(list_->viewport());
-    QObject::connect(list_, &QListWidget::itemClicked, this, [this] {
-        if (!syncing())
-            user([c = &control()] { c->form().Fire(*c, Event::Click); });
+    // A click chooses the file (FileName) and raises Click, as the model does.
+    QObject::connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        if (syncing() || !item)
+            return;
+        int row = list_->row(item);
+        user([c = &control(), row] { c->form().UserChoose(*c, row); });
+        sync();
     });
 }
 
 void FileView::syncContent() {
-    std::string dir = ShownDirectory(control());
-    std::string key = dir + '\n' + control().pattern();
-    if (key == shown_)
-        return;
-    shown_ = key;
-    list_->clear();
-    try {
-        for (const std::string &name : FilesOf(control()).List(dir, control().pattern()))
+    const auto &items = control().items();
+    bool same = list_->count() == static_cast<int>(items.size());
+    for (int i = 0; same && i < list_->count(); ++i)
+        same = list_->item(i)->text() == PathToQt(items[static_cast<std::size_t>(i)]);
+    if (!same) {
+        list_->clear();
+        for (const std::string &name : items)
             list_->addItem(PathToQt(name));
-    } catch (const std::exception &) {
-        // A missing directory lists nothing.
     }
+    int row = control().listIndex();
+    if (list_->currentRow() != row)
+        list_->setCurrentRow(row);
 }
 
 } // namespace tk::qt
