@@ -16,7 +16,7 @@ namespace tk::cli {
 
 namespace {
 
-bool WriteFile(Io &io, const std::filesystem::path &path, const std::string &bytes) {
+bool WriteFile(Io& io, const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (out)
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -31,19 +31,19 @@ bool WriteFile(Io &io, const std::filesystem::path &path, const std::string &byt
 
 } // namespace
 
-int RunIcons(Io &io, Args args) {
+int RunIcons(Io& io, Args args) {
     std::string extractDir;
     bool extract = TakeOption(args, "--extract", extractDir);
     if (args.size() != 1 || !UnknownOption(args).empty())
         return UsageError(io, "usage: tinkerly icons FILE [--extract DIR]");
-    const std::string &path = args[0];
+    const std::string& path = args[0];
     std::string bytes;
     if (!ReadInput(io, path, bytes))
         return 1;
     icons::IconFile file;
     try {
         file = icons::ReadIconFile(bytes);
-    } catch (const icons::IconError &e) {
+    } catch (const icons::IconError& e) {
         io.err << "tinkerly: " << path << ": " << e.what() << "\n";
         return 1;
     }
@@ -61,15 +61,15 @@ int RunIcons(Io &io, Args args) {
         file.kind != icons::IconFileKind::Ico && file.kind != icons::IconFileKind::Bmp;
     int status = 0;
     int index = 0;
-    for (const icons::IconGroup &group : file.groups) {
-        for (const icons::IconEntry &entry : group.entries) {
+    for (const icons::IconGroup& group : file.groups) {
+        for (const icons::IconEntry& entry : group.entries) {
             const int i = index++;
             if (!entry.image) {
                 io.err << "tinkerly: " << path << ": image " << i << ": " << entry.error << "\n";
                 status = 1;
                 continue;
             }
-            const icons::Image &img = *entry.image;
+            const icons::Image& img = *entry.image;
             io.out << i << " " << img.width << "x" << img.height << " " << img.bitCount << "-bit"
                    << (img.png ? " png" : "");
             if (executable)

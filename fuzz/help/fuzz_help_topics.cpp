@@ -10,9 +10,9 @@
 
 #include "help/help_topics.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    std::string_view text(reinterpret_cast<const char *>(data), size);
-    for (const std::string &entry : tk::ReadHelpTopics(text)) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    for (const std::string& entry : tk::ReadHelpTopics(text)) {
         if (entry.size() > size + 2)
             std::abort();
         if (auto id = tk::HelpContextIdOf(entry); id && (*id < 0 || *id > 32767)) {

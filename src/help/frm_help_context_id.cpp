@@ -15,11 +15,11 @@
 
 namespace tk {
 
-HelpState &Help(AddIn &addin) {
+HelpState& Help(AddIn& addin) {
     return addin.state<HelpState>();
 }
 
-FrmHelpContextID::FrmHelpContextID(AddIn &addin)
+FrmHelpContextID::FrmHelpContextID(AddIn& addin)
     : Form(addin.runtime, "frmHelpContextID", "Set Help Context ID"), CMDialog1(addin.runtime),
       addin_(addin) {}
 
@@ -32,9 +32,9 @@ void FrmHelpContextID::Declare() {
     add(Decl("cbSelectHelpTopic", ControlKind::ComboBox, "", 720, 420, 3495, 315));
     add(Decl("CMDialog1", ControlKind::CommonDialog, "", 120, 720, 0, 0));
     add(Decl("pbClose", ControlKind::CommandButton, "Close", 3000, 840, 1215, 375));
-    on("cbSelectHelpTopic", Event::Click, [this](Control &, EventArgs &) { topicPicked(); });
-    on("cbSelectHelpTopic", Event::Change, [this](Control &, EventArgs &) { topicTextChanged(); });
-    on("pbClose", Event::Click, [this](Control &, EventArgs &) {
+    on("cbSelectHelpTopic", Event::Click, [this](Control&, EventArgs&) { topicPicked(); });
+    on("cbSelectHelpTopic", Event::Change, [this](Control&, EventArgs&) { topicTextChanged(); });
+    on("pbClose", Event::Click, [this](Control&, EventArgs&) {
         Help(addin_).HelpTopicWindowOpen = false;
         Unload();
     });
@@ -48,13 +48,13 @@ void FrmHelpContextID::OnLoad() {
 }
 
 void FrmHelpContextID::loadTopics() {
-    HelpState &help = Help(addin_);
+    HelpState& help = Help(addin_);
     CMDialog1.DialogTitle = "Open File";
     CMDialog1.FileName = "";
     CMDialog1.Filter = "Help Files (*.RTF)|*.RTF";
     try {
         CMDialog1.ShowOpen();
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         help.HelpTopicWindowOpen = false;
         Unload();
         return;
@@ -67,15 +67,15 @@ void FrmHelpContextID::loadTopics() {
     std::string text;
     try {
         text = runtime().files().ReadAll(fileName);
-    } catch (const BasicError &) {
+    } catch (const BasicError&) {
         Say(addin_, "Can't open Help RTF File: \n" + fileName, mb::Critical, "Project File Error");
         help.HelpTopicWindowOpen = false;
         Unload();
         return;
     }
-    Control &topics = ctl("cbSelectHelpTopic");
+    Control& topics = ctl("cbSelectHelpTopic");
     topics.ClearItems();
-    for (const std::string &entry : ReadHelpTopics(text))
+    for (const std::string& entry : ReadHelpTopics(text))
         topics.AddItem(entry);
     if (!topics.items().empty()) {
         topics.setText(topics.items().front());
@@ -86,13 +86,13 @@ void FrmHelpContextID::loadTopics() {
                            SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-void FrmHelpContextID::OnUnload(bool &) {
+void FrmHelpContextID::OnUnload(bool&) {
     Help(addin_).HelpTopicWindowOpen = false;
     addin_.HelpContextIDLoaded = false;
 }
 
 void FrmHelpContextID::topicPicked() {
-    const std::string &entry = ctl("cbSelectHelpTopic").text();
+    const std::string& entry = ctl("cbSelectHelpTopic").text();
     if (entry.find(',') == std::string::npos) {
         Say(addin_, "Your RTF File has no Context IDs!", mb::Critical, "Invalid RTF");
         return;
@@ -106,20 +106,20 @@ void FrmHelpContextID::topicTextChanged() {
         Help(addin_).CurrentHelpContextID = *id;
 }
 
-void SelectHelpTopic(AddIn &addin) {
+void SelectHelpTopic(AddIn& addin) {
     ResumeNext([&] {
         if (Help(addin).HelpTopicWindowOpen)
             return;
-        auto &slot = addin.windows["frmHelpContextID"];
+        auto& slot = addin.windows["frmHelpContextID"];
         if (!slot)
             slot = std::make_unique<FrmHelpContextID>(addin);
         slot->Show(false);
     });
 }
 
-void SetHelpIds(AddIn &addin) {
+void SetHelpIds(AddIn& addin) {
     const std::string id = std::to_string(Help(addin).CurrentHelpContextID);
-    for (host::Control *c : TakeSelectedControls(addin)) {
+    for (host::Control* c : TakeSelectedControls(addin)) {
         ResumeNext([&] { c->Properties().Item("WhatsThisHelpID").SetValue(id); });
         ResumeNext([&] { c->Properties().Item("HelpContextID").SetValue(id); });
     }

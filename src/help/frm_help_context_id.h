@@ -12,28 +12,28 @@ class AddIn;
 
 class FrmHelpContextID : public Form {
   public:
-    explicit FrmHelpContextID(AddIn &addin);
+    explicit FrmHelpContextID(AddIn& addin);
 
     CommonDialog CMDialog1;
 
   protected:
     void Declare() override;
     void OnLoad() override;
-    void OnUnload(bool &cancel) override;
+    void OnUnload(bool& cancel) override;
 
   private:
     void loadTopics();
     void topicPicked();
     void topicTextChanged();
 
-    AddIn &addin_;
+    AddIn& addin_;
 };
 
 // "Select Help Topic": opens the topic window unless it is open.
-void SelectHelpTopic(AddIn &addin);
+void SelectHelpTopic(AddIn& addin);
 
 // "Set Help ID": the current number into WhatsThisHelpID and HelpContextID
 // of every control selected on the active designer, errors ignored.
-void SetHelpIds(AddIn &addin);
+void SetHelpIds(AddIn& addin);
 
 } // namespace tk

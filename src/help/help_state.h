@@ -12,6 +12,6 @@ struct HelpState {
     bool HelpTopicWindowOpen = false;
 };
 
-HelpState &Help(AddIn &addin);
+HelpState& Help(AddIn& addin);
 
 } // namespace tk

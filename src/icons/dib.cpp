@@ -43,7 +43,7 @@ struct Header {
     bool core = false;
 };
 
-Header ReadHeader(const ByteView &dib) {
+Header ReadHeader(const ByteView& dib) {
     Header h;
     h.size = dib.U32(0, "bitmap header");
     if (h.size == 12) {
@@ -66,7 +66,7 @@ Header ReadHeader(const ByteView &dib) {
 
 } // namespace
 
-Image DecodeDib(const ByteView &dib, DibKind kind, PixelBudget &budget, std::uint64_t pixelOffset) {
+Image DecodeDib(const ByteView& dib, DibKind kind, PixelBudget& budget, std::uint64_t pixelOffset) {
     Header h = ReadHeader(dib);
     const bool icon = kind == DibKind::Icon;
     bool topDown = h.height < 0;
@@ -150,7 +150,7 @@ Image DecodeDib(const ByteView &dib, DibKind kind, PixelBudget &budget, std::uin
     bool anyAlpha = false;
     for (std::uint64_t y = 0; y < rows; ++y) {
         const std::uint64_t row = dataOffset + (topDown ? y : rows - 1 - y) * stride;
-        std::uint32_t *out = img.pixels.data() + y * w;
+        std::uint32_t* out = img.pixels.data() + y * w;
         for (std::uint64_t x = 0; x < w; ++x) {
             std::uint32_t px;
             switch (bpp) {
@@ -204,7 +204,7 @@ Image DecodeDib(const ByteView &dib, DibKind kind, PixelBudget &budget, std::uin
     if (!useAlpha) {
         for (std::uint64_t y = 0; y < rows; ++y) {
             const std::uint64_t row = maskOffset + (topDown ? y : rows - 1 - y) * maskStride;
-            std::uint32_t *out = img.pixels.data() + y * w;
+            std::uint32_t* out = img.pixels.data() + y * w;
             for (std::uint64_t x = 0; x < w; ++x) {
                 bool clear = hasMask && (dib.Byte(row + x / 8) >> (7 - x % 8) & 1);
                 out[x] = (out[x] & 0x00FFFFFFu) | (clear ? 0u : 0xFF000000u);

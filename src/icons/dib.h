@@ -15,7 +15,7 @@ enum class DibKind { Icon, Bitmap };
 // `dib` starts at the bitmap's header. `pixelOffset`, when non-zero, is where
 // the pixel rows begin within `dib` (a .BMP file says so); otherwise they
 // follow the palette.
-Image DecodeDib(const ByteView &dib, DibKind kind, PixelBudget &budget,
+Image DecodeDib(const ByteView& dib, DibKind kind, PixelBudget& budget,
                 std::uint64_t pixelOffset = 0);
 
 } // namespace tk::icons

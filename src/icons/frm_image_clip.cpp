@@ -30,22 +30,22 @@ int HeightForPictures(int count) {
 
 namespace {
 
-bool ContainsNoCase(const std::string &text, const char *part) {
+bool ContainsNoCase(const std::string& text, const char* part) {
     return UCase(text).find(UCase(part)) != std::string::npos;
 }
 
-bool IsPictureFile(const std::string &name) {
+bool IsPictureFile(const std::string& name) {
     return ContainsNoCase(name, ".ico") || ContainsNoCase(name, ".bmp");
 }
 
-ControlDecl Tipped(ControlDecl d, const std::string &tip) {
+ControlDecl Tipped(ControlDecl d, const std::string& tip) {
     d.tag = "TT:[" + tip + "]";
     return d;
 }
 
 } // namespace
 
-FrmImageClip::FrmImageClip(AddIn &addin)
+FrmImageClip::FrmImageClip(AddIn& addin)
     : Form(addin.runtime, "frmImageClip", "Tinkerly Picture Clipper"), addin_(addin) {}
 
 void FrmImageClip::Declare() {
@@ -72,16 +72,16 @@ void FrmImageClip::Declare() {
                     2220, 1455, 375),
                "Load all picture files"));
 
-    on("Drive1", Event::Change, [this](Control &drive, EventArgs &) {
+    on("Drive1", Event::Change, [this](Control& drive, EventArgs&) {
         ResumeNext([&] { ctl("Dir1").setPath(drive.path()); });
     });
     on("Dir1", Event::Change,
-       [this](Control &dir, EventArgs &) { ctl("File1").setPath(dir.path()); });
-    on("File1", Event::Click, [this](Control &, EventArgs &) { showChosenFile(); });
-    on("picIcon", Event::Click, [this](Control &box, EventArgs &) { selected_ = box.index(); });
-    on("pbCopyToClip", Event::Click, [this](Control &, EventArgs &) { copyToClipboard(); });
-    on("pbLoadAllPictures", Event::Click, [this](Control &, EventArgs &) { loadAllPictures(); });
-    on("pbClose", Event::Click, [this](Control &, EventArgs &) { Unload(); });
+       [this](Control& dir, EventArgs&) { ctl("File1").setPath(dir.path()); });
+    on("File1", Event::Click, [this](Control&, EventArgs&) { showChosenFile(); });
+    on("picIcon", Event::Click, [this](Control& box, EventArgs&) { selected_ = box.index(); });
+    on("pbCopyToClip", Event::Click, [this](Control&, EventArgs&) { copyToClipboard(); });
+    on("pbLoadAllPictures", Event::Click, [this](Control&, EventArgs&) { loadAllPictures(); });
+    on("pbClose", Event::Click, [this](Control&, EventArgs&) { Unload(); });
 }
 
 void FrmImageClip::OnLoad() {
@@ -93,9 +93,9 @@ void FrmImageClip::OnLoad() {
         addin_.ProjectFileName.empty() ? addin_.paths.appDir : DirectoryOf(addin_.ProjectFileName);
     ResumeNext([&] {
         start = runtime().files().Resolve(start);
-        Control &drive = ctl("Drive1");
+        Control& drive = ctl("Drive1");
         std::string best = "/";
-        for (const std::string &d : drive.items())
+        for (const std::string& d : drive.items())
             if (d.size() > best.size() && (start == d || start.rfind(d + "/", 0) == 0))
                 best = d;
         drive.setPath(best);
@@ -103,17 +103,17 @@ void FrmImageClip::OnLoad() {
     });
 }
 
-void FrmImageClip::OnUnload(bool &) {
+void FrmImageClip::OnUnload(bool&) {
     addin_.ImageClipLoaded = false;
 }
 
-std::string FrmImageClip::inDirectory(const std::string &name) const {
+std::string FrmImageClip::inDirectory(const std::string& name) const {
     return ctl("File1").path() + "\\" + name;
 }
 
 void FrmImageClip::destroyElements() {
     for (int i = count_ - 1; i >= 1; --i)
-        if (Control *box = find("picIcon", i)) {
+        if (Control* box = find("picIcon", i)) {
             box->setImage({});
             remove(*box);
         }
@@ -138,8 +138,8 @@ void FrmImageClip::showChosenFile() {
         Say(addin_, "File must be an EXE or DLL or ICO or BMP!", mb::Critical, "Select Error");
         return;
     }
-    IconService &icons = runtime().icons();
-    Control &first = ctl("picIcon", 0);
+    IconService& icons = runtime().icons();
+    Control& first = ctl("picIcon", 0);
     if (ContainsNoCase(full, ".bmp")) {
         // Boxes made for an earlier file stay as they are.
         ResumeNext([&] { first.setImage(icons.LoadPicture(full)); });
@@ -154,7 +154,7 @@ void FrmImageClip::showChosenFile() {
     if (n > 1)
         createElements(n, false);
     for (int i = 0; i < n; ++i) {
-        Control *box = find("picIcon", i);
+        Control* box = find("picIcon", i);
         if (!box)
             continue;
         const long icon = icons.ExtractIcon(full, i);
@@ -176,14 +176,14 @@ void FrmImageClip::loadAllPictures() {
     runtime().DoEvents();
     if (count > 1)
         createElements(count, false);
-    IconService &icons = runtime().icons();
+    IconService& icons = runtime().icons();
     int k = 0;
-    for (const std::string &name : names) {
+    for (const std::string& name : names) {
         if (k >= count)
             break;
         if (!IsPictureFile(name))
             continue;
-        if (Control *box = find("picIcon", k)) {
+        if (Control* box = find("picIcon", k)) {
             ResumeNext([&] { box->setImage(icons.LoadPicture(inDirectory(name))); });
             box->setVisible(true);
         }
@@ -193,17 +193,17 @@ void FrmImageClip::loadAllPictures() {
 
 // A selected box that no longer exists gives way to box 0.
 void FrmImageClip::copyToClipboard() {
-    Control *box = find("picIcon", selected_);
+    Control* box = find("picIcon", selected_);
     if (!box)
         box = find("picIcon", 0);
-    Clipboard &clipboard = runtime().clipboard();
+    Clipboard& clipboard = runtime().clipboard();
     clipboard.Clear();
     if (box)
         clipboard.SetBitmap(box->surface());
 }
 
-void ShowImageClipper(AddIn &addin) {
-    auto &slot = addin.windows["frmImageClip"];
+void ShowImageClipper(AddIn& addin) {
+    auto& slot = addin.windows["frmImageClip"];
     if (!slot)
         slot = std::make_unique<FrmImageClip>(addin);
     slot->Show(false);

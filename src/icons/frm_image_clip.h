@@ -24,7 +24,7 @@ int HeightForPictures(int count);
 
 class FrmImageClip : public Form {
   public:
-    explicit FrmImageClip(AddIn &addin);
+    explicit FrmImageClip(AddIn& addin);
 
     int elementCount() const { return count_; }
     int selectedBox() const { return selected_; }
@@ -32,7 +32,7 @@ class FrmImageClip : public Form {
   protected:
     void Declare() override;
     void OnLoad() override;
-    void OnUnload(bool &cancel) override;
+    void OnUnload(bool& cancel) override;
 
   private:
     void showChosenFile();
@@ -40,14 +40,14 @@ class FrmImageClip : public Form {
     void copyToClipboard();
     void destroyElements();
     void createElements(int upTo, bool visible);
-    std::string inDirectory(const std::string &name) const;
+    std::string inDirectory(const std::string& name) const;
 
-    AddIn &addin_;
+    AddIn& addin_;
     int count_ = 1;
     int selected_ = 0;
 };
 
 // Shows the clipper modeless (brought forward when it is open).
-void ShowImageClipper(AddIn &addin);
+void ShowImageClipper(AddIn& addin);
 
 } // namespace tk

@@ -15,7 +15,7 @@ IconFile ReadIcoFile(std::string_view bytes) {
     v.Need(6, std::uint64_t{count} * 16, "icon directory entries");
     IconFile file;
     file.kind = IconFileKind::Ico;
-    IconGroup &g = file.groups.emplace_back();
+    IconGroup& g = file.groups.emplace_back();
     PixelBudget budget;
     for (unsigned i = 0; i < count; ++i) {
         const std::uint64_t at = 6 + std::uint64_t{i} * 16;
@@ -24,7 +24,7 @@ IconFile ReadIcoFile(std::string_view bytes) {
             std::uint32_t size = v.U32(at + 8, "icon directory entry");
             std::uint32_t offset = v.U32(at + 12, "icon directory entry");
             e.image = DecodeIconImage(v.Slice(offset, size, "image data"), budget);
-        } catch (const IconError &err) {
+        } catch (const IconError& err) {
             e.error = err.what();
         }
         g.entries.push_back(std::move(e));

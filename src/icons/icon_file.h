@@ -33,7 +33,7 @@ struct IconFile {
     std::vector<IconGroup> groups;
 };
 
-const char *KindName(IconFileKind kind);
+const char* KindName(IconFileKind kind);
 
 // By the file's signature: "MZ" with a PE or NE header, an icon directory,
 // or "BM". Anything else raises IconError.
@@ -45,16 +45,16 @@ IconFile ReadNeIcons(std::string_view bytes);
 IconFile ReadBmpFile(std::string_view bytes);
 
 // One image of an icon: an embedded PNG or a bitmap with its mask.
-Image DecodeIconImage(const ByteView &data, PixelBudget &budget);
+Image DecodeIconImage(const ByteView& data, PixelBudget& budget);
 
 // A group icon resource (its directory of entries), each entry's image
 // found by its icon resource id through `findIcon` (nullopt when missing).
 template <class Find>
-IconGroup ReadIconGroup(const ByteView &group, Find findIcon, PixelBudget &budget, int &imagesLeft);
+IconGroup ReadIconGroup(const ByteView& group, Find findIcon, PixelBudget& budget, int& imagesLeft);
 
 // The image drawn for an icon: the one nearest `side` x `side` pixels, the
 // deepest of those; nullptr when none decoded.
-const Image *BestImage(const IconGroup &group, int side = 32);
+const Image* BestImage(const IconGroup& group, int side = 32);
 
 } // namespace tk::icons
 

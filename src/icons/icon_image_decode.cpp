@@ -8,19 +8,19 @@
 
 namespace tk::icons {
 
-Image DecodeIconImage(const ByteView &data, PixelBudget &budget) {
+Image DecodeIconImage(const ByteView& data, PixelBudget& budget) {
     if (IsPng(data.bytes()))
         return DecodePng(data.bytes(), budget);
     return DecodeDib(data, DibKind::Icon, budget);
 }
 
-const Image *BestImage(const IconGroup &group, int side) {
-    const Image *best = nullptr;
+const Image* BestImage(const IconGroup& group, int side) {
+    const Image* best = nullptr;
     int bestDistance = 0;
-    for (const IconEntry &e : group.entries) {
+    for (const IconEntry& e : group.entries) {
         if (!e.image)
             continue;
-        const Image &img = *e.image;
+        const Image& img = *e.image;
         int distance = std::abs(img.width - side) + std::abs(img.height - side);
         if (!best || distance < bestDistance ||
             (distance == bestDistance && img.bitCount > best->bitCount)) {
@@ -31,7 +31,7 @@ const Image *BestImage(const IconGroup &group, int side) {
     return best;
 }
 
-const char *KindName(IconFileKind kind) {
+const char* KindName(IconFileKind kind) {
     switch (kind) {
     case IconFileKind::Ico:
         return "icon file";

@@ -50,7 +50,7 @@ IconFile ReadNeIcons(std::string_view bytes) {
     }
     PixelBudget budget;
     int imagesLeft = kMaxImagesPerFile;
-    for (auto &[id, span] : groups) {
+    for (auto& [id, span] : groups) {
         ByteView data = v.Slice(spans[span].first, spans[span].second, "group icon resource");
         IconGroup g = ReadIconGroup(
             data,

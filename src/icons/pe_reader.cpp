@@ -75,19 +75,19 @@ class PeResources {
         };
         std::map<std::uint32_t, Icon> icons;
         std::vector<std::pair<std::string, ByteView>> groups;
-        for (const Entry &type : ReadDirectory(0)) {
+        for (const Entry& type : ReadDirectory(0)) {
             if (type.named || (type.nameOrId != kIconType && type.nameOrId != kGroupIconType))
                 continue;
             if (!type.directory)
                 throw IconError("resource type without a directory");
-            for (const Entry &name : ReadDirectory(type.offset)) {
+            for (const Entry& name : ReadDirectory(type.offset)) {
                 if (type.nameOrId == kGroupIconType) {
                     groups.emplace_back(Name(name), Leaf(name));
                 } else if (!name.named) {
                     Icon icon;
                     try {
                         icon.data = Leaf(name);
-                    } catch (const IconError &e) {
+                    } catch (const IconError& e) {
                         icon.error = e.what();
                     }
                     icons.emplace(name.nameOrId, std::move(icon));
@@ -96,7 +96,7 @@ class PeResources {
         }
         PixelBudget budget;
         int imagesLeft = kMaxImagesPerFile;
-        for (auto &[groupName, data] : groups) {
+        for (auto& [groupName, data] : groups) {
             IconGroup g = ReadIconGroup(
                 data,
                 [&](std::uint16_t id) -> std::optional<ByteView> {
@@ -116,8 +116,8 @@ class PeResources {
 
   private:
     // The file offset of `length` bytes at a relative virtual address.
-    std::uint64_t Offset(std::uint64_t rva, std::uint64_t length, const char *what) const {
-        for (const Section &s : sections_)
+    std::uint64_t Offset(std::uint64_t rva, std::uint64_t length, const char* what) const {
+        for (const Section& s : sections_)
             if (rva >= s.va && rva - s.va < s.span) {
                 std::uint64_t in = rva - s.va;
                 if (in > s.rawSize || length > s.rawSize - in)
@@ -149,7 +149,7 @@ class PeResources {
     }
 
     // The data of a name entry: its first language's leaf.
-    ByteView Leaf(const Entry &name) {
+    ByteView Leaf(const Entry& name) {
         std::uint32_t dataEntry = name.offset;
         if (name.directory) {
             std::vector<Entry> languages = ReadDirectory(name.offset);
@@ -165,7 +165,7 @@ class PeResources {
         return v_.Slice(Offset(rva, size, "resource data"), size, "resource data");
     }
 
-    std::string Name(const Entry &e) const {
+    std::string Name(const Entry& e) const {
         if (!e.named)
             return "#" + std::to_string(e.nameOrId);
         try {
@@ -178,7 +178,7 @@ class PeResources {
                 out += c >= 32 && c < 127 ? static_cast<char>(c) : '?';
             }
             return out;
-        } catch (const IconError &) {
+        } catch (const IconError&) {
             return "?";
         }
     }

@@ -15,12 +15,12 @@ namespace {
 struct Context {
     std::string_view in;
     std::size_t pos = 0;
-    std::string *out = nullptr;
+    std::string* out = nullptr;
     char message[200] = {};
 };
 
 void OnError(png_structp png, png_const_charp msg) {
-    auto *c = static_cast<Context *>(png_get_error_ptr(png));
+    auto* c = static_cast<Context*>(png_get_error_ptr(png));
     std::snprintf(c->message, sizeof c->message, "%s", msg ? msg : "error");
     png_longjmp(png, 1);
 }
@@ -28,7 +28,7 @@ void OnError(png_structp png, png_const_charp msg) {
 void OnWarning(png_structp, png_const_charp) {}
 
 void ReadBytes(png_structp png, png_bytep data, png_size_t length) {
-    auto *c = static_cast<Context *>(png_get_io_ptr(png));
+    auto* c = static_cast<Context*>(png_get_io_ptr(png));
     if (length > c->in.size() - c->pos)
         png_error(png, "PNG data runs past the end");
     std::memcpy(data, c->in.data() + c->pos, length);
@@ -36,8 +36,8 @@ void ReadBytes(png_structp png, png_bytep data, png_size_t length) {
 }
 
 void WriteBytes(png_structp png, png_bytep data, png_size_t length) {
-    auto *c = static_cast<Context *>(png_get_io_ptr(png));
-    c->out->append(reinterpret_cast<const char *>(data), length);
+    auto* c = static_cast<Context*>(png_get_io_ptr(png));
+    c->out->append(reinterpret_cast<const char*>(data), length);
 }
 
 void Flush(png_structp) {}
@@ -48,7 +48,7 @@ bool IsPng(std::string_view bytes) {
     return bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0;
 }
 
-Image DecodePng(std::string_view bytes, PixelBudget &budget) {
+Image DecodePng(std::string_view bytes, PixelBudget& budget) {
     if (!IsPng(bytes))
         throw IconError("not a PNG image");
     Context ctx;
@@ -108,7 +108,7 @@ Image DecodePng(std::string_view bytes, PixelBudget &budget) {
     img.png = true;
     img.pixels.resize(static_cast<std::size_t>(w) * h);
     for (std::size_t i = 0; i < img.pixels.size(); ++i) {
-        const unsigned char *p = rgba.data() + i * 4;
+        const unsigned char* p = rgba.data() + i * 4;
         img.pixels[i] = static_cast<std::uint32_t>(p[3]) << 24 |
                         static_cast<std::uint32_t>(p[0]) << 16 |
                         static_cast<std::uint32_t>(p[1]) << 8 | p[2];
@@ -116,7 +116,7 @@ Image DecodePng(std::string_view bytes, PixelBudget &budget) {
     return img;
 }
 
-std::string EncodePng(const Image &image) {
+std::string EncodePng(const Image& image) {
     std::string out;
     Context ctx;
     ctx.out = &out;

@@ -12,9 +12,9 @@ namespace tk::icons {
 
 bool IsPng(std::string_view bytes);
 
-Image DecodePng(std::string_view bytes, PixelBudget &budget);
+Image DecodePng(std::string_view bytes, PixelBudget& budget);
 
 // An 8-bit RGBA PNG of the image.
-std::string EncodePng(const Image &image);
+std::string EncodePng(const Image& image);
 
 } // namespace tk::icons

@@ -1,15 +1,19 @@
 #include "platform/control.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/basic_error.h"
+#include "platform/drives.h"
 #include "platform/file_system.h"
 #include "platform/form.h"
+#include "platform/path.h"
 #include "platform/runtime.h"
+#include "text/control_key.h"
 
 namespace tk {
 
-const char *KindName(ControlKind kind) {
+const char* KindName(ControlKind kind) {
     switch (kind) {
     case ControlKind::TextBox:
         return "TextBox";
@@ -80,7 +84,7 @@ ControlDecl Decl(std::string name, ControlKind kind, std::string caption, int le
     return d;
 }
 
-Control::Control(Form &form, const ControlDecl &d, Hwnd hwnd)
+Control::Control(Form& form, const ControlDecl& d, Hwnd hwnd)
     : form_(form), name_(d.name), kind_(d.kind), index_(d.index), hwnd_(hwnd), tag_(d.tag),
       shortcut_(d.shortcut), picture_(d.picture), left_(d.left), top_(d.top), width_(d.width),
       height_(d.height), enabled_(d.enabled), visible_(d.visible), multiLine_(d.multiLine),
@@ -90,33 +94,66 @@ Control::Control(Form &form, const ControlDecl &d, Hwnd hwnd)
         text_ = d.caption;
     else
         caption_ = d.caption;
-    if (kind_ == ControlKind::DriveList)
-        refreshList();
+    refreshListing();
+}
+
+std::string Control::listedDirectory() const {
+    if (!path_.empty())
+        return form_.runtime().files().Resolve(path_);
+    std::error_code ec;
+    return std::filesystem::current_path(ec).string();
+}
+
+void Control::refreshListing() {
+    std::vector<std::string> names;
+    try {
+        switch (kind_) {
+        case ControlKind::DriveList:
+            names = FileSystemRoots();
+            break;
+        case ControlKind::DirList: {
+            std::string dir = listedDirectory();
+            for (const auto& sub : form_.runtime().files().ListDirectories(dir))
+                names.push_back(JoinPath(dir, sub));
+            break;
+        }
+        case ControlKind::FileList:
+            names = form_.runtime().files().List(listedDirectory(), pattern_);
+            break;
+        default:
+            return;
+        }
+    } catch (const BasicError&) {
+        // A directory that is gone lists nothing.
+    }
+    items_ = std::move(names);
+    selected_.assign(items_.size(), false);
+    listIndex_ = -1;
 }
 
 std::string Control::displayName() const {
-    return index_ < 0 ? name_ : name_ + "(" + std::to_string(index_) + ")";
+    return ControlKey(name_, index_);
 }
 
 void Control::changed() {
     form_.ControlChanged(*this);
 }
 
-void Control::setContainer(Control *c) {
+void Control::setContainer(Control* c) {
     if (c == container_)
         return;
     container_ = c;
     changed();
 }
 
-void Control::setCaption(const std::string &v) {
+void Control::setCaption(const std::string& v) {
     if (v == caption_)
         return;
     caption_ = v;
     changed();
 }
 
-void Control::setText(const std::string &v) {
+void Control::setText(const std::string& v) {
     if (v == text_)
         return;
     text_ = v;
@@ -156,7 +193,7 @@ void Control::setValue(int v) {
             return;
         value_ = v;
         if (v) {
-            for (auto &other : form_.controls())
+            for (auto& other : form_.controls())
                 if (other.get() != this && other->kind_ == ControlKind::OptionButton &&
                     other->container_ == container_ && other->value_) {
                     other->value_ = 0;
@@ -196,7 +233,7 @@ std::string Control::selText() const {
     return text_.substr(static_cast<std::size_t>(selStart_), static_cast<std::size_t>(selLength_));
 }
 
-void Control::setSelText(const std::string &v) {
+void Control::setSelText(const std::string& v) {
     std::string t = text_;
     t.replace(static_cast<std::size_t>(selStart_), static_cast<std::size_t>(selLength_), v);
     int caret = selStart_ + static_cast<int>(v.size());
@@ -206,7 +243,7 @@ void Control::setSelText(const std::string &v) {
     changed();
 }
 
-void Control::AddItem(const std::string &item, int at) {
+void Control::AddItem(const std::string& item, int at) {
     if (at < 0 || at > static_cast<int>(items_.size()))
         at = static_cast<int>(items_.size());
     items_.insert(items_.begin() + at, item);
@@ -284,7 +321,7 @@ void Control::setTimerEnabled(bool v) {
     setInterval(interval_);
 }
 
-void Control::setPicture(const std::string &v) {
+void Control::setPicture(const std::string& v) {
     picture_ = v;
     changed();
 }
@@ -295,7 +332,7 @@ void Control::setImage(Clipboard::Bitmap v) {
 }
 
 Clipboard::Bitmap Control::surface() const {
-    const Desktop &desktop = form_.runtime().desktop();
+    const Desktop& desktop = form_.runtime().desktop();
     Clipboard::Bitmap out;
     out.width = std::max(1, width_ / std::max(1, desktop.twipsPerPixelX()));
     out.height = std::max(1, height_ / std::max(1, desktop.twipsPerPixelY()));
@@ -307,7 +344,7 @@ Clipboard::Bitmap Control::surface() const {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             std::uint32_t over = image_.pixels[static_cast<std::size_t>(y) * image_.width + x];
-            std::uint32_t &dst = out.pixels[static_cast<std::size_t>(y) * out.width + x];
+            std::uint32_t& dst = out.pixels[static_cast<std::size_t>(y) * out.width + x];
             unsigned a = over >> 24;
             auto mix = [&](int shift) {
                 unsigned o = over >> shift & 0xFF, u = dst >> shift & 0xFF;
@@ -318,39 +355,18 @@ Clipboard::Bitmap Control::surface() const {
     return out;
 }
 
-void Control::refreshList() {
-    if (kind_ != ControlKind::FileList && kind_ != ControlKind::DriveList)
-        return;
-    std::vector<std::string> names;
-    try {
-        FileSystem &files = form_.runtime().files();
-        if (kind_ == ControlKind::DriveList)
-            names = files.Drives();
-        else if (!path_.empty())
-            names = files.List(path_, pattern_);
-    } catch (const BasicError &) {
-        // An unreadable directory lists nothing.
-    }
-    items_ = std::move(names);
-    selected_.assign(items_.size(), false);
-    listIndex_ = -1;
-    if (kind_ == ControlKind::FileList)
-        text_.clear();
-}
-
-void Control::setPath(const std::string &v) {
+void Control::setPath(const std::string& v) {
     if (v == path_)
         return;
     path_ = v;
-    if (kind_ == ControlKind::FileList)
-        refreshList();
+    refreshListing();
     changed();
     form_.Fire(*this, Event::Change);
 }
 
-void Control::setPattern(const std::string &v) {
+void Control::setPattern(const std::string& v) {
     pattern_ = v;
-    refreshList();
+    refreshListing();
     changed();
 }
 

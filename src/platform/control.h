@@ -34,7 +34,7 @@ enum class ControlKind {
     Menu
 };
 
-const char *KindName(ControlKind kind);
+const char* KindName(ControlKind kind);
 // Labels, images, timers, common dialogs and menus have no window handle.
 bool KindHasWindow(ControlKind kind);
 // Frames, panels and picture boxes hold other controls.
@@ -88,23 +88,23 @@ ControlDecl Decl(std::string name, ControlKind kind, std::string caption = {}, i
 
 class Control {
   public:
-    Control(Form &form, const ControlDecl &decl, Hwnd hwnd);
+    Control(Form& form, const ControlDecl& decl, Hwnd hwnd);
 
-    Form &form() const { return form_; }
-    const std::string &name() const { return name_; }
+    Form& form() const { return form_; }
+    const std::string& name() const { return name_; }
     ControlKind kind() const { return kind_; }
     int index() const { return index_; }
     Hwnd hwnd() const { return hwnd_; }
-    Control *container() const { return container_; }
-    void setContainer(Control *c);
+    Control* container() const { return container_; }
+    void setContainer(Control* c);
     // "name" or "name(index)".
     std::string displayName() const;
 
-    const std::string &caption() const { return caption_; }
-    void setCaption(const std::string &v);
+    const std::string& caption() const { return caption_; }
+    void setCaption(const std::string& v);
     // Text boxes, combo boxes; for a list box the selected item.
-    const std::string &text() const { return text_; }
-    void setText(const std::string &v); // raises Change when it differs
+    const std::string& text() const { return text_; }
+    void setText(const std::string& v); // raises Change when it differs
 
     int left() const { return left_; }
     int top() const { return top_; }
@@ -112,8 +112,8 @@ class Control {
     int height() const { return height_; }
     void move(int left, int top, int width, int height);
 
-    const std::string &tag() const { return tag_; }
-    void setTag(const std::string &v) { tag_ = v; }
+    const std::string& tag() const { return tag_; }
+    void setTag(const std::string& v) { tag_ = v; }
     bool enabled() const { return enabled_; }
     void setEnabled(bool v);
     bool visible() const { return visible_; }
@@ -125,7 +125,7 @@ class Control {
     void setValue(int v);
 
     // Menus.
-    const std::string &shortcut() const { return shortcut_; }
+    const std::string& shortcut() const { return shortcut_; }
     bool checked() const { return checked_; }
     void setChecked(bool v);
 
@@ -135,11 +135,11 @@ class Control {
     int selLength() const { return selLength_; }
     void setSelection(int start, int length);
     std::string selText() const;
-    void setSelText(const std::string &v);
+    void setSelText(const std::string& v);
 
     // List and combo boxes.
-    const std::vector<std::string> &items() const { return items_; }
-    void AddItem(const std::string &item, int at = -1);
+    const std::vector<std::string>& items() const { return items_; }
+    void AddItem(const std::string& item, int at = -1);
     void RemoveItem(int at);
     void ClearItems();
     int listIndex() const { return listIndex_; }
@@ -154,36 +154,40 @@ class Control {
     bool timerEnabled() const { return timerEnabled_; }
     void setTimerEnabled(bool v);
 
-    const std::string &picture() const { return picture_; }
-    void setPicture(const std::string &v);
+    const std::string& picture() const { return picture_; }
+    void setPicture(const std::string& v);
 
     // Picture boxes: what is drawn or loaded, top-left at the box's corner
     // (empty: nothing). The box shows it clipped to its size, on backColor.
-    const Clipboard::Bitmap &image() const { return image_; }
+    const Clipboard::Bitmap& image() const { return image_; }
     void setImage(Clipboard::Bitmap v);
     std::uint32_t backColor() const { return backColor_; } // 0xAARRGGBB
     // The box's surface as shown: its size in pixels, the image over backColor.
     Clipboard::Bitmap surface() const;
 
-    // Drive, directory and file lists. A file list's items are the names in
-    // its path that match its pattern; a drive list's are the file system's
-    // roots and mount points.
-    const std::string &path() const { return path_; }
-    void setPath(const std::string &v);
-    const std::string &pattern() const { return pattern_; }
-    void setPattern(const std::string &v);
+    // Drive, directory and file lists. Their items follow the file system:
+    // a drive list the roots and mount points, a directory list the
+    // subdirectories of its path (as full paths), a file list the names in
+    // its path that match its pattern. An empty path is the current
+    // directory. Setting the path raises Change.
+    const std::string& path() const { return path_; }
+    void setPath(const std::string& v);
+    const std::string& pattern() const { return pattern_; }
+    void setPattern(const std::string& v);
+    // Lists the file system again (Refresh).
+    void refreshListing();
 
-    FontChoice &font() { return font_; }
+    FontChoice& font() { return font_; }
 
   private:
     void changed();
-    void refreshList();
-    Form &form_;
+    std::string listedDirectory() const;
+    Form& form_;
     std::string name_;
     ControlKind kind_;
     int index_;
     Hwnd hwnd_;
-    Control *container_ = nullptr;
+    Control* container_ = nullptr;
     std::string caption_, text_, tag_, shortcut_, picture_, path_, pattern_ = "*.*";
     int left_, top_, width_, height_;
     bool enabled_, visible_, checked_ = false, multiLine_, multiSelect_;

@@ -9,7 +9,7 @@ namespace tk {
 
 namespace {
 
-Clipboard::Bitmap ToBitmap(const icons::Image &image) {
+Clipboard::Bitmap ToBitmap(const icons::Image& image) {
     return Clipboard::Bitmap{image.width, image.height, image.pixels};
 }
 
@@ -30,13 +30,13 @@ std::uint32_t Blend(std::uint32_t over, std::uint32_t under) {
 
 } // namespace
 
-long IconService::ExtractIcon(const std::string &path, int index) {
+long IconService::ExtractIcon(const std::string& path, int index) {
     icons::IconFile file;
     try {
         file = icons::ReadIconFile(files_.ReadAll(path));
-    } catch (const icons::IconError &) {
+    } catch (const icons::IconError&) {
         return 0;
-    } catch (const BasicError &) {
+    } catch (const BasicError&) {
         return 0;
     }
     if (file.kind == icons::IconFileKind::Bmp)
@@ -49,7 +49,7 @@ long IconService::ExtractIcon(const std::string &path, int index) {
         return count;
     if (index < 0 || index >= count)
         return 0;
-    const icons::Image *best = icons::BestImage(file.groups[static_cast<std::size_t>(index)]);
+    const icons::Image* best = icons::BestImage(file.groups[static_cast<std::size_t>(index)]);
     if (!best)
         return 0;
     long handle = next_++;
@@ -57,11 +57,11 @@ long IconService::ExtractIcon(const std::string &path, int index) {
     return handle;
 }
 
-void IconService::DrawIcon(Control &target, int x, int y, long icon) {
+void IconService::DrawIcon(Control& target, int x, int y, long icon) {
     auto it = icons_.find(icon);
     if (it == icons_.end())
         return;
-    const Clipboard::Bitmap &src = it->second;
+    const Clipboard::Bitmap& src = it->second;
     Clipboard::Bitmap surface = target.surface();
     for (int sy = 0; sy < src.height; ++sy) {
         const int ty = y + sy;
@@ -71,7 +71,7 @@ void IconService::DrawIcon(Control &target, int x, int y, long icon) {
             const int tx = x + sx;
             if (tx < 0 || tx >= surface.width)
                 continue;
-            std::uint32_t &dst = surface.pixels[static_cast<std::size_t>(ty) * surface.width + tx];
+            std::uint32_t& dst = surface.pixels[static_cast<std::size_t>(ty) * surface.width + tx];
             dst = Blend(src.pixels[static_cast<std::size_t>(sy) * src.width + sx], dst);
         }
     }
@@ -82,16 +82,16 @@ void IconService::DestroyIcon(long icon) {
     icons_.erase(icon);
 }
 
-Clipboard::Bitmap IconService::LoadPicture(const std::string &path) {
+Clipboard::Bitmap IconService::LoadPicture(const std::string& path) {
     std::string bytes = files_.ReadAll(path);
     try {
         icons::IconFile file = icons::ReadIconFile(bytes);
         if (file.kind == icons::IconFileKind::Bmp)
             return ToBitmap(*file.groups.front().entries.front().image);
         if (file.kind == icons::IconFileKind::Ico)
-            if (const icons::Image *best = icons::BestImage(file.groups.front()))
+            if (const icons::Image* best = icons::BestImage(file.groups.front()))
                 return ToBitmap(*best);
-    } catch (const icons::IconError &) {
+    } catch (const icons::IconError&) {
     }
     Raise(err::InvalidPicture);
 }

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 
 #include "platform/basic_error.h"
 #include "platform/path.h"
@@ -18,7 +16,7 @@ namespace tk {
 
 namespace {
 
-bool StatOf(const std::string &path, struct stat &st) {
+bool StatOf(const std::string& path, struct stat& st) {
     if (path.empty()) {
         errno = ENOENT;
         return false;
@@ -26,18 +24,18 @@ bool StatOf(const std::string &path, struct stat &st) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-bool IsDir(const std::string &path) {
+bool IsDir(const std::string& path) {
     struct stat st;
     return StatOf(path, st) && S_ISDIR(st.st_mode);
 }
 
 // A missing file is 53 when its directory exists and 76 when it does not.
-int MissingNumber(const std::string &path) {
+int MissingNumber(const std::string& path) {
     std::string dir = DirectoryOf(path);
     return dir.empty() || IsDir(dir) ? err::FileNotFound : err::PathNotFound;
 }
 
-[[noreturn]] void RaiseErrno(int e, const std::string &path) {
+[[noreturn]] void RaiseErrno(int e, const std::string& path) {
     switch (e) {
     case ENOENT:
         Raise(MissingNumber(path));
@@ -69,7 +67,7 @@ int MissingNumber(const std::string &path) {
     }
 }
 
-void WriteFully(int fd, const char *data, std::size_t size, const std::string &path) {
+void WriteFully(int fd, const char* data, std::size_t size, const std::string& path) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
         if (n < 0) {
@@ -90,13 +88,13 @@ class RealFileHandle : public FileHandle {
             return;
         try {
             Push();
-        } catch (const std::exception &) {
+        } catch (const std::exception&) {
             // A handle dropped without Close has nobody to tell.
         }
         ::close(fd_);
     }
 
-    std::size_t Read(char *buffer, std::size_t size) override {
+    std::size_t Read(char* buffer, std::size_t size) override {
         while (true) {
             ssize_t n = ::read(fd_, buffer, size);
             if (n >= 0)
@@ -164,12 +162,12 @@ class RealFileHandle : public FileHandle {
 // The entry of `directory` whose name equals `name` without regard to case;
 // "" when there is none. Of several, the first in byte order, so the answer
 // does not depend on the order the directory lists them.
-std::string FindNoCase(const std::string &directory, const std::string &name) {
-    DIR *dir = ::opendir(directory.c_str());
+std::string FindNoCase(const std::string& directory, const std::string& name) {
+    DIR* dir = ::opendir(directory.c_str());
     if (!dir)
         return {};
     std::string best;
-    while (dirent *entry = ::readdir(dir)) {
+    while (dirent* entry = ::readdir(dir)) {
         std::string_view candidate = entry->d_name;
         if (EqualsNoCase(candidate, name) && (best.empty() || candidate < best))
             best = candidate;
@@ -178,23 +176,23 @@ std::string FindNoCase(const std::string &directory, const std::string &name) {
     return best;
 }
 
-bool NoCaseLess(const std::string &a, const std::string &b) {
+bool NoCaseLess(const std::string& a, const std::string& b) {
     std::string ua = UCase(a), ub = UCase(b);
     return ua != ub ? ua < ub : a < b;
 }
 
 enum class EntryKind { File, Directory };
 
-std::vector<std::string> Entries(const std::string &directory, EntryKind kind,
-                                 const std::string &pattern) {
-    DIR *dir = ::opendir(directory.c_str());
+std::vector<std::string> Entries(const std::string& directory, EntryKind kind,
+                                 const std::string& pattern) {
+    DIR* dir = ::opendir(directory.c_str());
     if (!dir) {
         if (errno == ENOENT)
             Raise(err::PathNotFound);
         RaiseErrno(errno, directory);
     }
     std::vector<std::string> names;
-    while (dirent *entry = ::readdir(dir)) {
+    while (dirent* entry = ::readdir(dir)) {
         std::string name = entry->d_name;
         if (name == "." || name == "..")
             continue;
@@ -209,14 +207,14 @@ std::vector<std::string> Entries(const std::string &directory, EntryKind kind,
     return names;
 }
 
-bool SameInode(const std::string &a, const std::string &b) {
+bool SameInode(const std::string& a, const std::string& b) {
     struct stat sa, sb;
     return StatOf(a, sa) && StatOf(b, sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 } // namespace
 
-std::string RealFileSystem::Resolve(const std::string &path) {
+std::string RealFileSystem::Resolve(const std::string& path) {
     std::string p = ToSlashes(path);
     struct stat st;
     if (p.empty() || StatOf(p, st))
@@ -225,7 +223,7 @@ std::string RealFileSystem::Resolve(const std::string &path) {
     std::string done = p[0] == '/' ? "/" : "";
     std::size_t i = 0;
     for (; i < parts.size(); ++i) {
-        const std::string &part = parts[i];
+        const std::string& part = parts[i];
         std::string exact = JoinPath(done, part);
         if (part == "." || part == ".." || StatOf(exact, st)) {
             done = exact;
@@ -241,7 +239,7 @@ std::string RealFileSystem::Resolve(const std::string &path) {
     return done;
 }
 
-std::unique_ptr<FileHandle> RealFileSystem::Open(const std::string &path, OpenMode mode) {
+std::unique_ptr<FileHandle> RealFileSystem::Open(const std::string& path, OpenMode mode) {
     std::string real = Resolve(path);
     if (real.empty())
         Raise(err::BadFileNameOrNumber);
@@ -271,16 +269,16 @@ std::unique_ptr<FileHandle> RealFileSystem::Open(const std::string &path, OpenMo
     return std::make_unique<RealFileHandle>(fd, real);
 }
 
-bool RealFileSystem::Exists(const std::string &path) {
+bool RealFileSystem::Exists(const std::string& path) {
     struct stat st;
     return StatOf(Resolve(path), st);
 }
 
-bool RealFileSystem::IsDirectory(const std::string &path) {
+bool RealFileSystem::IsDirectory(const std::string& path) {
     return IsDir(Resolve(path));
 }
 
-void RealFileSystem::Kill(const std::string &path) {
+void RealFileSystem::Kill(const std::string& path) {
     std::string real = Resolve(path);
     struct stat st;
     if (!StatOf(real, st))
@@ -291,7 +289,7 @@ void RealFileSystem::Kill(const std::string &path) {
         RaiseErrno(errno, real);
 }
 
-void RealFileSystem::FileCopy(const std::string &from, const std::string &to) {
+void RealFileSystem::FileCopy(const std::string& from, const std::string& to) {
     std::string source = Resolve(from);
     std::string target = Resolve(to);
     struct stat st;
@@ -311,7 +309,7 @@ void RealFileSystem::FileCopy(const std::string &from, const std::string &to) {
         RaiseErrno(errno, target);
 }
 
-void RealFileSystem::Rename(const std::string &from, const std::string &to) {
+void RealFileSystem::Rename(const std::string& from, const std::string& to) {
     std::string source = Resolve(from);
     std::string target = Resolve(to);
     struct stat st;
@@ -327,7 +325,7 @@ void RealFileSystem::Rename(const std::string &from, const std::string &to) {
         RaiseErrno(errno, target);
 }
 
-void RealFileSystem::RenameOver(const std::string &from, const std::string &to) {
+void RealFileSystem::RenameOver(const std::string& from, const std::string& to) {
     std::string source = Resolve(from);
     std::string target = Resolve(to);
     if (IsDir(target))
@@ -344,7 +342,7 @@ void RealFileSystem::RenameOver(const std::string &from, const std::string &to) 
     }
 }
 
-void RealFileSystem::CopyPermissions(const std::string &from, const std::string &to) {
+void RealFileSystem::CopyPermissions(const std::string& from, const std::string& to) {
     std::string source = Resolve(from);
     std::string target = Resolve(to);
     struct stat st;
@@ -354,23 +352,23 @@ void RealFileSystem::CopyPermissions(const std::string &from, const std::string 
         RaiseErrno(errno, target);
 }
 
-std::vector<std::string> RealFileSystem::List(const std::string &directory,
-                                              const std::string &pattern) {
+std::vector<std::string> RealFileSystem::List(const std::string& directory,
+                                              const std::string& pattern) {
     std::string real = Resolve(directory);
     return Entries(real.empty() ? "." : real, EntryKind::File, pattern);
 }
 
-std::vector<std::string> RealFileSystem::ListDirectories(const std::string &directory) {
+std::vector<std::string> RealFileSystem::ListDirectories(const std::string& directory) {
     std::string real = Resolve(directory);
     return Entries(real.empty() ? "." : real, EntryKind::Directory, "");
 }
 
-void RealFileSystem::MakeDirectories(const std::string &path) {
+void RealFileSystem::MakeDirectories(const std::string& path) {
     std::string real = Resolve(path);
     if (real.empty())
         Raise(err::BadFileNameOrNumber);
     std::string done = real[0] == '/' ? "/" : "";
-    for (const std::string &part : PathComponents(real)) {
+    for (const std::string& part : PathComponents(real)) {
         done = JoinPath(done, part);
         if (::mkdir(done.c_str(), 0777) == 0)
             continue;
@@ -387,44 +385,8 @@ void RealFileSystem::MakeDirectories(const std::string &path) {
 
 namespace tk {
 
-bool RealFileSystem::SameFile(const std::string &a, const std::string &b) {
+bool RealFileSystem::SameFile(const std::string& a, const std::string& b) {
     return SameInode(Resolve(a), Resolve(b));
-}
-
-std::vector<std::string> RealFileSystem::Drives() {
-    // Mount points from the kernel's table, less the kernel's own trees.
-    std::vector<std::string> drives{"/"};
-    std::ifstream mounts("/proc/self/mounts");
-    std::string line;
-    while (std::getline(mounts, line)) {
-        std::istringstream fields(line);
-        std::string device, point;
-        if (!(fields >> device >> point))
-            continue;
-        std::string path;
-        for (std::size_t i = 0; i < point.size(); ++i) {
-            auto octal = [&](std::size_t k) {
-                return k < point.size() && point[k] >= '0' && point[k] <= '7';
-            };
-            if (point[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
-                path += static_cast<char>(std::stoi(point.substr(i + 1, 3), nullptr, 8));
-                i += 3;
-            } else {
-                path += point[i];
-            }
-        }
-        auto under = [&](const char *root) {
-            std::string r = root;
-            return path == r || path.rfind(r + "/", 0) == 0;
-        };
-        if (path.empty() || path[0] != '/' || under("/proc") || under("/sys") || under("/dev") ||
-            under("/run"))
-            continue;
-        if (std::find(drives.begin(), drives.end(), path) == drives.end())
-            drives.push_back(path);
-    }
-    std::sort(drives.begin() + 1, drives.end());
-    return drives;
 }
 
 } // namespace tk

@@ -8,7 +8,7 @@
 
 namespace tk {
 
-Runtime::Runtime(Desktop &desktop, Services services)
+Runtime::Runtime(Desktop& desktop, Services services)
     : desktop_(desktop), s_(services), icons_(std::make_unique<IconService>(services.files)) {}
 
 Runtime::~Runtime() = default;
@@ -20,11 +20,11 @@ int Runtime::screenHeight() const {
     return desktop_.screenHeightPixels() * desktop_.twipsPerPixelY();
 }
 
-void Runtime::SendKeys(const std::string &sequence, bool wait) {
+void Runtime::SendKeys(const std::string& sequence, bool wait) {
     std::vector<KeyStroke> strokes = ParseKeys(sequence); // raises 5 when malformed
     if (wait) {
         DeliverPendingKeys();
-        if (Window *w = desktop_.active())
+        if (Window* w = desktop_.active())
             w->OnKeys(strokes);
         return;
     }
@@ -35,7 +35,7 @@ void Runtime::DeliverPendingKeys() {
     while (!pendingKeys_.empty()) {
         std::vector<KeyStroke> strokes = std::move(pendingKeys_.front());
         pendingKeys_.erase(pendingKeys_.begin());
-        if (Window *w = desktop_.active())
+        if (Window* w = desktop_.active())
             w->OnKeys(strokes);
     }
 }
@@ -46,40 +46,40 @@ void Runtime::DoEvents() {
     DeliverPendingKeys();
 }
 
-Form *Runtime::findForm(const std::string &name) const {
-    for (Form *f : forms_)
+Form* Runtime::findForm(const std::string& name) const {
+    for (Form* f : forms_)
         if (EqualsNoCase(f->name(), name))
             return f;
     return nullptr;
 }
 
-void Runtime::addObserver(RuntimeObserver *o) {
+void Runtime::addObserver(RuntimeObserver* o) {
     observers_.push_back(o);
 }
 
-void Runtime::removeObserver(RuntimeObserver *o) {
+void Runtime::removeObserver(RuntimeObserver* o) {
     observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
 }
 
-void Runtime::formLoaded(Form &f) {
+void Runtime::formLoaded(Form& f) {
     forms_.push_back(&f);
-    for (auto *o : observers_)
+    for (auto* o : observers_)
         o->FormLoaded(f);
 }
 
-void Runtime::formUnloaded(Form &f) {
+void Runtime::formUnloaded(Form& f) {
     forms_.erase(std::remove(forms_.begin(), forms_.end(), &f), forms_.end());
-    for (auto *o : observers_)
+    for (auto* o : observers_)
         o->FormUnloaded(f);
 }
 
-void Runtime::controlsChanged(Form &f) {
-    for (auto *o : observers_)
+void Runtime::controlsChanged(Form& f) {
+    for (auto* o : observers_)
         o->ControlsChanged(f);
 }
 
-void Runtime::controlChanged(Control &c) {
-    for (auto *o : observers_)
+void Runtime::controlChanged(Control& c) {
+    for (auto* o : observers_)
         o->ControlChanged(c);
 }
 

@@ -12,8 +12,8 @@ using Entries = std::vector<std::string>;
 
 TEST(HelpTopics, EntriesFollowTheTwoFootnoteLines) {
     const struct {
-        const char *what;
-        const char *rtf;
+        const char* what;
+        const char* rtf;
         Entries entries;
     } cases[] = {
         {"no title lines", "{\\rtf1\r\n#{\\footnote x}\r\nplain\r\n", {}},
@@ -33,7 +33,7 @@ TEST(HelpTopics, EntriesFollowTheTwoFootnoteLines) {
         {"short ID field taken as it is", "${\\footnote S}\r\n+{\\footnote index:12", {"S, 12"}},
         {"keyword not at the start", " ${\\footnote A}\r\n", {}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(ReadHelpTopics(c.rtf), c.entries);
     }
@@ -41,7 +41,7 @@ TEST(HelpTopics, EntriesFollowTheTwoFootnoteLines) {
 
 TEST(HelpTopics, TheNumberIsFiveCharactersTwoAfterTheFirstComma) {
     const struct {
-        const char *entry;
+        const char* entry;
         std::optional<int> id;
     } cases[] = {
         {"Main Topic, 00042", 42},
@@ -56,7 +56,7 @@ TEST(HelpTopics, TheNumberIsFiveCharactersTwoAfterTheFirstComma) {
         {"a, b, 00001", std::nullopt}, // the first comma counts
         {"T, 000421", 42},             // only five characters are read
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         EXPECT_EQ(HelpContextIdOf(c.entry), c.id);
     }

@@ -8,13 +8,13 @@
 
 namespace tk::test {
 
-inline void Put16(std::string &s, std::size_t at, unsigned v) {
+inline void Put16(std::string& s, std::size_t at, unsigned v) {
     if (s.size() < at + 2)
         s.resize(at + 2);
     s[at] = static_cast<char>(v & 0xFF);
     s[at + 1] = static_cast<char>(v >> 8 & 0xFF);
 }
-inline void Put32(std::string &s, std::size_t at, std::uint32_t v) {
+inline void Put32(std::string& s, std::size_t at, std::uint32_t v) {
     Put16(s, at, v & 0xFFFF);
     Put16(s, at + 2, v >> 16);
 }
@@ -44,7 +44,7 @@ inline std::string InfoHeader(int width, int rows, int bpp, std::uint32_t colors
 }
 
 // Rows are given top first; the file keeps them bottom first, padded to 4.
-inline std::string BottomUp(const std::vector<std::string> &topFirst) {
+inline std::string BottomUp(const std::vector<std::string>& topFirst) {
     std::string out;
     for (auto it = topFirst.rbegin(); it != topFirst.rend(); ++it) {
         std::string row = *it;
@@ -55,9 +55,9 @@ inline std::string BottomUp(const std::vector<std::string> &topFirst) {
 }
 
 // An AND mask, rows top first, '1' where the background shows.
-inline std::string Mask(int width, const std::vector<std::string> &topFirst) {
+inline std::string Mask(int width, const std::vector<std::string>& topFirst) {
     std::vector<std::string> rows;
-    for (const std::string &bits : topFirst) {
+    for (const std::string& bits : topFirst) {
         std::string row((width + 7) / 8, '\0');
         for (int x = 0; x < width; ++x)
             if (bits[static_cast<std::size_t>(x)] == '1')
@@ -68,15 +68,15 @@ inline std::string Mask(int width, const std::vector<std::string> &topFirst) {
 }
 
 // A 4-bit icon image: palette (0x00RRGGBB), one hex digit per pixel, mask.
-inline std::string Icon4(int width, const std::vector<std::uint32_t> &palette,
-                         const std::vector<std::string> &pixels,
-                         const std::vector<std::string> &mask) {
+inline std::string Icon4(int width, const std::vector<std::uint32_t>& palette,
+                         const std::vector<std::string>& pixels,
+                         const std::vector<std::string>& mask) {
     const int height = static_cast<int>(pixels.size());
     std::string s = InfoHeader(width, height * 2, 4, static_cast<std::uint32_t>(palette.size()));
     for (std::uint32_t c : palette)
         s += Le32(c);
     std::vector<std::string> rows;
-    for (const std::string &p : pixels) {
+    for (const std::string& p : pixels) {
         std::string row((width + 1) / 2, '\0');
         for (int x = 0; x < width; ++x) {
             int v = std::stoi(std::string(1, p[static_cast<std::size_t>(x)]), nullptr, 16);
@@ -88,12 +88,12 @@ inline std::string Icon4(int width, const std::vector<std::uint32_t> &palette,
 }
 
 // A 32-bit icon image from 0xAARRGGBB pixels, rows top first, and a mask.
-inline std::string Icon32(int width, const std::vector<std::vector<std::uint32_t>> &pixels,
-                          const std::vector<std::string> &mask) {
+inline std::string Icon32(int width, const std::vector<std::vector<std::uint32_t>>& pixels,
+                          const std::vector<std::string>& mask) {
     const int height = static_cast<int>(pixels.size());
     std::string s = InfoHeader(width, height * 2, 32);
     std::vector<std::string> rows;
-    for (const auto &p : pixels) {
+    for (const auto& p : pixels) {
         std::string row;
         for (std::uint32_t px : p)
             row += Le32(px);
@@ -107,11 +107,11 @@ inline std::string Dot(std::uint32_t rgb) {
     return Icon4(1, {rgb}, {"0"}, {"0"});
 }
 
-inline std::string IcoFile(const std::vector<std::string> &images) {
+inline std::string IcoFile(const std::vector<std::string>& images) {
     std::string s = Le16(0) + Le16(1) + Le16(static_cast<unsigned>(images.size()));
     std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(images.size());
     std::string data;
-    for (const std::string &img : images) {
+    for (const std::string& img : images) {
         std::string e(16, '\0');
         Put32(e, 8, static_cast<std::uint32_t>(img.size()));
         Put32(e, 12, offset + static_cast<std::uint32_t>(data.size()));
@@ -122,7 +122,7 @@ inline std::string IcoFile(const std::vector<std::string> &images) {
 }
 
 // A group icon resource naming icon resources by id.
-inline std::string GroupIcon(const std::vector<unsigned> &ids) {
+inline std::string GroupIcon(const std::vector<unsigned>& ids) {
     std::string s = Le16(0) + Le16(1) + Le16(static_cast<unsigned>(ids.size()));
     for (unsigned id : ids) {
         std::string e(14, '\0');
@@ -133,7 +133,7 @@ inline std::string GroupIcon(const std::vector<unsigned> &ids) {
 }
 
 // A 16-bit executable whose group icon g shows icons[g] (icon id g + 1).
-inline std::string NeFile(const std::vector<std::string> &icons, unsigned shift = 4) {
+inline std::string NeFile(const std::vector<std::string>& icons, unsigned shift = 4) {
     const std::size_t n = icons.size();
     std::string s(64, '\0');
     s[0] = 'M', s[1] = 'Z';
@@ -151,19 +151,19 @@ inline std::string NeFile(const std::vector<std::string> &icons, unsigned shift 
     std::string data;
     std::size_t at = align(tableAt + tableSize);
     std::vector<std::pair<std::size_t, std::size_t>> iconSpans, groupSpans;
-    auto place = [&](const std::string &bytes, auto &spans) {
+    auto place = [&](const std::string& bytes, auto& spans) {
         spans.emplace_back(at + data.size(), align(bytes.size()));
         data += bytes;
         data.resize(align(data.size()), '\0');
     };
-    for (const std::string &icon : icons)
+    for (const std::string& icon : icons)
         place(icon, iconSpans);
     for (std::size_t g = 0; g < n; ++g)
         place(GroupIcon({static_cast<unsigned>(g + 1)}), groupSpans);
     std::string table = Le16(shift);
     for (unsigned type : {0x8003u, 0x800Eu}) {
         table += Le16(type) + Le16(static_cast<unsigned>(n)) + Le32(0);
-        const auto &spans = type == 0x8003u ? iconSpans : groupSpans;
+        const auto& spans = type == 0x8003u ? iconSpans : groupSpans;
         for (std::size_t i = 0; i < n; ++i) {
             std::string entry(12, '\0');
             Put16(entry, 0, static_cast<unsigned>(spans[i].first >> shift));
@@ -177,14 +177,14 @@ inline std::string NeFile(const std::vector<std::string> &icons, unsigned shift 
     s.resize(at, '\0');
     return s + data;
 }
-inline std::string NeFile(int groups, const std::string &icon, unsigned shift = 4) {
+inline std::string NeFile(int groups, const std::string& icon, unsigned shift = 4) {
     return NeFile(std::vector<std::string>(static_cast<std::size_t>(groups), icon), shift);
 }
 
 // A 32-bit PE file whose only section holds the resources: `groups` group
 // icons, each showing icon 1. `rootTypeTarget` replaces the group-icon type
 // entry's subdirectory offset when set (to craft a loop).
-inline std::string PeFile(int groups, const std::string &icon, long rootTypeTarget = -1) {
+inline std::string PeFile(int groups, const std::string& icon, long rootTypeTarget = -1) {
     const std::uint32_t rva = 0x1000, raw = 0x200;
     // The resource section: root, two type directories, name and language
     // directories, data entries, then the data.

@@ -19,16 +19,16 @@ using test::IcoFile;
 using test::Icon32;
 using test::Icon4;
 
-std::string ReadCorpus(const std::string &relative) {
+std::string ReadCorpus(const std::string& relative) {
     std::ifstream in(std::string(TK_CORPUS_DIR) + "/icons/" + relative, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // "WxH:bpp" of every image in file order, "!" for one that failed.
-std::string Shapes(const IconFile &f) {
+std::string Shapes(const IconFile& f) {
     std::string s;
-    for (const IconGroup &g : f.groups)
-        for (const IconEntry &e : g.entries) {
+    for (const IconGroup& g : f.groups)
+        for (const IconEntry& e : g.entries) {
             if (!s.empty())
                 s += " ";
             s += e.image ? std::to_string(e.image->width) + "x" + std::to_string(e.image->height) +
@@ -41,21 +41,21 @@ std::string Shapes(const IconFile &f) {
 std::string ErrorOf(std::string_view bytes) {
     try {
         IconFile f = ReadIconFile(bytes);
-        for (const IconGroup &g : f.groups)
-            for (const IconEntry &e : g.entries)
+        for (const IconGroup& g : f.groups)
+            for (const IconEntry& e : g.entries)
                 if (!e.image)
                     return e.error;
         return "";
-    } catch (const IconError &e) {
+    } catch (const IconError& e) {
         return e.what();
     }
 }
 
 struct CorpusCase {
-    const char *file;
+    const char* file;
     IconFileKind kind;
     std::size_t groups;
-    const char *shapes;
+    const char* shapes;
 };
 
 TEST(IconCorpus, EveryImageOfEveryFileDecodes) {
@@ -81,7 +81,7 @@ TEST(IconCorpus, EveryImageOfEveryFileDecodes) {
         {"pe/tannerhelland/Filling.exe", IconFileKind::Pe32, 1, "32x32:1 32x32:4 16x16:4"},
         {"pe/tannerhelland/Fast_Flames.exe", IconFileKind::Pe32, 1, "16x16:8"},
     };
-    for (const CorpusCase &c : cases) {
+    for (const CorpusCase& c : cases) {
         SCOPED_TRACE(c.file);
         IconFile f = ReadIconFile(ReadCorpus(c.file));
         EXPECT_EQ(f.kind, c.kind);
@@ -117,7 +117,7 @@ TEST(IconImages, FourBitPixelsComeOutTopRowFirstWithTheMaskAsAlpha) {
     // 3 x 2: rows are stored bottom first and padded; mask '1' is clear.
     IconFile f =
         ReadIconFile(IcoFile({Icon4(3, {kRed, kBlue, kGreen}, {"012", "210"}, {"000", "100"})}));
-    const Image &img = *f.groups[0].entries[0].image;
+    const Image& img = *f.groups[0].entries[0].image;
     ASSERT_EQ(img.width, 3);
     ASSERT_EQ(img.height, 2);
     EXPECT_EQ(img.at(0, 0), 0xFFFF0000u);
@@ -142,7 +142,7 @@ TEST(IconImages, EmbeddedPngRoundTripsThroughTheWriter) {
     img.height = 1;
     img.pixels = {0x11223344, 0xFF00FF00};
     IconFile f = ReadIconFile(IcoFile({EncodePng(img)}));
-    const Image &back = *f.groups[0].entries[0].image;
+    const Image& back = *f.groups[0].entries[0].image;
     EXPECT_TRUE(back.png);
     EXPECT_EQ(back.bitCount, 32);
     EXPECT_EQ(back.pixels, img.pixels);
@@ -159,7 +159,7 @@ TEST(IconImages, TheImageDrawnIsTheOneNearest32TheDeepestOfThose) {
             std::vector<std::vector<std::uint32_t>>(32, std::vector<std::uint32_t>(32, 0xFF00FF00)),
             std::vector<std::string>(32, std::string(32, '0'))),
     }));
-    const Image *best = BestImage(f.groups[0]);
+    const Image* best = BestImage(f.groups[0]);
     ASSERT_TRUE(best);
     EXPECT_EQ(best->bitCount, 32);
     EXPECT_EQ(best->width, 32);
@@ -167,7 +167,7 @@ TEST(IconImages, TheImageDrawnIsTheOneNearest32TheDeepestOfThose) {
 
 TEST(IconExecutables, GroupsOfPeAndNeFilesAreCountedAndDrawn) {
     const std::string dot = test::Dot(kRed);
-    for (const std::string &exe : {test::PeFile(30, dot), test::NeFile(30, dot)}) {
+    for (const std::string& exe : {test::PeFile(30, dot), test::NeFile(30, dot)}) {
         IconFile f = ReadIconFile(exe);
         ASSERT_EQ(f.groups.size(), 30u);
         EXPECT_EQ(f.groups[29].name, "#30");
@@ -188,9 +188,9 @@ TEST(IconFaults, CraftedInputIsRefusedWithAClearReason) {
     std::string pastEnd = test::NeFile(1, dot);
     pastEnd.resize(pastEnd.size() - 40);
     const struct {
-        const char *what;
+        const char* what;
         std::string bytes;
-        const char *reason;
+        const char* reason;
     } cases[] = {
         {"NE shift of 16", test::NeFile(1, dot, 16), "resource alignment shift of 16 (16 or more)"},
         {"palette over 256", hugePalette, "palette of 300 entries (more than 256)"},
@@ -203,7 +203,7 @@ TEST(IconFaults, CraftedInputIsRefusedWithAClearReason) {
         {"not an icon at all", "GIF89a", "not an icon file, an executable or a bitmap"},
         {"truncated directory", IcoFile({dot}).substr(0, 12), "icon directory entries runs past"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_NE(ErrorOf(c.bytes).find(c.reason), std::string::npos) << ErrorOf(c.bytes);
     }
