@@ -5,6 +5,7 @@
 #include "addin/frm_timer.h"
 #include "formfile/form_file_engine.h"
 #include "formfile/form_file_flows.h"
+#include "help/help_state.h"
 #include "scenario/commands.h"
 #include "scenario/escape.h"
 
@@ -54,6 +55,8 @@ const std::vector<StateRow>& StateNames() {
         {"CodeFinderLoaded", [](AddIn& a) { return Flag(a.CodeFinderLoaded); }},
         {"EditorLoaded", [](AddIn& a) { return Flag(a.EditorLoaded); }},
         {"HelpContextIDLoaded", [](AddIn& a) { return Flag(a.HelpContextIDLoaded); }},
+        {"CurrentHelpContextID", [](AddIn& a) { return Num(Help(a).CurrentHelpContextID); }},
+        {"HelpTopicWindowOpen", [](AddIn& a) { return Flag(Help(a).HelpTopicWindowOpen); }},
         {"ImageClipLoaded", [](AddIn& a) { return Flag(a.ImageClipLoaded); }},
         {"InputBoxLoaded", [](AddIn& a) { return Flag(a.InputBoxLoaded); }},
         {"MsgBoxLoaded", [](AddIn& a) { return Flag(a.MsgBoxLoaded); }},
