@@ -63,7 +63,7 @@ void FrmImageClip::Declare() {
     add(Decl("Label1", ControlKind::Label, "Select an EXE or DLL or ICO File to Show its Icons", 90,
              60, 5700, 255));
     add(Decl("Label2", ControlKind::Label, "Click the Icon and Copy to place on Clipboard", 90,
-             2280, 2895, 255));
+             2190, 2895, 450));
     add(Tipped(Decl("pbClose", ControlKind::CommandButton, "Close", 5505, 2220, 705, 375),
                "Close Form"));
     add(Tipped(Decl("pbCopyToClip", ControlKind::CommandButton, "Copy", 3075, 2220, 855, 375),
