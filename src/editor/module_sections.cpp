@@ -206,6 +206,17 @@ std::string HeaderProcedureName(std::string_view line) {
     return {};
 }
 
+std::string HeaderProcedureNameAt(std::string_view text, std::size_t pos) {
+    LineSpan span = LineAt(text, pos);
+    std::string name = HeaderProcedureName(text.substr(span.begin, span.end - span.begin));
+    while (name == "_" && span.next < text.size()) {
+        span = LineAt(text, span.next);
+        TextCursor cursor(text.substr(span.begin, span.end - span.begin));
+        name = Word(cursor);
+    }
+    return name;
+}
+
 LoadedSection LoadSection(std::string_view bytes, long start, bool declarations) {
     LoadedSection out;
     if (start < 1 || static_cast<std::size_t>(start - 1) > bytes.size())

@@ -43,6 +43,10 @@ bool StartsNextSection(std::string_view line);
 // Function, Procedure, Func, Proc or Method, past Private, Public and
 // Static; "" when the line declares none.
 std::string HeaderProcedureName(std::string_view line);
+// The same for the header line starting at `pos` (from 0) in `text`; a
+// header continued with " _" ("Function _" / "    Total( _") names the
+// procedure on its next line.
+std::string HeaderProcedureNameAt(std::string_view text, std::size_t pos);
 
 struct LoadedSection {
     std::string text;      // its lines, each followed by CR LF

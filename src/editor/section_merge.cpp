@@ -72,12 +72,13 @@ SectionMerge MergeSection(std::string_view module, std::string_view text, bool d
             sectionStart = static_cast<std::size_t>(FormDescriptionEnd(module) - 1);
         sectionEnd = SkipSection(module, sectionStart);
     } else {
-        std::string name = HeaderProcedureName(TrimView(text.substr(0, LineAt(text, 0).end)));
+        std::string name = HeaderProcedureNameAt(text, 0);
         result.procedureFound = false;
         for (std::size_t pos = 0; !name.empty() && pos < module.size();) {
             LineSpan span = LineAt(module, pos);
             std::string_view line = module.substr(span.begin, span.end - span.begin);
-            if (StartsNextSection(line) && EqualsNoCase(HeaderProcedureName(line), name)) {
+            if (StartsNextSection(line) &&
+                EqualsNoCase(HeaderProcedureNameAt(module, span.begin), name)) {
                 result.procedureFound = true;
                 sectionStart = span.begin;
                 sectionEnd = SkipSection(module, span.next);

@@ -17,8 +17,8 @@ struct SectionMerge {
 
 // `text` is the editor's text (CR LF lines). For the declarations of a form
 // file, the form description stays first. A procedure replaces the first
-// header that names the same procedure (HeaderProcedureName of the text's first
-// line, any case) through its End Sub / End Function or up to the next
+// header that names the same procedure (HeaderProcedureNameAt of the text's
+// first line, any case) through its End Sub / End Function or up to the next
 // header; when none does, the text is appended.
 SectionMerge MergeSection(std::string_view module, std::string_view text, bool declarations,
                           bool formFile);
