@@ -18,23 +18,23 @@ namespace tk::cli {
 
 namespace {
 
-int Failed(Io &io, const std::string &path, const std::string &reason) {
+int Failed(Io& io, const std::string& path, const std::string& reason) {
     io.err << "tinkerly: " << path << ": " << reason << "\n";
     return 1;
 }
 
-bool Wrote(Io &io) {
+bool Wrote(Io& io) {
     io.out.flush();
     return static_cast<bool>(io.out);
 }
 
 // The section called `name`: the first of that exact name, else the first
 // of that name in any case.
-const ModuleSection *Find(const std::vector<ModuleSection> &sections, const std::string &name) {
-    for (const auto &s : sections)
+const ModuleSection* Find(const std::vector<ModuleSection>& sections, const std::string& name) {
+    for (const auto& s : sections)
         if (s.name == name)
             return &s;
-    for (const auto &s : sections)
+    for (const auto& s : sections)
         if (EqualsNoCase(s.name, name))
             return &s;
     return nullptr;
@@ -45,7 +45,7 @@ struct Module {
     std::vector<ModuleSection> sections;
 };
 
-bool Read(Io &io, const std::string &path, Module &m) {
+bool Read(Io& io, const std::string& path, Module& m) {
     if (!ReadInput(io, path, m.bytes))
         return false;
     m.sections = BuildSectionList(m.bytes, path);
@@ -54,7 +54,7 @@ bool Read(Io &io, const std::string &path, Module &m) {
 
 } // namespace
 
-int RunSections(Io &io, Args args) {
+int RunSections(Io& io, Args args) {
     if (auto bad = UnknownOption(args); !bad.empty())
         return UsageError(io, "sections: unknown option " + bad);
     if (args.size() != 1 || args[0] == "-")
@@ -62,21 +62,21 @@ int RunSections(Io &io, Args args) {
     Module m;
     if (!Read(io, args[0], m))
         return 1;
-    for (const auto &s : m.sections)
+    for (const auto& s : m.sections)
         io.out << SectionIndexEntry(s) << "\n";
     return Wrote(io) ? 0 : 1;
 }
 
-int RunSection(Io &io, Args args) {
+int RunSection(Io& io, Args args) {
     if (auto bad = UnknownOption(args); !bad.empty())
         return UsageError(io, "section: unknown option " + bad);
     if (args.size() != 2 || args[0] == "-")
         return UsageError(io, "usage: section FILE NAME");
-    const std::string &path = args[0];
+    const std::string& path = args[0];
     Module m;
     if (!Read(io, path, m))
         return 1;
-    const ModuleSection *s = Find(m.sections, args[1]);
+    const ModuleSection* s = Find(m.sections, args[1]);
     if (!s)
         return Failed(io, path, "no section named " + args[1]);
     try {
@@ -85,22 +85,22 @@ int RunSection(Io &io, Args args) {
             return Failed(io, path, "section " + s->name + " is over 32000 characters");
         // Printed with the module's own line ends, so it can go back through save-section.
         io.out << WithLineEnds(loaded.text, LineEndOf(m.bytes));
-    } catch (const BasicError &e) {
+    } catch (const BasicError& e) {
         return Failed(io, path, e.description());
     }
     return Wrote(io) ? 0 : 1;
 }
 
-int RunSaveSection(Io &io, Args args) {
+int RunSaveSection(Io& io, Args args) {
     if (auto bad = UnknownOption(args); !bad.empty())
         return UsageError(io, "save-section: unknown option " + bad);
     if (args.size() != 2 || args[0] == "-")
         return UsageError(io, "usage: save-section FILE NAME < TEXT");
-    const std::string &path = args[0];
+    const std::string& path = args[0];
     Module m;
     if (!Read(io, path, m))
         return 1;
-    const ModuleSection *s = Find(m.sections, args[1]);
+    const ModuleSection* s = Find(m.sections, args[1]);
     if (!s)
         return Failed(io, path, "no section named " + args[1]);
     std::string text;
@@ -112,7 +112,7 @@ int RunSaveSection(Io &io, Args args) {
     std::string backup = BackupPathFor(path, "BAK");
     try {
         MakeBackup(fs, path, backup);
-    } catch (const BasicError &e) {
+    } catch (const BasicError& e) {
         return Failed(io, backup, "Can't make backup file! (" + e.description() + ")");
     }
     try {
@@ -121,7 +121,7 @@ int RunSaveSection(Io &io, Args args) {
         if (!merge.procedureFound)
             io.err << "tinkerly: " << path
                    << ": eof: no procedure of that name; the text was added at the end\n";
-    } catch (const BasicError &e) {
+    } catch (const BasicError& e) {
         return Failed(io, path, e.description());
     }
     io.out << "wrote " << path << " (section " << s->name << "; backup " << backup << ")\n";

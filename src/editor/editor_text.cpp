@@ -27,7 +27,7 @@ template <class PerLine> std::string EachLine(std::string_view text, PerLine per
 } // namespace
 
 std::string EditorCommentText(std::string_view text) {
-    return EachLine(text, [](const std::string &line, std::string &out) {
+    return EachLine(text, [](const std::string& line, std::string& out) {
         out.append(static_cast<std::size_t>(LeadingBlanks(line)), ' ');
         out += "'";
         out += Trim(line);
@@ -35,7 +35,7 @@ std::string EditorCommentText(std::string_view text) {
 }
 
 std::string EditorUncommentText(std::string_view text) {
-    return EachLine(text, [](std::string line, std::string &out) {
+    return EachLine(text, [](std::string line, std::string& out) {
         if (StartsWith(Trim(line), "'"))
             ReplaceFirst(line, "'", "");
         out += RTrim(line);

@@ -4,13 +4,13 @@
 #include "addin/say.h"
 #include "editor/editor_files.h"
 #include "editor/module_sections.h"
-#include "editor/xbase/line_ends.h"
 #include "editor/xbase/run_time_error.h"
 #include "platform/basic_error.h"
 #include "platform/basic_files.h"
 #include "platform/file_system.h"
 #include "platform/runtime.h"
 #include "text/blank.h"
+#include "text/line_ends.h"
 #include "text/strings.h"
 
 namespace tk {
@@ -19,27 +19,27 @@ namespace {
 
 constexpr int kHourglass = 11, kDefaultPointer = 0;
 constexpr int kModuleFile = 1;
-constexpr const char *kAppTitle = "Tinkerly";
+constexpr const char* kAppTitle = "Tinkerly";
 // The menu bar above the window's inner area.
 constexpr int kMenuBarTwips = 300;
 
-std::string ErrorMessage(const std::exception &e) {
-    if (dynamic_cast<const BasicError *>(&e))
+std::string ErrorMessage(const std::exception& e) {
+    if (dynamic_cast<const BasicError*>(&e))
         return e.what();
     return ErrorText(BasicErrorNumber(e));
 }
 
-int ErrorNumber(const std::exception &e) {
+int ErrorNumber(const std::exception& e) {
     return BasicErrorNumber(e);
 }
 
-std::string ConfirmSaveText(const std::string &name) {
+std::string ConfirmSaveText(const std::string& name) {
     return "The text in [" + name + "] has changed.\n\rDo you want to save the changes?";
 }
 
 } // namespace
 
-FrmEdit1::FrmEdit1(AddIn &addin)
+FrmEdit1::FrmEdit1(AddIn& addin)
     : Form(addin.runtime, "frmEdit1", "Tinkerly Editor #1"), addin_(addin), dialog_(addin.runtime) {
     dialog_.CancelError = true;
 }
@@ -61,8 +61,8 @@ void FrmEdit1::Declare() {
 }
 
 void FrmEdit1::declareMenus() {
-    auto menu = [this](const char *name, const char *caption, const char *parent,
-                       const char *shortcut = "", bool enabled = true) {
+    auto menu = [this](const char* name, const char* caption, const char* parent,
+                       const char* shortcut = "", bool enabled = true) {
         ControlDecl d = Decl(name, ControlKind::Menu, caption);
         d.container = parent;
         d.shortcut = shortcut;
@@ -126,9 +126,9 @@ void FrmEdit1::declareMenus() {
 
 void FrmEdit1::declareToolbar() {
     struct Button {
-        const char *name;
-        const char *tip;
-        const char *picture;
+        const char* name;
+        const char* tip;
+        const char* picture;
     };
     const Button buttons[] = {
         {"tbFindDiff", "Find Difference", "edFindDifference"},
@@ -140,7 +140,7 @@ void FrmEdit1::declareToolbar() {
         {"tbComment", "Comment Selected Text", "hbComment"},
     };
     int left = 60;
-    for (const Button &b : buttons) {
+    for (const Button& b : buttons) {
         ControlDecl d = Decl(b.name, ControlKind::CommandButton, "", left, 60, 495, 495);
         d.container = "panToolbar";
         d.tag = std::string("TT:[") + b.tip + "]";
@@ -152,9 +152,9 @@ void FrmEdit1::declareToolbar() {
 
 void FrmEdit1::connectFileEvents() {
     struct OpenItem {
-        const char *menu;
+        const char* menu;
         bool module;
-        const char *filter;
+        const char* filter;
     };
     const OpenItem items[] = {
         {"mnuFileBas", false, "Program (*.bas)|*.bas"},
@@ -168,16 +168,16 @@ void FrmEdit1::connectFileEvents() {
         {"mnuCls", true, "Class (*.cls)|*.cls"},
         {"mnuPrgFiles", true, "Program (*.prg)|*.prg"},
     };
-    for (const OpenItem &item : items)
+    for (const OpenItem& item : items)
         on(item.menu, Event::Click,
-           [this, item](Control &, EventArgs &) { openFromMenu(item.module, item.filter); });
-    on("mnuFileSave", Event::Click, [this](Control &, EventArgs &) { save(); });
-    on("mnuSaveAs", Event::Click, [this](Control &, EventArgs &) { saveAs(); });
-    on("mnuFileClose", Event::Click, [this](Control &, EventArgs &) { closeFile(); });
-    on("mnuFileExit", Event::Click, [this](Control &, EventArgs &) { Unload(); });
-    on("txtEdit", Event::Change, [this](Control &, EventArgs &) { TextChanged = true; });
-    on("cbProc", Event::Click, [this](Control &, EventArgs &) { sectionChosen(); });
-    on("cbProc", Event::KeyPress, [this](Control &, EventArgs &e) {
+           [this, item](Control&, EventArgs&) { openFromMenu(item.module, item.filter); });
+    on("mnuFileSave", Event::Click, [this](Control&, EventArgs&) { save(); });
+    on("mnuSaveAs", Event::Click, [this](Control&, EventArgs&) { saveAs(); });
+    on("mnuFileClose", Event::Click, [this](Control&, EventArgs&) { closeFile(); });
+    on("mnuFileExit", Event::Click, [this](Control&, EventArgs&) { Unload(); });
+    on("txtEdit", Event::Change, [this](Control&, EventArgs&) { TextChanged = true; });
+    on("cbProc", Event::Click, [this](Control&, EventArgs&) { sectionChosen(); });
+    on("cbProc", Event::KeyPress, [this](Control&, EventArgs& e) {
         if (e.keyAscii == 13)
             focusText();
     });
@@ -185,7 +185,7 @@ void FrmEdit1::connectFileEvents() {
 
 void FrmEdit1::OnLoad() {
     addin_.EditorLoaded = true;
-    FontChoice &font = txtEdit().font();
+    FontChoice& font = txtEdit().font();
     font.name = "Fixedsys";
     font.bold = false;
     font.size = 9;
@@ -205,7 +205,7 @@ void FrmEdit1::OnResize() {
     ctl("cbProc").move(1140, stripTop + 90, 4815, 315);
 }
 
-void FrmEdit1::OnQueryUnload(bool &cancel, UnloadMode) {
+void FrmEdit1::OnQueryUnload(bool& cancel, UnloadMode) {
     if (TextChanged) {
         int a = Ask(addin_, ConfirmSaveText(EditorFileName), mb::YesNoCancel + mb::Exclamation,
                     "Confirm Save");
@@ -226,12 +226,12 @@ void FrmEdit1::OnQueryUnload(bool &cancel, UnloadMode) {
     addin_.EditorLoaded = false;
 }
 
-void FrmEdit1::openFromMenu(bool moduleMode, const std::string &filter) {
+void FrmEdit1::openFromMenu(bool moduleMode, const std::string& filter) {
     ModuleMode = moduleMode;
     OpenWithDialog(filter);
 }
 
-void FrmEdit1::OpenWithDialog(const std::string &filter) {
+void FrmEdit1::OpenWithDialog(const std::string& filter) {
     std::string chosen;
     bool cancelled = false;
     ResumeNext([&] { dialog_.FileName = ""; });
@@ -239,7 +239,7 @@ void FrmEdit1::OpenWithDialog(const std::string &filter) {
     ResumeNext([&] {
         try {
             dialog_.ShowOpen();
-        } catch (const BasicError &e) {
+        } catch (const BasicError& e) {
             if (e.number() == err::Cancel)
                 cancelled = true;
             throw;
@@ -255,12 +255,12 @@ void FrmEdit1::OpenWithDialog(const std::string &filter) {
     runtime().DoEvents();
 }
 
-void FrmEdit1::OpenFile(const std::string &path) {
+void FrmEdit1::OpenFile(const std::string& path) {
     EditorFileName = path;
     BasicFiles files(runtime().files());
     try {
         files.Open(path, FileMode::Input, kModuleFile);
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         Say(addin_, "Can't open file: " + path, mb::Critical, "File Error");
         return;
     }
@@ -273,7 +273,7 @@ void FrmEdit1::OpenFile(const std::string &path) {
     std::string bytes;
     try {
         bytes = files.Input(kModuleFile, files.Lof(kModuleFile));
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         Say(addin_,
             "File Read Error : " + std::to_string(ErrorNumber(e)) + "\nDesc: " + ErrorMessage(e) +
                 "\nCan't open this file!",
@@ -302,14 +302,14 @@ void FrmEdit1::OpenFile(const std::string &path) {
 }
 
 void FrmEdit1::BuildSectionList() {
-    Screen &screen = runtime().screen();
+    Screen& screen = runtime().screen();
     try {
         screen.SetMousePointer(kHourglass);
         SectionCount = 0;
         SectionIndex.clear();
         cbProc().ClearItems();
         std::string bytes = runtime().files().ReadAll(EditorFileName);
-        for (const ModuleSection &s : tk::BuildSectionList(bytes, EditorFileName)) {
+        for (const ModuleSection& s : tk::BuildSectionList(bytes, EditorFileName)) {
             cbProc().AddItem(s.name);
             SectionIndex.push_back(SectionIndexEntry(s));
             ++SectionCount;
@@ -325,7 +325,7 @@ void FrmEdit1::BuildSectionList() {
         screen.SetMousePointer(kDefaultPointer);
         setCaption(Trim(name) + " of " + UCase(EditorFileName));
         TextChanged = false;
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         screen.SetMousePointer(kDefaultPointer);
         Say(addin_, ErrorMessage(e), mb::Critical, "Tinkerly Error");
     }
@@ -336,7 +336,7 @@ bool FrmEdit1::showingDeclarations() const {
 }
 
 std::string FrmEdit1::LoadSection(int index) {
-    Screen &screen = runtime().screen();
+    Screen& screen = runtime().screen();
     txtEdit().setText("");
     screen.SetMousePointer(kHourglass);
     try {
@@ -360,7 +360,7 @@ std::string FrmEdit1::LoadSection(int index) {
                 "editor!",
                 mb::Exclamation, "Large File Warning");
         return loaded.text;
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         screen.SetMousePointer(kDefaultPointer);
         if (ErrorNumber(e) == err::InputPastEndOfFile)
             Say(addin_, "Read Past EOF, possibly Binary File!", mb::Critical, "File Error");
@@ -371,7 +371,7 @@ std::string FrmEdit1::LoadSection(int index) {
 }
 
 void FrmEdit1::sectionChosen() {
-    Control &list = cbProc();
+    Control& list = cbProc();
     if (TextChanged) {
         Say(addin_,
             "The currenty entity has been changed,\nto save, use the File Save Menu.\nYou will not "
@@ -394,7 +394,7 @@ void FrmEdit1::sectionChosen() {
     CurrentSectionIndex = index;
 }
 
-void FrmEdit1::refreshCaptionForSection(const std::string &name) {
+void FrmEdit1::refreshCaptionForSection(const std::string& name) {
     setCaption(Trim(name) + " of " + UCase(EditorFileName));
 }
 
@@ -421,14 +421,14 @@ void FrmEdit1::saveAs() {
         SaveFile(name);
 }
 
-void FrmEdit1::SaveFile(const std::string &path) {
-    Screen &screen = runtime().screen();
-    FileSystem &fs = runtime().files();
+void FrmEdit1::SaveFile(const std::string& path) {
+    Screen& screen = runtime().screen();
+    FileSystem& fs = runtime().files();
     screen.SetMousePointer(kHourglass);
     if (!ModuleMode) {
         try {
             WriteFileSafely(fs, path, WithLineEnds(txtEdit().text(), lineEnd_));
-        } catch (const std::exception &e) {
+        } catch (const std::exception& e) {
             screen.SetMousePointer(kDefaultPointer);
             Say(addin_, ErrorMessage(e), mb::Exclamation, kAppTitle);
             return;
@@ -444,7 +444,7 @@ void FrmEdit1::SaveFile(const std::string &path) {
         if (SameModulePath(fs, path, EditorFileName)) {
             try {
                 source = MakeBackup(fs, EditorFileName, BackupPathFor(path, "BAK"));
-            } catch (const std::exception &) {
+            } catch (const std::exception&) {
                 screen.SetMousePointer(kDefaultPointer);
                 Say(addin_, "Can't make backup file!", mb::Critical, "File Error");
                 return;
@@ -458,7 +458,7 @@ void FrmEdit1::SaveFile(const std::string &path) {
         screen.SetMousePointer(kDefaultPointer);
         EditorFileName = path;
         BuildSectionList();
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         screen.SetMousePointer(kDefaultPointer);
         Say(addin_, ErrorMessage(e), mb::Critical, "Tinkerly Error");
     }
@@ -466,12 +466,12 @@ void FrmEdit1::SaveFile(const std::string &path) {
 
 // Close saves a module's section into the chosen file from that file's
 // own backup, named by Close's rule; the section is found as Save finds it.
-void FrmEdit1::saveSectionForClose(const std::string &path) {
-    FileSystem &fs = runtime().files();
+void FrmEdit1::saveSectionForClose(const std::string& path) {
+    FileSystem& fs = runtime().files();
     std::string backup = BackupPathFor(path, "bak");
     try {
         MakeBackup(fs, path, backup);
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         Say(addin_, "Can't open " + backup + "!", mb::Critical, "Close Error");
         return;
     }
@@ -482,7 +482,7 @@ void FrmEdit1::saveSectionForClose(const std::string &path) {
             Say(addin_, "eof", mb::OKOnly, kAppTitle);
         WriteFileSafely(fs, path, merge.bytes);
         TextChanged = false;
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         Say(addin_, ErrorMessage(e), mb::Critical, "Tinkerly Error");
     }
 }
@@ -512,8 +512,8 @@ void FrmEdit1::closeFile() {
     Unload();
 }
 
-void ShowEditor(AddIn &addin) {
-    auto &slot = addin.windows["frmEdit1"];
+void ShowEditor(AddIn& addin) {
+    auto& slot = addin.windows["frmEdit1"];
     if (!slot)
         slot = std::make_unique<FrmEdit1>(addin);
     if (addin.EditorLoaded && slot->loaded())

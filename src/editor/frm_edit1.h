@@ -17,7 +17,7 @@ class AddIn;
 
 class FrmEdit1 : public Form {
   public:
-    explicit FrmEdit1(AddIn &addin);
+    explicit FrmEdit1(AddIn& addin);
 
     // Window state.
     std::string EditorFileName;
@@ -29,25 +29,25 @@ class FrmEdit1 : public Form {
     std::string CurrentSection;
     int CurrentSectionIndex = 0;
 
-    void OpenWithDialog(const std::string &filter);
-    void OpenFile(const std::string &path);
+    void OpenWithDialog(const std::string& filter);
+    void OpenFile(const std::string& path);
     void BuildSectionList();
     std::string LoadSection(int index);
     std::string AskSaveName();
-    void SaveFile(const std::string &path);
+    void SaveFile(const std::string& path);
 
     // Part of the commands (frm_edit1_commands.cpp).
     void ConvertXBaseProc();
 
-    Control &txtEdit() const { return ctl("txtEdit"); }
-    Control &cbProc() const { return ctl("cbProc"); }
-    CommonDialog &CMDialog1() { return dialog_; }
+    Control& txtEdit() const { return ctl("txtEdit"); }
+    Control& cbProc() const { return ctl("cbProc"); }
+    CommonDialog& CMDialog1() { return dialog_; }
 
   protected:
     void Declare() override;
     void OnLoad() override;
     void OnResize() override;
-    void OnQueryUnload(bool &cancel, UnloadMode mode) override;
+    void OnQueryUnload(bool& cancel, UnloadMode mode) override;
 
   private:
     void declareMenus();
@@ -55,19 +55,19 @@ class FrmEdit1 : public Form {
     void connectFileEvents();
     void connectCommandEvents(); // frm_edit1_commands.cpp
 
-    void openFromMenu(bool moduleMode, const std::string &filter);
+    void openFromMenu(bool moduleMode, const std::string& filter);
     void sectionChosen();
     void save();
     void saveAs();
     void closeFile();
-    bool confirmSave(const std::string &name, bool &cancel);
-    void saveSectionForClose(const std::string &path);
-    void refreshCaptionForSection(const std::string &name);
+    bool confirmSave(const std::string& name, bool& cancel);
+    void saveSectionForClose(const std::string& path);
+    void refreshCaptionForSection(const std::string& name);
     bool showingDeclarations() const;
 
     // The commands.
-    bool textToWorkOn(const char *message, bool emptyOnly = false);
-    void pasteResult(const std::string &text);
+    bool textToWorkOn(const char* message, bool emptyOnly = false);
+    void pasteResult(const std::string& text);
     void comment();
     void uncomment();
     void indent();
@@ -86,12 +86,12 @@ class FrmEdit1 : public Form {
     void fontSizeToggle();
     void focusText();
 
-    AddIn &addin_;
+    AddIn& addin_;
     CommonDialog dialog_;
     std::string lineEnd_ = "\r\n"; // the ends of the file shown in file mode
 };
 
 // Shows frmEdit1 modeless unless it is already open.
-void ShowEditor(AddIn &addin);
+void ShowEditor(AddIn& addin);
 
 } // namespace tk

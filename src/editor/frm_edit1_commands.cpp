@@ -28,26 +28,29 @@ constexpr int kPortrait = 1;
 constexpr int kPortraitLines = 73, kLandscapeLines = 57;
 constexpr int kFirstLine = 5;
 
-std::string ErrorMessage(const std::exception &e) {
-    if (dynamic_cast<const BasicError *>(&e))
+std::string ErrorMessage(const std::exception& e) {
+    if (dynamic_cast<const BasicError*>(&e))
         return e.what();
     return ErrorText(BasicErrorNumber(e));
 }
 
 // The converter's errors go to the system error box.
 struct BoxReporter : ErrorReporter {
-    explicit BoxReporter(AddIn &a) : addin(a) {}
-    void Report(int number, const std::string &text, const std::string &procedure) override {
+    explicit BoxReporter(AddIn& a) : addin(a) {}
+    void Report(int number, const std::string& text, const std::string& procedure) override {
         ReportError(addin, number, text, procedure);
     }
-    AddIn &addin;
+    void ReportInOwnBox(int, const std::string& text, const std::string&) override {
+        Say(addin, text, mb::Critical, "Tinkerly Error");
+    }
+    AddIn& addin;
 };
 
 } // namespace
 
 void FrmEdit1::connectCommandEvents() {
-    auto click = [this](const char *name, void (FrmEdit1::*command)(), bool refocus) {
-        on(name, Event::Click, [this, command, refocus](Control &, EventArgs &) {
+    auto click = [this](const char* name, void (FrmEdit1::*command)(), bool refocus) {
+        on(name, Event::Click, [this, command, refocus](Control&, EventArgs&) {
             (this->*command)();
             if (refocus)
                 focusText();
@@ -69,7 +72,7 @@ void FrmEdit1::connectCommandEvents() {
     click("mnuConvert", &FrmEdit1::ConvertXBaseProc, true);
     click("menuFontSizeToggle", &FrmEdit1::fontSizeToggle, false);
     click("mnuPrint", &FrmEdit1::printSelectedText, false);
-    on("mnuAbout", Event::Click, [this](Control &, EventArgs &) { ShowAbout(addin_); });
+    on("mnuAbout", Event::Click, [this](Control&, EventArgs&) { ShowAbout(addin_); });
 
     click("Command3D3", &FrmEdit1::concatenate, true);
     click("tbPrint", &FrmEdit1::printSelectedText, true);
@@ -78,18 +81,18 @@ void FrmEdit1::connectCommandEvents() {
     click("tbUncomment", &FrmEdit1::uncomment, true);
     click("tbComment", &FrmEdit1::comment, true);
     // Find Difference has no behaviour: its button only takes the focus back.
-    on("tbFindDiff", Event::Click, [this](Control &, EventArgs &) { focusText(); });
+    on("tbFindDiff", Event::Click, [this](Control&, EventArgs&) { focusText(); });
 }
 
 void FrmEdit1::focusText() {
     ResumeNext([&] { SetFocus(txtEdit()); });
 }
 
-bool FrmEdit1::textToWorkOn(const char *message, bool emptyOnly) {
-    Control &box = txtEdit();
+bool FrmEdit1::textToWorkOn(const char* message, bool emptyOnly) {
+    Control& box = txtEdit();
     if (box.selLength() > 0)
         return true;
-    const std::string &text = box.text();
+    const std::string& text = box.text();
     if (emptyOnly ? text.empty() : IsBlank(text)) {
         Say(addin_, message, mb::Exclamation, "Error");
         return false;
@@ -98,7 +101,7 @@ bool FrmEdit1::textToWorkOn(const char *message, bool emptyOnly) {
     return true;
 }
 
-void FrmEdit1::pasteResult(const std::string &text) {
+void FrmEdit1::pasteResult(const std::string& text) {
     runtime().clipboard().SetText(text);
     runtime().SendKeys("^V", false);
 }
@@ -122,11 +125,11 @@ void FrmEdit1::concatenate() {
     if (!textToWorkOn("You have no text to concatenate!"))
         return;
     try {
-        Clipboard &clipboard = runtime().clipboard();
+        Clipboard& clipboard = runtime().clipboard();
         std::string joined = ConcatenateText(clipboard.GetText(), txtEdit().selText());
         clipboard.Clear();
         clipboard.SetText(joined);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         Say(addin_, ErrorMessage(e), mb::Critical, "Tinkerly Error");
     }
 }
@@ -134,15 +137,15 @@ void FrmEdit1::concatenate() {
 void FrmEdit1::ConvertXBaseProc() {
     BoxReporter reporter(addin_);
     try {
-        std::string result = ConvertXBaseBlock(txtEdit().selText(), reporter, &runtime().dialogs());
+        std::string result = ConvertXBaseBlock(txtEdit().selText(), reporter);
         pasteResult(result);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         ReportError(addin_, BasicErrorNumber(e), ErrorMessage(e), "ConvertXBaseProc");
     }
 }
 
 void FrmEdit1::cut() {
-    Control &box = txtEdit();
+    Control& box = txtEdit();
     runtime().clipboard().SetText(box.selText());
     box.setSelText("");
 }
@@ -158,7 +161,7 @@ void FrmEdit1::clearClipboard() {
 void FrmEdit1::paste() {
     try {
         txtEdit().setSelText(runtime().clipboard().GetText());
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         Say(addin_, ErrorMessage(e), mb::Critical, "Tinkerly Error");
     }
 }
@@ -170,15 +173,15 @@ void FrmEdit1::deleteAllText() {
 }
 
 void FrmEdit1::selectAll() {
-    Control &box = txtEdit();
+    Control& box = txtEdit();
     box.setSelection(0, static_cast<int>(box.text().size()));
 }
 
 void FrmEdit1::find() {
-    auto &slot = addin_.windows["frmFind"];
+    auto& slot = addin_.windows["frmFind"];
     if (!slot)
         slot = std::make_unique<FrmFind>(addin_);
-    auto &dialog = static_cast<FrmFind &>(*slot);
+    auto& dialog = static_cast<FrmFind&>(*slot);
     dialog.Load();
     dialog.ctl("Text1").setText(txtEdit().selText());
     addin_.NewSearch = true;
@@ -197,7 +200,7 @@ void FrmEdit1::findNext() {
 
 void FrmEdit1::search() {
     try {
-        Control &box = txtEdit();
+        Control& box = txtEdit();
         long s = box.selStart();
         long start = addin_.LastFoundPos == s && !addin_.NewSearch ? s + 1 : s;
         long at = FindInText(box.text(), addin_.FindWhat, start, addin_.SearchDown == 1,
@@ -208,13 +211,13 @@ void FrmEdit1::search() {
             Say(addin_, "Cannot find \"" + addin_.FindWhat + "\"", mb::Exclamation, "Tinkerly");
         addin_.LastFoundPos = box.selStart();
         addin_.NewSearch = false;
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         Say(addin_, ErrorMessage(e), mb::Critical, "Tinkerly Error");
     }
 }
 
 void FrmEdit1::replace() {
-    auto &slot = addin_.windows["frmReplace"];
+    auto& slot = addin_.windows["frmReplace"];
     if (!slot)
         slot = std::make_unique<FrmReplace>(addin_);
     slot->Show(true);
@@ -229,7 +232,7 @@ void FrmEdit1::printSelectedText() {
         return;
     std::string text = txtEdit().selText();
     try {
-        Printer &printer = runtime().printer();
+        Printer& printer = runtime().printer();
         int counter = kFirstLine;
         int pageLength = printer.Orientation() == kPortrait ? kPortraitLines : kLandscapeLines;
         printer.SetFont("Courier", 10, false);
@@ -249,13 +252,13 @@ void FrmEdit1::printSelectedText() {
             }
         }
         printer.EndDoc();
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         Say(addin_, ErrorMessage(e), mb::Critical, "Print Error");
     }
 }
 
 void FrmEdit1::fontSizeToggle() {
-    FontChoice &font = txtEdit().font();
+    FontChoice& font = txtEdit().font();
     font.name = "Fixedsys";
     font.size = font.size == 6 ? 9 : 6;
     ControlChanged(txtEdit());

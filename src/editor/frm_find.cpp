@@ -7,7 +7,7 @@
 
 namespace tk {
 
-FrmFind::FrmFind(AddIn &addin) : Form(addin.runtime, "frmFind", "Find"), addin_(addin) {}
+FrmFind::FrmFind(AddIn& addin) : Form(addin.runtime, "frmFind", "Find"), addin_(addin) {}
 
 void FrmFind::Declare() {
     move(left(), top(), 5160, 2220);
@@ -27,17 +27,17 @@ void FrmFind::Declare() {
     add(Decl("cmdcancel", ControlKind::CommandButton, "Cancel", 3900, 600, 1095, 375));
 
     on("Text1", Event::Change,
-       [this](Control &c, EventArgs &) { ctl("cmdFind").setEnabled(c.text() != ""); });
+       [this](Control& c, EventArgs&) { ctl("cmdFind").setEnabled(c.text() != ""); });
     on("chkCase", Event::Click,
-       [this](Control &c, EventArgs &) { addin_.MatchCase = c.value() == 1 ? 1 : 0; });
+       [this](Control& c, EventArgs&) { addin_.MatchCase = c.value() == 1 ? 1 : 0; });
     on("optDirection", Event::Click,
-       [this](Control &c, EventArgs &) { addin_.SearchDown = c.index(); });
-    on("cmdFind", Event::Click, [this](Control &, EventArgs &) {
+       [this](Control& c, EventArgs&) { addin_.SearchDown = c.index(); });
+    on("cmdFind", Event::Click, [this](Control&, EventArgs&) {
         addin_.FindWhat = ctl("Text1").text();
         cancelled = false;
         Unload();
     });
-    on("cmdcancel", Event::Click, [this](Control &, EventArgs &) {
+    on("cmdcancel", Event::Click, [this](Control&, EventArgs&) {
         addin_.FindWhat = ctl("Text1").text();
         addin_.MatchCase = ctl("chkCase").value() == 1 ? 1 : 0;
         cancelled = true;
@@ -56,7 +56,7 @@ void FrmFind::OnActivate() {
     ResumeNext([&] { SetFocus(ctl("Text1")); });
 }
 
-FrmReplace::FrmReplace(AddIn &addin)
+FrmReplace::FrmReplace(AddIn& addin)
     : Form(addin.runtime, "frmReplace", "Find & Replace"), addin_(addin) {}
 
 void FrmReplace::Declare() {
@@ -69,13 +69,13 @@ void FrmReplace::Declare() {
     add(Decl("pbReplace", ControlKind::CommandButton, "Replace", 4080, 120, 1095, 375));
     add(Decl("pbCancel", ControlKind::CommandButton, "Cancel", 4080, 600, 1095, 375));
 
-    on("pbReplace", Event::Click, [this](Control &, EventArgs &) {
+    on("pbReplace", Event::Click, [this](Control&, EventArgs&) {
         addin_.MatchCase = ctl("chkCaseSensitive").value() == 1 ? -1 : 0;
         addin_.FindWhat = ctl("txtFindWhat").text();
         addin_.ReplaceWith = ctl("txtReplaceWith").text();
         Unload();
     });
-    on("pbCancel", Event::Click, [this](Control &, EventArgs &) {
+    on("pbCancel", Event::Click, [this](Control&, EventArgs&) {
         addin_.FindWhat = "";
         addin_.ReplaceWith = "";
         Unload();
@@ -87,7 +87,7 @@ void FrmReplace::OnLoad() {
 }
 
 // Closed from its control menu, the dialog replaces nothing, as Cancel.
-void FrmReplace::OnQueryUnload(bool &, UnloadMode mode) {
+void FrmReplace::OnQueryUnload(bool&, UnloadMode mode) {
     if (mode != UnloadMode::FormControlMenu)
         return;
     addin_.FindWhat = "";

@@ -10,7 +10,7 @@ class AddIn;
 
 class FrmFind : public Form {
   public:
-    explicit FrmFind(AddIn &addin);
+    explicit FrmFind(AddIn& addin);
     bool cancelled = false; // closed with Cancel
 
   protected:
@@ -19,20 +19,20 @@ class FrmFind : public Form {
     void OnActivate() override;
 
   private:
-    AddIn &addin_;
+    AddIn& addin_;
 };
 
 class FrmReplace : public Form {
   public:
-    explicit FrmReplace(AddIn &addin);
+    explicit FrmReplace(AddIn& addin);
 
   protected:
     void Declare() override;
     void OnLoad() override;
-    void OnQueryUnload(bool &cancel, UnloadMode mode) override;
+    void OnQueryUnload(bool& cancel, UnloadMode mode) override;
 
   private:
-    AddIn &addin_;
+    AddIn& addin_;
 };
 
 } // namespace tk

@@ -27,7 +27,7 @@ struct LineReader {
     std::size_t pos;
 };
 
-std::string Word(TextCursor &cursor) {
+std::string Word(TextCursor& cursor) {
     return NextVBWord(cursor);
 }
 
@@ -56,7 +56,7 @@ std::optional<std::string> HeaderName(std::string_view line) {
 enum class AddStatus { EndOfFile = 0, Header = 1, ProcedureEnd = 2 };
 
 bool BeginsAddHeader(std::string_view u) {
-    for (const char *p : {"FUNCTION ", "FUNC ", "PROCEDURE ", "SUB ", "PRIVATE SU", "PRIVATE FU",
+    for (const char* p : {"FUNCTION ", "FUNC ", "PROCEDURE ", "SUB ", "PRIVATE SU", "PRIVATE FU",
                           "PUBLIC FUN", "PUBLIC SUB"})
         if (StartsWith(u, p))
             return true;
@@ -90,7 +90,7 @@ bool OpensWithHeader(std::string_view firstLine) {
 
 } // namespace
 
-std::string SectionIndexEntry(const ModuleSection &section) {
+std::string SectionIndexEntry(const ModuleSection& section) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%07ld", section.start);
     return section.name + "|" + digits;
@@ -183,11 +183,11 @@ std::vector<ModuleSection> BuildSectionList(std::string_view bytes, std::string_
 
 bool StartsNextSection(std::string_view line) {
     std::string u = UCase(Trim(line));
-    for (const char *p : {"FUNCTION", "PROCEDURE", "FUNC ", "PROC ", "SUB ", "METHOD "})
+    for (const char* p : {"FUNCTION", "PROCEDURE", "FUNC ", "PROC ", "SUB ", "METHOD "})
         if (StartsWith(u, p))
             return true;
     std::string ten = u.substr(0, 10);
-    for (const char *p : {"STATIC SUB", "STATIC FUN", "STATIC PRO", "PUBLIC FUN", "PUBLIC SUB",
+    for (const char* p : {"STATIC SUB", "STATIC FUN", "STATIC PRO", "PUBLIC FUN", "PUBLIC SUB",
                           "PRIVATE FU", "PRIVATE SU"})
         if (ten == p)
             return true;
@@ -200,7 +200,7 @@ std::string HeaderProcedureName(std::string_view line) {
     while (EqualsNoCase(word, "Private") || EqualsNoCase(word, "Public") ||
            EqualsNoCase(word, "Static"))
         word = Word(cursor);
-    for (const char *keyword : {"Sub", "Function", "Procedure", "Func", "Proc", "Method"})
+    for (const char* keyword : {"Sub", "Function", "Procedure", "Func", "Proc", "Method"})
         if (EqualsNoCase(word, keyword))
             return Word(cursor);
     return {};

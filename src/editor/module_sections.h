@@ -9,7 +9,7 @@
 
 namespace tk {
 
-inline constexpr const char *kDeclarations = "(declarations)";
+inline constexpr const char* kDeclarations = "(declarations)";
 
 struct ModuleSection {
     std::string name;
@@ -17,7 +17,7 @@ struct ModuleSection {
 };
 
 // "name|0000123": the name, "|" and the start as seven digits.
-std::string SectionIndexEntry(const ModuleSection &section);
+std::string SectionIndexEntry(const ModuleSection& section);
 // The start read back from such an entry; 0 when it has none.
 long SectionIndexStart(std::string_view entry);
 std::string SectionIndexName(std::string_view entry);

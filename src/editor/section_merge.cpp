@@ -24,7 +24,7 @@ std::size_t SkipSection(std::string_view module, std::size_t pos) {
     return module.size();
 }
 
-std::string EndOfLineAt(std::string_view bytes, const LineSpan &span) {
+std::string EndOfLineAt(std::string_view bytes, const LineSpan& span) {
     return std::string(bytes.substr(span.end, span.next - span.end));
 }
 

@@ -9,7 +9,7 @@ namespace tk {
 
 namespace {
 
-bool TakesFocus(const Control &c) {
+bool TakesFocus(const Control& c) {
     switch (c.kind()) {
     case ControlKind::TextBox:
     case ControlKind::CheckBox:
@@ -25,7 +25,7 @@ bool TakesFocus(const Control &c) {
     default:
         return false;
     }
-    for (const Control *p = &c; p; p = p->container())
+    for (const Control* p = &c; p; p = p->container())
         if (!p->enabled() || !p->visible())
             return false;
     return true;
@@ -33,7 +33,7 @@ bool TakesFocus(const Control &c) {
 
 enum class EditKey { None, Cut, Copy, Paste };
 
-EditKey EditKeyOf(const KeyStroke &k) {
+EditKey EditKeyOf(const KeyStroke& k) {
     char ch = k.ch >= 'a' && k.ch <= 'z' ? static_cast<char>(k.ch - 'a' + 'A') : k.ch;
     if (k.modifiers == keymod::Ctrl && k.named == NamedKey::None) {
         if (ch == 'X')
@@ -54,8 +54,8 @@ EditKey EditKeyOf(const KeyStroke &k) {
 
 // A text box's answer to the editing keys: an empty selection copies and
 // cuts nothing, and leaves the clipboard as it was.
-void TextBoxEditKey(Control &box, const KeyStroke &stroke) {
-    Clipboard &clipboard = box.form().runtime().clipboard();
+void TextBoxEditKey(Control& box, const KeyStroke& stroke) {
+    Clipboard& clipboard = box.form().runtime().clipboard();
     switch (EditKeyOf(stroke)) {
     case EditKey::Cut:
         if (box.selLength() == 0)
@@ -77,23 +77,23 @@ void TextBoxEditKey(Control &box, const KeyStroke &stroke) {
 
 } // namespace
 
-Form::Form(Runtime &runtime, std::string name, std::string caption, std::string className)
+Form::Form(Runtime& runtime, std::string name, std::string caption, std::string className)
     : Window(runtime.desktop(), std::move(className), caption), runtime_(runtime),
       name_(std::move(name)), designCaption_(std::move(caption)) {}
 
 Form::~Form() {
     if (loaded_) {
-        for (auto &c : controls_)
+        for (auto& c : controls_)
             if (c->kind() == ControlKind::Timer)
                 runtime_.loop().DisarmTimer(*c);
         runtime_.formUnloaded(*this);
     }
 }
 
-Control &Form::add(const ControlDecl &decl) {
+Control& Form::add(const ControlDecl& decl) {
     Hwnd h = KindHasWindow(decl.kind) ? desktop().NewHandle() : 0;
     controls_.push_back(std::make_unique<Control>(*this, decl, h));
-    Control &c = *controls_.back();
+    Control& c = *controls_.back();
     if (!decl.container.empty())
         c.setContainer(find(decl.container));
     if (loaded_ && !inLoad_)
@@ -101,16 +101,16 @@ Control &Form::add(const ControlDecl &decl) {
     return c;
 }
 
-void Form::remove(Control &control) {
+void Form::remove(Control& control) {
     if (control.kind() == ControlKind::Timer)
         runtime_.loop().DisarmTimer(control);
-    for (auto &c : controls_)
+    for (auto& c : controls_)
         if (c->container() == &control)
             c->setContainer(nullptr);
     if (activeControl_ == &control)
         activeControl_ = nullptr;
     std::erase_if(controls_,
-                  [&](const std::unique_ptr<Control> &c) { return c.get() == &control; });
+                  [&](const std::unique_ptr<Control>& c) { return c.get() == &control; });
     if (loaded_)
         runtime_.controlsChanged(*this);
 }
@@ -127,7 +127,7 @@ void Form::Load() {
     Declare();
     openWindow();
     runtime_.formLoaded(*this);
-    for (auto &c : controls_)
+    for (auto& c : controls_)
         if (c->kind() == ControlKind::Timer && c->interval() > 0)
             c->setInterval(c->interval());
     OnLoad();
@@ -141,7 +141,7 @@ void Form::Show(bool modal) {
     setVisibleFlag(true);
     if (!activeControl_) {
         // The first control that can take the focus has it, as at a form's first show.
-        for (auto &c : controls_)
+        for (auto& c : controls_)
             if (TakesFocus(*c)) {
                 activeControl_ = c.get();
                 break;
@@ -161,7 +161,7 @@ void Form::Hide() {
         return;
     setVisibleFlag(false);
     if (desktop().active() == this) {
-        for (Window *w : desktop().windows())
+        for (Window* w : desktop().windows())
             if (w != this && w->visible()) {
                 desktop().Activate(*w);
                 break;
@@ -179,7 +179,7 @@ bool Form::Unload(UnloadMode mode) {
     OnUnload(cancel);
     if (cancel)
         return false;
-    for (auto &c : controls_)
+    for (auto& c : controls_)
         if (c->kind() == ControlKind::Timer)
             runtime_.loop().DisarmTimer(*c);
     loaded_ = false;
@@ -189,38 +189,38 @@ bool Form::Unload(UnloadMode mode) {
     return true;
 }
 
-Control *Form::find(const std::string &name, int index) const {
-    for (auto &c : controls_)
+Control* Form::find(const std::string& name, int index) const {
+    for (auto& c : controls_)
         if (EqualsNoCase(c->name(), name) && (index < 0 || c->index() == index))
             return c.get();
     return nullptr;
 }
 
-Control &Form::ctl(const std::string &name, int index) const {
-    Control *c = find(name, index);
+Control& Form::ctl(const std::string& name, int index) const {
+    Control* c = find(name, index);
     if (!c)
         throw BasicError(730, "Control '" + name + "' not found on " + name_);
     return *c;
 }
 
-Control *Form::findByHwnd(Hwnd hwnd) const {
+Control* Form::findByHwnd(Hwnd hwnd) const {
     if (hwnd == 0)
         return nullptr;
-    for (auto &c : controls_)
+    for (auto& c : controls_)
         if (c->hwnd() == hwnd)
             return c.get();
     return nullptr;
 }
 
 Hwnd Form::ControlHwndAt(Point p) const {
-    const Desktop &d = desktop();
+    const Desktop& d = desktop();
     for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
-        const Control &c = **it;
+        const Control& c = **it;
         if (c.hwnd() == 0)
             continue;
         int left = this->left() + c.left(), top = this->top() + c.top();
         bool shown = c.visible();
-        for (const Control *box = c.container(); box; box = box->container()) {
+        for (const Control* box = c.container(); box; box = box->container()) {
             left += box->left();
             top += box->top();
             shown = shown && box->visible();
@@ -235,27 +235,27 @@ Hwnd Form::ControlHwndAt(Point p) const {
     return 0;
 }
 
-void Form::on(const std::string &controlName, Event event, Handler handler) {
+void Form::on(const std::string& controlName, Event event, Handler handler) {
     handlers_[{LCase(controlName), event}] = std::move(handler);
 }
 
-void Form::Fire(Control &control, Event event, EventArgs &args) {
+void Form::Fire(Control& control, Event event, EventArgs& args) {
     if (event == Event::GotFocus)
         activeControl_ = &control;
     OnEvent(control, event, args);
 }
 
-void Form::Fire(Control &control, Event event) {
+void Form::Fire(Control& control, Event event) {
     EventArgs args;
     Fire(control, event, args);
 }
 
-void Form::SetFocus(Control &control) {
+void Form::SetFocus(Control& control) {
     if (!loaded_ || !TakesFocus(control))
         Raise(err::InvalidProcedureCall);
     if (activeControl_ == &control)
         return;
-    Control *before = activeControl_;
+    Control* before = activeControl_;
     activeControl_ = &control;
     if (before)
         Fire(*before, Event::LostFocus);
@@ -263,13 +263,13 @@ void Form::SetFocus(Control &control) {
     ControlChanged(control);
 }
 
-void Form::OnEvent(Control &control, Event event, EventArgs &args) {
+void Form::OnEvent(Control& control, Event event, EventArgs& args) {
     auto it = handlers_.find({LCase(control.name()), event});
     if (it != handlers_.end())
         it->second(control, args);
 }
 
-void Form::UserClick(Control &control) {
+void Form::UserClick(Control& control) {
     if (!control.enabled() || !control.visible())
         return;
     switch (control.kind()) {
@@ -288,13 +288,13 @@ void Form::UserClick(Control &control) {
     }
 }
 
-void Form::UserType(Control &control, const std::string &text) {
+void Form::UserType(Control& control, const std::string& text) {
     if (!control.enabled())
         return;
     control.setText(text);
 }
 
-void Form::UserChoose(Control &control, int index) {
+void Form::UserChoose(Control& control, int index) {
     if (!control.enabled())
         return;
     if (control.multiSelect()) {
@@ -305,7 +305,7 @@ void Form::UserChoose(Control &control, int index) {
     control.setListIndex(index);
 }
 
-void Form::UserDblClick(Control &control) {
+void Form::UserDblClick(Control& control) {
     if (control.enabled() && control.visible())
         Fire(control, Event::DblClick);
 }
@@ -314,9 +314,9 @@ void Form::UserClose() {
     Unload(UnloadMode::FormControlMenu);
 }
 
-void Form::OnKeys(const std::vector<KeyStroke> &strokes) {
-    for (const KeyStroke &stroke : strokes) {
-        if (Control *menu = MenuForShortcut(stroke))
+void Form::OnKeys(const std::vector<KeyStroke>& strokes) {
+    for (const KeyStroke& stroke : strokes) {
+        if (Control* menu = MenuForShortcut(stroke))
             Fire(*menu, Event::Click);
         else if (activeControl_ && activeControl_->kind() == ControlKind::TextBox &&
                  activeControl_->enabled())
@@ -324,20 +324,20 @@ void Form::OnKeys(const std::vector<KeyStroke> &strokes) {
     }
 }
 
-Control *Form::MenuForShortcut(const KeyStroke &stroke) const {
+Control* Form::MenuForShortcut(const KeyStroke& stroke) const {
     auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    for (const auto &c : controls_) {
+    for (const auto& c : controls_) {
         if (c->kind() != ControlKind::Menu || c->shortcut().empty())
             continue;
         bool usable = true;
-        for (const Control *m = c.get(); m; m = m->container())
+        for (const Control* m = c.get(); m; m = m->container())
             usable = usable && m->enabled() && m->visible();
         if (!usable)
             continue;
         std::vector<KeyStroke> keys;
         try {
             keys = ParseKeys(c->shortcut());
-        } catch (const BasicError &) {
+        } catch (const BasicError&) {
             continue;
         }
         if (keys.size() == 1 && keys[0].named == stroke.named &&
@@ -347,18 +347,18 @@ Control *Form::MenuForShortcut(const KeyStroke &stroke) const {
     return nullptr;
 }
 
-void Form::attachDialog(const std::string &controlName, CommonDialog &dialog) {
+void Form::attachDialog(const std::string& controlName, CommonDialog& dialog) {
     dialogs_[controlName] = &dialog;
 }
 
-CommonDialog *Form::commonDialog(const std::string &controlName) const {
-    for (const auto &[name, dialog] : dialogs_)
+CommonDialog* Form::commonDialog(const std::string& controlName) const {
+    for (const auto& [name, dialog] : dialogs_)
         if (EqualsNoCase(name, controlName))
             return dialog;
     return nullptr;
 }
 
-void Form::ControlChanged(Control &control) {
+void Form::ControlChanged(Control& control) {
     if (loaded_)
         runtime_.controlChanged(control);
 }

@@ -21,7 +21,7 @@ namespace {
 
 std::vector<fs::path> Modules() {
     std::vector<fs::path> out;
-    for (const auto &e : fs::recursive_directory_iterator(fs::path(TK_CORPUS_DIR) / "vb")) {
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(TK_CORPUS_DIR) / "vb")) {
         std::string ext = UCase(e.path().extension().string());
         if (e.is_regular_file() && (ext == ".BAS" || ext == ".FRM" || ext == ".CLS"))
             out.push_back(e.path());
@@ -30,17 +30,17 @@ std::vector<fs::path> Modules() {
     return out;
 }
 
-std::string Bytes(const fs::path &p) {
+std::string Bytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Saves every section of `bytes` unchanged; returns how many were checked.
-int SaveEachUnchanged(const std::string &bytes, const std::string &path) {
+int SaveEachUnchanged(const std::string& bytes, const std::string& path) {
     auto sections = BuildSectionList(bytes, path);
     EXPECT_FALSE(sections.empty()) << path;
     int checked = 0;
-    for (const ModuleSection &s : sections) {
+    for (const ModuleSection& s : sections) {
         bool declarations = s.name == kDeclarations;
         LoadedSection loaded = LoadSection(bytes, s.start, declarations);
         if (loaded.tooLarge || loaded.text.empty())
@@ -57,7 +57,7 @@ int SaveEachUnchanged(const std::string &bytes, const std::string &path) {
 TEST(CorpusModules, UnchangedSectionsSaveByteIdentical) {
     TK_REQUIRE_CORPUS();
     int modules = 0, sections = 0;
-    for (const fs::path &p : Modules()) {
+    for (const fs::path& p : Modules()) {
         std::string bytes = Bytes(p);
         if (bytes.empty())
             continue;
@@ -70,7 +70,7 @@ TEST(CorpusModules, UnchangedSectionsSaveByteIdentical) {
 
 TEST(CorpusModules, LfOnlyCopiesSaveByteIdentical) {
     TK_REQUIRE_CORPUS();
-    for (const fs::path &p : Modules()) {
+    for (const fs::path& p : Modules()) {
         std::string lf = ReplaceAll(Bytes(p), "\r\n", "\n");
         if (lf.empty())
             continue;

@@ -19,8 +19,8 @@ TEST(EditorUncomment, KeepsTheBlanksAroundTheApostrophe) {
 }
 
 struct FindCase {
-    const char *text;
-    const char *what;
+    const char* text;
+    const char* what;
     long start;
     bool down, matchCase;
     long at;
@@ -34,7 +34,7 @@ TEST(EditorFind, DownUpAndCase) {
         {"ab ab", "ab", 5, false, true, 3}, {"ab", "ab", 1, false, true, -1},
         {"abc", "", 0, true, true, -1},
     };
-    for (const FindCase &c : cases)
+    for (const FindCase& c : cases)
         EXPECT_EQ(FindInText(c.text, c.what, c.start, c.down, c.matchCase), c.at)
             << c.text << " / " << c.what << " from " << c.start << (c.down ? " down" : " up");
 }

@@ -25,29 +25,29 @@ struct Desk {
     SimPlatform sim{&files};
     AddIn addin{sim.runtime(), AddInPaths{dir.path(), dir.path()}};
 
-    FrmEdit1 &open() {
+    FrmEdit1& open() {
         ShowEditor(addin);
         return *addin.window<FrmEdit1>("frmEdit1");
     }
-    FrmEdit1 &openModule(const std::string &name, const std::string &bytes) {
+    FrmEdit1& openModule(const std::string& name, const std::string& bytes) {
         test::PutFile(dir / name, bytes);
-        FrmEdit1 &f = open();
+        FrmEdit1& f = open();
         sim.user().answerFileDialog(dir / name);
         menu(f, "mnuBasFiles");
         return f;
     }
-    static void menu(Form &f, const char *name) { f.Fire(f.ctl(name), Event::Click); }
+    static void menu(Form& f, const char* name) { f.Fire(f.ctl(name), Event::Click); }
     std::string lastBox() {
         auto boxes = sim.user().messageBoxes();
         return boxes.empty() ? std::string() : boxes.back().title + ": " + boxes.back().text;
     }
     // Types into the text box as a user would (a Change each time).
-    static void type(FrmEdit1 &f, const std::string &text) { f.UserType(f.txtEdit(), text); }
+    static void type(FrmEdit1& f, const std::string& text) { f.UserType(f.txtEdit(), text); }
 };
 
 TEST(EditorWindow, ModuleOpenListsSectionsAndShowsTheFirst) {
     Desk d;
-    FrmEdit1 &f = d.openModule("MAIN.BAS", kMain);
+    FrmEdit1& f = d.openModule("MAIN.BAS", kMain);
     EXPECT_TRUE(d.addin.EditorLoaded);
     EXPECT_EQ(f.cbProc().items(), (std::vector<std::string>{"(declarations)", "A", "B"}));
     EXPECT_EQ(f.SectionIndex[2], "B|0000037");
@@ -63,7 +63,7 @@ TEST(EditorWindow, ModuleOpenListsSectionsAndShowsTheFirst) {
 
 TEST(EditorWindow, AnEditedSectionIsKeptOnceThenLost) {
     Desk d;
-    FrmEdit1 &f = d.openModule("MAIN.BAS", kMain);
+    FrmEdit1& f = d.openModule("MAIN.BAS", kMain);
     d.type(f, "Dim changed\r\n");
     f.UserChoose(f.cbProc(), 2);
     EXPECT_EQ(d.lastBox(), "Save or Lose Changes: The currenty entity has been changed,\nto save, "
@@ -77,7 +77,7 @@ TEST(EditorWindow, AnEditedSectionIsKeptOnceThenLost) {
 
 TEST(EditorWindow, SavingASectionToItsOwnFileMakesTheBackupFirst) {
     Desk d;
-    FrmEdit1 &f = d.openModule("MAIN.BAS", kMain);
+    FrmEdit1& f = d.openModule("MAIN.BAS", kMain);
     f.UserChoose(f.cbProc(), 1);
     d.type(f, "Sub A (x)\r\n  a = x * 2\r\nEnd Sub\r\n");
     Desk::menu(f, "mnuFileSave");
@@ -91,7 +91,7 @@ TEST(EditorWindow, SavingASectionToItsOwnFileMakesTheBackupFirst) {
 }
 
 struct Fault {
-    const char *name;
+    const char* name;
     FaultKind kind;
     int nth;
 };
@@ -103,7 +103,7 @@ class SaveUnderFault : public ::testing::TestWithParam<Fault> {};
 TEST_P(SaveUnderFault, LeavesModuleAndBackupIntact) {
     Desk d;
     test::PutFile(d.dir / "MAIN.BAK", "older backup\r\n");
-    FrmEdit1 &f = d.openModule("MAIN.BAS", kMain);
+    FrmEdit1& f = d.openModule("MAIN.BAS", kMain);
     f.UserChoose(f.cbProc(), 2);
     const std::string edited = "Sub B ()\r\n  b = 3\r\nEnd Sub\r\n";
     d.type(f, edited);
@@ -133,11 +133,11 @@ INSTANTIATE_TEST_SUITE_P(EverySave, SaveUnderFault,
                                            Fault{"Flush", FaultKind::Flush, 1},
                                            Fault{"Rename", FaultKind::Rename, 1},
                                            Fault{"DeleteOldBackup", FaultKind::Delete, 1}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EditorWindow, FileModeLimits) {
     Desk d;
-    FrmEdit1 &f = d.open();
+    FrmEdit1& f = d.open();
     struct Case {
         std::size_t size;
         std::string box;
@@ -153,7 +153,7 @@ TEST(EditorWindow, FileModeLimits) {
          "files!",
          false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         std::string text(c.size - 2, 'x');
         text += "\r\n";
         test::PutFile(d.dir / "big.txt", text);
@@ -168,7 +168,7 @@ TEST(EditorWindow, FileModeLimits) {
 TEST(EditorWindow, FileModeKeepsLfEndsAndAddsNoEmptyLine) {
     Desk d;
     test::PutFile(d.dir / "notes.txt", "one\ntwo\n");
-    FrmEdit1 &f = d.open();
+    FrmEdit1& f = d.open();
     d.sim.user().answerFileDialog(d.dir / "notes.txt");
     Desk::menu(f, "mnuFillAll");
     EXPECT_EQ(f.txtEdit().text(), "one\r\ntwo\r\n");
@@ -179,7 +179,7 @@ TEST(EditorWindow, FileModeKeepsLfEndsAndAddsNoEmptyLine) {
 
 TEST(EditorWindow, CantOpenLeavesTheText) {
     Desk d;
-    FrmEdit1 &f = d.open();
+    FrmEdit1& f = d.open();
     d.type(f, "kept");
     d.sim.user().answerFileDialog(d.dir / "missing.bas");
     Desk::menu(f, "mnuFileBas");
@@ -189,7 +189,7 @@ TEST(EditorWindow, CantOpenLeavesTheText) {
 
 TEST(EditorWindow, CloseAsksOnceAndNoClosesWithoutSaving) {
     Desk d;
-    FrmEdit1 &f = d.openModule("MAIN.BAS", kMain);
+    FrmEdit1& f = d.openModule("MAIN.BAS", kMain);
     d.type(f, "Dim other\r\n");
     d.sim.user().answerMsgBox(answer::No);
     Desk::menu(f, "mnuFileClose");
@@ -205,7 +205,7 @@ TEST(EditorWindow, CloseAsksOnceAndNoClosesWithoutSaving) {
 
 TEST(EditorWindow, CancelledUnloadKeepsTheWindowOpen) {
     Desk d;
-    FrmEdit1 &f = d.open();
+    FrmEdit1& f = d.open();
     d.type(f, "text");
     d.sim.user().answerMsgBox(answer::Cancel);
     f.UserClose();
@@ -217,7 +217,7 @@ TEST(EditorWindow, CancelledUnloadKeepsTheWindowOpen) {
 
 TEST(EditorCommands, CommentFromTheToolbarPastesOverTheSelection) {
     Desk d;
-    FrmEdit1 &f = d.open();
+    FrmEdit1& f = d.open();
     d.type(f, "  x = 1\r\n\r\ny");
     f.UserClick(f.ctl("tbComment"));
     d.sim.runtime().DoEvents();
@@ -227,15 +227,15 @@ TEST(EditorCommands, CommentFromTheToolbarPastesOverTheSelection) {
 
 TEST(EditorCommands, NoTextMessages) {
     Desk d;
-    FrmEdit1 &f = d.open();
-    const std::pair<const char *, const char *> cases[] = {
+    FrmEdit1& f = d.open();
+    const std::pair<const char*, const char*> cases[] = {
         {"mnuComment", "Error: You have no text selected!"},
         {"mnuIndent", "Error: You have no text to indent!"},
         {"mnuConcatenate", "Error: You have no text to concatenate!"},
         {"mnuPrint", "Error: You have no text selected!"},
     };
     d.type(f, "   ");
-    for (const auto &[menu, box] : cases) {
+    for (const auto& [menu, box] : cases) {
         Desk::menu(f, menu);
         EXPECT_EQ(d.lastBox(), box) << menu;
     }
@@ -247,10 +247,10 @@ TEST(EditorCommands, NoTextMessages) {
 
 TEST(EditorCommands, FindFindNextAndNotFound) {
     Desk d;
-    FrmEdit1 &f = d.open();
+    FrmEdit1& f = d.open();
     d.type(f, "ab ab");
     f.txtEdit().setSelection(0, 0);
-    d.sim.user().setModalDriver([](Form &dialog) {
+    d.sim.user().setModalDriver([](Form& dialog) {
         dialog.UserType(dialog.ctl("Text1"), "ab");
         dialog.UserClick(dialog.ctl("cmdFind"));
         return true;
@@ -269,11 +269,11 @@ TEST(EditorCommands, FindFindNextAndNotFound) {
 
 TEST(EditorCommands, MatchCaseAndCancel) {
     Desk d;
-    FrmEdit1 &f = d.open();
+    FrmEdit1& f = d.open();
     d.type(f, "xx ab");
     f.txtEdit().setSelection(0, 0);
     bool cancel = false;
-    d.sim.user().setModalDriver([&](Form &dialog) {
+    d.sim.user().setModalDriver([&](Form& dialog) {
         dialog.UserType(dialog.ctl("Text1"), "AB");
         dialog.UserClick(dialog.ctl("chkCase"));
         dialog.UserClick(dialog.ctl(cancel ? "cmdcancel" : "cmdFind"));
@@ -290,10 +290,10 @@ TEST(EditorCommands, MatchCaseAndCancel) {
 
 TEST(EditorCommands, ReplaceChangesTheWholeText) {
     Desk d;
-    FrmEdit1 &f = d.open();
+    FrmEdit1& f = d.open();
     d.type(f, "x + x\r\nx");
     f.txtEdit().setSelection(0, 1);
-    d.sim.user().setModalDriver([](Form &dialog) {
+    d.sim.user().setModalDriver([](Form& dialog) {
         dialog.UserType(dialog.ctl("txtFindWhat"), "x");
         dialog.UserType(dialog.ctl("txtReplaceWith"), "y");
         dialog.UserClick(dialog.ctl("chkCaseSensitive"));
@@ -308,7 +308,7 @@ TEST(EditorCommands, ReplaceChangesTheWholeText) {
 
 TEST(EditorCommands, ConcatenateAndClipboardKeys) {
     Desk d;
-    FrmEdit1 &f = d.open();
+    FrmEdit1& f = d.open();
     d.type(f, "def");
     d.sim.clipboard.SetText("abc");
     f.txtEdit().setSelection(0, 3);
@@ -320,14 +320,14 @@ TEST(EditorCommands, ConcatenateAndClipboardKeys) {
 TEST(EditorCommands, PrintPagesByOrientation) {
     for (int orientation : {1, 2}) {
         Desk d;
-        FrmEdit1 &f = d.open();
+        FrmEdit1& f = d.open();
         std::string text;
         for (int i = 1; i <= 60; ++i)
             text += (i == 2 ? "' note " : "line ") + std::to_string(i) + "\r\n";
         d.type(f, text);
         d.sim.printer.SetOrientation(orientation);
         d.sim.runtime().SendKeys("^P", true);
-        const auto &pages = d.sim.printer.pages();
+        const auto& pages = d.sim.printer.pages();
         ASSERT_EQ(pages.size(), orientation == 1 ? 1u : 2u);
         EXPECT_EQ(pages[0].lines[0], " ");
         EXPECT_EQ(pages[0].lines[2], "line 1");
@@ -343,7 +343,7 @@ TEST(EditorCommands, PrintPagesByOrientation) {
 
 TEST(EditorCommands, FontSizeToggleTwiceReturnsToNine) {
     Desk d;
-    FrmEdit1 &f = d.open();
+    FrmEdit1& f = d.open();
     Desk::menu(f, "menuFontSizeToggle");
     EXPECT_EQ(f.txtEdit().font().size, 6);
     Desk::menu(f, "menuFontSizeToggle");
@@ -352,7 +352,7 @@ TEST(EditorCommands, FontSizeToggleTwiceReturnsToNine) {
 
 TEST(EditorCommands, ConvertPastesTheBasicOverTheSelection) {
     Desk d;
-    FrmEdit1 &f = d.open();
+    FrmEdit1& f = d.open();
     d.type(f, "PROCEDURE Main\r\nRETURN\r\n");
     f.txtEdit().setSelection(0, static_cast<int>(f.txtEdit().text().size()));
     d.sim.runtime().SendKeys("{F6}", true);
@@ -369,7 +369,7 @@ TEST(TextBoxKeys, CutCopyPaste) {
         void Declare() override { add(Decl("Text1", ControlKind::TextBox, "hello world")); }
     } form(sim.runtime(), "frmPlain");
     form.Show();
-    Control &box = form.ctl("Text1");
+    Control& box = form.ctl("Text1");
     ASSERT_EQ(form.activeControl(), &box);
     box.setSelection(0, 5);
     sim.runtime().SendKeys("^c", true);

@@ -9,24 +9,24 @@
 namespace tk {
 namespace {
 
-std::string Names(const std::vector<ModuleSection> &sections) {
+std::string Names(const std::vector<ModuleSection>& sections) {
     std::string out;
-    for (const auto &s : sections)
+    for (const auto& s : sections)
         out += (out.empty() ? "" : ",") + SectionIndexEntry(s);
     return out;
 }
 
 struct ListCase {
-    const char *name;
-    const char *path;
+    const char* name;
+    const char* path;
     std::string bytes;
-    const char *sections;
+    const char* sections;
 };
 
 class SectionList : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(SectionList, NamesAndStarts) {
-    const ListCase &c = GetParam();
+    const ListCase& c = GetParam();
     EXPECT_EQ(Names(BuildSectionList(c.bytes, c.path)), c.sections);
 }
 
@@ -66,10 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
             "VERSION 4.00\r\nBegin VB.Form F\r\n   Begin VB.CommandButton C\r\n   End\r\nEnd\r\n"
             "Attribute VB_Name = \"F\"\r\nSub C_Click ()\r\nEnd Sub\r\n",
             "(declarations)|0000074,C_Click|0000099"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct LoadCase {
-    const char *name;
+    const char* name;
     std::string bytes;
     long start;
     bool declarations;
@@ -79,7 +79,7 @@ struct LoadCase {
 class SectionText : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(SectionText, IsLoaded) {
-    const LoadCase &c = GetParam();
+    const LoadCase& c = GetParam();
     LoadedSection s = LoadSection(c.bytes, c.start, c.declarations);
     EXPECT_FALSE(s.tooLarge);
     EXPECT_EQ(s.text, c.text);
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Sub A ()\r\nEnd Property\r\nEnd Sub\r\n"},
         LoadCase{"BlankFirstLineIsNoHeader", "\r\nDim x\r\nSub A ()\r\n", 1, true, "\r\nDim x\r\n"},
         LoadCase{"EmptySectionAtTheEnd", "Dim x\r\n", 8, true, ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SectionText, LimitsAndPastTheEnd) {
     std::string big = "Sub A ()\r\n";
@@ -117,7 +117,7 @@ TEST(SectionText, LimitsAndPastTheEnd) {
     try {
         LoadSection("Dim x\r\n", 20, true);
         FAIL() << "no error past the end";
-    } catch (const BasicError &e) {
+    } catch (const BasicError& e) {
         EXPECT_EQ(e.number(), err::InputPastEndOfFile);
     }
 }
@@ -131,12 +131,12 @@ TEST(SectionIndexEntries, ReadBack) {
 }
 
 TEST(HeaderNames, NameTheProcedure) {
-    const std::pair<const char *, const char *> cases[] = {
+    const std::pair<const char*, const char*> cases[] = {
         {"Sub A (x)", "A"},          {"Private Static Function Tally%()", "Tally"},
         {"public sub ab ()", "ab"},  {"' Sub A mentioned", ""},
         {"Dim SubA As Integer", ""}, {"PROCEDURE One", "One"},
     };
-    for (const auto &[line, name] : cases)
+    for (const auto& [line, name] : cases)
         EXPECT_EQ(HeaderProcedureName(line), name) << line;
 }
 

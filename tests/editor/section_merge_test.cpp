@@ -9,7 +9,7 @@ namespace tk {
 namespace {
 
 struct MergeCase {
-    const char *name;
+    const char* name;
     std::string module;
     std::string text;
     bool declarations;
@@ -21,7 +21,7 @@ struct MergeCase {
 class Merge : public ::testing::TestWithParam<MergeCase> {};
 
 TEST_P(Merge, Writes) {
-    const MergeCase &c = GetParam();
+    const MergeCase& c = GetParam();
     SectionMerge m = MergeSection(c.module, c.text, c.declarations, c.formFile);
     EXPECT_EQ(m.bytes, c.result);
     EXPECT_EQ(m.procedureFound, c.found);
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"FileWithoutFinalLineEndKeepsThat", "Dim a\r\nSub B ()\r\nEnd Sub",
                   "Sub B ()\r\n x\r\nEnd Sub\r\n", false, false,
                   "Dim a\r\nSub B ()\r\n x\r\nEnd Sub"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BackupName, CutsTheFileNameAtItsFirstDot) {
     EXPECT_EQ(BackupPathFor("C:\\MY.DIR\\MAIN.BAS", "BAK"), "C:\\MY.DIR\\MAIN.BAK");

@@ -15,7 +15,7 @@ namespace {
 struct Cli {
     test::TempDir dir;
     std::string out, err;
-    int Run(const std::string &args, const std::string &input = "") {
+    int Run(const std::string& args, const std::string& input = "") {
         test::PutFile(dir / "in", input);
         std::string cmd = std::string("cd '") + dir.path() + "' && '" + TINKERLY_EXE + "' " + args +
                           " < in > out 2> err";

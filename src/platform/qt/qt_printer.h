@@ -20,8 +20,8 @@ class QtPrinter : public Printer {
 
     void SetOrientation(int orientation) override;
     int Orientation() const override { return orientation_; }
-    void SetFont(const std::string &name, double size, bool bold) override;
-    void PrintLine(const std::string &text) override;
+    void SetFont(const std::string& name, double size, bool bold) override;
+    void PrintLine(const std::string& text) override;
     void NewPage() override;
     void EndDoc() override;
 
