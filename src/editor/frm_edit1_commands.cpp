@@ -188,6 +188,8 @@ void FrmEdit1::find() {
     dialog.Show(true);
     if (dialog.loaded())
         dialog.Unload();
+    // Back to the editor, as when a modal dialog hands back to its owner.
+    desktop().Activate(*this);
     // Cancel closes the dialog without searching.
     if (!dialog.cancelled)
         search();
@@ -223,6 +225,7 @@ void FrmEdit1::replace() {
     slot->Show(true);
     if (slot->loaded())
         slot->Unload();
+    desktop().Activate(*this);
     if (addin_.FindWhat != "")
         txtEdit().setText(ReplaceAll(txtEdit().text(), addin_.FindWhat, addin_.ReplaceWith));
 }
