@@ -13,6 +13,9 @@ int RunCloneForm(Io& io, Args args);
 int RunCopyControls(Io& io, Args args);
 int RunDeleteControls(Io& io, Args args);
 int RunScript(Io& io, Args args);
+int RunSections(Io& io, Args args);
+int RunSection(Io& io, Args args);
+int RunSaveSection(Io& io, Args args);
 int RunProject(Io& io, Args args);
 int RunCodegen(Io& io, Args args);
 int RunIcons(Io& io, Args args);
@@ -54,6 +57,19 @@ const std::vector<Subcommand>& Subcommands() {
          "    --list-flags TYPE     print the flag entries of a type and nothing else\n",
          "tinkerly codegen commondialog --type open --filter \"All Files (*.*)|*.*\" --flag "
          "OFN_READONLY"},
+        {"sections", "FILE",
+         "List a module's sections as the editor's Module Open does: NAME|START, START in bytes "
+         "from 1",
+         RunSections, "", "tinkerly sections MAIN.BAS"},
+        {"section", "FILE NAME",
+         "Print one section of a module (\"(declarations)\" or a procedure) with the file's line "
+         "ends",
+         RunSection, "", "tinkerly section MAIN.BAS Report"},
+        {"save-section", "FILE NAME < TEXT",
+         "Replace a section with standard input as the editor's Save does, after copying FILE to "
+         "its .BAK backup",
+         RunSaveSection, "",
+         "tinkerly section MAIN.BAS Report | sed s/x/y/ | tinkerly save-section MAIN.BAS Report"},
         {"project", "FILE",
          "Open a .vbp or .mak project as the IDE does and list its files and forms", RunProject},
         {"icons", "FILE [--extract DIR]",

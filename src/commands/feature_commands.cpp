@@ -6,6 +6,7 @@
 #include "codegen/frm_cmd_designer.h"
 #include "codegen/frm_input_box.h"
 #include "codegen/frm_msgbox.h"
+#include "editor/frm_edit1.h"
 #include "formfile/form_file_flows.h"
 #include "help/frm_help_context_id.h"
 #include "host/host.h"
@@ -100,6 +101,7 @@ void CodeFinderObj::AfterClick() {
 void EditorObj::AfterClick() {
     prepare();
     findVBWindow();
+    ShowEditor(addin_);
 }
 
 void IconClipperObj::AfterClick() {
