@@ -3,12 +3,15 @@
 
 #include "cli.h"
 
+#include "codewin/indenter.h"
 #include "codewin/text_commands.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -34,14 +37,20 @@ std::string WithCrLfLineEnds(std::string_view bytes) {
             break;
         }
         out.append(bytes, i, lf - i);
-        if (lf == 0 || bytes[lf - 1] != '\r') out.push_back('\r');
+        if (lf == 0 || bytes[lf - 1] != '\r')
+            out.push_back('\r');
         out.push_back('\n');
         i = lf;
     }
     return out;
 }
 
-std::string Transform(TextCommand command, const std::string& text, int width) {
+bool Write(Io &io, const std::string &bytes) {
+    io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(io.out);
+}
+
+std::string Transform(TextCommand command, const std::string &text, int width) {
     switch (command) {
     case TextCommand::Comment:
         return CommentText(text);
@@ -53,13 +62,66 @@ std::string Transform(TextCommand command, const std::string& text, int width) {
     return {};
 }
 
+// Indent carries its levels from line to line, so lines are indented as
+// they arrive and written out in bounded pieces: a deep nest can make the
+// output far longer than the input. A bare LF ends a line as CR LF does,
+// and every line written ends in CR LF.
+class IndentWriter {
+  public:
+    IndentWriter(Io &io, int width) : io_(io), indenter_(width) { out_.reserve(2 * kBlockSize); }
+
+    // `bytes` holds whole lines, each ended by LF.
+    void Lines(std::string_view bytes) {
+        std::size_t pos = 0;
+        while (pos < bytes.size()) {
+            std::size_t lf = bytes.find('\n', pos);
+            std::size_t end = lf > pos && bytes[lf - 1] == '\r' ? lf - 1 : lf;
+            Line(bytes.substr(pos, end - pos));
+            pos = lf + 1;
+        }
+    }
+
+    // The text's last line, which has no line end.
+    void Last(std::string_view line) { Line(line); }
+
+    bool Finish() {
+        Flush();
+        return written_;
+    }
+
+  private:
+    void Line(std::string_view raw) {
+        Indenter::Line line = indenter_.Next(raw);
+        for (std::int64_t left = line.indent; left > 0;) {
+            std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(left, kBlockSize));
+            out_.append(n, ' ');
+            left -= static_cast<std::int64_t>(n);
+            if (out_.size() >= kBlockSize)
+                Flush();
+        }
+        out_.append(line.text);
+        out_.append("\r\n");
+        if (out_.size() >= kBlockSize)
+            Flush();
+    }
+
+    void Flush() {
+        written_ = written_ && Write(io_, out_);
+        out_.clear();
+    }
+
+    Io &io_;
+    Indenter indenter_;
+    std::string out_;
+    bool written_ = true;
+};
+
 // Reads FILE, or standard input for "" and "-", a block at a time: calls
 // `block(bytes)` until the input ends. Returns false, having said why, when
 // the file cannot be opened or read.
-template <typename Block>
-bool ReadBlocks(Io& io, const std::string& path, Block block) {
+template <typename Block> bool ReadBlocks(Io &io, const std::string &path, Block block) {
     std::ifstream file;
-    std::istream* in = &io.in;
+    std::istream *in = &io.in;
     if (!path.empty() && path != "-") {
         file.open(path, std::ios::binary);
         if (!file) {
@@ -72,8 +134,10 @@ bool ReadBlocks(Io& io, const std::string& path, Block block) {
     while (true) {
         in->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
         std::size_t got = static_cast<std::size_t>(in->gcount());
-        if (got > 0) block(std::string_view(buffer.data(), got));
-        if (!*in) break;
+        if (got > 0)
+            block(std::string_view(buffer.data(), got));
+        if (!*in)
+            break;
     }
     if (in->bad()) {
         io.err << "tinkerly: " << (in == &file ? path : "standard input") << ": read error\n";
@@ -82,12 +146,7 @@ bool ReadBlocks(Io& io, const std::string& path, Block block) {
     return true;
 }
 
-bool Write(Io& io, const std::string& bytes) {
-    io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(io.out);
-}
-
-int RunTextCommand(Io& io, Args args, TextCommand command) {
+int RunTextCommand(Io &io, Args args, TextCommand command) {
     int width = kDefaultIndentWidth;
     if (command == TextCommand::Indent) {
         std::string value;
@@ -101,37 +160,49 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
     }
     if (std::string unknown = UnknownOption(args); !unknown.empty())
         return UsageError(io, "unknown option '" + unknown + "'");
-    if (args.size() > 1) return UsageError(io, "expected at most one FILE");
+    if (args.size() > 1)
+        return UsageError(io, "expected at most one FILE");
     const std::string path = args.empty() ? std::string() : args[0];
 
-    // Comment and Uncomment treat each line on its own, so whole lines are
-    // transformed as they arrive and a large file never sits in memory
-    // twice over. Indent carries its levels from the text's start to its
-    // end and takes the text in one piece.
-    const bool byLines = command != TextCommand::Indent;
-    std::string pending;  // bytes not yet transformed
+    // Whole lines are transformed as they arrive, so a large file never
+    // sits in memory.
+    std::optional<IndentWriter> indent;
+    if (command == TextCommand::Indent)
+        indent.emplace(io, width);
+    std::string pending; // bytes not yet transformed
     bool any = false;
     bool written = true;
     bool read = ReadBlocks(io, path, [&](std::string_view block) {
         any = true;
         pending.append(block);
-        if (!byLines) return;
         // Only the new block can hold a new line end; a long line is not
         // searched again for each block it spans.
         std::size_t inBlock = block.rfind('\n');
-        if (inBlock == std::string_view::npos) return;
+        if (inBlock == std::string_view::npos)
+            return;
         std::size_t lastLf = pending.size() - block.size() + inBlock;
+        if (indent) {
+            indent->Lines(std::string_view(pending).substr(0, lastLf + 1));
+            pending.erase(0, lastLf + 1);
+            return;
+        }
         std::string lines = WithCrLfLineEnds(std::string_view(pending).substr(0, lastLf + 1));
         pending.erase(0, lastLf + 1);
         written = written && Write(io, Transform(command, lines, width));
     });
-    if (!read) return 1;
+    if (!read)
+        return 1;
     if (!any) {
-        if (command != TextCommand::Comment) return 0;
+        if (command != TextCommand::Comment)
+            return 0;
         io.err << "No text selected.\n";
         return 1;
     }
-    if (!pending.empty()) {
+    if (indent) {
+        if (!pending.empty())
+            indent->Last(pending);
+        written = indent->Finish();
+    } else if (!pending.empty()) {
         written = written && Write(io, Transform(command, WithCrLfLineEnds(pending), width));
     }
     io.out.flush();
@@ -144,12 +215,16 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
 
 } // namespace
 
-int RunComment(Io& io, Args args) { return RunTextCommand(io, std::move(args), TextCommand::Comment); }
+int RunComment(Io &io, Args args) {
+    return RunTextCommand(io, std::move(args), TextCommand::Comment);
+}
 
-int RunUncomment(Io& io, Args args) {
+int RunUncomment(Io &io, Args args) {
     return RunTextCommand(io, std::move(args), TextCommand::Uncomment);
 }
 
-int RunIndent(Io& io, Args args) { return RunTextCommand(io, std::move(args), TextCommand::Indent); }
+int RunIndent(Io &io, Args args) {
+    return RunTextCommand(io, std::move(args), TextCommand::Indent);
+}
 
 } // namespace tk::cli

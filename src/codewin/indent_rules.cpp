@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <string>
 
 namespace tk {
@@ -13,26 +15,26 @@ namespace tk {
 namespace {
 
 enum class Match {
-    Prefix,     // the line begins with one of the texts
-    Exact,      // the line is the text
-    Word,       // the line is the text, or the text and a blank begin it
-    FirstWord,  // the line begins with the text and its first word is the text
+    Prefix,    // the line begins with one of the texts
+    Exact,     // the line is the text
+    Word,      // the line is the text, or the text and a blank begin it
+    FirstWord, // the line begins with the text and its first word is the text
 };
 
 enum class Effect {
-    OpenIfBlock,     // opens only when nothing but a comment follows Then
-    Open,            // the following lines one level in
-    OpenSelect,      // as Open, and the first Case after it opens too
-    Case,            // the first Case opens; later ones step back out first
-    StartProcedure,  // a header is always at level 0, its body at one level
-    Else,            // this line one level out, the following lines back in
-    Close,           // this line and the following ones one level out
-    CloseSelect,     // out of both the Case and the Select level
+    OpenIfBlock,    // opens only when nothing but a comment follows Then
+    Open,           // the following lines one level in
+    OpenSelect,     // as Open, and the first Case after it opens too
+    Case,           // the first Case opens; later ones step back out first
+    StartProcedure, // a header is always at level 0, its body at one level
+    Else,           // this line one level out, the following lines back in
+    Close,          // this line and the following ones one level out
+    CloseSelect,    // out of both the Case and the Select level
 };
 
 struct KeywordRule {
     Match match;
-    std::array<std::string_view, 6> texts;  // unused slots stay empty
+    std::array<std::string_view, 6> texts; // unused slots stay empty
     Effect effect;
 };
 
@@ -73,7 +75,8 @@ bool MatchesText(Match match, std::string_view line, std::string_view text) {
         return line == text ||
                (line.size() > text.size() && StartsWith(line, text) && line[text.size()] == ' ');
     case Match::FirstWord: {
-        if (!StartsWith(line, text)) return false;
+        if (!StartsWith(line, text))
+            return false;
         std::string rest(line);
         return GetNextPlainWord(rest) == text;
     }
@@ -81,19 +84,33 @@ bool MatchesText(Match match, std::string_view line, std::string_view text) {
     return false;
 }
 
-bool Matches(const KeywordRule& rule, std::string_view line) {
-    // Every line is tried against every rule, so the first byte decides
-    // cheaply for most texts before the full comparison.
+bool Matches(const KeywordRule &rule, std::string_view line) {
     return std::any_of(rule.texts.begin(), rule.texts.end(), [&](std::string_view text) {
-        return !text.empty() && !line.empty() && line.front() == text.front() &&
-               MatchesText(rule.match, line, text);
+        return !text.empty() && line.front() == text.front() && MatchesText(rule.match, line, text);
     });
 }
 
-void ApplyEffect(Effect effect, std::string_view line, IndentLevels& lv, int width) {
+// For each first byte of a line, the rules with a text that starts with it:
+// most lines are tried against two or three rules, not all of them.
+using RuleSet = std::uint32_t;
+static_assert(kKeywordRules.size() <= 32);
+
+std::array<RuleSet, 256> RulesByFirstByte() {
+    std::array<RuleSet, 256> table{};
+    for (std::size_t r = 0; r < kKeywordRules.size(); ++r)
+        for (std::string_view text : kKeywordRules[r].texts)
+            if (!text.empty())
+                table[static_cast<unsigned char>(text.front())] |= RuleSet{1} << r;
+    return table;
+}
+
+const std::array<RuleSet, 256> kRulesByFirstByte = RulesByFirstByte();
+
+void ApplyEffect(Effect effect, std::string_view line, IndentLevels &lv, int width) {
     switch (effect) {
     case Effect::OpenIfBlock:
-        if (IfOpensBlock(line)) lv.next = lv.current + width;
+        if (IfOpensBlock(line))
+            lv.next = lv.current + width;
         break;
     case Effect::Open:
         lv.next = lv.current + width;
@@ -136,8 +153,13 @@ bool IsWordChar(char c) {
 
 } // namespace
 
-void ApplyKeywordRules(std::string_view line, IndentLevels& levels, int width) {
-    for (const auto& rule : kKeywordRules) {
+void ApplyKeywordRules(std::string_view line, IndentLevels &levels, int width) {
+    if (line.empty())
+        return;
+    // The rules keep their order: the lowest matching one applies.
+    for (RuleSet left = kRulesByFirstByte[static_cast<unsigned char>(line.front())]; left != 0;
+         left &= left - 1) {
+        const KeywordRule &rule = kKeywordRules[static_cast<std::size_t>(std::countr_zero(left))];
         if (Matches(rule, line)) {
             ApplyEffect(rule.effect, line, levels, width);
             return;
@@ -170,7 +192,8 @@ bool IfOpensBlock(std::string_view line) {
 
 bool IsLabelLine(std::string_view line) {
     std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos) return false;
+    if (colon == std::string_view::npos)
+        return false;
     std::size_t quote = line.find('"');
     std::size_t apostrophe = line.find('\'');
     constexpr auto none = std::string_view::npos;

@@ -1,7 +1,7 @@
 // The built tinkerly binary on small files and on standard input.
 
-#include "support/corpus.h"
 #include "codewin/text_commands.h"
+#include "support/corpus.h"
 
 #include <gtest/gtest.h>
 
@@ -21,31 +21,31 @@ struct Result {
     std::string err;
 };
 
-std::string ReadFile(const fs::path& path) {
+std::string ReadFile(const fs::path &path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
+void WriteFile(const fs::path &path, const std::string &bytes) {
     std::ofstream file(path, std::ios::binary);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 class CliRun {
-public:
+  public:
     CliRun() {
         std::string pattern = (fs::temp_directory_path() / "tk_codewin_cli_XXXXXX").string();
         dir_ = mkdtemp(pattern.data());
     }
     ~CliRun() { fs::remove_all(dir_); }
 
-    fs::path Write(const std::string& name, const std::string& bytes) const {
+    fs::path Write(const std::string &name, const std::string &bytes) const {
         WriteFile(dir_ / name, bytes);
         return dir_ / name;
     }
 
     // Runs `tinkerly ARGS`, with `stdinFile` (or nothing) as standard input.
-    Result Run(const std::string& args, const fs::path& stdinFile = "/dev/null") const {
+    Result Run(const std::string &args, const fs::path &stdinFile = "/dev/null") const {
         std::string command = std::string("'") + TK_TINKERLY_BIN + "' " + args + " <'" +
                               stdinFile.string() + "' >'" + (dir_ / "out").string() + "' 2>'" +
                               (dir_ / "err").string() + "'";
@@ -57,28 +57,30 @@ public:
         return r;
     }
 
-private:
+  private:
     fs::path dir_;
 };
 
 struct CliCase {
-    const char* name;
-    std::string args;  // "{in}" stands for the input file's path
+    const char *name;
+    std::string args; // "{in}" stands for the input file's path
     std::string input;
     bool viaStdin;
     int exitCode;
     std::string out;
-    std::string err;  // exact, or a prefix of the single line when usage is set
+    std::string err; // exact, or a prefix of the single line when usage is set
     bool usage = false;
 };
 
 // Failures name the row rather than dumping its bytes.
-void PrintTo(const CliCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CliCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class Cli : public ::testing::TestWithParam<CliCase> {};
 
 TEST_P(Cli, Table) {
-    const auto& c = GetParam();
+    const auto &c = GetParam();
     CliRun run;
     fs::path in = run.Write("in.bas", c.input);
     std::string args = c.args;
@@ -118,29 +120,31 @@ INSTANTIATE_TEST_SUITE_P(
                 "No text selected.\n"},
         CliCase{"empty_uncomment_is_silent", "uncomment", "", true, 0, "", ""},
         CliCase{"empty_indent_is_silent", "indent {in}", "", false, 0, "", ""},
-        CliCase{"width_of_two_digits", "indent --width 10 {in}", "x\n", false, 2, "", "tinkerly: ",
-                true},
-        CliCase{"width_not_a_digit", "indent --width x {in}", "x\n", false, 2, "", "tinkerly: ",
-                true},
-        CliCase{"width_without_value", "indent {in} --width", "x\n", false, 2, "", "tinkerly: ",
-                true},
+        CliCase{"width_of_two_digits", "indent --width 10 {in}", "x\n", false, 2, "",
+                "tinkerly: ", true},
+        CliCase{"width_not_a_digit", "indent --width x {in}", "x\n", false, 2, "",
+                "tinkerly: ", true},
+        CliCase{"width_without_value", "indent {in} --width", "x\n", false, 2, "",
+                "tinkerly: ", true},
         CliCase{"width_is_only_for_indent", "comment --width 3 {in}", "x\n", false, 2, "",
                 "tinkerly: ", true},
         CliCase{"unknown_option", "uncomment --tabs {in}", "x\n", false, 2, "", "tinkerly: ", true},
         CliCase{"two_files", "comment {in} {in}", "x\n", false, 2, "", "tinkerly: ", true},
         CliCase{"missing_file", "comment /nonexistent/none.bas", "", false, 1, "",
                 "tinkerly: /nonexistent/none.bas", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 // A whole LF-only module through the binary gives what the engine gives on
 // the same lines with CR LF, as the add-in would see them on the clipboard.
 TEST(CliOnCorpus, MatchesTheEngineOnCrLfText) {
     TK_REQUIRE_CORPUS();
-    std::string bytes = ReadFile(std::string(TK_CORPUS_DIR) + "/vb/vimac-NetCaravel3/forms/frmMain.frm");
+    std::string bytes =
+        ReadFile(std::string(TK_CORPUS_DIR) + "/vb/vimac-NetCaravel3/forms/frmMain.frm");
     ASSERT_EQ(bytes.find('\r'), std::string::npos) << "the file is expected with LF line ends";
     std::string crlf;
     for (char c : bytes) {
-        if (c == '\n') crlf += '\r';
+        if (c == '\n')
+            crlf += '\r';
         crlf += c;
     }
     CliRun run;
@@ -155,18 +159,28 @@ TEST(CliOnCorpus, MatchesTheEngineOnCrLfText) {
 }
 
 // Files larger than what the tool reads at a time: a CR LF split between
-// two reads, a line longer than two reads, LF and CR LF lines mixed.
+// two reads, a line longer than two reads, LF and CR LF lines mixed, and
+// blocks open across reads, so Indent's levels must carry from one read to
+// the next.
 TEST(CliOnLargeInput, LinesAcrossReadsComeOutAsFromTheWholeText) {
     std::string bytes = std::string(65535, 'x') + "\r\n";
     bytes += "  ' " + std::string(150000, 'y') + "\n";
+    constexpr const char *kCode[] = {"If a Then", "\tFor i = 1 To 3", "Select Case i", "Case 1",
+                                     "Case Else", "End Select",       "Next i  ",      "Else",
+                                     "End If"};
     for (int i = 0; i < 20000; ++i) {
-        bytes += std::string(static_cast<std::size_t>(i % 13), ' ') + "'a" + std::to_string(i);
+        bytes += std::string(static_cast<std::size_t>(i % 13), ' ');
+        if (i % 4 == 0)
+            bytes += kCode[(i / 4) % std::size(kCode)];
+        else
+            bytes += "'a" + std::to_string(i);
         bytes += i % 3 == 0 ? "\n" : "\r\n";
     }
     bytes += "   'last  ";
     std::string crlf;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) crlf += '\r';
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+            crlf += '\r';
         crlf += bytes[i];
     }
     CliRun run;
