@@ -1,12 +1,12 @@
 #include "editor/xbase/word_scanners.h"
 
-#include "text/blank.h"
-#include "text/report_error_text.h"
-#include "text/text.h"
 #include "editor/xbase/replace.h"
 #include "editor/xbase/run_time_error.h"
 #include "platform/basic_error.h"
 #include "platform/services.h"
+#include "text/blank.h"
+#include "text/report_error_text.h"
+#include "text/text.h"
 
 #include <algorithm>
 
@@ -27,14 +27,13 @@ bool IsOperandChar(char c) {
     return IsVBWordChar(c) || c == '(' || c == ')' || c == '[' || c == ']';
 }
 
-void Report(ErrorReporter& reporter, const std::exception& e, const char* procedure) {
+void Report(ErrorReporter &reporter, const std::exception &e, const char *procedure) {
     int number = BasicErrorNumber(e);
     reporter.Report(number, ErrorText(number), procedure);
 }
 
 // Runs a cursor scan over `text` and drops what it consumed.
-template <class Scan>
-std::string TakeFront(std::string& text, Scan&& scan) {
+template <class Scan> std::string TakeFront(std::string &text, Scan &&scan) {
     TextCursor cursor(text);
     std::string word = scan(cursor);
     text.erase(0, cursor.pos);
@@ -48,7 +47,7 @@ TextCursor::TextCursor(std::string_view t) : text(t) {
     end = last == std::string_view::npos ? 0 : last + 1;
 }
 
-std::string NextVBWord(TextCursor& c) {
+std::string NextVBWord(TextCursor &c) {
     std::string word;
     while (!c.AtBlank()) {
         char ch = c.text[c.pos++];
@@ -61,38 +60,39 @@ std::string NextVBWord(TextCursor& c) {
     return word;
 }
 
-std::string GetNextVBWord(TextCursor& cursor, ErrorReporter& reporter) {
+std::string GetNextVBWord(TextCursor &cursor, ErrorReporter &reporter) {
     try {
         return NextVBWord(cursor);
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         Report(reporter, e, "GetNextVBWord");
         return {};
     }
 }
 
-std::string GetNextVBWord(TextCursor& cursor, Dialogs& dialogs) {
+std::string GetNextVBWord(TextCursor &cursor, Dialogs &dialogs) {
     try {
         return NextVBWord(cursor);
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         dialogs.MsgBox(ErrorText(BasicErrorNumber(e)), 16, "Tinkerly Error");
         return {};
     }
 }
 
-std::string GetNextVBWord(std::string& text, ErrorReporter& reporter) {
-    return TakeFront(text, [&](TextCursor& c) { return GetNextVBWord(c, reporter); });
+std::string GetNextVBWord(std::string &text, ErrorReporter &reporter) {
+    return TakeFront(text, [&](TextCursor &c) { return GetNextVBWord(c, reporter); });
 }
 
-std::string GetNextVBWord(std::string& text, Dialogs& dialogs) {
-    return TakeFront(text, [&](TextCursor& c) { return GetNextVBWord(c, dialogs); });
+std::string GetNextVBWord(std::string &text, Dialogs &dialogs) {
+    return TakeFront(text, [&](TextCursor &c) { return GetNextVBWord(c, dialogs); });
 }
 
-std::string GetNextWord(WordScan& s, ErrorReporter& reporter) {
+std::string GetNextWord(WordScan &s, ErrorReporter &reporter) {
     std::string word;
     try {
         // Past the end of the text a character reads as nothing, as Mid does.
         long limit = std::min(s.WordLength, static_cast<long>(s.WordText.size()));
-        if (s.WordPos < 1 && s.WordPos <= s.WordLength) Raise(err::InvalidProcedureCall);
+        if (s.WordPos < 1 && s.WordPos <= s.WordLength)
+            Raise(err::InvalidProcedureCall);
         bool blanks = false;
         while (s.WordPos <= limit) {
             char c = s.WordText[static_cast<std::size_t>(s.WordPos - 1)];
@@ -114,13 +114,15 @@ std::string GetNextWord(WordScan& s, ErrorReporter& reporter) {
                     return word;
                 }
                 word.push_back(c);
-                if (s.WordPos <= limit && s.WordText[static_cast<std::size_t>(s.WordPos - 1)] == '\n') {
+                if (s.WordPos <= limit &&
+                    s.WordText[static_cast<std::size_t>(s.WordPos - 1)] == '\n') {
                     word.push_back('\n');
                     ++s.WordPos;
                 }
                 return word;
             } else if (code == 223 || code == 181 || code == 239 || code == 167) {
-                if (word.empty()) return std::string(1, c);
+                if (word.empty())
+                    return std::string(1, c);
                 --s.WordPos;
                 return word;
             } else if (blanks) {
@@ -130,19 +132,20 @@ std::string GetNextWord(WordScan& s, ErrorReporter& reporter) {
                 word.push_back(c);
             }
         }
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         Report(reporter, e, "GetNextWord");
     }
     return word;
 }
 
-std::string NextPSOWord(TextCursor& c) {
+std::string NextPSOWord(TextCursor &c) {
     std::string word;
     int depth = 0;
     bool inQuote = false;
     while (!c.AtBlank()) {
         char ch = c.text[c.pos];
-        if (ch == '"') inQuote = !inQuote;
+        if (ch == '"')
+            inQuote = !inQuote;
         if (ch == '(' && !inQuote) {
             ++depth;
         } else if (ch == ')' && !inQuote) {
@@ -158,37 +161,44 @@ std::string NextPSOWord(TextCursor& c) {
             continue;
         }
         ++c.pos;
-        if (IsBlank(word)) continue;
-        if (depth > 0) ReplaceFirst(word, "(", "");
-        if (!IsBlank(word)) return word;
+        if (IsBlank(word))
+            continue;
+        if (depth > 0)
+            ReplaceFirst(word, "(", "");
+        if (!IsBlank(word))
+            return word;
     }
-    if (depth > 0) ReplaceFirst(word, "(", "");
+    if (depth > 0)
+        ReplaceFirst(word, "(", "");
     return word;
 }
 
-std::string GetNextPSOWord(TextCursor& cursor, ErrorReporter& reporter) {
+std::string GetNextPSOWord(TextCursor &cursor, ErrorReporter &reporter) {
     try {
         return NextPSOWord(cursor);
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         Report(reporter, e, "GetNextPSOWord");
         return {};
     }
 }
 
-std::string GetNextPSOWord(std::string& text, ErrorReporter& reporter) {
-    return TakeFront(text, [&](TextCursor& c) { return GetNextPSOWord(c, reporter); });
+std::string GetNextPSOWord(std::string &text, ErrorReporter &reporter) {
+    return TakeFront(text, [&](TextCursor &c) { return GetNextPSOWord(c, reporter); });
 }
 
-std::string NextPlainWord(TextCursor& c, std::string_view extra) {
-    std::string word;
-    while (!c.AtBlank()) {
-        char ch = c.text[c.pos++];
-        if (IsLetterOrDigit(ch) || extra.find(ch) != std::string_view::npos) {
-            word.push_back(ch);
-        } else if (!word.empty()) {
-            break;
-        }
-    }
+std::string_view NextPlainWord(TextCursor &c, std::string_view extra) {
+    // A word is one run of word characters, so it is a piece of the text.
+    auto inWord = [&](char ch) {
+        return IsLetterOrDigit(ch) || extra.find(ch) != std::string_view::npos;
+    };
+    while (!c.AtBlank() && !inWord(c.text[c.pos]))
+        ++c.pos;
+    std::size_t start = c.pos;
+    while (!c.AtBlank() && inWord(c.text[c.pos]))
+        ++c.pos;
+    std::string_view word = c.text.substr(start, c.pos - start);
+    if (!c.AtBlank())
+        ++c.pos; // the delimiter that ended the word
     return word;
 }
 
