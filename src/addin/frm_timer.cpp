@@ -6,7 +6,9 @@
 namespace tk {
 
 FrmTimer::FrmTimer(AddIn& addin)
-    : Form(addin.runtime, "frmTimer", "TKTimer"), CommonDialog1(addin.runtime), addin_(addin) {}
+    : Form(addin.runtime, "frmTimer", "TKTimer"), CommonDialog1(addin.runtime), addin_(addin) {
+    attachDialog("CommonDialog1", CommonDialog1);
+}
 
 void FrmTimer::Declare() {
     ControlDecl timer;

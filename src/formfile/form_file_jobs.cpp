@@ -1,31 +1,27 @@
 #include "formfile/form_file_jobs.h"
 
 #include "formfile/form_paths.h"
+#include "platform/replace_session.h"
 
 namespace tk {
 
 namespace {
 
 // Runs one file step and gives its failure the role of the file.
-template <class Step>
-auto AsRole(FormRole role, Step&& step) {
+template <class Step> auto AsRole(FormRole role, Step &&step) {
     try {
         return step();
-    } catch (const FormFileError&) {
+    } catch (const FormFileError &) {
         throw;
-    } catch (const BasicError& e) {
+    } catch (const BasicError &e) {
         throw FormFileError(role, e.number(), e.description());
     }
 }
 
 } // namespace
 
-void ReplaceFormFile(FileSystem& fs, const std::string& path, std::string_view bytes) {
-    fs.SafeReplace(path, TempPathFor(path), bytes);
-}
-
-CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
-                              const std::string& newPath, const std::string& newName) {
+CloneFileResult CloneFormFile(FileSystem &fs, const std::string &sourcePath,
+                              const std::string &newPath, const std::string &newName) {
     FormFileEngine engine;
     engine.CloneMode = true;
     // The same file under another spelling would be overwritten by its clone.
@@ -35,46 +31,52 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
     std::string source = AsRole(FormRole::Source, [&] { return fs.ReadAll(sourcePath); });
     CloneResult clone = engine.Clone(source, sourcePath, newPath, newName);
     AsRole(FormRole::Target, [&] {
-        ReplaceFormFile(fs, newPath, clone.bytes);
+        fs.ReplaceFile(newPath, clone.bytes);
         return 0;
     });
 
     CloneFileResult result;
     result.newPath = fs.Resolve(newPath);
-    if (!clone.copyCompanion) return result;
+    if (!clone.copyCompanion)
+        return result;
     // The companion copy is best effort, as in the IDE: the form stands
     // without it. Its bytes are replaced safely all the same.
     result.companionFrom = fs.Resolve(clone.companionFrom);
     result.companionTo = fs.Resolve(clone.companionTo);
     try {
         std::string pictures = fs.ReadAll(result.companionFrom);
-        ReplaceFormFile(fs, result.companionTo, pictures);
+        fs.ReplaceFile(result.companionTo, pictures);
         result.companionCopied = true;
-    } catch (const BasicError& e) {
+    } catch (const BasicError &e) {
         result.companionError = e.description();
     }
     return result;
 }
 
-void CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string& sourcePath,
-                      const std::string& targetPath) {
+void CopyControlsFile(FileSystem &fs, FormFileEngine &engine, const std::string &sourcePath,
+                      const std::string &targetPath) {
     if (SameFormPath(sourcePath, targetPath) || fs.SameFile(sourcePath, targetPath))
         throw FormFileError(FormRole::Target, err::InvalidProcedureCall,
                             "Output Form Name can't be the same as the original!");
     std::string source = AsRole(FormRole::Source, [&] { return fs.ReadAll(sourcePath); });
-    std::string target = AsRole(FormRole::Target, [&] { return fs.ReadAll(targetPath); });
+    // The target stays locked from its read to its rewrite.
+    auto session =
+        AsRole(FormRole::Target, [&] { return std::make_unique<ReplaceSession>(fs, targetPath); });
+    std::string target = AsRole(FormRole::Target, [&] { return session->Read(); });
     std::string merged = engine.Copy(source, target);
     AsRole(FormRole::Target, [&] {
-        ReplaceFormFile(fs, targetPath, merged);
+        session->Commit(merged);
         return 0;
     });
 }
 
-void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string& path) {
-    std::string form = AsRole(FormRole::Source, [&] { return fs.ReadAll(path); });
+void DeleteControlsFile(FileSystem &fs, FormFileEngine &engine, const std::string &path) {
+    auto session =
+        AsRole(FormRole::Source, [&] { return std::make_unique<ReplaceSession>(fs, path); });
+    std::string form = AsRole(FormRole::Source, [&] { return session->Read(); });
     std::string kept = engine.Delete(form);
     AsRole(FormRole::Source, [&] {
-        ReplaceFormFile(fs, path, kept);
+        session->Commit(kept);
         return 0;
     });
 }

@@ -11,6 +11,7 @@ void CommonDialog::cancelled() {
 }
 
 void CommonDialog::setAction(int action) {
+    action_ = action;
     Dialogs& d = runtime_.dialogs();
     switch (action) {
     case cdl::ActionOpen:

@@ -41,6 +41,7 @@ public:
     // Setting Action shows the dialog (1 open, 2 save, 3 colour, 4 font,
     // 5 printer, 6 help).
     void setAction(int action);
+    int action() const { return action_; }  // the last one set
     void ShowOpen() { setAction(cdl::ActionOpen); }
     void ShowSave() { setAction(cdl::ActionSave); }
     void ShowColor() { setAction(cdl::ActionColor); }
@@ -51,6 +52,7 @@ public:
 private:
     void cancelled();
     Runtime& runtime_;
+    int action_ = 0;
 };
 
 } // namespace tk

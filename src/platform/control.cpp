@@ -1,8 +1,12 @@
 #include "platform/control.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/basic_error.h"
+#include "platform/drives.h"
+#include "platform/file_system.h"
+#include "platform/path.h"
 #include "platform/form.h"
 #include "platform/runtime.h"
 
@@ -68,6 +72,35 @@ Control::Control(Form& form, const ControlDecl& d, Hwnd hwnd)
         text_ = d.caption;
     else
         caption_ = d.caption;
+    refreshListing();
+}
+
+std::string Control::listedDirectory() const {
+    if (!path_.empty()) return form_.runtime().files().Resolve(path_);
+    std::error_code ec;
+    return std::filesystem::current_path(ec).string();
+}
+
+void Control::refreshListing() {
+    std::vector<std::string> names;
+    try {
+        switch (kind_) {
+        case ControlKind::DriveList: names = FileSystemRoots(); break;
+        case ControlKind::DirList: {
+            std::string dir = listedDirectory();
+            for (const auto& sub : form_.runtime().files().ListDirectories(dir))
+                names.push_back(JoinPath(dir, sub));
+            break;
+        }
+        case ControlKind::FileList: names = form_.runtime().files().List(listedDirectory(), pattern_); break;
+        default: return;
+        }
+    } catch (const BasicError&) {
+        // A directory that is gone lists nothing.
+    }
+    items_ = std::move(names);
+    selected_.assign(items_.size(), false);
+    listIndex_ = -1;
 }
 
 std::string Control::displayName() const {
@@ -243,12 +276,14 @@ void Control::setPicture(const std::string& v) {
 void Control::setPath(const std::string& v) {
     if (v == path_) return;
     path_ = v;
+    refreshListing();
     changed();
     form_.Fire(*this, Event::Change);
 }
 
 void Control::setPattern(const std::string& v) {
     pattern_ = v;
+    refreshListing();
     changed();
 }
 

@@ -131,16 +131,23 @@ public:
     const std::string& picture() const { return picture_; }
     void setPicture(const std::string& v);
 
-    // Drive, directory and file lists.
+    // Drive, directory and file lists. Their items follow the file system:
+    // a drive list the roots and mount points, a directory list the
+    // subdirectories of its path (as full paths), a file list the names in
+    // its path that match its pattern. An empty path is the current
+    // directory. Setting the path raises Change.
     const std::string& path() const { return path_; }
     void setPath(const std::string& v);
     const std::string& pattern() const { return pattern_; }
     void setPattern(const std::string& v);
+    // Lists the file system again (Refresh).
+    void refreshListing();
 
     FontChoice& font() { return font_; }
 
 private:
     void changed();
+    std::string listedDirectory() const;
     Form& form_;
     std::string name_;
     ControlKind kind_;

@@ -4,7 +4,7 @@
 
 namespace tk {
 
-std::string FileSystem::ReadAll(const std::string& path) {
+std::string FileSystem::ReadAll(const std::string &path) {
     auto file = Open(path, OpenMode::Read);
     std::string bytes;
     bytes.resize(static_cast<std::size_t>(file->Size()));
@@ -15,13 +15,15 @@ std::string FileSystem::ReadAll(const std::string& path) {
             // Usually the end: probe before growing, which would copy it all.
             char probe[4096];
             std::size_t n = file->Read(probe, sizeof probe);
-            if (n == 0) break;
+            if (n == 0)
+                break;
             bytes.append(probe, n);
             got += n;
             continue;
         }
         std::size_t n = file->Read(bytes.data() + got, bytes.size() - got);
-        if (n == 0) break;
+        if (n == 0)
+            break;
         got += n;
     }
     bytes.resize(got);
@@ -29,43 +31,16 @@ std::string FileSystem::ReadAll(const std::string& path) {
     return bytes;
 }
 
-void FileSystem::WriteAll(const std::string& path, std::string_view bytes) {
+void FileSystem::WriteAll(const std::string &path, std::string_view bytes) {
     auto file = Open(path, OpenMode::Truncate);
     file->Write(bytes);
     file->Close();
 }
 
-void FileSystem::Append(const std::string& path, std::string_view bytes) {
+void FileSystem::Append(const std::string &path, std::string_view bytes) {
     auto file = Open(path, OpenMode::Append);
     file->Write(bytes);
     file->Close();
-}
-
-void FileSystem::SafeReplace(const std::string& path, const std::string& tempPath,
-                             std::string_view bytes) {
-    std::string target = Resolve(path);
-    std::string temp = Resolve(tempPath);
-    if (target == temp) Raise(err::InvalidProcedureCall, "The temporary file is the file itself: " + path);
-    if (IsDirectory(target)) Raise(err::PathFileAccessError);
-    bool existed = Exists(target);
-
-    auto file = Open(temp, OpenMode::Truncate);
-    try {
-        file->Write(bytes);
-        file->Flush();
-        file->Close();
-        file.reset();
-        if (existed) CopyPermissions(target, temp);
-        RenameOver(temp, target);
-    } catch (...) {
-        file.reset();
-        try {
-            Kill(temp);
-        } catch (const std::exception&) {
-            // The first failure is the one to report.
-        }
-        throw;
-    }
 }
 
 } // namespace tk

@@ -180,7 +180,38 @@ void Form::UserDblClick(Control& control) {
 
 void Form::UserClose() { Unload(UnloadMode::FormControlMenu); }
 
-void Form::OnKeys(const std::vector<KeyStroke>&) {}
+void Form::OnKeys(const std::vector<KeyStroke>& strokes) {
+    for (const KeyStroke& stroke : strokes)
+        if (Control* menu = MenuForShortcut(stroke)) Fire(*menu, Event::Click);
+}
+
+Control* Form::MenuForShortcut(const KeyStroke& stroke) const {
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    for (const auto& c : controls_) {
+        if (c->kind() != ControlKind::Menu || c->shortcut().empty()) continue;
+        bool usable = true;
+        for (const Control* m = c.get(); m; m = m->container()) usable = usable && m->enabled() && m->visible();
+        if (!usable) continue;
+        std::vector<KeyStroke> keys;
+        try {
+            keys = ParseKeys(c->shortcut());
+        } catch (const BasicError&) {
+            continue;
+        }
+        if (keys.size() == 1 && keys[0].named == stroke.named && keys[0].modifiers == stroke.modifiers &&
+            upper(keys[0].ch) == upper(stroke.ch))
+            return c.get();
+    }
+    return nullptr;
+}
+
+void Form::attachDialog(const std::string& controlName, CommonDialog& dialog) { dialogs_[controlName] = &dialog; }
+
+CommonDialog* Form::commonDialog(const std::string& controlName) const {
+    for (const auto& [name, dialog] : dialogs_)
+        if (EqualsNoCase(name, controlName)) return dialog;
+    return nullptr;
+}
 
 void Form::ControlChanged(Control& control) {
     if (loaded_) runtime_.controlChanged(control);

@@ -17,6 +17,7 @@
 namespace tk {
 
 class Runtime;
+class CommonDialog;
 
 // Why a form is being unloaded, as QueryUnload reports it.
 enum class UnloadMode { FormControlMenu = 0, FormCode = 1, AppWindows = 2, TaskManager = 3 };
@@ -63,7 +64,16 @@ public:
     void UserClose();  // the control menu's Close
 
     void RequestClose() override { UserClose(); }
+    // Keystrokes sent to the form: a menu line's shortcut clicks it.
     void OnKeys(const std::vector<KeyStroke>& strokes) override;
+    // The enabled menu line whose shortcut is this stroke, if any.
+    Control* MenuForShortcut(const KeyStroke& stroke) const;
+
+    // A common dialog control keeps its properties in a CommonDialog the
+    // form class owns; the class names it here under the control's name so
+    // tools (scenario dumps) can read it.
+    void attachDialog(const std::string& controlName, CommonDialog& dialog);
+    CommonDialog* commonDialog(const std::string& controlName) const;
 
     // Tells the views a control changed.
     void ControlChanged(Control& control);
@@ -94,6 +104,7 @@ private:
     bool inLoad_ = false;
     std::vector<std::unique_ptr<Control>> controls_;
     std::map<std::pair<std::string, Event>, Handler> handlers_;
+    std::map<std::string, CommonDialog*> dialogs_;
 };
 
 } // namespace tk

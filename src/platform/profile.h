@@ -18,15 +18,16 @@ namespace tk {
 // key is missing or the file cannot be read.
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, int bufferSize,
-                                    const std::string& fileName, FileSystem& files);
+                                    const std::string &fileName, FileSystem &files);
 
 // Sets `key` in `section` to `value`, creating the file, the section or the
-// key as needed; new lines end in CR LF. The file is replaced safely
-// (through "<file>.tk~"), so a failure leaves it as it was. Raises 5 for a
+// key as needed; new lines end in CR LF. The file is locked from the read
+// to the rewrite and replaced safely, so a failure leaves it as it was. Raises 5 for a
 // name or value that would not read back as written (a line break, an
 // empty name, "]" in a section, "=" in a key, a key starting "[" or ";"),
 // and the file system's errors.
-void WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
-                               const std::string& fileName, FileSystem& files);
+void WritePrivateProfileString(std::string_view section, std::string_view key,
+                               std::string_view value, const std::string &fileName,
+                               FileSystem &files);
 
 } // namespace tk

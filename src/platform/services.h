@@ -29,6 +29,8 @@ public:
     };
     virtual void SetBitmap(const Bitmap& bitmap) = 0;
     virtual bool HasBitmap() = 0;
+    // The bitmap held, or an empty one (width 0).
+    virtual Bitmap GetBitmap() = 0;
 };
 
 // What a file, colour, font or printer dialog is asked and answers. The

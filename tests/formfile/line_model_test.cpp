@@ -14,8 +14,8 @@ namespace tk {
 namespace {
 
 struct LineCase {
-    const char* name;
-    const char* line;
+    const char *name;
+    const char *line;
     bool start, end, menu;
 };
 
@@ -35,7 +35,7 @@ TEST(FormLineTests, BlockStartEndAndMenu) {
         {"MenuPrefixOnly", "Begin VB.MenuBar x", true, false, true},
         {"Property", "   Caption         =   \"End\"", false, false, false},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(IsBlockStart(c.line), c.start);
         EXPECT_EQ(IsBlockEnd(c.line), c.end);
@@ -58,7 +58,7 @@ TEST(FormLineTests, ContainmentTestsAreCaseSensitive) {
 
 TEST(FormLineTests, ProcedureHeaders) {
     struct Case {
-        const char* line;
+        const char *line;
         std::optional<std::string> name;
     };
     const Case cases[] = {
@@ -79,7 +79,7 @@ TEST(FormLineTests, ProcedureHeaders) {
         {"Subroutine ()", std::nullopt},
         {"Dim Sub1 As Integer", std::nullopt},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(ProcedureName(c.line), c.name);
     }
@@ -118,26 +118,24 @@ TEST(SelectionTie, AddNestedNameTakesTheThirdWord) {
     EXPECT_TRUE(engine.SelectedControls[2].ControlType.empty());
 }
 
-TEST(FormPaths, TempBaseAndCompanion) {
+TEST(FormPaths, BaseAndCompanion) {
     struct Case {
-        const char* path;
-        const char* temp;
-        const char* base;
-        const char* companion;
+        const char *path;
+        const char *base;
+        const char *companion;
     };
     const Case cases[] = {
-        {"C:\\VB\\FORM1.FRM", "C:\\VB\\FORM1.x_x", "FORM1", "C:\\VB\\FORM1.FRX"},
-        {"C:\\MY.DIR\\MAIN.FRM", "C:\\MY.DIR\\MAIN.x_x", "MAIN", "C:\\MY.DIR\\MAIN.FRX"},
-        {"C:\\FRMS\\MAIN.FRM", "C:\\FRMS\\MAIN.x_x", "MAIN", "C:\\FRMS\\MAIN.FRX"},
-        {"/tmp/my.dir/Main.frm", "/tmp/my.dir/Main.x_x", "Main", "/TMP/MY.DIR/MAIN.FRX"},
-        {"/tmp/a.b.frm", "/tmp/a.x_x", "a", "/TMP/A.B.FRX"},
-        {"C:\\VB\\NOEXT", "C:\\VB\\NOEXT.x_x", "NOEXT", "C:\\VB\\NOEXT.FRX"},
-        {"C:\\VB\\MAIN.x_x", "C:\\VB\\MAIN.x_x.x_x", "MAIN", "C:\\VB\\MAIN.FRX"},
-        {"main.frm", "main.x_x", "main", "MAIN.FRX"},
+        {"C:\\VB\\FORM1.FRM", "FORM1", "C:\\VB\\FORM1.FRX"},
+        {"C:\\MY.DIR\\MAIN.FRM", "MAIN", "C:\\MY.DIR\\MAIN.FRX"},
+        {"C:\\FRMS\\MAIN.FRM", "MAIN", "C:\\FRMS\\MAIN.FRX"},
+        {"/tmp/my.dir/Main.frm", "Main", "/TMP/MY.DIR/MAIN.FRX"},
+        {"/tmp/a.b.frm", "a", "/TMP/A.B.FRX"},
+        {"C:\\VB\\NOEXT", "NOEXT", "C:\\VB\\NOEXT.FRX"},
+        {"C:\\VB\\MAIN.x_x", "MAIN", "C:\\VB\\MAIN.FRX"},
+        {"main.frm", "main", "MAIN.FRX"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(TempPathFor(c.path), c.temp);
         EXPECT_EQ(BaseNameOf(c.path), c.base);
         EXPECT_EQ(CompanionPathFor(c.path), c.companion);
     }

@@ -7,6 +7,7 @@
 #include "platform/runtime.h"
 #include "scenario/commands.h"
 #include "scenario/escape.h"
+#include "scenario/runtime_properties.h"
 #include "scenario/session.h"
 
 namespace tk::scenario {
@@ -17,8 +18,25 @@ std::string Flag(bool b) {
     return b ? "True" : "False";
 }
 
+std::string Hex(std::uint32_t rgb) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out = "#";
+    for (int shift = 20; shift >= 0; shift -= 4)
+        out += digits[(rgb >> shift) & 0xF];
+    return out;
+}
+
+// The text, and when the clipboard holds a picture the colour of its
+// top-left pixel.
 void Clipboard(Runner &r, const Args &) {
-    r.Print("clipboard: " + Quote(r.session().sim().runtime().clipboard().GetText()) + "\n");
+    tk::Clipboard &clipboard = r.session().sim().runtime().clipboard();
+    std::string text = "clipboard: " + Quote(clipboard.GetText()) + "\n";
+    if (clipboard.HasBitmap()) {
+        tk::Clipboard::Bitmap bitmap = clipboard.GetBitmap();
+        if (!bitmap.pixels.empty())
+            text += "clipboard bitmap: top-left " + Hex(bitmap.pixels[0] & 0xFFFFFF) + "\n";
+    }
+    r.Print(text);
 }
 
 void Code(Runner &r, const Args &a) {
@@ -141,19 +159,40 @@ void State(Runner &r, const Args &a) {
     r.Fail("unknown state name " + name);
 }
 
-// A designed control's property as the add-in reads it.
+// A run-time window's control, "." for the window: an array element that
+// does not exist is the run time's error 340, a name the window does not
+// have at all a script error.
+Control *RuntimeControl(Runner &r, Form &form, const std::string &spec) {
+    if (spec == ".")
+        return nullptr;
+    std::size_t open = spec.find('(');
+    if (open == std::string::npos || spec.back() != ')')
+        return &r.FindControl(form, spec);
+    std::string name = spec.substr(0, open);
+    int index = r.Number(spec.substr(open + 1, spec.size() - open - 2));
+    if (Control *c = form.find(name, index))
+        return c;
+    if (!form.find(name))
+        r.Fail("no control " + spec + " on " + form.name());
+    Raise(err::ControlArrayElementMissing,
+          "Control array element '" + std::to_string(index) + "' doesn't exist");
+}
+
+// A designed control's property as the add-in reads it, or a property of
+// a window of the run time (the add-in's own windows).
 void Property(Runner &r, const Args &a) {
     const std::string &formName = r.Arg(a, 2);
     const std::string &control = r.Arg(a, 3);
     const std::string &prop = r.Arg(a, 4);
     r.session().Start();
-    ide::DesignForm *form = r.session().ide().workspace().form(formName);
-    if (!form)
-        r.Fail("no form named " + formName);
     std::string head = "property " + formName + "." + control + "." + prop;
+    ide::DesignForm *design = r.session().ide().workspace().form(formName);
+    Form *window = design ? nullptr : &r.FindForm(formName);
     try {
-        r.Print(head + " = " +
-                Quote(form->property(control == "." ? std::string() : control, prop)) + "\n");
+        std::string value =
+            design ? design->property(control == "." ? std::string() : control, prop)
+                   : RuntimeProperty(*window, RuntimeControl(r, *window, control), prop);
+        r.Print(head + " = " + Quote(value) + "\n");
     } catch (const BasicError &e) {
         r.Print(head + ": error " + std::to_string(e.number()) + "\n");
     }

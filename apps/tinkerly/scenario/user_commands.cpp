@@ -6,6 +6,7 @@
 #include "ide/ide.h"
 #include "ide/workspace.h"
 #include "platform/basic_error.h"
+#include "platform/file_system.h"
 #include "platform/form.h"
 #include "platform/runtime.h"
 #include "scenario/commands.h"
@@ -123,10 +124,21 @@ void Check(Runner &r, const Args &a) {
         f.UserClick(c);
 }
 
+// A list or combo box item by its text; a directory list opens the folder
+// (relative to the project's folder), a drive list the root given, and
+// either fires its Change as a person's choice does.
 void Choose(Runner &r, const Args &a) {
     Form &f = r.FindForm(r.Arg(a, 1));
     Control &c = r.FindControl(f, r.Arg(a, 2));
     const std::string &item = r.Arg(a, 3);
+    if (c.kind() == ControlKind::DirList || c.kind() == ControlKind::DriveList) {
+        std::string path = c.kind() == ControlKind::DirList ? r.session().Path(item) : item;
+        if (!r.session().sim().files().IsDirectory(path))
+            r.Fail("no directory " + Quote(item));
+        if (c.enabled())
+            c.setPath(path);
+        return;
+    }
     int index = -1;
     for (std::size_t i = 0; i < c.items().size(); ++i)
         if (c.items()[i] == item)

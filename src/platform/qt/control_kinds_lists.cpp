@@ -104,10 +104,13 @@ DriveView::DriveView(FormView &owner, Control &c, QWidget *parent) : ControlView
 }
 
 void DriveView::syncContent() {
-    // One file system, one root; a drive the program named is offered too.
-    QStringList drives{"/"};
+    // The roots and mount points the model lists; a drive the program
+    // named is offered too.
+    QStringList drives;
+    for (const std::string &root : control().items())
+        drives << PathToQt(root);
     QString current = PathToQt(control().path());
-    if (!current.isEmpty() && current != "/")
+    if (!current.isEmpty() && !drives.contains(current))
         drives << current;
     QStringList shown;
     for (int i = 0; i < combo_->count(); ++i)

@@ -57,6 +57,21 @@ void QtClipboard::SetBitmap(const Bitmap &bitmap) {
     QGuiApplication::clipboard()->setImage(image);
 }
 
+Clipboard::Bitmap QtClipboard::GetBitmap() {
+    Bitmap bitmap;
+    QImage image = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull())
+        return bitmap;
+    bitmap.width = image.width();
+    bitmap.height = image.height();
+    bitmap.pixels.reserve(static_cast<std::size_t>(bitmap.width) * bitmap.height);
+    for (int y = 0; y < bitmap.height; ++y) {
+        const auto *row = reinterpret_cast<const std::uint32_t *>(image.constScanLine(y));
+        bitmap.pixels.insert(bitmap.pixels.end(), row, row + bitmap.width);
+    }
+    return bitmap;
+}
+
 bool QtClipboard::HasBitmap() {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     return data && data->hasImage();

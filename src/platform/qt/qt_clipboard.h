@@ -17,6 +17,7 @@ class QtClipboard : public Clipboard {
     void Clear() override;
     void SetBitmap(const Bitmap &bitmap) override;
     bool HasBitmap() override;
+    Bitmap GetBitmap() override;
 };
 
 } // namespace tk::qt

@@ -28,6 +28,7 @@ public:
         hasText_ = false;
     }
     bool HasBitmap() override { return bitmap_.width > 0; }
+    Bitmap GetBitmap() override { return bitmap_; }
     const Bitmap& bitmap() const { return bitmap_; }
 
 private:
