@@ -45,12 +45,12 @@ std::string WithCrLfLineEnds(std::string_view bytes) {
     return out;
 }
 
-bool Write(Io &io, const std::string &bytes) {
+bool Write(Io& io, const std::string& bytes) {
     io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(io.out);
 }
 
-std::string Transform(TextCommand command, const std::string &text, int width) {
+std::string Transform(TextCommand command, const std::string& text, int width) {
     switch (command) {
     case TextCommand::Comment:
         return CommentText(text);
@@ -68,7 +68,7 @@ std::string Transform(TextCommand command, const std::string &text, int width) {
 // and every line written ends in CR LF.
 class IndentWriter {
   public:
-    IndentWriter(Io &io, int width) : io_(io), indenter_(width) { out_.reserve(2 * kBlockSize); }
+    IndentWriter(Io& io, int width) : io_(io), indenter_(width) { out_.reserve(2 * kBlockSize); }
 
     // `bytes` holds whole lines, each ended by LF.
     void Lines(std::string_view bytes) {
@@ -110,7 +110,7 @@ class IndentWriter {
         out_.clear();
     }
 
-    Io &io_;
+    Io& io_;
     Indenter indenter_;
     std::string out_;
     bool written_ = true;
@@ -119,9 +119,9 @@ class IndentWriter {
 // Reads FILE, or standard input for "" and "-", a block at a time: calls
 // `block(bytes)` until the input ends. Returns false, having said why, when
 // the file cannot be opened or read.
-template <typename Block> bool ReadBlocks(Io &io, const std::string &path, Block block) {
+template <typename Block> bool ReadBlocks(Io& io, const std::string& path, Block block) {
     std::ifstream file;
-    std::istream *in = &io.in;
+    std::istream* in = &io.in;
     if (!path.empty() && path != "-") {
         file.open(path, std::ios::binary);
         if (!file) {
@@ -146,7 +146,7 @@ template <typename Block> bool ReadBlocks(Io &io, const std::string &path, Block
     return true;
 }
 
-int RunTextCommand(Io &io, Args args, TextCommand command) {
+int RunTextCommand(Io& io, Args args, TextCommand command) {
     int width = kDefaultIndentWidth;
     if (command == TextCommand::Indent) {
         std::string value;
@@ -215,15 +215,15 @@ int RunTextCommand(Io &io, Args args, TextCommand command) {
 
 } // namespace
 
-int RunComment(Io &io, Args args) {
+int RunComment(Io& io, Args args) {
     return RunTextCommand(io, std::move(args), TextCommand::Comment);
 }
 
-int RunUncomment(Io &io, Args args) {
+int RunUncomment(Io& io, Args args) {
     return RunTextCommand(io, std::move(args), TextCommand::Uncomment);
 }
 
-int RunIndent(Io &io, Args args) {
+int RunIndent(Io& io, Args args) {
     return RunTextCommand(io, std::move(args), TextCommand::Indent);
 }
 

@@ -84,7 +84,7 @@ bool MatchesText(Match match, std::string_view line, std::string_view text) {
     return false;
 }
 
-bool Matches(const KeywordRule &rule, std::string_view line) {
+bool Matches(const KeywordRule& rule, std::string_view line) {
     return std::any_of(rule.texts.begin(), rule.texts.end(), [&](std::string_view text) {
         return !text.empty() && line.front() == text.front() && MatchesText(rule.match, line, text);
     });
@@ -106,7 +106,7 @@ std::array<RuleSet, 256> RulesByFirstByte() {
 
 const std::array<RuleSet, 256> kRulesByFirstByte = RulesByFirstByte();
 
-void ApplyEffect(Effect effect, std::string_view line, IndentLevels &lv, int width) {
+void ApplyEffect(Effect effect, std::string_view line, IndentLevels& lv, int width) {
     switch (effect) {
     case Effect::OpenIfBlock:
         if (IfOpensBlock(line))
@@ -153,13 +153,13 @@ bool IsWordChar(char c) {
 
 } // namespace
 
-void ApplyKeywordRules(std::string_view line, IndentLevels &levels, int width) {
+void ApplyKeywordRules(std::string_view line, IndentLevels& levels, int width) {
     if (line.empty())
         return;
     // The rules keep their order: the lowest matching one applies.
     for (RuleSet left = kRulesByFirstByte[static_cast<unsigned char>(line.front())]; left != 0;
          left &= left - 1) {
-        const KeywordRule &rule = kKeywordRules[static_cast<std::size_t>(std::countr_zero(left))];
+        const KeywordRule& rule = kKeywordRules[static_cast<std::size_t>(std::countr_zero(left))];
         if (Matches(rule, line)) {
             ApplyEffect(rule.effect, line, levels, width);
             return;

@@ -94,14 +94,14 @@ char LowerChar(char ch) {
 
 std::string UCase(std::string_view s) {
     std::string r(s);
-    for (char &c : r)
+    for (char& c : r)
         c = Up(c);
     return r;
 }
 
 std::string LCase(std::string_view s) {
     std::string r(s);
-    for (char &c : r)
+    for (char& c : r)
         c = kLower[static_cast<unsigned char>(c)];
     return r;
 }

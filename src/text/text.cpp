@@ -22,7 +22,7 @@ long CountLines(std::string_view text) {
 namespace {
 
 // Scans for line n starting at `pos`, which begins line `from`.
-std::string LineFrom(std::string_view text, long n, long from, std::size_t pos, std::size_t &next) {
+std::string LineFrom(std::string_view text, long n, long from, std::size_t pos, std::size_t& next) {
     for (long line = from; line < n; ++line) {
         std::size_t hit = text.find(CrLf, pos);
         if (hit == std::string_view::npos) {
@@ -46,7 +46,7 @@ std::string LineFrom(std::string_view text, long n, long from, std::size_t pos, 
 
 } // namespace
 
-std::string GetLine(std::string_view text, long n, LineCursor &cursor) {
+std::string GetLine(std::string_view text, long n, LineCursor& cursor) {
     if (n < 1)
         return {};
     bool same = cursor.text == text.data() && cursor.size == text.size();
@@ -69,7 +69,7 @@ std::string GetLine(std::string_view text, long n) {
     return GetLine(text, n, fresh);
 }
 
-std::string_view TakePlainWord(std::string_view &text, std::string_view extra) {
+std::string_view TakePlainWord(std::string_view& text, std::string_view extra) {
     // The rest of the text is blank once we are past its last non-blank.
     std::size_t last = text.find_last_not_of(' ');
     std::size_t end = last == std::string_view::npos ? 0 : last + 1;
@@ -90,7 +90,7 @@ std::string_view TakePlainWord(std::string_view &text, std::string_view extra) {
     return word;
 }
 
-std::string GetNextPlainWord(std::string &text, std::string_view extra) {
+std::string GetNextPlainWord(std::string& text, std::string_view extra) {
     std::string_view rest(text);
     std::string word(TakePlainWord(rest, extra));
     text.erase(0, text.size() - rest.size());

@@ -21,12 +21,12 @@ struct Result {
     std::string err;
 };
 
-std::string ReadFile(const fs::path &path) {
+std::string ReadFile(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-void WriteFile(const fs::path &path, const std::string &bytes) {
+void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream file(path, std::ios::binary);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
@@ -39,13 +39,13 @@ class CliRun {
     }
     ~CliRun() { fs::remove_all(dir_); }
 
-    fs::path Write(const std::string &name, const std::string &bytes) const {
+    fs::path Write(const std::string& name, const std::string& bytes) const {
         WriteFile(dir_ / name, bytes);
         return dir_ / name;
     }
 
     // Runs `tinkerly ARGS`, with `stdinFile` (or nothing) as standard input.
-    Result Run(const std::string &args, const fs::path &stdinFile = "/dev/null") const {
+    Result Run(const std::string& args, const fs::path& stdinFile = "/dev/null") const {
         std::string command = std::string("'") + TK_TINKERLY_BIN + "' " + args + " <'" +
                               stdinFile.string() + "' >'" + (dir_ / "out").string() + "' 2>'" +
                               (dir_ / "err").string() + "'";
@@ -62,7 +62,7 @@ class CliRun {
 };
 
 struct CliCase {
-    const char *name;
+    const char* name;
     std::string args; // "{in}" stands for the input file's path
     std::string input;
     bool viaStdin;
@@ -73,14 +73,14 @@ struct CliCase {
 };
 
 // Failures name the row rather than dumping its bytes.
-void PrintTo(const CliCase &c, std::ostream *os) {
+void PrintTo(const CliCase& c, std::ostream* os) {
     *os << c.name;
 }
 
 class Cli : public ::testing::TestWithParam<CliCase> {};
 
 TEST_P(Cli, Table) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     CliRun run;
     fs::path in = run.Write("in.bas", c.input);
     std::string args = c.args;
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"two_files", "comment {in} {in}", "x\n", false, 2, "", "tinkerly: ", true},
         CliCase{"missing_file", "comment /nonexistent/none.bas", "", false, 1, "",
                 "tinkerly: /nonexistent/none.bas", true}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A whole LF-only module through the binary gives what the engine gives on
 // the same lines with CR LF, as the add-in would see them on the clipboard.
@@ -165,7 +165,7 @@ TEST(CliOnCorpus, MatchesTheEngineOnCrLfText) {
 TEST(CliOnLargeInput, LinesAcrossReadsComeOutAsFromTheWholeText) {
     std::string bytes = std::string(65535, 'x') + "\r\n";
     bytes += "  ' " + std::string(150000, 'y') + "\n";
-    constexpr const char *kCode[] = {"If a Then", "\tFor i = 1 To 3", "Select Case i", "Case 1",
+    constexpr const char* kCode[] = {"If a Then", "\tFor i = 1 To 3", "Select Case i", "Case 1",
                                      "Case Else", "End Select",       "Next i  ",      "Else",
                                      "End If"};
     for (int i = 0; i < 20000; ++i) {

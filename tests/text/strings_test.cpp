@@ -50,7 +50,7 @@ TEST(FoldedText, FindsAsInStrNoCaseDoes) {
         {"aaaa", "aa", 3},
     };
     FoldedText folded;
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         long expected = InStrNoCase(c.text, c.find, static_cast<long>(c.from) + 1);
         std::size_t got = folded.Find(c.text, c.find, c.from);
         EXPECT_EQ(got == std::string_view::npos ? 0 : static_cast<long>(got) + 1, expected)

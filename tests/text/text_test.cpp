@@ -10,7 +10,7 @@ using namespace tk;
 namespace {
 
 struct LinesCase {
-    const char *name;
+    const char* name;
     std::string text;
     std::vector<std::string> lines;
 };
@@ -18,7 +18,7 @@ struct LinesCase {
 class Lines : public ::testing::TestWithParam<LinesCase> {};
 
 TEST_P(Lines, CountAndEachLineInTurnMatchFreshScans) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     ASSERT_EQ(CountLines(c.text), static_cast<long>(c.lines.size()));
     LineCursor cursor;
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LinesCase{"empty_piece_between_pairs", "a\r\n\r\nb", {"a", "", "b"}},
                       LinesCase{"only_crlf", "\r\n", {""}},
                       LinesCase{"lone_lf_is_not_a_line_end", "a\nb\r\nc", {"a\nb", "c"}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GetLine, OutOfOrderCallScansFromTheStart) {
     std::string text = "one\r\ntwo\r\nthree";
@@ -51,7 +51,7 @@ TEST(GetLine, OutOfOrderCallScansFromTheStart) {
 }
 
 struct WordCase {
-    const char *name;
+    const char* name;
     std::string text;
     std::string extra;
     std::vector<std::string> words; // successive calls
@@ -61,15 +61,15 @@ struct WordCase {
 class PlainWords : public ::testing::TestWithParam<WordCase> {};
 
 TEST_P(PlainWords, SuccessiveCalls) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     std::string text = c.text;
-    for (const auto &expected : c.words)
+    for (const auto& expected : c.words)
         EXPECT_EQ(GetNextPlainWord(text, c.extra), expected);
     EXPECT_EQ(text, c.rest);
 
     // The view form takes the same words and leaves the same rest.
     std::string_view view = c.text;
-    for (const auto &expected : c.words)
+    for (const auto& expected : c.words)
         EXPECT_EQ(TakePlainWord(view, c.extra), expected);
     EXPECT_EQ(view, c.rest);
 }
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"high_bytes_are_delimiters", "ni\xF1o", "", {"ni", "o"}, ""},
         WordCase{"word_ends_at_the_text", "  ab", "", {"ab", ""}, ""},
         WordCase{"delimiters_only", "(+)", "", {""}, ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplaceAll, EveryOccurrenceAndNeverRescansReplacement) {
     EXPECT_EQ(ReplaceAll("C:\\FRMS\\A.FRM", "FRM", "FRX"), "C:\\FRXS\\A.FRX");

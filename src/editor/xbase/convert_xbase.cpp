@@ -37,7 +37,7 @@ std::string AsName(std::string word) {
 
 class XBaseConverter {
   public:
-    XBaseConverter(ErrorReporter &reporter, Dialogs *dialogs)
+    XBaseConverter(ErrorReporter& reporter, Dialogs* dialogs)
         : reporter_(reporter), dialogs_(dialogs) {}
 
     void Run(std::string_view text);
@@ -137,10 +137,10 @@ class XBaseConverter {
     void Return();
     void Select();
 
-    ErrorReporter &reporter_;
-    Dialogs *dialogs_;
+    ErrorReporter& reporter_;
+    Dialogs* dialogs_;
     XBaseState s_;
-    std::string &line_ = s_.WorkLine;
+    std::string& line_ = s_.WorkLine;
     FoldedText folded_; // the work line folded for the searches without case
     std::string alias_;
     std::string out_;
@@ -777,11 +777,11 @@ Next XBaseConverter::ProcedureCall() {
 
 } // namespace
 
-std::string ConvertXBaseBlock(std::string_view text, ErrorReporter &reporter, Dialogs *dialogs) {
+std::string ConvertXBaseBlock(std::string_view text, ErrorReporter& reporter, Dialogs* dialogs) {
     XBaseConverter converter(reporter, dialogs);
     try {
         converter.Run(text);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         int number = BasicErrorNumber(e);
         reporter.Report(number, ErrorText(number), "ConvertXBaseBlock");
     }

@@ -21,7 +21,7 @@ std::string FilterComment(std::string_view comment) {
     return Trim(comment);
 }
 
-std::string ConvertContains(std::string_view line, ErrorReporter &reporter) {
+std::string ConvertContains(std::string_view line, ErrorReporter& reporter) {
     std::string copy(line);
     std::string left;
     while (Contains(copy, "$")) {
@@ -58,7 +58,7 @@ namespace {
 // Rewrites every word holding the doubled operator inside an expression,
 // until none is left: a leading operator gives <before>(x), a trailing one
 // <after>(x).
-void ConvertInExpression(std::string &line, std::string_view op, std::string_view extra,
+void ConvertInExpression(std::string& line, std::string_view op, std::string_view extra,
                          std::string_view before, std::string_view after) {
     while (Contains(line, op)) {
         std::string copy = line;
@@ -144,7 +144,7 @@ std::string RenameReserved(std::string_view line) {
         std::string_view word = NextPlainWord(words, "_");
         if (word.size() < 4 || word.size() > 8)
             continue; // no reserved name is shorter or longer
-        for (const auto &[reserved, renamed] : kRenames) {
+        for (const auto& [reserved, renamed] : kRenames) {
             if (EqualsNoCase(word, reserved)) {
                 ReplaceFirst(result, LCase(word), renamed);
                 break;

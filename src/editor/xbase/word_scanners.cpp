@@ -27,13 +27,13 @@ bool IsOperandChar(char c) {
     return IsVBWordChar(c) || c == '(' || c == ')' || c == '[' || c == ']';
 }
 
-void Report(ErrorReporter &reporter, const std::exception &e, const char *procedure) {
+void Report(ErrorReporter& reporter, const std::exception& e, const char* procedure) {
     int number = BasicErrorNumber(e);
     reporter.Report(number, ErrorText(number), procedure);
 }
 
 // Runs a cursor scan over `text` and drops what it consumed.
-template <class Scan> std::string TakeFront(std::string &text, Scan &&scan) {
+template <class Scan> std::string TakeFront(std::string& text, Scan&& scan) {
     TextCursor cursor(text);
     std::string word = scan(cursor);
     text.erase(0, cursor.pos);
@@ -47,7 +47,7 @@ TextCursor::TextCursor(std::string_view t) : text(t) {
     end = last == std::string_view::npos ? 0 : last + 1;
 }
 
-std::string NextVBWord(TextCursor &c) {
+std::string NextVBWord(TextCursor& c) {
     std::string word;
     while (!c.AtBlank()) {
         char ch = c.text[c.pos++];
@@ -60,33 +60,33 @@ std::string NextVBWord(TextCursor &c) {
     return word;
 }
 
-std::string GetNextVBWord(TextCursor &cursor, ErrorReporter &reporter) {
+std::string GetNextVBWord(TextCursor& cursor, ErrorReporter& reporter) {
     try {
         return NextVBWord(cursor);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         Report(reporter, e, "GetNextVBWord");
         return {};
     }
 }
 
-std::string GetNextVBWord(TextCursor &cursor, Dialogs &dialogs) {
+std::string GetNextVBWord(TextCursor& cursor, Dialogs& dialogs) {
     try {
         return NextVBWord(cursor);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         dialogs.MsgBox(ErrorText(BasicErrorNumber(e)), 16, "Tinkerly Error");
         return {};
     }
 }
 
-std::string GetNextVBWord(std::string &text, ErrorReporter &reporter) {
-    return TakeFront(text, [&](TextCursor &c) { return GetNextVBWord(c, reporter); });
+std::string GetNextVBWord(std::string& text, ErrorReporter& reporter) {
+    return TakeFront(text, [&](TextCursor& c) { return GetNextVBWord(c, reporter); });
 }
 
-std::string GetNextVBWord(std::string &text, Dialogs &dialogs) {
-    return TakeFront(text, [&](TextCursor &c) { return GetNextVBWord(c, dialogs); });
+std::string GetNextVBWord(std::string& text, Dialogs& dialogs) {
+    return TakeFront(text, [&](TextCursor& c) { return GetNextVBWord(c, dialogs); });
 }
 
-std::string GetNextWord(WordScan &s, ErrorReporter &reporter) {
+std::string GetNextWord(WordScan& s, ErrorReporter& reporter) {
     std::string word;
     try {
         // Past the end of the text a character reads as nothing, as Mid does.
@@ -132,13 +132,13 @@ std::string GetNextWord(WordScan &s, ErrorReporter &reporter) {
                 word.push_back(c);
             }
         }
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         Report(reporter, e, "GetNextWord");
     }
     return word;
 }
 
-std::string NextPSOWord(TextCursor &c) {
+std::string NextPSOWord(TextCursor& c) {
     std::string word;
     int depth = 0;
     bool inQuote = false;
@@ -173,20 +173,20 @@ std::string NextPSOWord(TextCursor &c) {
     return word;
 }
 
-std::string GetNextPSOWord(TextCursor &cursor, ErrorReporter &reporter) {
+std::string GetNextPSOWord(TextCursor& cursor, ErrorReporter& reporter) {
     try {
         return NextPSOWord(cursor);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         Report(reporter, e, "GetNextPSOWord");
         return {};
     }
 }
 
-std::string GetNextPSOWord(std::string &text, ErrorReporter &reporter) {
-    return TakeFront(text, [&](TextCursor &c) { return GetNextPSOWord(c, reporter); });
+std::string GetNextPSOWord(std::string& text, ErrorReporter& reporter) {
+    return TakeFront(text, [&](TextCursor& c) { return GetNextPSOWord(c, reporter); });
 }
 
-std::string_view NextPlainWord(TextCursor &c, std::string_view extra) {
+std::string_view NextPlainWord(TextCursor& c, std::string_view extra) {
     // A word is one run of word characters, so it is a piece of the text.
     auto inWord = [&](char ch) {
         return IsLetterOrDigit(ch) || extra.find(ch) != std::string_view::npos;

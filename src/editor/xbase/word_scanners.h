@@ -28,13 +28,13 @@ struct TextCursor {
 // double quotes and full stops; any other character separates them. The
 // text loses everything up to and including the delimiter after the word.
 // A failure is reported naming "GetNextVBWord" and gives an empty word.
-std::string GetNextVBWord(std::string &text, ErrorReporter &reporter);
-std::string GetNextVBWord(TextCursor &cursor, ErrorReporter &reporter);
+std::string GetNextVBWord(std::string& text, ErrorReporter& reporter);
+std::string GetNextVBWord(TextCursor& cursor, ErrorReporter& reporter);
 // The same scan for declarations, whose failure shows a critical box
 // titled "Tinkerly Error" with the error's text.
-std::string GetNextVBWord(std::string &text, Dialogs &dialogs);
-std::string GetNextVBWord(TextCursor &cursor, Dialogs &dialogs);
-std::string NextVBWord(TextCursor &cursor);
+std::string GetNextVBWord(std::string& text, Dialogs& dialogs);
+std::string GetNextVBWord(TextCursor& cursor, Dialogs& dialogs);
+std::string NextVBWord(TextCursor& cursor);
 
 // The text GetNextWord scans, its length, and the position (from 1) of the
 // next character to look at; the caller sets all three.
@@ -47,18 +47,18 @@ struct WordScan {
 // The next run of blanks, word, line break (CR or CR LF) or marker
 // character (codes 223, 181, 239, 167); "" at the end of the text.
 // A failure is reported naming "GetNextWord".
-std::string GetNextWord(WordScan &scan, ErrorReporter &reporter);
+std::string GetNextWord(WordScan& scan, ErrorReporter& reporter);
 
 // The next operand of an expression: a quoted string stays one word, and
 // so does a bracketed call such as Trim(a); an unmatched ")" is dropped
 // and, while a "(" is unmatched, the word loses its first "(".
 // A failure is reported naming "GetNextPSOWord".
-std::string GetNextPSOWord(std::string &text, ErrorReporter &reporter);
-std::string GetNextPSOWord(TextCursor &cursor, ErrorReporter &reporter);
-std::string NextPSOWord(TextCursor &cursor);
+std::string GetNextPSOWord(std::string& text, ErrorReporter& reporter);
+std::string GetNextPSOWord(TextCursor& cursor, ErrorReporter& reporter);
+std::string NextPSOWord(TextCursor& cursor);
 
 // What successive GetNextPlainWord calls on the same text give, as a view
 // into the cursor's text.
-std::string_view NextPlainWord(TextCursor &cursor, std::string_view extra);
+std::string_view NextPlainWord(TextCursor& cursor, std::string_view extra);
 
 } // namespace tk
