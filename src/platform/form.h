@@ -23,7 +23,7 @@ class CommonDialog;
 enum class UnloadMode { FormControlMenu = 0, FormCode = 1, AppWindows = 2, TaskManager = 3 };
 
 class Form : public Window {
-public:
+  public:
     Form(Runtime& runtime, std::string name, std::string caption = {},
          std::string className = "ThunderForm");
     ~Form() override;
@@ -32,17 +32,17 @@ public:
     const std::string& name() const { return name_; }
 
     // Lifecycle, as the Basic statements do it.
-    void Load();             // no-op when loaded
+    void Load(); // no-op when loaded
     void Show(bool modal = false);
     void Hide();
-    bool Unload(UnloadMode mode = UnloadMode::FormCode);  // false when cancelled
+    bool Unload(UnloadMode mode = UnloadMode::FormCode); // false when cancelled
     bool loaded() const { return loaded_; }
     bool modal() const { return modal_; }
 
     // Controls, in declaration order.
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
-    Control* find(const std::string& name, int index = -1) const;  // any case
-    Control& ctl(const std::string& name, int index = -1) const;    // error 730-style when absent
+    Control* find(const std::string& name, int index = -1) const; // any case
+    Control& ctl(const std::string& name, int index = -1) const;  // error 730-style when absent
     Control* findByHwnd(Hwnd hwnd) const;
     // The windowed control under a screen point (pixels): the last declared
     // visible one that covers it, containers' offsets included; 0 for none.
@@ -58,10 +58,10 @@ public:
 
     // What a user does: the scripted user and the Qt views call these.
     void UserClick(Control& control);
-    void UserType(Control& control, const std::string& text);  // replaces the text
-    void UserChoose(Control& control, int index);              // list or combo item
+    void UserType(Control& control, const std::string& text); // replaces the text
+    void UserChoose(Control& control, int index);             // list or combo item
     void UserDblClick(Control& control);
-    void UserClose();  // the control menu's Close
+    void UserClose(); // the control menu's Close
 
     void RequestClose() override { UserClose(); }
     // Keystrokes sent to the form: a menu line's shortcut clicks it.
@@ -83,18 +83,21 @@ public:
     Control& add(const ControlDecl& decl);
     void remove(Control& control);
 
-protected:
+  protected:
     virtual void Declare() {}
     virtual void OnLoad() {}
     virtual void OnActivate() {}
     virtual void OnResize() {}
-    virtual void OnQueryUnload(bool& cancel, UnloadMode mode) { (void)cancel; (void)mode; }
+    virtual void OnQueryUnload(bool& cancel, UnloadMode mode) {
+        (void)cancel;
+        (void)mode;
+    }
     virtual void OnUnload(bool& cancel) { (void)cancel; }
     virtual void OnEvent(Control& control, Event event, EventArgs& args);
 
     void OnSizeChanged() override;
 
-private:
+  private:
     friend class Runtime;
     Runtime& runtime_;
     std::string name_;

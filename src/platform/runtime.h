@@ -22,7 +22,7 @@ struct RuntimeObserver {
     virtual void FormLoaded(Form&) {}
     virtual void FormUnloaded(Form&) {}
     virtual void ControlChanged(Control&) {}
-    virtual void ControlsChanged(Form&) {}  // controls added or removed at run time
+    virtual void ControlsChanged(Form&) {} // controls added or removed at run time
 };
 
 struct Services {
@@ -35,7 +35,7 @@ struct Services {
 };
 
 class Runtime {
-public:
+  public:
     Runtime(Desktop& desktop, Services services);
 
     Desktop& desktop() const { return desktop_; }
@@ -73,7 +73,7 @@ public:
     void controlChanged(Control& c);
     void controlsChanged(Form& f);
 
-private:
+  private:
     Desktop& desktop_;
     Services s_;
     std::vector<std::vector<KeyStroke>> pendingKeys_;

@@ -37,8 +37,7 @@ std::string AsName(std::string word) {
 
 class XBaseConverter {
   public:
-    XBaseConverter(ErrorReporter& reporter, Dialogs* dialogs)
-        : reporter_(reporter), dialogs_(dialogs) {}
+    explicit XBaseConverter(ErrorReporter& reporter) : reporter_(reporter) {}
 
     void Run(std::string_view text);
     std::string TakeOutput() { return std::move(out_); }
@@ -138,7 +137,6 @@ class XBaseConverter {
     void Select();
 
     ErrorReporter& reporter_;
-    Dialogs* dialogs_;
     XBaseState s_;
     std::string& line_ = s_.WorkLine;
     FoldedText folded_; // the work line folded for the searches without case
@@ -328,9 +326,7 @@ Next XBaseConverter::Declarations() {
         : four == "LOCA" ? " converted to Dims"
                          : " converted to Global (must be moved to Moduele Declaration Section)";
     TextCursor words(line_);
-    auto next = [&] {
-        return dialogs_ ? GetNextVBWord(words, *dialogs_) : GetNextVBWord(words, reporter_);
-    };
+    auto next = [&] { return GetNextVBWordOwnBox(words, reporter_); };
     Append("' " + next() + std::string(note));
     while (true) {
         std::string word = next();
@@ -777,8 +773,8 @@ Next XBaseConverter::ProcedureCall() {
 
 } // namespace
 
-std::string ConvertXBaseBlock(std::string_view text, ErrorReporter& reporter, Dialogs* dialogs) {
-    XBaseConverter converter(reporter, dialogs);
+std::string ConvertXBaseBlock(std::string_view text, ErrorReporter& reporter) {
+    XBaseConverter converter(reporter);
     try {
         converter.Run(text);
     } catch (const std::exception& e) {

@@ -3,7 +3,6 @@
 #include "editor/xbase/replace.h"
 #include "editor/xbase/run_time_error.h"
 #include "platform/basic_error.h"
-#include "platform/services.h"
 #include "text/blank.h"
 #include "text/report_error_text.h"
 #include "text/text.h"
@@ -69,11 +68,12 @@ std::string GetNextVBWord(TextCursor& cursor, ErrorReporter& reporter) {
     }
 }
 
-std::string GetNextVBWord(TextCursor& cursor, Dialogs& dialogs) {
+std::string GetNextVBWordOwnBox(TextCursor& cursor, ErrorReporter& reporter) {
     try {
         return NextVBWord(cursor);
     } catch (const std::exception& e) {
-        dialogs.MsgBox(ErrorText(BasicErrorNumber(e)), 16, "Tinkerly Error");
+        int number = BasicErrorNumber(e);
+        reporter.ReportInOwnBox(number, ErrorText(number), "GetNextVBWord");
         return {};
     }
 }
@@ -82,8 +82,8 @@ std::string GetNextVBWord(std::string& text, ErrorReporter& reporter) {
     return TakeFront(text, [&](TextCursor& c) { return GetNextVBWord(c, reporter); });
 }
 
-std::string GetNextVBWord(std::string& text, Dialogs& dialogs) {
-    return TakeFront(text, [&](TextCursor& c) { return GetNextVBWord(c, dialogs); });
+std::string GetNextVBWordOwnBox(std::string& text, ErrorReporter& reporter) {
+    return TakeFront(text, [&](TextCursor& c) { return GetNextVBWordOwnBox(c, reporter); });
 }
 
 std::string GetNextWord(WordScan& s, ErrorReporter& reporter) {

@@ -37,8 +37,8 @@ constexpr std::string_view kVbpKeys[] = {"Type",      "Form",   "Module",      "
                                          "Reference", "Object", "UserControl", "Designer",
                                          "ExeName32", "Name"};
 
-const FileKey *FindFileKey(std::string_view key) {
-    for (const FileKey &k : kFileKeys)
+const FileKey* FindFileKey(std::string_view key) {
+    for (const FileKey& k : kFileKeys)
         if (EqualsNoCase(k.key, key))
             return &k;
     return nullptr;
@@ -143,7 +143,7 @@ Project Project::Parse(std::string_view bytes, std::string projectPath, PathReso
                 p.references_.emplace_back(kv->value);
             if (EqualsNoCase(kv->key, "Object"))
                 p.objects_.emplace_back(kv->value);
-            const FileKey *fk = FindFileKey(kv->key);
+            const FileKey* fk = FindFileKey(kv->key);
             if (!fk)
                 continue;
             f.kind = fk->kind;
@@ -202,7 +202,7 @@ std::vector<std::string> Project::sections() const {
 
 std::string Project::ResolvedPath(std::string_view written) const {
     std::string p(written);
-    for (char &c : p)
+    for (char& c : p)
         if (c == '\\')
             c = '/';
     if (IsDrivePath(p))
@@ -212,13 +212,13 @@ std::string Project::ResolvedPath(std::string_view written) const {
     return resolve_ ? resolve_(joined) : joined;
 }
 
-std::string Project::WrittenPath(const std::string &path) const {
+std::string Project::WrittenPath(const std::string& path) const {
     std::string dir = directory();
     if (dir.empty() || path.size() <= dir.size() + 1 || !StartsWithNoCase(path, dir) ||
         path[dir.size()] != '/')
         return path;
     std::string rel = path.substr(dir.size() + 1);
-    for (char &c : rel)
+    for (char& c : rel)
         if (c == '/')
             c = '\\';
     return rel;
@@ -243,11 +243,11 @@ std::size_t Project::InsertionPoint() const {
     return 0;
 }
 
-ProjectFile Project::AddFile(const std::string &path, std::string name) {
+ProjectFile Project::AddFile(const std::string& path, std::string name) {
     ProjectFile f;
     f.path = WrittenPath(path);
     f.resolvedPath = ResolvedPath(f.path);
-    for (const ProjectFile &existing : files_)
+    for (const ProjectFile& existing : files_)
         if (EqualsNoCase(existing.resolvedPath, f.resolvedPath))
             return existing;
 
@@ -290,7 +290,7 @@ ProjectFile Project::AddFile(const std::string &path, std::string name) {
     std::size_t slot = 0;
     while (slot < fileLines_.size() && fileLines_[slot] < at)
         ++slot;
-    for (std::size_t &l : fileLines_)
+    for (std::size_t& l : fileLines_)
         if (l >= at)
             ++l;
     files_.insert(files_.begin() + static_cast<std::ptrdiff_t>(slot), f);

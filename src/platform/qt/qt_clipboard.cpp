@@ -10,7 +10,7 @@
 namespace tk::qt {
 
 std::string QtClipboard::GetText() {
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data)
         return {};
     if (data->hasFormat(kBytesMime))
@@ -28,8 +28,8 @@ std::string QtClipboard::GetText() {
     return out;
 }
 
-void QtClipboard::SetText(const std::string &text) {
-    auto *data = new QMimeData;
+void QtClipboard::SetText(const std::string& text) {
+    auto* data = new QMimeData;
     QString unicode = FromWindows1252(text);
     unicode.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     data->setText(unicode);
@@ -41,7 +41,7 @@ void QtClipboard::Clear() {
     QGuiApplication::clipboard()->clear();
 }
 
-void QtClipboard::SetBitmap(const Bitmap &bitmap) {
+void QtClipboard::SetBitmap(const Bitmap& bitmap) {
     if (bitmap.width <= 0 || bitmap.height <= 0 ||
         bitmap.pixels.size() <
             static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height))
@@ -49,8 +49,8 @@ void QtClipboard::SetBitmap(const Bitmap &bitmap) {
     // 0xAARRGGBB words are BGRA bytes in memory, which is QImage's ARGB32.
     QImage image(bitmap.width, bitmap.height, QImage::Format_ARGB32);
     for (int y = 0; y < bitmap.height; ++y) {
-        auto *row = reinterpret_cast<std::uint32_t *>(image.scanLine(y));
-        const std::uint32_t *src =
+        auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        const std::uint32_t* src =
             bitmap.pixels.data() + static_cast<std::size_t>(y) * bitmap.width;
         std::copy(src, src + bitmap.width, row);
     }
@@ -66,14 +66,14 @@ Clipboard::Bitmap QtClipboard::GetBitmap() {
     bitmap.height = image.height();
     bitmap.pixels.reserve(static_cast<std::size_t>(bitmap.width) * bitmap.height);
     for (int y = 0; y < bitmap.height; ++y) {
-        const auto *row = reinterpret_cast<const std::uint32_t *>(image.constScanLine(y));
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
         bitmap.pixels.insert(bitmap.pixels.end(), row, row + bitmap.width);
     }
     return bitmap;
 }
 
 bool QtClipboard::HasBitmap() {
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     return data && data->hasImage();
 }
 
