@@ -180,6 +180,7 @@ check_rewrite() {
     frx=$(find "$(dirname "$input")" -maxdepth 1 -iname "$(basename "${input%.*}").frx" | head -1)
     [ -z "$frx" ] || cp "$frx" "$dir/$which/form.frx"
     cp "$small" "$dir/$which/target.frm"
+    chmod u+w "$dir/$which"/* # the corpus is read-only; a read-only form is refused
     local rc=0
     (cd "$dir/$which" && bin=${!which} file=form.frm target=target.frm bash -c "$cmd" >stdout 2>&1) || rc=$?
     echo "exit $rc" >>"$dir/$which/stdout"
@@ -219,6 +220,13 @@ while IFS= read -r -d '' p; do
   check_stdout "project $p" "cd '$(dirname "$p")' && \"\$bin\" project '$(basename "$p")'"
 done < <(find "$corpus/vb" -type f \( -iname '*.vbp' -o -iname '*.mak' \) -print0 | sort -z)
 check_stdout "project $project" "cd '$work/project' && \"\$bin\" project Big.vbp"
+if [ -x "$old_wb" ] && [ -x "$new_wb" ]; then
+  for which in old new; do
+    wb=${which}_wb
+    QT_QPA_PLATFORM=offscreen "${!wb}" --screenshot "$work/shot-$which.png" "$root/samples/Sample/Sample.vbp" 2>/dev/null
+  done
+  cmp -s "$work/shot-old.png" "$work/shot-new.png" || { echo "MISMATCH: workbench screenshot" >&2; mismatches=$((mismatches + 1)); }
+fi
 echo "output check: $mismatches mismatch(es)"
 
 # ---------------------------------------------------------------- timing
@@ -270,11 +278,13 @@ row() {
   }'
 }
 
-cat_floor="cat '$module' >/dev/null"
-row "comment ${text_mb}MB" "$cat_floor" "" "'\$bin' comment '$module' >/dev/null"
-row "uncomment ${text_mb}MB" "$cat_floor" "" "'\$bin' uncomment '$module' >/dev/null"
-row "indent ${text_mb}MB" "$cat_floor" "" "'\$bin' indent '$module' >/dev/null"
-row "xbase2vb ${text_mb}MB" "cat '$program' >/dev/null" "" "'\$bin' xbase2vb '$program' >/dev/null"
+# The text commands write to a file, as does the floor: cat to the same disk.
+out=$work/out.txt
+cat_floor="cat '$module' >'$out'"
+row "comment ${text_mb}MB" "$cat_floor" "" "'\$bin' comment '$module' >'$out'"
+row "uncomment ${text_mb}MB" "$cat_floor" "" "'\$bin' uncomment '$module' >'$out'"
+row "indent ${text_mb}MB" "$cat_floor" "" "'\$bin' indent '$module' >'$out'"
+row "xbase2vb ${text_mb}MB" "cat '$program' >'$out'" "" "'\$bin' xbase2vb '$program' >'$out'"
 
 # The form tools rewrite through a temporary file, flushed before the
 # rename, so the floor is a copy flushed to disk.

@@ -36,7 +36,8 @@ std::string FormFileEngine::Copy(std::string_view sourceBytes, std::string_view 
     CollectControlCode(in);
 
     FormTextWriter out(targetBytes.size() + CopiedControlsText.size() + CopiedMenuText.size() +
-                       CopiedCodeText.size());
+                           CopiedCodeText.size(),
+                       Output);
     MergeIntoTarget(targetBytes, out);
     return out.Take();
 }

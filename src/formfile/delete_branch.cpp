@@ -12,7 +12,7 @@ namespace tk {
 std::string FormFileEngine::Delete(std::string_view formBytes) {
     FormCheck check(formBytes, FormRole::Source);
     FormLineReader in(formBytes, FormRole::Source);
-    FormTextWriter out(formBytes.size());
+    FormTextWriter out(formBytes.size(), Output);
     BlockDepth = 0;
 
     // The form description: only blocks placed directly on the form are

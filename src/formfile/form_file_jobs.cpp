@@ -1,6 +1,7 @@
 #include "formfile/form_file_jobs.h"
 
 #include "formfile/form_paths.h"
+#include "platform/file_bytes.h"
 #include "platform/replace_session.h"
 
 namespace tk {
@@ -18,6 +19,19 @@ template <class Step> auto AsRole(FormRole role, Step&& step) {
     }
 }
 
+// Runs the engine with its new text going straight into the temporary file
+// as it is produced.
+template <class Run> void WriteInto(FileHandle& out, FormFileEngine& engine, Run run) {
+    engine.Output = [&](std::string_view piece) { out.Write(piece); };
+    try {
+        run();
+    } catch (...) {
+        engine.Output = nullptr;
+        throw;
+    }
+    engine.Output = nullptr;
+}
+
 } // namespace
 
 CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
@@ -28,10 +42,14 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
     if (fs.SameFile(sourcePath, newPath))
         throw FormFileError(FormRole::Target, err::InvalidProcedureCall,
                             "Cloned Form Name can't be the same as the original!");
-    std::string source = AsRole(FormRole::Source, [&] { return fs.ReadAll(sourcePath); });
-    CloneResult clone = engine.Clone(source, sourcePath, newPath, newName);
+    FileBytes source = AsRole(FormRole::Source, [&] { return ReadFileBytes(fs, sourcePath); });
+    FormFileEngine::CheckCloneNames(sourcePath, newPath, newName);
+    CloneResult clone;
     AsRole(FormRole::Target, [&] {
-        fs.ReplaceFile(newPath, clone.bytes);
+        fs.ReplaceFile(newPath, [&](FileHandle& out) {
+            WriteInto(out, engine,
+                      [&] { clone = engine.Clone(source.view(), sourcePath, newPath, newName); });
+        });
         return 0;
     });
 
@@ -58,14 +76,16 @@ void CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string&
     if (SameFormPath(sourcePath, targetPath) || fs.SameFile(sourcePath, targetPath))
         throw FormFileError(FormRole::Target, err::InvalidProcedureCall,
                             "Output Form Name can't be the same as the original!");
-    std::string source = AsRole(FormRole::Source, [&] { return fs.ReadAll(sourcePath); });
+    FileBytes source = AsRole(FormRole::Source, [&] { return ReadFileBytes(fs, sourcePath); });
     // The target stays locked from its read to its rewrite.
     auto session =
         AsRole(FormRole::Target, [&] { return std::make_unique<ReplaceSession>(fs, targetPath); });
-    std::string target = AsRole(FormRole::Target, [&] { return session->Read(); });
-    std::string merged = engine.Copy(source, target);
+    FileBytes target =
+        AsRole(FormRole::Target, [&] { return ReadFileBytes(fs, session->target()); });
     AsRole(FormRole::Target, [&] {
-        session->Commit(merged);
+        session->Commit([&](FileHandle& out) {
+            WriteInto(out, engine, [&] { engine.Copy(source.view(), target.view()); });
+        });
         return 0;
     });
 }
@@ -73,10 +93,10 @@ void CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string&
 void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string& path) {
     auto session =
         AsRole(FormRole::Source, [&] { return std::make_unique<ReplaceSession>(fs, path); });
-    std::string form = AsRole(FormRole::Source, [&] { return session->Read(); });
-    std::string kept = engine.Delete(form);
+    FileBytes form = AsRole(FormRole::Source, [&] { return ReadFileBytes(fs, session->target()); });
     AsRole(FormRole::Source, [&] {
-        session->Commit(kept);
+        session->Commit(
+            [&](FileHandle& out) { WriteInto(out, engine, [&] { engine.Delete(form.view()); }); });
         return 0;
     });
 }

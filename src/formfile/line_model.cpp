@@ -63,10 +63,10 @@ std::optional<std::string> ProcedureName(std::string_view line) {
     for (const auto& header : kHeaderPrefixes) {
         if (!t.starts_with(header.prefix))
             continue;
-        std::string scan(t);
+        std::string_view scan = t;
         for (int i = 0; i < header.wordsBeforeName; ++i)
-            GetNextPlainWord(scan);
-        return GetNextPlainWord(scan, "_");
+            TakePlainWord(scan);
+        return std::string(TakePlainWord(scan, "_"));
     }
     return std::nullopt;
 }
