@@ -32,7 +32,7 @@ class FormLineReader {
 class FormTextWriter {
   public:
     using Sink = std::function<void(std::string_view)>;
-    static constexpr std::size_t kPiece = 1 << 16;
+    static constexpr std::size_t kPiece = 1 << 20;
 
     explicit FormTextWriter(std::size_t expected = 0, Sink sink = {}) : sink_(std::move(sink)) {
         text_.reserve(sink_ ? 2 * kPiece : expected + expected / 16);

@@ -60,6 +60,9 @@ constexpr HeaderPrefix kHeaderPrefixes[] = {
 
 std::optional<std::string> ProcedureName(std::string_view line) {
     std::string_view t = TrimView(line);
+    // Every header starts with S, P or F; most code lines are ruled out here.
+    if (t.empty() || (t[0] != 'S' && t[0] != 'P' && t[0] != 'F'))
+        return std::nullopt;
     for (const auto& header : kHeaderPrefixes) {
         if (!t.starts_with(header.prefix))
             continue;

@@ -253,8 +253,8 @@ std::string LargeForm(int controls, bool balanced) {
 // written, still leaves the file as it was and no temporary behind.
 TEST(FormFileJobs, LargeFormsWrittenAsProducedMatchTheWholeResult) {
     test::TempDir dir;
-    const std::string big = LargeForm(4000, true);
-    ASSERT_GT(big.size(), 4 * FormTextWriter::kPiece);
+    const std::string big = LargeForm(20000, true);
+    ASSERT_GT(big.size(), 2 * FormTextWriter::kPiece);
     RealFileSystem fs;
 
     PutFile(dir / "big.frm", big);
@@ -281,7 +281,7 @@ TEST(FormFileJobs, LargeFormsWrittenAsProducedMatchTheWholeResult) {
     CloneFormFile(fs, dir / "big.frm", dir / "new.frm", "frmNew");
     EXPECT_TRUE(FileBytes(dir / "new.frm") == expected);
 
-    const std::string broken = LargeForm(4000, false);
+    const std::string broken = LargeForm(20000, false);
     PutFile(dir / "broken.frm", broken);
     FormFileEngine failing;
     failing.SelectedControls = ControlsNamed({"cmd1"});
