@@ -3,7 +3,7 @@
 #include "cli.h"
 
 #include "editor/xbase/convert_xbase.h"
-#include "editor/xbase/line_ends.h"
+#include "text/line_ends.h"
 #include "text/report_error_text.h"
 
 #include <ostream>

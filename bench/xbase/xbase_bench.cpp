@@ -2,7 +2,7 @@
 // then to twice and four times that: the time should grow with the size.
 
 #include "editor/xbase/convert_xbase.h"
-#include "editor/xbase/line_ends.h"
+#include "text/line_ends.h"
 #include "text/report_error_text.h"
 
 #include <benchmark/benchmark.h>

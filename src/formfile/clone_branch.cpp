@@ -27,8 +27,8 @@ CloneResult FormFileEngine::Clone(std::string_view sourceBytes, std::string_view
                                   std::string_view newPath, std::string_view newName) {
     CheckCloneNames(sourcePath, newPath, newName);
 
-    const std::string oldReference = UCase(BaseNameOf(sourcePath)) + ".FRX:";
-    const std::string newReference = BaseNameOf(newPath) + ".FRX:";
+    const std::string oldReference = UCase(NameUpToFirstDot(sourcePath)) + ".FRX:";
+    const std::string newReference = NameUpToFirstDot(newPath) + ".FRX:";
     const std::string name(newName);
 
     FormCheck check(sourceBytes, FormRole::Source);

@@ -3,6 +3,14 @@
 // active form, selected controls, properties by name, the add-in menu with
 // its submenus and lines. Operations fail by raising BasicError. Property
 // values travel as text, the way the add-in uses them ("1200", "True").
+//
+// Lifetimes: objects are handed out by reference and owned by the host.
+// A Form* from ActiveForm() stays valid until ActiveForm() is next called
+// while another designer is active, or the project is reopened. The
+// controls of its SelectedControls() stay valid as long as that Form,
+// even after the selection changes; a Property (and its Members()) as long
+// as its control. The Project* and the menu objects live as long as the
+// IDE (a removed SubMenu ends with its removal).
 
 #include <cstdint>
 #include <string>

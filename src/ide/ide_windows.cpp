@@ -53,7 +53,8 @@ void MainWindow::Declare() {
     on("mnuViewToolbox", Event::Click, [this](Control&, EventArgs&) { ide_.ShowToolbox(); });
     on("mnuToolsOptions", Event::Click,
        [this](Control&, EventArgs&) { ide_.Record("Tools Options"); });
-    on("mnuAddInManager", Event::Click, [this](Control&, EventArgs&) { ide_.addIns().ShowWindow(); });
+    on("mnuAddInManager", Event::Click,
+       [this](Control&, EventArgs&) { ide_.addIns().ShowWindow(); });
     on("mnuAddInLine", Event::Click,
        [this](Control& c, EventArgs&) { ide_.ChooseAddInLine(c.index()); });
     RebuildAddInMenus();

@@ -40,12 +40,6 @@ std::string FromCrLf(std::string_view text, const std::string& eol) {
     return eol == "\r\n" ? std::string(text) : ReplaceAll(text, "\r\n", eol);
 }
 
-std::string BaseName(const std::string& path) {
-    std::string name = FileNameOf(path);
-    std::size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
 // Properties every windowed control has even when its file leaves them
 // out, with the value the IDE gives them then.
 std::optional<std::string> DefaultValue(const FormControl& c, const std::string& name) {
@@ -233,15 +227,11 @@ class ModelDesignForm : public DesignForm {
     FormControl* lookup(const std::string& key) const {
         if (key.empty())
             return file_.form();
-        std::size_t open = key.find('(');
-        if (open != std::string::npos && key.back() == ')') {
-            try {
-                return file_.Find(key.substr(0, open), std::stoi(key.substr(open + 1)));
-            } catch (const std::logic_error&) {
-                return nullptr;
-            }
-        }
-        return file_.Find(key);
+        std::string name;
+        int index = -1;
+        if (!ParseControlKey(key, name, index))
+            return nullptr;
+        return index < 0 ? file_.Find(name) : file_.Find(name, index);
     }
 
     FormControl& find(const std::string& control) const {
@@ -372,7 +362,7 @@ class FileWorkspace : public Workspace {
             for (const auto& w : e.form->warnings())
                 warnings_.push_back(FileNameOf(f.resolvedPath) + ":" + std::to_string(w.line) +
                                     ": " + w.message);
-            e.item.name = e.form->form() ? e.form->form()->name() : BaseName(f.resolvedPath);
+            e.item.name = e.form->form() ? e.form->form()->name() : StemOf(f.resolvedPath);
             e.design = std::make_unique<ModelDesignForm>(*e.form);
             break;
         }
@@ -386,7 +376,7 @@ class FileWorkspace : public Workspace {
             std::string named = moduleName(e.attributes);
             e.item.name = !f.displayName.empty() && f.key != "" ? f.displayName
                           : !named.empty()                      ? named
-                                                                : BaseName(f.resolvedPath);
+                                                                : StemOf(f.resolvedPath);
             break;
         }
         case FileKind::Other:

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "text/control_key.h"
+
 namespace tk {
 class FileSystem;
 }
@@ -20,7 +22,7 @@ struct DesignControl {
     int index = -1;
     // How the designer and the host name one control: "Name", or
     // "Name(3)" for an element of a control array.
-    std::string key() const { return index < 0 ? name : name + "(" + std::to_string(index) + ")"; }
+    std::string key() const { return ControlKey(name, index); }
     std::string className; // "VB.CommandButton", "CommandButton" in old files
     std::string parent;    // the containing control's name; "" for the form
     int left = 0, top = 0, width = 0, height = 0;

@@ -6,7 +6,7 @@
 
 #include "layout/align_size.h"
 #include "layout/layout_numbers.h"
-#include "layout/selection.h"
+#include "addin/selection.h"
 #include "platform/basic_error.h"
 
 namespace tk {

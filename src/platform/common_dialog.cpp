@@ -58,7 +58,7 @@ void CommonDialog::setAction(int action) {
         return;
     }
     case cdl::ActionHelp:
-        d.ShowHelp(HelpFile, HelpCommand);
+        d.ShowHelp(HelpFile.empty() ? runtime_.appHelpFile() : HelpFile, HelpCommand);
         return;
     default:
         Raise(err::InvalidProcedureCall);

@@ -39,7 +39,7 @@ class CommonDialog {
     PrinterChoice Printer;
 
     // Setting Action shows the dialog (1 open, 2 save, 3 colour, 4 font,
-    // 5 printer, 6 help).
+    // 5 printer, 6 help: HelpFile, or the program's when it has none).
     void setAction(int action);
     int action() const { return action_; } // the last one set
     void ShowOpen() { setAction(cdl::ActionOpen); }

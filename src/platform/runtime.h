@@ -3,7 +3,9 @@
 // services, the loaded forms and the keystroke queue. One per program; each
 // test builds its own.
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/desktop.h"
@@ -15,6 +17,7 @@ namespace tk {
 class Form;
 class Control;
 class FileSystem;
+class IconService;
 
 // Told when forms and controls change, so a GUI can follow.
 struct RuntimeObserver {
@@ -37,6 +40,7 @@ struct Services {
 class Runtime {
   public:
     Runtime(Desktop& desktop, Services services);
+    ~Runtime();
 
     Desktop& desktop() const { return desktop_; }
     Clipboard& clipboard() const { return s_.clipboard; }
@@ -45,6 +49,7 @@ class Runtime {
     Screen& screen() const { return s_.screen; }
     Printer& printer() const { return s_.printer; }
     FileSystem& files() const { return s_.files; }
+    IconService& icons() const { return *icons_; }
 
     // Screen size in twips.
     int screenWidth() const;
@@ -59,6 +64,11 @@ class Runtime {
     // Delivers the queued keystrokes (the backends call this from their loop).
     void DeliverPendingKeys();
     bool keysPending() const { return !pendingKeys_.empty(); }
+
+    // App.HelpFile: the program's help file. A common dialog without a help
+    // file of its own shows this one.
+    const std::string& appHelpFile() const { return appHelpFile_; }
+    void setAppHelpFile(std::string path) { appHelpFile_ = std::move(path); }
 
     // Loaded forms, in load order.
     const std::vector<Form*>& forms() const { return forms_; }
@@ -79,6 +89,8 @@ class Runtime {
     std::vector<std::vector<KeyStroke>> pendingKeys_;
     std::vector<Form*> forms_;
     std::vector<RuntimeObserver*> observers_;
+    std::unique_ptr<IconService> icons_;
+    std::string appHelpFile_;
 };
 
 } // namespace tk

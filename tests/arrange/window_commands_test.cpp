@@ -10,6 +10,7 @@
 #include "platform/form.h"
 #include "platform/keys.h"
 #include "platform/sim/sim_platform.h"
+#include "support/case_table.h"
 
 namespace tk {
 namespace {
@@ -78,9 +79,7 @@ struct CountCase {
     const char* refusal; // nullptr: every window is moved
     const char* title;
 };
-void PrintTo(const CountCase& c, std::ostream* os) {
-    *os << c.name;
-}
+TK_NAMED_ROW(CountCase)
 
 class ArrangementCounts : public ::testing::TestWithParam<CountCase> {};
 

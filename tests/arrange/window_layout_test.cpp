@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "arrange/window_layout.h"
+#include "support/case_table.h"
 
 namespace tk {
 
@@ -39,9 +40,7 @@ struct TileCase {
     int n;
     std::vector<Placement> want;
 };
-void PrintTo(const TileCase& c, std::ostream* os) {
-    *os << c.name;
-}
+TK_NAMED_ROW(TileCase)
 
 class TileLayout : public ::testing::TestWithParam<TileCase> {};
 

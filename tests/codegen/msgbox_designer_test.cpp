@@ -4,44 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include "addin/addin.h"
 #include "codegen/code_delivery.h"
+#include "codegen/designer_desk.h"
 #include "codegen/frm_msgbox.h"
-#include "platform/keys.h"
-#include "platform/sim/sim_platform.h"
-#include "support/temp_dir.h"
 
 namespace tk {
 namespace {
 
-constexpr const char* kIdeCaption = "Sample - Microsoft Visual Basic [design]";
+using test::IdeMain;
+using test::kIdeCaption;
 
-// The IDE's main window, recording the keystrokes it receives.
-class IdeMain : public Form {
-  public:
-    explicit IdeMain(Runtime& rt, const char* caption = kIdeCaption)
-        : Form(rt, "IdeMain", caption, "wndclass_desked_gsk") {}
-    void OnKeys(const std::vector<KeyStroke>& strokes) override {
-        keys.push_back(DescribeKeys(strokes));
-    }
-    std::vector<std::string> keys;
-};
-
-struct Desk {
-    test::TempDir dir;
-    SimPlatform sim;
-    IdeMain ide{sim.runtime()};
-    AddIn addin{sim.runtime(), AddInPaths{dir.path(), dir.path()}};
-
-    Desk() {
-        ide.Show();
-        addin.VBWindowCaption = kIdeCaption;
-    }
-    FrmMsgBox& open() {
-        ShowMsgBoxDesigner(addin);
-        return *addin.window<FrmMsgBox>("frmMsgBox");
-    }
-    static void click(Form& f, const char* control) { f.UserClick(f.ctl(control)); }
+struct Desk : test::Desk {
+    FrmMsgBox& open() { return test::Desk::open<FrmMsgBox>(ShowMsgBoxDesigner, "frmMsgBox"); }
     // Clicks Test and returns the style of the box it showed.
     int testedStyle(Form& f) {
         click(f, "pbTest");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_table.h"
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -73,9 +74,7 @@ struct CliCase {
 };
 
 // Failures name the row rather than dumping its bytes.
-void PrintTo(const CliCase& c, std::ostream* os) {
-    *os << c.name;
-}
+TK_NAMED_ROW(CliCase)
 
 class Cli : public ::testing::TestWithParam<CliCase> {};
 

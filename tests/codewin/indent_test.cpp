@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_table.h"
 #include <vector>
 
 using namespace tk;
@@ -26,9 +27,7 @@ struct IndentCase {
 };
 
 // Failures name the row rather than dumping its bytes.
-void PrintTo(const IndentCase& c, std::ostream* os) {
-    *os << c.name;
-}
+TK_NAMED_ROW(IndentCase)
 
 std::string Join(const std::vector<std::string>& lines) {
     std::string text;

@@ -2,6 +2,7 @@
 
 #include "codewin/text_commands.h"
 
+#include "support/case_table.h"
 #include <gtest/gtest.h>
 
 using namespace tk;
@@ -15,13 +16,7 @@ struct TextCase {
 };
 
 // Failures name the row rather than dumping its bytes.
-void PrintTo(const TextCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-std::string CaseName(const ::testing::TestParamInfo<TextCase>& info) {
-    return info.param.name;
-}
+TK_NAMED_ROW(TextCase)
 
 class Comment : public ::testing::TestWithParam<TextCase> {};
 
@@ -45,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"lone_lf_does_not_end_a_line", "  a\nb\r\nc", "  'a\nb\r\n'c"},
         TextCase{"comment_gets_a_second_apostrophe", "' note\r\n", "'' note\r\n"},
         TextCase{"high_bytes_pass_through", "s = \"ni\xF1o\"\r\n", "'s = \"ni\xF1o\"\r\n"}),
-    CaseName);
+    tk::test::RowName());
 
 class Uncomment : public ::testing::TestWithParam<TextCase> {};
 
@@ -66,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"apostrophe_in_string_is_removed_too", "MsgBox \"it's\"\r\n",
                  "MsgBox \"its\"\r\n"},
         TextCase{"trailing_blanks_kept", "'x  ", "x  "}),
-    CaseName);
+    tk::test::RowName());
 
 // Undoing a Comment gives the text back, except that a last line without
 // CR LF loses its trailing blanks.

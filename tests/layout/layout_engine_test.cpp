@@ -7,6 +7,7 @@
 #include "layout/align_size.h"
 #include "layout/layout_numbers.h"
 #include "layout/spacer.h"
+#include "support/case_table.h"
 
 namespace tk {
 namespace {
@@ -55,9 +56,7 @@ struct AlignCase {
     std::vector<AlignReading> controls;
     std::vector<Opt32> targets;
 };
-void PrintTo(const AlignCase& c, std::ostream* os) {
-    *os << c.name;
-}
+TK_NAMED_ROW(AlignCase)
 
 class AlignTargetsTable : public ::testing::TestWithParam<AlignCase> {};
 
@@ -165,9 +164,7 @@ struct SpaceCase {
     std::vector<SpacerData> added;
     std::vector<std::int16_t> positions; // in order along the axis, after spacing
 };
-void PrintTo(const SpaceCase& c, std::ostream* os) {
-    *os << c.name;
-}
+TK_NAMED_ROW(SpaceCase)
 
 class SpaceEvenlyTable : public ::testing::TestWithParam<SpaceCase> {};
 

@@ -10,6 +10,7 @@
 #include "fake_host.h"
 #include "layout/layout_flows.h"
 #include "platform/sim/sim_platform.h"
+#include "support/case_table.h"
 
 namespace tk {
 namespace {
@@ -71,9 +72,7 @@ struct AlignCase {
     const char* shiftProp;
     std::string a, b, c; // the edge property of A, B and C afterwards
 };
-void PrintTo(const AlignCase& c, std::ostream* os) {
-    *os << c.name;
-}
+TK_NAMED_ROW(AlignCase)
 
 class AlignLines : public ::testing::TestWithParam<AlignCase> {};
 

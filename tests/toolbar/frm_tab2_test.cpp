@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "support/case_table.h"
 #include "toolbar/frm_tab2.h"
 #include "toolbar/toolbar_flows.h"
 #include "toolbar_desk.h"
@@ -63,9 +64,7 @@ struct LoadCase {
     int left, top, width;
     bool extended;
 };
-void PrintTo(const LoadCase& c, std::ostream* os) {
-    *os << c.name;
-}
+TK_NAMED_ROW(LoadCase)
 
 class ToolbarLoad : public ::testing::TestWithParam<LoadCase> {};
 
@@ -137,9 +136,7 @@ struct SaveCase {
     const char* oldLine;
     const char* want; // the file afterwards
 };
-void PrintTo(const SaveCase& c, std::ostream* os) {
-    *os << c.name;
-}
+TK_NAMED_ROW(SaveCase)
 
 class ToolbarSave : public ::testing::TestWithParam<SaveCase> {};
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_table.h"
 #include "toolbar/frm_tool_tips.h"
 #include "toolbar/tool_tip_text.h"
 #include "toolbar_desk.h"
@@ -60,9 +61,7 @@ struct EdgeCase {
     int pointerX, pointerY;
     int wantLeft, wantTop; // twips; -1: pulled back to the screen's edge
 };
-void PrintTo(const EdgeCase& c, std::ostream* os) {
-    *os << c.name;
-}
+TK_NAMED_ROW(EdgeCase)
 
 class TipPlace : public ::testing::TestWithParam<EdgeCase> {};
 

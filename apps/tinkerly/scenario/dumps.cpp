@@ -9,6 +9,7 @@
 #include "scenario/escape.h"
 #include "scenario/runtime_properties.h"
 #include "scenario/session.h"
+#include "text/control_key.h"
 
 namespace tk::scenario {
 
@@ -165,11 +166,10 @@ void State(Runner& r, const Args& a) {
 Control* RuntimeControl(Runner& r, Form& form, const std::string& spec) {
     if (spec == ".")
         return nullptr;
-    std::size_t open = spec.find('(');
-    if (open == std::string::npos || spec.back() != ')')
+    std::string name;
+    int index = -1;
+    if (!ParseControlKey(spec, name, index) || index < 0)
         return &r.FindControl(form, spec);
-    std::string name = spec.substr(0, open);
-    int index = r.Number(spec.substr(open + 1, spec.size() - open - 2));
     if (Control* c = form.find(name, index))
         return c;
     if (!form.find(name))

@@ -7,6 +7,7 @@
 #include "scenario/commands.h"
 #include "scenario/escape.h"
 #include "scenario/session.h"
+#include "text/control_key.h"
 
 namespace tk::scenario {
 
@@ -146,13 +147,10 @@ Form& Runner::FindForm(const std::string& name) {
 }
 
 Control& Runner::FindControl(Form& form, const std::string& spec) {
-    std::string name = spec;
+    std::string name;
     int index = -1;
-    std::size_t open = spec.find('(');
-    if (open != std::string::npos && spec.back() == ')') {
-        name = spec.substr(0, open);
-        index = Number(spec.substr(open + 1, spec.size() - open - 2));
-    }
+    if (!ParseControlKey(spec, name, index))
+        Fail("not a control name: " + spec);
     Control* c = form.find(name, index);
     if (!c)
         Fail("no control " + spec + " on " + form.name());

@@ -1,5 +1,6 @@
 #include "ide/model/project.h"
 
+#include "platform/path.h"
 #include "text/strings.h"
 
 namespace tk::ide {
@@ -54,12 +55,6 @@ std::string Unquote(std::string_view v) {
 std::string_view FileNamePart(std::string_view path) {
     std::size_t slash = path.find_last_of("\\/");
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-std::string BaseName(std::string_view path) {
-    std::string_view name = FileNamePart(path);
-    std::size_t dot = name.rfind('.');
-    return std::string(dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot));
 }
 
 std::string_view Extension(std::string_view path) {
@@ -154,7 +149,7 @@ Project Project::Parse(std::string_view bytes, std::string projectPath, PathReso
                 f.path = Unquote(kv->value.substr(semi + 1));
             } else {
                 f.path = Unquote(kv->value);
-                f.displayName = fk->named ? BaseName(f.path) : std::string(FileNamePart(f.path));
+                f.displayName = fk->named ? StemOf(f.path) : std::string(FileNamePart(f.path));
             }
         }
         f.resolvedPath = p.ResolvedPath(f.path);
@@ -162,7 +157,7 @@ Project Project::Parse(std::string_view bytes, std::string projectPath, PathReso
         p.fileLines_.push_back(i);
     }
     if (p.name_.empty())
-        p.name_ = BaseName(p.path_);
+        p.name_ = StemOf(p.path_);
     return p;
 }
 
@@ -272,7 +267,7 @@ ProjectFile Project::AddFile(const std::string& path, std::string name) {
             break;
         }
         if (f.kind == FileKind::Module || f.kind == FileKind::Class) {
-            f.displayName = name.empty() ? BaseName(f.path) : std::move(name);
+            f.displayName = name.empty() ? StemOf(f.path) : std::move(name);
             text = f.key + "=" + f.displayName + "; " + f.path;
         } else {
             f.displayName = std::string(FileNamePart(f.path));

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_clipboard.h"
 
+#include "text/line_ends.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -17,15 +19,8 @@ std::string QtClipboard::GetText() {
         return data->data(kBytesMime).toStdString();
     if (!data->hasText())
         return {};
-    std::string bytes = ToWindows1252(data->text());
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 16);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
-            out += '\r';
-        out += bytes[i];
-    }
-    return out;
+    // Other programs end lines in LF; the add-in reads CR LF.
+    return ToCrLfLines(ToWindows1252(data->text()));
 }
 
 void QtClipboard::SetText(const std::string& text) {

@@ -1,10 +1,11 @@
 #include "editor/xbase/convert_xbase.h"
-#include "editor/xbase/line_ends.h"
 #include "recording_reporter.h"
 #include "support/corpus.h"
+#include "text/line_ends.h"
 
 #include <gtest/gtest.h>
 
+#include "support/case_table.h"
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,9 +30,7 @@ struct ConvertCase {
     Lines output;
 };
 
-void PrintTo(const ConvertCase& c, std::ostream* os) {
-    *os << c.name;
-}
+TK_NAMED_ROW(ConvertCase)
 
 class Conversion : public ::testing::TestWithParam<ConvertCase> {};
 

@@ -1,5 +1,6 @@
 #include "editor/xbase/replace.h"
 
+#include "support/case_table.h"
 #include <gtest/gtest.h>
 
 using namespace tk;
@@ -13,13 +14,7 @@ struct ReplaceCase {
     std::string replacement;
     std::string expected;
 };
-void PrintTo(const ReplaceCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-std::string CaseName(const ::testing::TestParamInfo<ReplaceCase>& info) {
-    return info.param.name;
-}
+TK_NAMED_ROW(ReplaceCase)
 
 class ReplaceFirstTable : public ::testing::TestWithParam<ReplaceCase> {};
 
@@ -46,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplaceCase{"removal", "DO Report", "DO ", "", "Report"},
                       ReplaceCase{"empty_find_inserts_at_start", "abc", "", "x", "xabc"},
                       ReplaceCase{"empty_text_holds_nothing", "", "", "x", ""}),
-    CaseName);
+    tk::test::RowName());
 
 class ReplaceAllTextTable : public ::testing::TestWithParam<ReplaceCase> {};
 
@@ -64,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplaceCase{"at_both_ends", ".T.x.t.", ".T.", " True ", " True x True "},
                       ReplaceCase{"absent_leaves_source", "abc", "z", "y", "abc"},
                       ReplaceCase{"empty_source", "", "a", "b", ""}),
-    CaseName);
+    tk::test::RowName());
 
 TEST(ContainsText, FollowsInStrForEmptyTexts) {
     EXPECT_TRUE(ContainsText("Alltrim(x)", "ALLTRIM"));

@@ -1,6 +1,7 @@
 #include "editor/xbase/rewriters.h"
 #include "recording_reporter.h"
 
+#include "support/case_table.h"
 #include <gtest/gtest.h>
 
 using namespace tk;
@@ -12,13 +13,7 @@ struct RewriteCase {
     std::string line;
     std::string expected;
 };
-void PrintTo(const RewriteCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-std::string CaseName(const ::testing::TestParamInfo<RewriteCase>& info) {
-    return info.param.name;
-}
+TK_NAMED_ROW(RewriteCase)
 
 class FilterCommentTable : public ::testing::TestWithParam<RewriteCase> {};
 
@@ -37,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RewriteCase{"ten_characters_left_kept", "' abcdefgh", "' abcdefgh"},
                       RewriteCase{"nine_characters_left_dropped", "' abcdefg", ""},
                       RewriteCase{"digits_do_not_count", "' abcdefg 123456", ""}),
-    CaseName);
+    tk::test::RowName());
 
 class ConvertContainsTable : public ::testing::TestWithParam<RewriteCase> {};
 
@@ -62,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"operand_left_behind_in_other_case_is_unsafe", "A + a $ b", "A + a $ b"},
         RewriteCase{"no_right_operand", "x $", "x $"}, RewriteCase{"no_left_operand", "$ x", "$ x"},
         RewriteCase{"no_dollar", "x = y", "x = y"}),
-    CaseName);
+    tk::test::RowName());
 
 class ConvertIncDecTable : public ::testing::TestWithParam<RewriteCase> {};
 
@@ -86,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"leftover_operator_rewritten_again", "y = a++bc", "y = IncA(IncA(a))"},
         RewriteCase{"first_word_decides_statement", "x-- + y++", "Inc x"},
         RewriteCase{"dashes_without_pair_unchanged", "x-y", "x-y"}),
-    CaseName);
+    tk::test::RowName());
 
 struct AssignCase {
     const char* name;
@@ -94,9 +89,7 @@ struct AssignCase {
     std::string line;
     std::string expected;
 };
-void PrintTo(const AssignCase& c, std::ostream* os) {
-    *os << c.name;
-}
+TK_NAMED_ROW(AssignCase)
 
 class CompoundAssignTable : public ::testing::TestWithParam<AssignCase> {};
 
@@ -135,6 +128,6 @@ INSTANTIATE_TEST_SUITE_P(
                                   "line = Right(string, 2)", "pcString = nRight(string, 2)"},
                       RewriteCase{"underscore_joins_words", "left_col = 1", "left_col = 1"},
                       RewriteCase{"nothing_to_rename", "Dim total", "Dim total"}),
-    CaseName);
+    tk::test::RowName());
 
 } // namespace

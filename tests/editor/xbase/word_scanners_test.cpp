@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_table.h"
 #include <vector>
 
 using namespace tk;
@@ -16,13 +17,7 @@ struct ScanCase {
     std::vector<std::string> words; // successive calls, the last one included
     std::string rest;               // what the text holds afterwards
 };
-void PrintTo(const ScanCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-std::string CaseName(const ::testing::TestParamInfo<ScanCase>& info) {
-    return info.param.name;
-}
+TK_NAMED_ROW(ScanCase)
 
 // Keeps what would go to the add-in's own error box apart from the rest.
 struct OwnBoxRecorder : RecordingReporter {
@@ -65,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScanCase{"trailing_blanks_stay", "abc   ", {"abc", ""}, "   "},
                       ScanCase{"tab_separates", "\tx\ty", {"x", "y"}, ""},
                       ScanCase{"blank_text_gives_nothing", "   ", {""}, "   "}),
-    CaseName);
+    tk::test::RowName());
 
 class PSOWords : public ::testing::TestWithParam<ScanCase> {};
 
@@ -90,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"unmatched_open_loses_first_open", "Left(a, 3", {"Lefta", "3"}, ""},
         ScanCase{"square_brackets_are_word", "a[1]+b", {"a[1]", "b"}, ""},
         ScanCase{"lone_open_is_no_word", "( x", {"x"}, ""}),
-    CaseName);
+    tk::test::RowName());
 
 struct WordScanCase {
     const char* name;
@@ -99,9 +94,7 @@ struct WordScanCase {
     long pos;
     std::vector<std::string> words; // until and including the first ""
 };
-void PrintTo(const WordScanCase& c, std::ostream* os) {
-    *os << c.name;
-}
+TK_NAMED_ROW(WordScanCase)
 
 class NextWords : public ::testing::TestWithParam<WordScanCase> {};
 

@@ -1,4 +1,4 @@
-#include "editor/xbase/line_ends.h"
+#include "text/line_ends.h"
 
 namespace tk {
 
