@@ -36,7 +36,14 @@ int RunProject(Io& io, Args args) {
     }
     for (const auto& w : ws->warnings())
         io.out << "warning " << w << "\n";
-    return ws->warnings().empty() ? 0 : 1;
+    int status = ws->warnings().empty() ? 0 : 1;
+#if !defined(__SANITIZE_ADDRESS__)
+    // The process ends after the listing: taking every form's model apart
+    // one allocation at a time would only delay the exit. Leak checks (the
+    // sanitizer builds) still see it freed.
+    (void)ws.release();
+#endif
+    return status;
 }
 
 } // namespace tk::cli

@@ -12,8 +12,8 @@
 
 namespace tk {
 
-CloneResult FormFileEngine::Clone(std::string_view sourceBytes, std::string_view sourcePath,
-                                  std::string_view newPath, std::string_view newName) {
+void FormFileEngine::CheckCloneNames(std::string_view sourcePath, std::string_view newPath,
+                                     std::string_view newName) {
     if (TrimView(newPath).empty())
         throw FormFileError(FormRole::Target, err::InvalidProcedureCall,
                             "You must choose a Filename for Cloned Form!");
@@ -23,6 +23,11 @@ CloneResult FormFileEngine::Clone(std::string_view sourceBytes, std::string_view
     if (newName.empty())
         throw FormFileError(FormRole::Target, err::InvalidProcedureCall,
                             "You must choose a name for Cloned Form!");
+}
+
+CloneResult FormFileEngine::Clone(std::string_view sourceBytes, std::string_view sourcePath,
+                                  std::string_view newPath, std::string_view newName) {
+    CheckCloneNames(sourcePath, newPath, newName);
 
     // A reference names the companion by the form's file name with only
     // its extension changed, in whatever case the IDE wrote it.
@@ -32,7 +37,7 @@ CloneResult FormFileEngine::Clone(std::string_view sourceBytes, std::string_view
 
     FormCheck check(sourceBytes, FormRole::Source);
     FormLineReader in(sourceBytes, FormRole::Source);
-    FormTextWriter out(sourceBytes.size());
+    FormTextWriter out(sourceBytes.size(), Output);
     CloneResult result;
     bool captionDone = false;
     int depth = 0;

@@ -38,7 +38,8 @@ std::string FormFileEngine::Copy(std::string_view sourceBytes, std::string_view 
         RewriteCopiedBlocks(CopiedControlsText, CopiedMenuText);
 
     FormTextWriter out(targetBytes.size() + CopiedControlsText.size() + CopiedMenuText.size() +
-                       CopiedCodeText.size());
+                           CopiedCodeText.size(),
+                       Output);
     MergeIntoTarget(targetBytes, out);
     return out.Take();
 }

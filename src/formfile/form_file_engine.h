@@ -53,6 +53,10 @@ class FormFileEngine {
     // are merged, to rewrite lines that point into the source's files.
     std::function<void(std::string& controls, std::string& menus)> RewriteCopiedBlocks;
 
+    // Where the new text goes as it is produced; when unset, Clone, Copy and
+    // Delete return it whole.
+    std::function<void(std::string_view)> Output;
+
     // Working state of a run.
     std::string CurrentLine;
     std::string ScanLine;
@@ -73,6 +77,9 @@ class FormFileEngine {
     // The source form copied under a new path and internal name, with the
     // lines that carry the form's identity rewritten. Raises when the new
     // path is empty or names the source, or the new name is empty.
+    // The checks Clone makes of its names before it reads a line.
+    static void CheckCloneNames(std::string_view sourcePath, std::string_view newPath,
+                                std::string_view newName);
     CloneResult Clone(std::string_view sourceBytes, std::string_view sourcePath,
                       std::string_view newPath, std::string_view newName);
 

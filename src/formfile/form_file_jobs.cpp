@@ -3,6 +3,7 @@
 #include "formfile/form_paths.h"
 #include "formfile/picture_carrier.h"
 #include "platform/basic_error.h"
+#include "platform/file_bytes.h"
 #include "platform/path.h"
 #include "platform/replace_session.h"
 #include "text/line_ends.h"
@@ -78,13 +79,36 @@ PictureCopy PreparePictures(FileSystem& fs, const std::string& sourcePath,
     return copy;
 }
 
+// Whether every line of the text that ends ends in CR LF, as the engine
+// writes them.
+bool EndsAreCrLf(std::string_view text) {
+    for (std::size_t lf = text.find('\n'); lf != std::string_view::npos;
+         lf = text.find('\n', lf + 1))
+        if (lf == 0 || text[lf - 1] != '\r')
+            return false;
+    return true;
+}
+
 // The engine writes CR LF lines; a rewritten file keeps its own line ends,
 // so one checked out with LF lines does not change on every line.
 std::string KeepLineEnds(std::string_view before, const std::string& crlfAfter) {
-    if (before.find('\n') == std::string_view::npos || ToCrLfLines(before) == before)
+    if (EndsAreCrLf(before))
         return crlfAfter;
     std::vector<long> origins = MatchLines(before, crlfAfter);
     return RestoreLineEnds(before, crlfAfter, &origins);
+}
+
+// Runs the engine with its new text going straight into the temporary file
+// as it is produced.
+template <class Run> void WriteInto(FileHandle& out, FormFileEngine& engine, Run run) {
+    engine.Output = [&](std::string_view piece) { out.Write(piece); };
+    try {
+        run();
+    } catch (...) {
+        engine.Output = nullptr;
+        throw;
+    }
+    engine.Output = nullptr;
 }
 
 std::vector<std::string> Names(const ControlList& controls) {
@@ -128,8 +152,8 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
     if (fs.SameFile(sourcePath, newPath))
         throw FormFileError(FormRole::Target, err::InvalidProcedureCall,
                             "Cloned Form Name can't be the same as the original!");
-    std::string source = AsRole(FormRole::Source, [&] { return fs.ReadAll(sourcePath); });
-    CloneResult clone = engine.Clone(source, sourcePath, newPath, newName);
+    FileBytes source = AsRole(FormRole::Source, [&] { return ReadFileBytes(fs, sourcePath); });
+    CloneResult clone = engine.Clone(source.view(), sourcePath, newPath, newName);
 
     CloneFileResult result;
     std::string companionFrom, companionTo;
@@ -183,15 +207,25 @@ void CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string&
     if (SameFormPath(sourcePath, targetPath) || fs.SameFile(sourcePath, targetPath))
         throw FormFileError(FormRole::Target, err::InvalidProcedureCall,
                             "Output Form Name can't be the same as the original!");
-    std::string source = AsRole(FormRole::Source, [&] { return fs.ReadAll(sourcePath); });
+    FileBytes source = AsRole(FormRole::Source, [&] { return ReadFileBytes(fs, sourcePath); });
     // The target stays locked from its read to its rewrite.
     auto session =
         AsRole(FormRole::Target, [&] { return std::make_unique<ReplaceSession>(fs, targetPath); });
     std::string target = AsRole(FormRole::Target, [&] { return session->Read(); });
     if (unmatched == Unmatched::Refuse)
-        if (std::string name = FirstUnmatched(asked, source, target, true); !name.empty())
+        if (std::string name = FirstUnmatched(asked, source.view(), target, true); !name.empty())
             throw FormFileError(FormRole::Source, err::InvalidProcedureCall,
                                 "No control named " + name + " (nothing copied)");
+    if (!engine.CopyPictures && EndsAreCrLf(target)) {
+        // Nothing to restore or to write first: the merge goes straight to disk.
+        AsRole(FormRole::Target, [&] {
+            session->Commit([&](FileHandle& out) {
+                WriteInto(out, engine, [&] { engine.Copy(source.view(), target); });
+            });
+            return 0;
+        });
+        return;
+    }
     PictureCopy pictures;
     if (engine.CopyPictures)
         pictures = PreparePictures(fs, sourcePath, targetPath);
@@ -207,7 +241,7 @@ void CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string&
                 pictures.carrier->Rewrite(controls);
                 pictures.carrier->Rewrite(menus);
             };
-        merged = engine.Copy(source, target);
+        merged = engine.Copy(source.view(), target);
     }
     auto commitForm = [&] {
         AsRole(FormRole::Target, [&] {
@@ -245,14 +279,23 @@ void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::strin
     const std::vector<std::string> asked = Names(engine.SelectedControls);
     auto session =
         AsRole(FormRole::Source, [&] { return std::make_unique<ReplaceSession>(fs, path); });
-    std::string form = AsRole(FormRole::Source, [&] { return session->Read(); });
+    FileBytes form = AsRole(FormRole::Source, [&] { return ReadFileBytes(fs, session->target()); });
     if (unmatched == Unmatched::Refuse)
-        if (std::string name = FirstUnmatched(asked, form, {}, false); !name.empty())
+        if (std::string name = FirstUnmatched(asked, form.view(), {}, false); !name.empty())
             throw FormFileError(FormRole::Source, err::InvalidProcedureCall,
                                 "No control or code named " + name + " (nothing deleted)");
-    std::string kept = engine.Delete(form);
+    if (EndsAreCrLf(form.view())) {
+        AsRole(FormRole::Source, [&] {
+            session->Commit([&](FileHandle& out) {
+                WriteInto(out, engine, [&] { engine.Delete(form.view()); });
+            });
+            return 0;
+        });
+        return;
+    }
+    std::string kept = engine.Delete(form.view());
     AsRole(FormRole::Source, [&] {
-        session->Commit(KeepLineEnds(form, kept));
+        session->Commit(KeepLineEnds(form.view(), kept));
         return 0;
     });
 }

@@ -224,12 +224,21 @@ TEST(CliOnCorpus, MatchesTheEngineOnCrLfText) {
 }
 
 // Files larger than what the tool reads at a time: a CR LF split between
-// two reads, a line longer than two reads, LF and CR LF lines mixed.
+// two reads, a line longer than two reads, LF and CR LF lines mixed, and
+// blocks open across reads, so Indent's levels must carry from one read to
+// the next.
 TEST(CliOnLargeInput, LinesAcrossReadsComeOutAsFromTheWholeText) {
     std::string bytes = std::string(65535, 'x') + "\r\n";
     bytes += "  ' " + std::string(150000, 'y') + "\n";
+    constexpr const char* kCode[] = {"If a Then", "\tFor i = 1 To 3", "Select Case i", "Case 1",
+                                     "Case Else", "End Select",       "Next i  ",      "Else",
+                                     "End If"};
     for (int i = 0; i < 20000; ++i) {
-        bytes += std::string(static_cast<std::size_t>(i % 13), ' ') + "'a" + std::to_string(i);
+        bytes += std::string(static_cast<std::size_t>(i % 13), ' ');
+        if (i % 4 == 0)
+            bytes += kCode[(i / 4) % std::size(kCode)];
+        else
+            bytes += "'a" + std::to_string(i);
         bytes += i % 3 == 0 ? "\n" : "\r\n";
     }
     bytes += "   'last  ";

@@ -8,6 +8,7 @@
 #include "form_fixture.h"
 #include "form_verify.h"
 #include "formfile/form_file_jobs.h"
+#include "formfile/form_lines.h"
 #include "platform/faulty_file_system.h"
 #include "platform/path.h"
 #include "platform/real_file_system.h"
@@ -276,6 +277,73 @@ TEST(FormFileJobs, TheSameFileUnderAnotherSpellingIsRefused) {
                                   dir.path() + "/../" + FileNameOf(dir.path()) + "/MAIN.FRM"),
                  FormFileError);
     EXPECT_EQ(test::Snapshot(dir.path()), before);
+}
+
+} // namespace
+} // namespace tk
+
+namespace tk {
+namespace {
+
+// A form of `controls` buttons with one procedure each: large enough that
+// the tools write it out in many pieces. Unbalanced, the form is never
+// closed, which is found only after every control has been written.
+std::string LargeForm(int controls, bool balanced) {
+    std::vector<std::string> lines = {"VERSION 5.00", "Begin VB.Form frmBig "};
+    std::vector<std::string> code = {"Attribute VB_Name = \"frmBig\""};
+    for (int i = 0; i < controls; ++i) {
+        std::string name = "cmd" + std::to_string(i);
+        lines.insert(lines.end(), {"   Begin VB.CommandButton " + name + " ",
+                                   "      Caption         =   \"Button\"", "   End"});
+        code.insert(code.end(), {"Private Sub " + name + "_Click ()", "   Beep", "End Sub"});
+    }
+    if (!balanced)
+        return test::CrLfText(lines); // no closing line, no code
+    lines.push_back("End");
+    lines.insert(lines.end(), code.begin(), code.end());
+    return test::CrLfText(lines);
+}
+
+// Written as they are produced, the results are the bytes the engine gives
+// whole; a fault found late in a large form, after many pieces have been
+// written, still leaves the file as it was and no temporary behind.
+TEST(FormFileJobs, LargeFormsWrittenAsProducedMatchTheWholeResult) {
+    test::TempDir dir;
+    const std::string big = LargeForm(20000, true);
+    ASSERT_GT(big.size(), 2 * FormTextWriter::kPiece);
+    RealFileSystem fs;
+
+    PutFile(dir / "big.frm", big);
+    FormFileEngine whole;
+    whole.SelectedControls = ControlsNamed({"cmd3999", "cmd7"});
+    std::string expected = whole.Delete(big);
+    FormFileEngine engine;
+    engine.SelectedControls = ControlsNamed({"cmd3999", "cmd7"});
+    DeleteControlsFile(fs, engine, dir / "big.frm");
+    EXPECT_TRUE(FileBytes(dir / "big.frm") == expected);
+
+    PutFile(dir / "big.frm", big);
+    PutFile(dir / "target.frm", kTarget);
+    FormFileEngine wholeCopy;
+    wholeCopy.SelectedControls = ControlsNamed({"cmd3000"});
+    expected = wholeCopy.Copy(big, kTarget);
+    FormFileEngine copy;
+    copy.SelectedControls = ControlsNamed({"cmd3000"});
+    CopyControlsFile(fs, copy, dir / "big.frm", dir / "target.frm");
+    EXPECT_TRUE(FileBytes(dir / "target.frm") == expected);
+
+    FormFileEngine wholeClone;
+    expected = wholeClone.Clone(big, dir / "big.frm", dir / "new.frm", "frmNew").bytes;
+    CloneFormFile(fs, dir / "big.frm", dir / "new.frm", "frmNew");
+    EXPECT_TRUE(FileBytes(dir / "new.frm") == expected);
+
+    const std::string broken = LargeForm(20000, false);
+    PutFile(dir / "broken.frm", broken);
+    FormFileEngine failing;
+    failing.SelectedControls = ControlsNamed({"cmd1"});
+    EXPECT_THROW(DeleteControlsFile(fs, failing, dir / "broken.frm"), FormFileError);
+    EXPECT_TRUE(FileBytes(dir / "broken.frm") == broken);
+    EXPECT_EQ(test::Snapshot(dir.path()).size(), 4u) << "no temporary file is left";
 }
 
 } // namespace
