@@ -22,8 +22,8 @@ class Application;
 }
 
 struct AddInPaths {
-    std::string appDir;      // the program's own directory (settings, help file)
-    std::string windowsDir;  // where VB.INI lives
+    std::string appDir;     // the program's own directory (settings, help file)
+    std::string windowsDir; // where VB.INI lives
 };
 
 // Deferred work selected by PendingAction.
@@ -32,25 +32,34 @@ inline constexpr int Comment = 0, Uncomment = 1, Indent = 2, Concatenate = 3, Cl
 }
 
 class AddIn {
-public:
-    AddIn(Runtime& runtime, AddInPaths paths);
+  public:
+    AddIn(Runtime &runtime, AddInPaths paths);
     ~AddIn();
-    AddIn(const AddIn&) = delete;
-    AddIn& operator=(const AddIn&) = delete;
+    AddIn(const AddIn &) = delete;
+    AddIn &operator=(const AddIn &) = delete;
 
-    Runtime& runtime;
+    Runtime &runtime;
     const AddInPaths paths;
 
-    host::Application* VBInstance = nullptr;
+    host::Application *VBInstance = nullptr;
     const std::string CrLf = "\r\n";
     int PendingAction = 0;
     std::string VBWindowCaption;
     Hwnd VBWindowHandle = 0;
-    std::vector<Hwnd> WindowList;  // WindowList[0] is the first window found
+    std::vector<Hwnd> WindowList; // WindowList[0] is the first window found
     Hwnd WindowCursor = 0;
     std::string ProjectFileName;
     std::string ConcatText;
     bool TimerLoaded = false;
+
+    // The Code Finder: what to search for and where, the find type a caller
+    // asks for (0 none, 1 all instances, 2 definitions, 3 assignments) and
+    // the state that steers a search waiting at a match.
+    std::string SearchText;
+    int FindType = 0;
+    int SearchState = 0;
+    bool SearchInProject = true;
+    std::string SearchDirectory;
 
     // Settings read at connect time.
     int IndentWidth = 3;
@@ -71,35 +80,31 @@ public:
     // Tool windows by name ("frmAbout", "frmTAB2", ...), created by the
     // features that show them.
     std::map<std::string, std::unique_ptr<Form>> windows;
-    template <class F>
-    F* window(const std::string& name) {
+    template <class F> F *window(const std::string &name) {
         auto it = windows.find(name);
-        return it == windows.end() ? nullptr : static_cast<F*>(it->second.get());
+        return it == windows.end() ? nullptr : static_cast<F *>(it->second.get());
     }
 
     // The work the polling timer runs for each PendingAction value.
     std::map<int, std::function<void()>> deferredWork;
 
-    std::string settingsPath() const;  // tinkerly.ini in the program's directory
-    std::string helpPath() const;      // tinkerly.hlp in the program's directory
-    std::string vbIniPath() const;     // VB.INI in the Windows directory
+    std::string settingsPath() const; // tinkerly.ini in the program's directory
+    std::string helpPath() const;     // tinkerly.hlp in the program's directory
+    std::string vbIniPath() const;    // VB.INI in the Windows directory
 
     // A feature's own state, created on first use.
-    template <class T>
-    T& state() {
-        auto& slot = states_[std::type_index(typeid(T))];
-        if (!slot) slot = std::make_unique<Holder<T>>();
-        return static_cast<Holder<T>*>(slot.get())->value;
+    template <class T> T &state() {
+        auto &slot = states_[std::type_index(typeid(T))];
+        if (!slot)
+            slot = std::make_unique<Holder<T>>();
+        return static_cast<Holder<T> *>(slot.get())->value;
     }
 
-private:
+  private:
     struct HolderBase {
         virtual ~HolderBase() = default;
     };
-    template <class T>
-    struct Holder : HolderBase {
-        T value;
-    };
+    template <class T> struct Holder : HolderBase { T value; };
     std::map<std::type_index, std::unique_ptr<HolderBase>> states_;
 };
 

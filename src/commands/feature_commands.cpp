@@ -1,14 +1,15 @@
 #include "commands/feature_commands.h"
 
-#include "codegen/frm_msgbox.h"
 #include "addin/addin.h"
 #include "addin/shared_services.h"
+#include "arrange/arrange_flows.h"
+#include "codegen/frm_msgbox.h"
+#include "finder/frm_code_finder.h"
 #include "formfile/form_file_flows.h"
 #include "host/host.h"
 #include "layout/layout_flows.h"
 #include "platform/basic_error.h"
 #include "toolbar/toolbar_flows.h"
-#include "arrange/arrange_flows.h"
 
 namespace tk {
 
@@ -41,7 +42,9 @@ void TileHorizontalObj::AfterClick() {
     TileWindowsHorizontal(addin_);
 }
 
-void DisplayToolbarObj::AfterClick() { HotButtonsMenuLine(addin_); }
+void DisplayToolbarObj::AfterClick() {
+    HotButtonsMenuLine(addin_);
+}
 
 void MsgBoxObj::AfterClick() {
     prepare();
@@ -86,7 +89,9 @@ void CloneFormObj::AfterClick() {
 
 void CodeFinderObj::AfterClick() {
     RefreshProjectFileName(addin_);
+    addin_.SearchInProject = true;
     prepare();
+    ShowCodeFinder(addin_);
 }
 
 void EditorObj::AfterClick() {
@@ -94,22 +99,36 @@ void EditorObj::AfterClick() {
     findVBWindow();
 }
 
-void IconClipperObj::AfterClick() { prepare(); }
+void IconClipperObj::AfterClick() {
+    prepare();
+}
 
 void SetHelpIdObj::AfterClick() {}
 
 void SelectHelpTopicObj::AfterClick() {}
 
-void AlignAll::AfterClick() { AlignSelectedControls(addin_, MainProp, ShiftProp); }
+void AlignAll::AfterClick() {
+    AlignSelectedControls(addin_, MainProp, ShiftProp);
+}
 
-void SizeAll::AfterClick() { SizeSelectedControls(addin_, SizeFlags); }
+void SizeAll::AfterClick() {
+    SizeSelectedControls(addin_, SizeFlags);
+}
 
-void FontAll::AfterClick() { FontRegularSelectedControls(addin_); }
+void FontAll::AfterClick() {
+    FontRegularSelectedControls(addin_);
+}
 
-void AppearAll::AfterClick() { AppearSelectedControls(addin_); }
+void AppearAll::AfterClick() {
+    AppearSelectedControls(addin_);
+}
 
-void VerticalSpacerObj::AfterClick() { SpaceSelectedControls(addin_, SpacerAxis::Vertical); }
+void VerticalSpacerObj::AfterClick() {
+    SpaceSelectedControls(addin_, SpacerAxis::Vertical);
+}
 
-void HorizontalSpacerObj::AfterClick() { SpaceSelectedControls(addin_, SpacerAxis::Horizontal); }
+void HorizontalSpacerObj::AfterClick() {
+    SpaceSelectedControls(addin_, SpacerAxis::Horizontal);
+}
 
 } // namespace tk

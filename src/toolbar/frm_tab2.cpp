@@ -3,17 +3,19 @@
 #include <functional>
 #include <memory>
 
-#include "codewin/selection_transfer.h"
-#include "codewin/text_flows.h"
 #include "addin/addin.h"
 #include "addin/settings.h"
 #include "addin/shared_services.h"
 #include "addin/window_discovery.h"
+#include "arrange/arrange_flows.h"
+#include "codewin/selection_transfer.h"
+#include "codewin/text_flows.h"
+#include "finder/frm_code_finder.h"
+#include "finder/match_rules.h"
 #include "platform/basic_error.h"
 #include "platform/runtime.h"
 #include "toolbar/frm_hb_options.h"
 #include "toolbar/frm_tool_tips.h"
-#include "arrange/arrange_flows.h"
 
 namespace tk {
 
@@ -23,10 +25,10 @@ namespace {
 constexpr int kDragCentre = 165;
 
 struct ButtonSpec {
-    const char* name;
-    const char* tag;
-    const char* picture;
-    const char* caption;  // shown where the picture cannot be drawn
+    const char *name;
+    const char *tag;
+    const char *picture;
+    const char *caption; // shown where the picture cannot be drawn
 };
 
 // In their order on the bar; the first ten stay visible when it is short.
@@ -51,15 +53,15 @@ constexpr ButtonSpec kButtons[] = {
 
 } // namespace
 
-FrmTAB2::FrmTAB2(AddIn& addin) : Form(addin.runtime, "frmTAB2", ""), addin_(addin) {}
+FrmTAB2::FrmTAB2(AddIn &addin) : Form(addin.runtime, "frmTAB2", ""), addin_(addin) {}
 
 void FrmTAB2::Declare() {
     setWindowState(WindowState::Normal);
     move(kDesignLeft, kDesignTop, kExtendedWidth, kButtonSide);
     declareButtons();
 
-    auto click = [this](const char* name, std::function<void()> action) {
-        on(name, Event::Click, [action = std::move(action)](Control&, EventArgs&) { action(); });
+    auto click = [this](const char *name, std::function<void()> action) {
+        on(name, Event::Click, [action = std::move(action)](Control &, EventArgs &) { action(); });
     };
     click("tbComment", [this] {
         PrepareCommand(addin_);
@@ -95,24 +97,26 @@ void FrmTAB2::Declare() {
     });
     click("tbLastPosition", [this] { ideKeys("+^({F2})"); });
     click("tbMinimize", [this] { toolbarOptions(); });
-    click("tbFindDefinition", [this] { quickSearch(); });
-    click("tbFindModifiers", [this] { quickSearch(); });
+    click("tbFindDefinition", [this] { quickSearch(find_type::Definitions); });
+    click("tbFindModifiers", [this] { quickSearch(find_type::Assignments); });
     click("tbOptions", [this] { ideKeys("%TO"); });
     click("tbToolbox", [this] { ideKeys("%VX"); });
     click("tbDebugWindow", [this] { ideKeys("%VD"); });
     click("SSCommand2", [this] { clearDebugWindow(); });
 
-    on("tbPrintOrient", Event::MouseDown, [this](Control&, EventArgs&) { DragActive = true; });
-    on("tbPrintOrient", Event::MouseUp, [this](Control&, EventArgs&) { DragActive = false; });
-    on("tbPrintOrient", Event::MouseMove, [this](Control&, EventArgs& e) {
-        if (DragActive) moveBy(e.x, e.y);
+    on("tbPrintOrient", Event::MouseDown, [this](Control &, EventArgs &) { DragActive = true; });
+    on("tbPrintOrient", Event::MouseUp, [this](Control &, EventArgs &) { DragActive = false; });
+    on("tbPrintOrient", Event::MouseMove, [this](Control &, EventArgs &e) {
+        if (DragActive)
+            moveBy(e.x, e.y);
     });
 }
 
 void FrmTAB2::declareButtons() {
     int left = 0;
-    for (const ButtonSpec& b : kButtons) {
-        ControlDecl d = Decl(b.name, ControlKind::CommandButton, b.caption, left, 0, kButtonSide, kButtonSide);
+    for (const ButtonSpec &b : kButtons) {
+        ControlDecl d =
+            Decl(b.name, ControlKind::CommandButton, b.caption, left, 0, kButtonSide, kButtonSide);
         d.tag = b.tag;
         d.picture = b.picture;
         add(d);
@@ -124,7 +128,8 @@ void FrmTAB2::OnLoad() {
     FirstActivation = true;
     DragActive = false;
     addin_.ToolbarLoaded = true;
-    if (addin_.ToolbarLeft != 0) move(addin_.ToolbarLeft, addin_.ToolbarTop, width(), height());
+    if (addin_.ToolbarLeft != 0)
+        move(addin_.ToolbarLeft, addin_.ToolbarTop, width(), height());
     if (addin_.ToolbarState == "E") {
         setWidth(kExtendedWidth);
         addin_.ToolbarExtended = true;
@@ -150,8 +155,9 @@ void FrmTAB2::OnActivate() {
 
 void FrmTAB2::loadToolTips() {
     ResumeNext([&] {
-        auto& slot = addin_.windows["frmToolTips"];
-        if (!slot) slot = std::make_unique<FrmToolTips>(addin_);
+        auto &slot = addin_.windows["frmToolTips"];
+        if (!slot)
+            slot = std::make_unique<FrmToolTips>(addin_);
         slot->Load();
     });
 }
@@ -167,26 +173,30 @@ void FrmTAB2::SetOnTop() {
 
 void FrmTAB2::OnResize() {
     // The caption set on minimising goes once the bar is restored.
-    if (windowState() != WindowState::Minimized) setCaption("");
+    if (windowState() != WindowState::Minimized)
+        setCaption("");
 }
 
-void FrmTAB2::OnQueryUnload(bool&, UnloadMode) {
-    if (Form* tips = addin_.window<Form>("frmToolTips")) ResumeNext([&] { tips->Unload(); });
-    if (windowState() == WindowState::Normal) saveSettings();
+void FrmTAB2::OnQueryUnload(bool &, UnloadMode) {
+    if (Form *tips = addin_.window<Form>("frmToolTips"))
+        ResumeNext([&] { tips->Unload(); });
+    if (windowState() == WindowState::Normal)
+        saveSettings();
 }
 
-void FrmTAB2::OnUnload(bool&) {
+void FrmTAB2::OnUnload(bool &) {
     DragActive = false;
     addin_.ToolbarLoaded = false;
 }
 
 void FrmTAB2::saveSettings() {
     ResumeNext([&] {
-        FileSystem& files = runtime().files();
+        FileSystem &files = runtime().files();
         const std::string path = addin_.settingsPath();
         std::string old = ReadSettingsLine(files, path);
-        WriteSettingsLine(files, path,
-                          ToolbarSettingsLine(old, addin_.IndentWidth, addin_.ToolbarExtended, left(), top()));
+        WriteSettingsLine(
+            files, path,
+            ToolbarSettingsLine(old, addin_.IndentWidth, addin_.ToolbarExtended, left(), top()));
     });
 }
 
@@ -197,9 +207,10 @@ void FrmTAB2::moveBy(int x, int y) {
 void FrmTAB2::toolbarOptions() {
     int choice = hb_choice::None;
     ResumeNext([&] {
-        auto& slot = addin_.windows["frmHBOptions"];
-        if (!slot) slot = std::make_unique<FrmHBOptions>(addin_);
-        choice = static_cast<FrmHBOptions&>(*slot).Display();
+        auto &slot = addin_.windows["frmHBOptions"];
+        if (!slot)
+            slot = std::make_unique<FrmHBOptions>(addin_);
+        choice = static_cast<FrmHBOptions &>(*slot).Display();
     });
     switch (choice) {
     case hb_choice::Minimize:
@@ -219,33 +230,40 @@ void FrmTAB2::toolbarOptions() {
         ResumeNext([&] { Unload(); });
         addin_.ToolbarLoaded = false;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-void FrmTAB2::ideKeys(const char* sequence) {
+void FrmTAB2::ideKeys(const char *sequence) {
     ResumeNext([&] { addin_.VBWindowCaption = FindVBWindow(addin_); });
     ResumeNext([&] { desktop().AppActivate(addin_.VBWindowCaption); });
     runtime().DoEvents();
     ResumeNext([&] { runtime().SendKeys(sequence, true); });
 }
 
-// The quick searches copy the selected word for the Code Finder, which
-// this build does not include; they stop once the word is on the clipboard.
-void FrmTAB2::quickSearch() {
+// The quick searches copy the selected word and hand it to the Code
+// Finder, whose first activation starts the search; a window already open
+// is only brought forward. Any failure ends the handler quietly.
+void FrmTAB2::quickSearch(int findType) {
     ResumeNext([&] {
         PrepareCommand(addin_);
         addin_.VBWindowCaption = FindVBWindow(addin_);
         desktop().AppActivate(addin_.VBWindowCaption);
         runtime().DoEvents();
         runtime().SendKeys(kEditCopyKeys, true);
+        addin_.SearchInProject = true;
+        addin_.SearchText = runtime().clipboard().GetText();
+        addin_.FindType = findType;
+        ShowCodeFinder(addin_);
     });
 }
 
 void FrmTAB2::clearDebugWindow() {
     ResumeNext([&] {
         Hwnd debug = desktop().FindWindow("OEBDebug", "");
-        if (debug == 0) return;
+        if (debug == 0)
+            return;
         desktop().SetFocus(debug);
         runtime().SendKeys("^{HOME}^+{END}{DEL}", false);
     });
