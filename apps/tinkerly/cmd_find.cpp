@@ -3,6 +3,8 @@
 // the window would stop at them. Files are searched in parallel; the output
 // keeps the file order.
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "finder/file_scan.h"
 #include "finder/match_rules.h"
 #include "finder/ordered_work.h"
+#include "finder/read_whole.h"
 #include "finder/search_files.h"
 #include "finder/text_finder.h"
 #include "platform/basic_error.h"
@@ -92,14 +95,54 @@ struct FileResult {
     long matches = 0;
 };
 
+// Reads a file whose path exists exactly as given, with plain system
+// calls: one open, one fstat and reads to the end. False when it cannot
+// (another case on disk, a directory, no such file): the caller then takes
+// the run time's way, which matches names without regard to case and
+// names the error.
+bool ReadExact(const std::string &path, std::string &buffer) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    std::size_t want = static_cast<std::size_t>(st.st_size) + 1;
+    if (buffer.size() < want)
+        buffer.resize(want);
+    std::size_t got = 0;
+    while (true) {
+        if (got == buffer.size())
+            buffer.resize(buffer.size() * 2);
+        ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    buffer.resize(got);
+    return true;
+}
+
 // The path shown for a file: relative to the project's folder (or DIR),
 // "/" between folders, in the case the disk spells it.
-std::string ShownPath(FileSystem &files, const std::string &directory, const std::string &path) {
+std::string ShownPath(FileSystem &files, const std::string &directory, const std::string &path,
+                      bool exact = false) {
     std::string rel = ToSlashes(path);
     std::string base = ToSlashes(directory);
     if (!base.empty() && rel.size() > base.size() && rel.compare(0, base.size(), base) == 0 &&
         rel[base.size()] == '/')
         rel = rel.substr(base.size() + 1);
+    if (exact)
+        return rel;
     std::string real = files.Resolve(path);
     if (real.size() >= rel.size() && EqualsNoCase(real.substr(real.size() - rel.size()), rel))
         rel = real.substr(real.size() - rel.size());
@@ -156,11 +199,20 @@ class FindRun {
     FileResult searchOne(std::size_t i) {
         FileResult r;
         const SearchEntry &entry = entries[i];
-        const std::string path = inProject ? ProjectEntryPath(files_, directory, entry)
-                                           : DirectoryEntryPath(directory, entry);
-        std::string bytes;
+        // Each worker keeps its buffer; resize() to a smaller file keeps the
+        // capacity.
+        thread_local std::string bytes;
+        // Most entries name their file exactly; only the others pay for the
+        // lookups of the path rule.
+        std::string path =
+            inProject ? ProjectWrittenPath(directory, entry) : DirectoryEntryPath(directory, entry);
+        const bool exact = ReadExact(ToSlashes(path), bytes);
         try {
-            bytes = files_.ReadAll(path);
+            if (!exact) {
+                if (inProject)
+                    path = ProjectEntryPath(files_, directory, entry);
+                ReadWhole(files_, path, bytes);
+            }
         } catch (const BasicError &e) {
             r.error = "tinkerly: Can't open " + ShownPath(files_, directory, path) + ": " +
                       ErrorText(e.number()) + "\n";
@@ -175,7 +227,7 @@ class FindRun {
         std::string shown;
         while (scan.Next(kind_, found)) {
             if (shown.empty())
-                shown = ShownPath(files_, directory, path);
+                shown = ShownPath(files_, directory, path, exact);
             ++r.matches;
             for (const Piece &p : layout_) {
                 switch (p.field) {

@@ -13,7 +13,8 @@ namespace {
 // The keywords' words joined; a word "occurs inside" it when it is any
 // fragment of it, which is how short words such as "on" count too.
 constexpr std::string_view kDefinitionWords = "Function_Sub_Const_Global_Dim";
-constexpr std::string_view kDefinitionKeys[] = {"Function ", "Sub ", "Dim ", "Global ", "Const "};
+// Each of these with a blank after it must be on a definition's line.
+constexpr std::string_view kDefinitionKeys[] = {"Function", "Sub", "Dim", "Global", "Const"};
 
 // Basic's InStr as a test: nothing is found in an empty text, and an empty
 // text is found in any other.
@@ -28,11 +29,19 @@ bool HoldsNoCase(std::string_view s, std::string_view find) {
     return find.empty() || ContainsNoCase(s, find);
 }
 
+// Looks only before each blank, where a keyword would end.
+bool HasDefinitionKeyword(std::string_view line) {
+    for (std::size_t blank = line.find(' '); blank != std::string_view::npos;
+         blank = line.find(' ', blank + 1))
+        for (std::string_view key : kDefinitionKeys)
+            if (blank >= key.size() &&
+                EqualsNoCase(line.substr(blank - key.size(), key.size()), key))
+                return true;
+    return false;
+}
+
 bool DefinesName(std::string_view line, std::string_view searchText) {
-    bool keyword = false;
-    for (std::string_view key : kDefinitionKeys)
-        keyword = keyword || ContainsNoCase(line, key);
-    if (!keyword)
+    if (!HasDefinitionKeyword(line))
         return false;
     std::string rest(line);
     while (!IsBlank(rest)) {

@@ -3,6 +3,7 @@
 // calling thread in item order, so output stays in order however the work
 // is spread.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -15,8 +16,8 @@
 namespace tk {
 
 // `work(i)` runs on a worker; `deliver(i, result)` on the caller, for i =
-// 0, 1, 2 ... in turn; `idle(done)` on the caller about every `tick` while
-// it waits. At most `threads` workers (at least one).
+// 0, 1, 2 ... in turn; `idle(next)` on the caller about every `tick` while
+// it waits for item `next`. At most `threads` workers (at least one).
 template <class Result>
 void RunInOrder(std::size_t count, unsigned threads, const std::function<Result(std::size_t)> &work,
                 const std::function<void(std::size_t, Result &)> &deliver,
@@ -29,31 +30,24 @@ void RunInOrder(std::size_t count, unsigned threads, const std::function<Result(
     if (threads > count)
         threads = static_cast<unsigned>(count);
     std::vector<std::optional<Result>> results(count);
+    std::atomic<std::size_t> claimed{0};
     std::mutex mutex;
     std::condition_variable ready;
-    std::size_t next = 0;
-    // Workers keep ahead of delivery by a bounded distance, so results of a
-    // long run do not pile up in memory behind one slow item.
-    const std::size_t window = static_cast<std::size_t>(threads) * 8;
-    std::size_t delivered = 0;
-    std::condition_variable room;
+    // The item the caller sleeps on; a worker wakes it only for that one,
+    // since waking it for every item costs more than the items themselves.
+    std::size_t awaited = count;
 
     auto worker = [&] {
-        while (true) {
-            std::size_t i;
-            {
-                std::unique_lock lock(mutex);
-                room.wait(lock, [&] { return next >= count || next < delivered + window; });
-                if (next >= count)
-                    return;
-                i = next++;
-            }
+        for (std::size_t i = claimed.fetch_add(1); i < count; i = claimed.fetch_add(1)) {
             Result r = work(i);
+            bool wake;
             {
                 std::lock_guard lock(mutex);
                 results[i] = std::move(r);
+                wake = i == awaited;
             }
-            ready.notify_all();
+            if (wake)
+                ready.notify_one();
         }
     };
     std::vector<std::thread> pool;
@@ -61,26 +55,32 @@ void RunInOrder(std::size_t count, unsigned threads, const std::function<Result(
     for (unsigned t = 0; t < threads; ++t)
         pool.emplace_back(worker);
 
-    for (std::size_t i = 0; i < count; ++i) {
-        std::optional<Result> r;
+    std::vector<Result> batch;
+    for (std::size_t next = 0; next < count;) {
         {
             std::unique_lock lock(mutex);
-            while (!results[i]) {
+            while (!results[next]) {
+                awaited = next;
                 if (idle) {
                     lock.unlock();
-                    idle(i);
+                    idle(next);
                     lock.lock();
-                    ready.wait_for(lock, tick, [&] { return results[i].has_value(); });
+                    if (!results[next])
+                        ready.wait_for(lock, tick);
                 } else {
-                    ready.wait(lock, [&] { return results[i].has_value(); });
+                    ready.wait(lock);
                 }
             }
-            r = std::move(results[i]);
-            results[i].reset();
-            delivered = i + 1;
+            awaited = count;
+            // Everything finished in a row is taken at once.
+            for (std::size_t i = next; i < count && results[i]; ++i) {
+                batch.push_back(std::move(*results[i]));
+                results[i].reset();
+            }
         }
-        room.notify_all();
-        deliver(i, *r);
+        for (Result &r : batch)
+            deliver(next++, r);
+        batch.clear();
     }
     for (auto &t : pool)
         t.join();

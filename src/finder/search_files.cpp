@@ -92,6 +92,12 @@ std::string ProjectDirectory(std::string_view projectFileName) {
                                          : std::string(projectFileName.substr(0, cut));
 }
 
+std::string ProjectWrittenPath(const std::string &projectDirectory, const SearchEntry &entry) {
+    if (entry.written.empty())
+        return InDirectory(projectDirectory, entry.entry);
+    return IsAbsolute(entry.written) ? entry.written : InDirectory(projectDirectory, entry.written);
+}
+
 std::string ProjectEntryPath(FileSystem &files, const std::string &projectDirectory,
                              const SearchEntry &entry, bool *found) {
     const std::string rule = InDirectory(projectDirectory, entry.entry);
@@ -103,9 +109,7 @@ std::string ProjectEntryPath(FileSystem &files, const std::string &projectDirect
         }
     };
     if (!entry.written.empty()) {
-        std::string asWritten = IsAbsolute(entry.written)
-                                    ? entry.written
-                                    : InDirectory(projectDirectory, entry.written);
+        const std::string asWritten = ProjectWrittenPath(projectDirectory, entry);
         if (asWritten != rule && exists(asWritten)) {
             if (found)
                 *found = true;

@@ -39,6 +39,11 @@ std::string ProjectDirectory(std::string_view projectFileName);
 std::string ProjectEntryPath(FileSystem &files, const std::string &projectDirectory,
                              const SearchEntry &entry, bool *found = nullptr);
 
+// The path as written, taken relative to the project's directory (the
+// entry in it when the line gives no path): the path ProjectEntryPath
+// chooses whenever that file exists.
+std::string ProjectWrittenPath(const std::string &projectDirectory, const SearchEntry &entry);
+
 // A directory search's path: the directory, "\" and the name.
 std::string DirectoryEntryPath(const std::string &directory, const SearchEntry &entry);
 
