@@ -122,7 +122,7 @@ class ListView : public ControlView {
     QListWidget *list_;
 };
 
-// Drive list: the file system's roots; choosing one sets the path.
+// Drive list: the root and the mounted file systems; choosing one sets the path.
 class DriveView : public ControlView {
   public:
     DriveView(FormView &owner, Control &c, QWidget *parent);

@@ -1,6 +1,9 @@
 // List boxes and the drive, directory and file lists.
 
+#include <algorithm>
+
 #include <QDir>
+#include <QStorageInfo>
 
 #include "platform/file_system.h"
 #include "platform/form.h"
@@ -103,12 +106,26 @@ DriveView::DriveView(FormView &owner, Control &c, QWidget *parent) : ControlView
     });
 }
 
-void DriveView::syncContent() {
-    // One file system, one root; a drive the program named is offered too.
+// The drives of this system: the root and every mounted file system that
+// is ready, in path order, plus a drive the program named that is neither.
+QStringList DriveRoots(const QString &current) {
     QStringList drives{"/"};
-    QString current = PathToQt(control().path());
-    if (!current.isEmpty() && current != "/")
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid() || !volume.isReady())
+            continue;
+        QString root = volume.rootPath();
+        if (!drives.contains(root))
+            drives << root;
+    }
+    std::sort(drives.begin() + 1, drives.end());
+    if (!current.isEmpty() && !drives.contains(current))
         drives << current;
+    return drives;
+}
+
+void DriveView::syncContent() {
+    QString current = PathToQt(control().path());
+    QStringList drives = DriveRoots(current);
     QStringList shown;
     for (int i = 0; i < combo_->count(); ++i)
         shown << combo_->itemText(i);
