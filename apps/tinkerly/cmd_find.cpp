@@ -30,9 +30,9 @@ namespace tk::cli {
 
 namespace {
 
-constexpr const char *kUsage =
+constexpr const char* kUsage =
     "usage: tinkerly find TEXT (PROJECT | --dir DIR) [--definitions | --assignments]";
-constexpr const char *kDefaultFormat = "{file}\\t{line}\\t{procedure}\\t{text}\\n";
+constexpr const char* kDefaultFormat = "{file}\\t{line}\\t{procedure}\\t{text}\\n";
 constexpr auto kProgressAfter = std::chrono::seconds(1);
 
 // One piece of the output layout: literal text, or a field of the match.
@@ -42,7 +42,7 @@ struct Piece {
     std::string literal;
 };
 
-bool ParseFormat(const std::string &format, std::vector<Piece> &pieces, std::string &problem) {
+bool ParseFormat(const std::string& format, std::vector<Piece>& pieces, std::string& problem) {
     std::string literal;
     auto flush = [&] {
         if (!literal.empty())
@@ -100,7 +100,7 @@ struct FileResult {
 // (another case on disk, a directory, no such file): the caller then takes
 // the run time's way, which matches names without regard to case and
 // names the error.
-bool ReadExact(const std::string &path, std::string &buffer) {
+bool ReadExact(const std::string& path, std::string& buffer) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -134,7 +134,7 @@ bool ReadExact(const std::string &path, std::string &buffer) {
 
 // The path shown for a file: relative to the project's folder (or DIR),
 // "/" between folders, in the case the disk spells it.
-std::string ShownPath(FileSystem &files, const std::string &directory, const std::string &path,
+std::string ShownPath(FileSystem& files, const std::string& directory, const std::string& path,
                       bool exact = false) {
     std::string rel = ToSlashes(path);
     std::string base = ToSlashes(directory);
@@ -151,7 +151,7 @@ std::string ShownPath(FileSystem &files, const std::string &directory, const std
 
 class FindRun {
   public:
-    FindRun(Io &io, std::string text, MatchKind kind, std::vector<Piece> layout)
+    FindRun(Io& io, std::string text, MatchKind kind, std::vector<Piece> layout)
         : io_(io), text_(std::move(text)), finder_(text_, true), kind_(kind),
           layout_(std::move(layout)) {}
 
@@ -168,7 +168,7 @@ class FindRun {
         std::size_t delivered = 0;
         RunInOrder<FileResult>(
             entries.size(), threads, [this](std::size_t i) { return searchOne(i); },
-            [&](std::size_t, FileResult &r) {
+            [&](std::size_t, FileResult& r) {
                 clearProgress();
                 if (!r.output.empty())
                     io_.out.write(r.output.data(), static_cast<std::streamsize>(r.output.size()));
@@ -198,7 +198,7 @@ class FindRun {
   private:
     FileResult searchOne(std::size_t i) {
         FileResult r;
-        const SearchEntry &entry = entries[i];
+        const SearchEntry& entry = entries[i];
         // Each worker keeps its buffer; resize() to a smaller file keeps the
         // capacity.
         thread_local std::string bytes;
@@ -213,11 +213,11 @@ class FindRun {
                     path = ProjectEntryPath(files_, directory, entry);
                 ReadWhole(files_, path, bytes);
             }
-        } catch (const BasicError &e) {
+        } catch (const BasicError& e) {
             r.error = "tinkerly: Can't open " + ShownPath(files_, directory, path) + ": " +
                       ErrorText(e.number()) + "\n";
             return r;
-        } catch (const std::exception &e) {
+        } catch (const std::exception& e) {
             r.error = "tinkerly: Can't open " + ShownPath(files_, directory, path) + ": " +
                       e.what() + "\n";
             return r;
@@ -229,7 +229,7 @@ class FindRun {
             if (shown.empty())
                 shown = ShownPath(files_, directory, path, exact);
             ++r.matches;
-            for (const Piece &p : layout_) {
+            for (const Piece& p : layout_) {
                 switch (p.field) {
                 case Field::Literal:
                     r.output += p.literal;
@@ -267,7 +267,7 @@ class FindRun {
         progressShown_ = false;
     }
 
-    Io &io_;
+    Io& io_;
     RealFileSystem files_;
     std::string text_;
     TextFinder finder_;
@@ -278,7 +278,7 @@ class FindRun {
 
 } // namespace
 
-int RunFind(Io &io, Args args) {
+int RunFind(Io& io, Args args) {
     std::string dir, format = kDefaultFormat, threadsText;
     const bool inDirectory = TakeOption(args, "--dir", dir);
     const bool definitions = TakeFlag(args, "--definitions");
@@ -299,7 +299,7 @@ int RunFind(Io &io, Args args) {
             if (used != threadsText.size() || n < 1)
                 throw std::invalid_argument(threadsText);
             threads = static_cast<unsigned>(n);
-        } catch (const std::exception &) {
+        } catch (const std::exception&) {
             return UsageError(io,
                               "find: --threads needs a positive number, not '" + threadsText + "'");
         }
@@ -321,16 +321,16 @@ int RunFind(Io &io, Args args) {
             if (!files.IsDirectory(dir))
                 Raise(err::PathNotFound);
             run.entries = DirectoryEntries(files.List(dir, "*.*"));
-        } catch (const BasicError &e) {
+        } catch (const BasicError& e) {
             io.err << "tinkerly: Can't open " << dir << ": " << ErrorText(e.number()) << "\n";
             return 2;
         }
     } else {
-        const std::string &project = args[1];
+        const std::string& project = args[1];
         std::string bytes;
         try {
             bytes = files.ReadAll(project);
-        } catch (const BasicError &e) {
+        } catch (const BasicError& e) {
             io.err << "tinkerly: Can't open " << project << ": " << ErrorText(e.number()) << "\n";
             return 2;
         }

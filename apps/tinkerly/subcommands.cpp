@@ -5,18 +5,19 @@
 namespace tk::cli {
 
 // Subcommand entry points, defined in the cmd_*.cpp files.
-int RunComment(Io &io, Args args);
-int RunUncomment(Io &io, Args args);
-int RunIndent(Io &io, Args args);
-int RunXbase2vb(Io &io, Args args);
-int RunCloneForm(Io &io, Args args);
-int RunCopyControls(Io &io, Args args);
-int RunDeleteControls(Io &io, Args args);
-int RunScript(Io &io, Args args);
-int RunProject(Io &io, Args args);
-int RunFind(Io &io, Args args);
+int RunComment(Io& io, Args args);
+int RunUncomment(Io& io, Args args);
+int RunIndent(Io& io, Args args);
+int RunXbase2vb(Io& io, Args args);
+int RunCloneForm(Io& io, Args args);
+int RunCopyControls(Io& io, Args args);
+int RunDeleteControls(Io& io, Args args);
+int RunScript(Io& io, Args args);
+int RunProject(Io& io, Args args);
+int RunFind(Io& io, Args args);
+int RunCodegen(Io& io, Args args);
 
-const std::vector<Subcommand> &Subcommands() {
+const std::vector<Subcommand>& Subcommands() {
     static const std::vector<Subcommand> table = {
         {"comment", "[FILE]", "Comment out every line, as the Comment command pastes it",
          RunComment},
@@ -31,6 +32,27 @@ const std::vector<Subcommand> &Subcommands() {
          "Copy controls (and menus) with their code into another form file", RunCopyControls},
         {"delete-controls", "FORM --control NAME... [--code-only]",
          "Delete controls and their code (or only the code) from a form file", RunDeleteControls},
+        {"codegen", "msgbox|inputbox|commondialog [OPTIONS]",
+         "Print the Basic code a CodeGen designer pastes for the choices given", RunCodegen,
+         "  msgbox:\n"
+         "    --title TEXT          the title (default \"MsgBox Caption\")\n"
+         "    --message TEXT        the whole message; LF or CR LF ends a line\n"
+         "    --line TEXT           one message line; repeat for more (instead of --message)\n"
+         "    --buttons SET         ok (default), okcancel, abortretryignore, yesnocancel, yesno, "
+         "retrycancel\n"
+         "    --icon ICON           stop (default), question, exclamation, information\n"
+         "    --function            the function form, with the answer's If block\n"
+         "    --system-modal        system modal; the icon is left out\n"
+         "  inputbox:\n"
+         "    --prompt TEXT  --caption TEXT  --default TEXT   (each empty by default)\n"
+         "  commondialog:\n"
+         "    --type TYPE           open, saveas, color, font, printer, help (none: no code)\n"
+         "    --caption TEXT        the dialog caption, or the help file (default: the type's)\n"
+         "    --filter TEXT         the filter, e.g. \"All Files (*.*)|*.*\" (default empty)\n"
+         "    --flag NAME           a flag of the type, e.g. OFN_READONLY; repeat for more\n"
+         "    --list-flags TYPE     print the flag entries of a type and nothing else\n",
+         "tinkerly codegen commondialog --type open --filter \"All Files (*.*)|*.*\" --flag "
+         "OFN_READONLY"},
         {"project", "FILE",
          "Open a .vbp or .mak project as the IDE does and list its files and forms", RunProject},
         {"find", "TEXT (PROJECT | --dir DIR) [--definitions | --assignments]",
@@ -58,7 +80,7 @@ const std::vector<Subcommand> &Subcommands() {
 
 namespace tk::cli {
 
-void PrintSubcommandHelp(std::ostream &out, const Subcommand &sub) {
+void PrintSubcommandHelp(std::ostream& out, const Subcommand& sub) {
     out << "Usage: tinkerly " << sub.name << " " << sub.usage << "\n\n" << sub.summary << "\n";
     if (*sub.options)
         out << "\nOptions:\n" << sub.options;

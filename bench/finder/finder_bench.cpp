@@ -17,13 +17,13 @@
 
 namespace {
 
-const std::vector<std::string> &Files() {
+const std::vector<std::string>& Files() {
     static const std::vector<std::string> files = [] {
         std::vector<std::string> v;
-        const char *dir = std::getenv("TK_FINDER_PROJECT");
+        const char* dir = std::getenv("TK_FINDER_PROJECT");
         if (!dir)
             return v;
-        for (const auto &e : std::filesystem::recursive_directory_iterator(dir)) {
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
             if (!e.is_regular_file() || e.path().extension() == ".vbp")
                 continue;
             std::ifstream in(e.path(), std::ios::binary);
@@ -35,19 +35,19 @@ const std::vector<std::string> &Files() {
 }
 
 std::string Text() {
-    const char *t = std::getenv("TK_FINDER_TEXT");
+    const char* t = std::getenv("TK_FINDER_TEXT");
     return t ? t : "RecordCount";
 }
 
 std::size_t Bytes() {
     std::size_t n = 0;
-    for (const auto &f : Files())
+    for (const auto& f : Files())
         n += f.size();
     return n;
 }
 
 // Arguments: ignore case (0/1), kind (0 all, 1 definitions, 2 assignments).
-void BM_Scan(benchmark::State &state) {
+void BM_Scan(benchmark::State& state) {
     if (Files().empty()) {
         state.SkipWithError("set TK_FINDER_PROJECT to a folder written by finder_make_project");
         return;
@@ -58,7 +58,7 @@ void BM_Scan(benchmark::State &state) {
     long matches = 0;
     for (auto _ : state) {
         matches = 0;
-        for (const auto &bytes : Files()) {
+        for (const auto& bytes : Files()) {
             tk::FileScan scan(finder, text, bytes);
             tk::FoundLine found;
             while (scan.Next(kind, found))

@@ -33,15 +33,15 @@ const std::vector<std::string> kVerbs = {"Load",    "Save",   "Print",   "Check"
 const std::vector<std::string> kTypes = {"Integer", "Long",     "String", "Double",
                                          "Variant", "Currency", "Boolean"};
 
-std::string Pick(Random &r, const std::vector<std::string> &v) {
+std::string Pick(Random& r, const std::vector<std::string>& v) {
     return v[r.below(v.size())];
 }
 
 // One procedure of 8 to 60 lines.
-void Procedure(Random &r, std::string &out, int n) {
+void Procedure(Random& r, std::string& out, int n) {
     const std::string name = Pick(r, kVerbs) + Pick(r, kNouns) + std::to_string(n);
     const bool function = r.below(4) == 0;
-    const char *scope = r.below(3) == 0 ? "Public " : r.below(2) == 0 ? "Private " : "";
+    const char* scope = r.below(3) == 0 ? "Public " : r.below(2) == 0 ? "Private " : "";
     out += std::string(scope) + (function ? "Function " : "Sub ") + name + " (ByVal n" +
            " As Integer)" + (function ? " As Long" : "") + "\r\n";
     const int lines = 6 + static_cast<int>(r.below(52));
@@ -52,7 +52,7 @@ void Procedure(Random &r, std::string &out, int n) {
         out += "    Dim " + v + " As " + Pick(r, kTypes) + "\r\n";
     }
     for (int i = 0; i < lines; ++i) {
-        const std::string &v = locals[r.below(locals.size())];
+        const std::string& v = locals[r.below(locals.size())];
         switch (r.below(9)) {
         case 0:
             out += "    ' " + Pick(r, kVerbs) + " the " + Pick(r, kNouns) + " before going on\r\n";
@@ -94,7 +94,7 @@ void Procedure(Random &r, std::string &out, int n) {
     out += function ? "End Function\r\n\r\n" : "End Sub\r\n\r\n";
 }
 
-std::string FormHeader(Random &r, const std::string &name) {
+std::string FormHeader(Random& r, const std::string& name) {
     std::string out = "VERSION 4.00\r\nBegin VB.Form " + name + " \r\n   Caption         =   \"" +
                       name + "\"\r\n   ClientHeight    =   4200\r\n";
     const int controls = 5 + static_cast<int>(r.below(30));
@@ -110,7 +110,7 @@ std::string FormHeader(Random &r, const std::string &name) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: make_project DIR [FILES] [MEGABYTES]\n");
         return 2;
@@ -119,7 +119,7 @@ int main(int argc, char **argv) {
     const int files = argc > 2 ? std::atoi(argv[2]) : 2000;
     const double megabytes = argc > 3 ? std::atof(argv[3]) : 200;
     const std::size_t perFile = static_cast<std::size_t>(megabytes * 1024 * 1024 / files);
-    for (const char *sub : {"forms", "modules", "classes"})
+    for (const char* sub : {"forms", "modules", "classes"})
         std::filesystem::create_directories(dir / sub);
     Random r{12345};
     std::string vbp = "Type=Exe\r\n";
@@ -148,7 +148,7 @@ int main(int argc, char **argv) {
             Procedure(r, out, p);
         const std::string rel = entry.substr(entry.rfind(kind == 0 ? '=' : ' ') + 1);
         std::string path = rel;
-        for (char &c : path)
+        for (char& c : path)
             if (c == '\\')
                 c = '/';
         std::ofstream(dir / path, std::ios::binary)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -33,15 +34,15 @@ inline constexpr int Comment = 0, Uncomment = 1, Indent = 2, Concatenate = 3, Cl
 
 class AddIn {
   public:
-    AddIn(Runtime &runtime, AddInPaths paths);
+    AddIn(Runtime& runtime, AddInPaths paths);
     ~AddIn();
-    AddIn(const AddIn &) = delete;
-    AddIn &operator=(const AddIn &) = delete;
+    AddIn(const AddIn&) = delete;
+    AddIn& operator=(const AddIn&) = delete;
 
-    Runtime &runtime;
+    Runtime& runtime;
     const AddInPaths paths;
 
-    host::Application *VBInstance = nullptr;
+    host::Application* VBInstance = nullptr;
     const std::string CrLf = "\r\n";
     int PendingAction = 0;
     std::string VBWindowCaption;
@@ -80,9 +81,20 @@ class AddIn {
     // Tool windows by name ("frmAbout", "frmTAB2", ...), created by the
     // features that show them.
     std::map<std::string, std::unique_ptr<Form>> windows;
-    template <class F> F *window(const std::string &name) {
+    template <class F> F* window(const std::string& name) {
         auto it = windows.find(name);
-        return it == windows.end() ? nullptr : static_cast<F *>(it->second.get());
+        return it == windows.end() ? nullptr : dynamic_cast<F*>(it->second.get());
+    }
+    // The tool window of that name, made from `args` on first use. It stays
+    // (loaded or not) as long as the add-in.
+    template <class F, class... Args> F& toolWindow(const std::string& name, Args&&... args) {
+        auto& slot = windows[name];
+        if (!slot)
+            slot = std::make_unique<F>(std::forward<Args>(args)...);
+        F* window = dynamic_cast<F*>(slot.get());
+        if (!window)
+            throw std::logic_error("tool window " + name + " is of another class");
+        return *window;
     }
 
     // The work the polling timer runs for each PendingAction value.
@@ -93,11 +105,11 @@ class AddIn {
     std::string vbIniPath() const;    // VB.INI in the Windows directory
 
     // A feature's own state, created on first use.
-    template <class T> T &state() {
-        auto &slot = states_[std::type_index(typeid(T))];
+    template <class T> T& state() {
+        auto& slot = states_[std::type_index(typeid(T))];
         if (!slot)
             slot = std::make_unique<Holder<T>>();
-        return static_cast<Holder<T> *>(slot.get())->value;
+        return static_cast<Holder<T>*>(slot.get())->value;
     }
 
   private:

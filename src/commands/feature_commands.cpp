@@ -3,6 +3,8 @@
 #include "addin/addin.h"
 #include "addin/shared_services.h"
 #include "arrange/arrange_flows.h"
+#include "codegen/frm_cmd_designer.h"
+#include "codegen/frm_input_box.h"
 #include "codegen/frm_msgbox.h"
 #include "finder/frm_code_finder.h"
 #include "formfile/form_file_flows.h"
@@ -57,12 +59,14 @@ void InputBoxObj::AfterClick() {
     prepare();
     addin_.PendingAction = 0;
     findVBWindow();
+    ShowInputBoxDesigner(addin_);
 }
 
 void CommonDialogObj::AfterClick() {
     prepare();
     addin_.PendingAction = 0;
     findVBWindow();
+    ShowCommonDialogDesigner(addin_);
 }
 
 void CopyControlObj::AfterClick() {

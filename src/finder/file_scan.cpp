@@ -4,7 +4,7 @@
 
 namespace tk {
 
-FileScan::FileScan(const TextFinder &finder, std::string_view searchText, std::string_view bytes)
+FileScan::FileScan(const TextFinder& finder, std::string_view searchText, std::string_view bytes)
     : finder_(finder), searchText_(searchText), bytes_(bytes),
       impossible_(searchText.find('\n') != std::string_view::npos) {}
 
@@ -18,7 +18,7 @@ std::string_view FileScan::lineAt(std::size_t begin, std::size_t end) const {
 void FileScan::trackTitle(std::size_t begin, std::size_t end) {
     // The latest header at or before this line wins: look back from it
     // to the lines already seen, and stop at the first header found.
-    const char *data = bytes_.data();
+    const char* data = bytes_.data();
     std::size_t lineBegin = begin, lineEnd = end;
     while (true) {
         std::string_view line = lineAt(lineBegin, lineEnd);
@@ -29,16 +29,16 @@ void FileScan::trackTitle(std::size_t begin, std::size_t end) {
         if (lineBegin <= titled_ || lineBegin == 0)
             break;
         lineEnd = lineBegin - 1; // the LF that ends the line before
-        const void *lf =
+        const void* lf =
             lineEnd > titled_ ? ::memrchr(data + titled_, '\n', lineEnd - titled_) : nullptr;
         lineBegin =
-            lf ? static_cast<std::size_t>(static_cast<const char *>(lf) - data) + 1 : titled_;
+            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : titled_;
     }
     titled_ = end < bytes_.size() ? end + 1 : end;
 }
 
-bool FileScan::Next(MatchKind kind, FoundLine &found) {
-    const char *data = bytes_.data();
+bool FileScan::Next(MatchKind kind, FoundLine& found) {
+    const char* data = bytes_.data();
     const std::size_t size = bytes_.size();
     while (pos_ < size && !impossible_) {
         std::size_t hit = searchText_.empty() ? pos_ : finder_.Find(bytes_, pos_);
@@ -46,12 +46,12 @@ bool FileScan::Next(MatchKind kind, FoundLine &found) {
             pos_ = size;
             break;
         }
-        const void *lf = hit > pos_ ? ::memrchr(data + pos_, '\n', hit - pos_) : nullptr;
+        const void* lf = hit > pos_ ? ::memrchr(data + pos_, '\n', hit - pos_) : nullptr;
         std::size_t begin =
-            lf ? static_cast<std::size_t>(static_cast<const char *>(lf) - data) + 1 : pos_;
-        const void *next = ::memchr(data + hit, '\n', size - hit);
+            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : pos_;
+        const void* next = ::memchr(data + hit, '\n', size - hit);
         std::size_t end =
-            next ? static_cast<std::size_t>(static_cast<const char *>(next) - data) : size;
+            next ? static_cast<std::size_t>(static_cast<const char*>(next) - data) : size;
         std::string_view line = lineAt(begin, end);
         pos_ = end < size ? end + 1 : size;
         // A hit that runs into the line end is no hit in the line: look on

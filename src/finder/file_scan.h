@@ -22,18 +22,18 @@ class FileScan {
   public:
     // `finder` must be built from `searchText` with case ignored; both and
     // `bytes` must outlive the scan.
-    FileScan(const TextFinder &finder, std::string_view searchText, std::string_view bytes);
+    FileScan(const TextFinder& finder, std::string_view searchText, std::string_view bytes);
 
     // The next matching line after the last one returned; false at the end.
     // The kind may change from call to call.
-    bool Next(MatchKind kind, FoundLine &found);
+    bool Next(MatchKind kind, FoundLine& found);
 
   private:
     // Brings the title up to date for the line at [begin, end).
     void trackTitle(std::size_t begin, std::size_t end);
     std::string_view lineAt(std::size_t begin, std::size_t end) const;
 
-    const TextFinder &finder_;
+    const TextFinder& finder_;
     std::string_view searchText_;
     std::string_view bytes_;
     bool impossible_;         // a text with a line feed is never inside a line

@@ -14,22 +14,22 @@ namespace tk {
 namespace {
 
 constexpr int kHourglass = 11, kDefaultPointer = 0;
-constexpr const char *kFilterButton = "MAK Files (*.MAK;*.VBP)|*.mak;*.vbp";
-constexpr const char *kFilterMenu = "MAK Files (*.MAK)|*.mak";
+constexpr const char* kFilterButton = "MAK Files (*.MAK;*.VBP)|*.mak;*.vbp";
+constexpr const char* kFilterMenu = "MAK Files (*.MAK)|*.mak";
 
-ControlDecl Option(const char *name, const char *caption, int top, int value = 0) {
+ControlDecl Option(const char* name, const char* caption, int top, int value = 0) {
     ControlDecl d = Decl(name, ControlKind::OptionButton, caption, 180, top, 2175, 255);
     d.container = "Frame3D1";
     d.value = value;
     return d;
 }
 
-ControlDecl Button(const char *name, const char *caption, int left, int top) {
+ControlDecl Button(const char* name, const char* caption, int left, int top) {
     return Decl(name, ControlKind::CommandButton, caption, left, top, 1575, 375);
 }
 
-ControlDecl MenuLine(const char *name, const char *caption, const char *parent,
-                     const char *shortcut = "") {
+ControlDecl MenuLine(const char* name, const char* caption, const char* parent,
+                     const char* shortcut = "") {
     ControlDecl d = Decl(name, ControlKind::Menu, caption);
     d.container = parent;
     d.shortcut = shortcut;
@@ -38,7 +38,7 @@ ControlDecl MenuLine(const char *name, const char *caption, const char *parent,
 
 } // namespace
 
-FrmCodeFinder::FrmCodeFinder(AddIn &addin)
+FrmCodeFinder::FrmCodeFinder(AddIn& addin)
     : Form(addin.runtime, "frmCodeFinder", "Tinkerly Code Finder"), CMDialog1(addin.runtime),
       addin_(addin) {}
 
@@ -93,8 +93,8 @@ void FrmCodeFinder::declareMenus() {
 }
 
 void FrmCodeFinder::connectEvents() {
-    auto click = [this](const char *name, void (FrmCodeFinder::*handler)()) {
-        on(name, Event::Click, [this, handler](Control &, EventArgs &) { (this->*handler)(); });
+    auto click = [this](const char* name, void (FrmCodeFinder::*handler)()) {
+        on(name, Event::Click, [this, handler](Control&, EventArgs&) { (this->*handler)(); });
     };
     click("pbFind", &FrmCodeFinder::find);
     click("mnuFindFind", &FrmCodeFinder::find);
@@ -107,9 +107,9 @@ void FrmCodeFinder::connectEvents() {
     click("pbSelectDirectory", &FrmCodeFinder::selectDirectory);
     click("mnuSelectDirectory", &FrmCodeFinder::selectDirectory);
     on("pbSelectProject", Event::Click,
-       [this](Control &, EventArgs &) { selectProject(kFilterButton); });
+       [this](Control&, EventArgs&) { selectProject(kFilterButton); });
     on("mnuSelectProject", Event::Click,
-       [this](Control &, EventArgs &) { selectProject(kFilterMenu); });
+       [this](Control&, EventArgs&) { selectProject(kFilterMenu); });
     // Load Code Editor has no action.
 }
 
@@ -145,13 +145,13 @@ void FrmCodeFinder::OnActivate() {
     FindCode();
 }
 
-void FrmCodeFinder::OnQueryUnload(bool &, UnloadMode) {
+void FrmCodeFinder::OnQueryUnload(bool&, UnloadMode) {
     addin_.CodeFinderLoaded = false;
     addin_.SearchText = "";
     addin_.FindType = find_type::None;
 }
 
-void FrmCodeFinder::OnUnload(bool &) {
+void FrmCodeFinder::OnUnload(bool&) {
     // A search waiting at a match ends with the window.
     search_.reset();
     pointer(kDefaultPointer);
@@ -183,14 +183,14 @@ void FrmCodeFinder::FindCode() {
     resume();
 }
 
-bool FrmCodeFinder::buildFileList(Search &search) {
-    FileSystem &files = runtime().files();
+bool FrmCodeFinder::buildFileList(Search& search) {
+    FileSystem& files = runtime().files();
     search.inProject = addin_.SearchInProject;
     if (search.inProject) {
         std::string project;
         try {
             project = files.ReadAll(addin_.ProjectFileName);
-        } catch (const std::exception &) {
+        } catch (const std::exception&) {
             Say(addin_, "Can't open " + addin_.ProjectFileName, mb::Critical, "File Error");
             return false;
         }
@@ -210,15 +210,15 @@ bool FrmCodeFinder::buildFileList(Search &search) {
 }
 
 // Opens the next listed file that can be read; false when none is left.
-bool FrmCodeFinder::openNext(Search &search) {
-    FileSystem &files = runtime().files();
+bool FrmCodeFinder::openNext(Search& search) {
+    FileSystem& files = runtime().files();
     while (search.next < search.SearchFiles.size()) {
-        const SearchEntry &entry = search.SearchFiles[search.next++];
+        const SearchEntry& entry = search.SearchFiles[search.next++];
         const std::string path = search.inProject ? ProjectEntryPath(files, search.directory, entry)
                                                   : DirectoryEntryPath(search.directory, entry);
         try {
             search.bytes = files.ReadAll(path);
-        } catch (const std::exception &) {
+        } catch (const std::exception&) {
             Say(addin_, "Can't open " + path, mb::Critical, "File Error");
             // The window may have gone while the box was up.
             if (search_.get() != &search)
@@ -239,7 +239,7 @@ void FrmCodeFinder::resume() {
     if (!search_ || running_)
         return;
     running_ = true;
-    Search *search = search_.get();
+    Search* search = search_.get();
     search->waiting = false;
     while (true) {
         if (!search->scan && !openNext(*search))
@@ -311,7 +311,7 @@ void FrmCodeFinder::selectDirectory() {
     addin_.SearchInProject = false;
 }
 
-void FrmCodeFinder::selectProject(const std::string &filter) {
+void FrmCodeFinder::selectProject(const std::string& filter) {
     CMDialog1.DialogTitle = "Select Project";
     CMDialog1.FileName = "";
     CMDialog1.Filter = filter;
@@ -321,11 +321,8 @@ void FrmCodeFinder::selectProject(const std::string &filter) {
     ctl("lblSearchPath").setCaption(addin_.ProjectFileName);
 }
 
-void ShowCodeFinder(AddIn &addin) {
-    auto &slot = addin.windows["frmCodeFinder"];
-    if (!slot)
-        slot = std::make_unique<FrmCodeFinder>(addin);
-    slot->Show(false);
+void ShowCodeFinder(AddIn& addin) {
+    addin.toolWindow<FrmCodeFinder>("frmCodeFinder", addin).Show(false);
 }
 
 } // namespace tk

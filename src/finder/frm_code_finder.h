@@ -26,7 +26,7 @@ inline constexpr int Waiting = 1, Searching = 2, Close = 3, Stop = 5;
 
 class FrmCodeFinder : public Form {
   public:
-    explicit FrmCodeFinder(AddIn &addin);
+    explicit FrmCodeFinder(AddIn& addin);
 
     // Runs a search from the first file up to its first match.
     void FindCode();
@@ -39,12 +39,12 @@ class FrmCodeFinder : public Form {
     void Declare() override;
     void OnLoad() override;
     void OnActivate() override;
-    void OnQueryUnload(bool &cancel, UnloadMode mode) override;
-    void OnUnload(bool &cancel) override;
+    void OnQueryUnload(bool& cancel, UnloadMode mode) override;
+    void OnUnload(bool& cancel) override;
 
   private:
     struct Search {
-        explicit Search(const std::string &text) : text(text), finder(text, true) {}
+        explicit Search(const std::string& text) : text(text), finder(text, true) {}
         std::string text;
         TextFinder finder;
         bool inProject = true;
@@ -59,9 +59,9 @@ class FrmCodeFinder : public Form {
     void declareControls();
     void declareMenus();
     void connectEvents();
-    bool buildFileList(Search &search);
+    bool buildFileList(Search& search);
     void resume();
-    bool openNext(Search &search);
+    bool openNext(Search& search);
     MatchKind kind() const;
     void endSearch();
     void pointer(int shape);
@@ -71,15 +71,15 @@ class FrmCodeFinder : public Form {
     void stopSearch();
     void close();
     void selectDirectory();
-    void selectProject(const std::string &filter);
+    void selectProject(const std::string& filter);
 
-    AddIn &addin_;
+    AddIn& addin_;
     bool CodeFinderJustLoaded = false;
     std::unique_ptr<Search> search_;
     bool running_ = false; // inside resume(), between matches
 };
 
 // Shows frmCodeFinder modeless (it is brought forward when already open).
-void ShowCodeFinder(AddIn &addin);
+void ShowCodeFinder(AddIn& addin);
 
 } // namespace tk

@@ -8,7 +8,7 @@
 
 namespace tk {
 
-FrmSelectDirectory::FrmSelectDirectory(AddIn &addin)
+FrmSelectDirectory::FrmSelectDirectory(AddIn& addin)
     : Form(addin.runtime, "frmSelectDirectory", "Select Directory"), addin_(addin) {}
 
 void FrmSelectDirectory::Declare() {
@@ -25,10 +25,10 @@ void FrmSelectDirectory::Declare() {
     inPanel(Decl("Command3D1", ControlKind::CommandButton, "Ok", 2400, 3480, 1515, 375));
 
     on("Drive1", Event::Change,
-       [this](Control &drive, EventArgs &) { ctl("Dir1").setPath(drive.path()); });
+       [this](Control& drive, EventArgs&) { ctl("Dir1").setPath(drive.path()); });
     // The directory list's folder is what Ok takes; the program's working
     // directory is left alone, since the IDE resolves its own paths by it.
-    on("Command3D1", Event::Click, [this](Control &, EventArgs &) {
+    on("Command3D1", Event::Click, [this](Control&, EventArgs&) {
         addin_.SearchDirectory = ctl("Dir1").path();
         Unload();
     });
@@ -37,11 +37,11 @@ void FrmSelectDirectory::Declare() {
 // The lists open at the folder last chosen, else the project's folder.
 void FrmSelectDirectory::OnLoad() {
     CenterForm(*this);
-    FileSystem &files = runtime().files();
-    auto isDirectory = [&](const std::string &path) {
+    FileSystem& files = runtime().files();
+    auto isDirectory = [&](const std::string& path) {
         try {
             return !path.empty() && files.IsDirectory(path);
-        } catch (const std::exception &) {
+        } catch (const std::exception&) {
             return false;
         }
     };
@@ -54,11 +54,8 @@ void FrmSelectDirectory::OnLoad() {
     ctl("Dir1").setPath(files.Resolve(start));
 }
 
-void ShowSelectDirectory(AddIn &addin) {
-    auto &slot = addin.windows["frmSelectDirectory"];
-    if (!slot)
-        slot = std::make_unique<FrmSelectDirectory>(addin);
-    slot->Show(true);
+void ShowSelectDirectory(AddIn& addin) {
+    addin.toolWindow<FrmSelectDirectory>("frmSelectDirectory", addin).Show(true);
 }
 
 } // namespace tk

@@ -10,17 +10,17 @@ class AddIn;
 
 class FrmSelectDirectory : public Form {
   public:
-    explicit FrmSelectDirectory(AddIn &addin);
+    explicit FrmSelectDirectory(AddIn& addin);
 
   protected:
     void Declare() override;
     void OnLoad() override;
 
   private:
-    AddIn &addin_;
+    AddIn& addin_;
 };
 
 // Shows frmSelectDirectory modally; returns when it is closed.
-void ShowSelectDirectory(AddIn &addin);
+void ShowSelectDirectory(AddIn& addin);
 
 } // namespace tk

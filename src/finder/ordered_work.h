@@ -19,9 +19,9 @@ namespace tk {
 // 0, 1, 2 ... in turn; `idle(next)` on the caller about every `tick` while
 // it waits for item `next`. At most `threads` workers (at least one).
 template <class Result>
-void RunInOrder(std::size_t count, unsigned threads, const std::function<Result(std::size_t)> &work,
-                const std::function<void(std::size_t, Result &)> &deliver,
-                const std::function<void(std::size_t)> &idle = {},
+void RunInOrder(std::size_t count, unsigned threads, const std::function<Result(std::size_t)>& work,
+                const std::function<void(std::size_t, Result&)>& deliver,
+                const std::function<void(std::size_t)>& idle = {},
                 std::chrono::milliseconds tick = std::chrono::milliseconds(100)) {
     if (count == 0)
         return;
@@ -78,11 +78,11 @@ void RunInOrder(std::size_t count, unsigned threads, const std::function<Result(
                 results[i].reset();
             }
         }
-        for (Result &r : batch)
+        for (Result& r : batch)
             deliver(next++, r);
         batch.clear();
     }
-    for (auto &t : pool)
+    for (auto& t : pool)
         t.join();
 }
 

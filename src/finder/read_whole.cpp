@@ -4,7 +4,7 @@
 
 namespace tk {
 
-void ReadWhole(FileSystem &files, const std::string &path, std::string &buffer) {
+void ReadWhole(FileSystem& files, const std::string& path, std::string& buffer) {
     auto file = files.Open(path, OpenMode::Read);
     // One byte more than the size hint, so reaching the end needs no probe
     // read into a second buffer; a file grown meanwhile is read on.

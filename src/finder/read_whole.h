@@ -11,6 +11,6 @@ class FileSystem;
 
 // `buffer` holds the file's bytes afterwards; raises as FileSystem::Open
 // and FileHandle::Read do.
-void ReadWhole(FileSystem &files, const std::string &path, std::string &buffer);
+void ReadWhole(FileSystem& files, const std::string& path, std::string& buffer);
 
 } // namespace tk

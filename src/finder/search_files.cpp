@@ -44,7 +44,7 @@ bool IsAbsolute(std::string_view path) {
 }
 
 // Joined with "\"; with no directory the name stays relative.
-std::string InDirectory(const std::string &directory, const std::string &name) {
+std::string InDirectory(const std::string& directory, const std::string& name) {
     return directory.empty() ? name : directory + "\\" + name;
 }
 
@@ -78,9 +78,9 @@ std::vector<SearchEntry> ProjectEntries(std::string_view projectText) {
     return entries;
 }
 
-std::vector<SearchEntry> DirectoryEntries(const std::vector<std::string> &names) {
+std::vector<SearchEntry> DirectoryEntries(const std::vector<std::string>& names) {
     std::vector<SearchEntry> entries;
-    for (const std::string &name : names)
+    for (const std::string& name : names)
         if (HoldsAny(name, {".frm", ".bas", ".prg"}))
             entries.push_back({name, ""});
     return entries;
@@ -92,19 +92,19 @@ std::string ProjectDirectory(std::string_view projectFileName) {
                                          : std::string(projectFileName.substr(0, cut));
 }
 
-std::string ProjectWrittenPath(const std::string &projectDirectory, const SearchEntry &entry) {
+std::string ProjectWrittenPath(const std::string& projectDirectory, const SearchEntry& entry) {
     if (entry.written.empty())
         return InDirectory(projectDirectory, entry.entry);
     return IsAbsolute(entry.written) ? entry.written : InDirectory(projectDirectory, entry.written);
 }
 
-std::string ProjectEntryPath(FileSystem &files, const std::string &projectDirectory,
-                             const SearchEntry &entry, bool *found) {
+std::string ProjectEntryPath(FileSystem& files, const std::string& projectDirectory,
+                             const SearchEntry& entry, bool* found) {
     const std::string rule = InDirectory(projectDirectory, entry.entry);
-    auto exists = [&](const std::string &path) {
+    auto exists = [&](const std::string& path) {
         try {
             return files.Exists(path) && !files.IsDirectory(path);
-        } catch (const std::exception &) {
+        } catch (const std::exception&) {
             return false;
         }
     };
@@ -121,7 +121,7 @@ std::string ProjectEntryPath(FileSystem &files, const std::string &projectDirect
     return rule;
 }
 
-std::string DirectoryEntryPath(const std::string &directory, const SearchEntry &entry) {
+std::string DirectoryEntryPath(const std::string& directory, const SearchEntry& entry) {
     return InDirectory(directory, entry.entry);
 }
 

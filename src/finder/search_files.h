@@ -26,7 +26,7 @@ std::vector<SearchEntry> ProjectEntries(std::string_view projectText);
 
 // The names of a directory listing that a directory search reads: those
 // holding ".frm", ".bas" or ".prg" in any case (class files are left out).
-std::vector<SearchEntry> DirectoryEntries(const std::vector<std::string> &names);
+std::vector<SearchEntry> DirectoryEntries(const std::vector<std::string>& names);
 
 // The project file's directory: the part of its path before the last "\"
 // or "/" ("" when there is none).
@@ -36,15 +36,15 @@ std::string ProjectDirectory(std::string_view projectFileName);
 // the project's directory, when that file exists; otherwise the entry in
 // the project's directory. `found` tells whether the chosen path exists.
 // The returned path keeps the project line's "\" separators.
-std::string ProjectEntryPath(FileSystem &files, const std::string &projectDirectory,
-                             const SearchEntry &entry, bool *found = nullptr);
+std::string ProjectEntryPath(FileSystem& files, const std::string& projectDirectory,
+                             const SearchEntry& entry, bool* found = nullptr);
 
 // The path as written, taken relative to the project's directory (the
 // entry in it when the line gives no path): the path ProjectEntryPath
 // chooses whenever that file exists.
-std::string ProjectWrittenPath(const std::string &projectDirectory, const SearchEntry &entry);
+std::string ProjectWrittenPath(const std::string& projectDirectory, const SearchEntry& entry);
 
 // A directory search's path: the directory, "\" and the name.
-std::string DirectoryEntryPath(const std::string &directory, const SearchEntry &entry);
+std::string DirectoryEntryPath(const std::string& directory, const SearchEntry& entry);
 
 } // namespace tk

@@ -14,7 +14,7 @@ namespace tk {
 namespace {
 
 // Upper-case spelling of every byte, made once.
-const std::array<unsigned char, 256> &FoldTable() {
+const std::array<unsigned char, 256>& FoldTable() {
     static const std::array<unsigned char, 256> table = [] {
         std::array<unsigned char, 256> t{};
         for (int c = 0; c < 256; ++c)
@@ -27,9 +27,9 @@ const std::array<unsigned char, 256> &FoldTable() {
 // How common a byte is in Basic source, roughly: higher is more common.
 // Only the order matters; bytes not listed count as rare.
 int Commonness(unsigned char c) {
-    static const char *const kByFrequency =
+    static const char* const kByFrequency =
         " \r\netaoinsrlcdhumpfgbTy=.,()\"'SAEDCIRFNPLMOBGUxvkwHV_0123456789";
-    const char *at = std::strchr(kByFrequency, c);
+    const char* at = std::strchr(kByFrequency, c);
     if (c == 0 || at == nullptr)
         return 0;
     return static_cast<int>(std::strlen(kByFrequency) -
@@ -49,9 +49,9 @@ bool HasAvx2() {
 
 TextFinder::TextFinder(std::string_view needle, bool ignoreCase)
     : needle_(needle), ignoreCase_(ignoreCase) {
-    const auto &fold = FoldTable();
+    const auto& fold = FoldTable();
     if (ignoreCase_)
-        for (char &c : needle_)
+        for (char& c : needle_)
             c = static_cast<char>(fold[static_cast<unsigned char>(c)]);
     if (needle_.empty())
         return;
@@ -89,10 +89,10 @@ TextFinder::TextFinder(std::string_view needle, bool ignoreCase)
     b2_ = otherCase(a2_);
 }
 
-bool TextFinder::matchesAt(const char *p) const {
+bool TextFinder::matchesAt(const char* p) const {
     if (!ignoreCase_)
         return std::memcmp(p, needle_.data(), needle_.size()) == 0;
-    const auto &fold = FoldTable();
+    const auto& fold = FoldTable();
     for (std::size_t i = 0; i < needle_.size(); ++i)
         if (fold[static_cast<unsigned char>(p[i])] != static_cast<unsigned char>(needle_[i]))
             return false;
@@ -110,7 +110,7 @@ struct ScanStop {
 };
 
 struct ScanPlan {
-    const char *hay;
+    const char* hay;
     std::size_t size, from, needleSize, pos1, pos2;
     unsigned char a1, b1, a2, b2;
 };
@@ -118,7 +118,7 @@ struct ScanPlan {
 // Candidates are offsets where both chosen bytes sit in their places; each
 // is then compared in full.
 template <class Verify>
-__attribute__((target("avx2"))) ScanStop ScanAvx2(const ScanPlan &s, const Verify &verify) {
+__attribute__((target("avx2"))) ScanStop ScanAvx2(const ScanPlan& s, const Verify& verify) {
     const __m256i va1 = _mm256_set1_epi8(static_cast<char>(s.a1)),
                   vb1 = _mm256_set1_epi8(static_cast<char>(s.b1));
     const __m256i va2 = _mm256_set1_epi8(static_cast<char>(s.a2)),
@@ -126,8 +126,8 @@ __attribute__((target("avx2"))) ScanStop ScanAvx2(const ScanPlan &s, const Verif
     const std::size_t lastStart = s.size - s.needleSize;
     std::size_t p = s.from;
     while (p + s.pos2 + 32 <= s.size && p <= lastStart) {
-        __m256i h1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s.hay + p + s.pos1));
-        __m256i h2 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s.hay + p + s.pos2));
+        __m256i h1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.hay + p + s.pos1));
+        __m256i h2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.hay + p + s.pos2));
         __m256i m1 = _mm256_or_si256(_mm256_cmpeq_epi8(h1, va1), _mm256_cmpeq_epi8(h1, vb1));
         __m256i m2 = _mm256_or_si256(_mm256_cmpeq_epi8(h2, va2), _mm256_cmpeq_epi8(h2, vb2));
         unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(m1, m2)));
@@ -144,7 +144,7 @@ __attribute__((target("avx2"))) ScanStop ScanAvx2(const ScanPlan &s, const Verif
     return {p, false};
 }
 
-template <class Verify> ScanStop ScanSse2(const ScanPlan &s, const Verify &verify) {
+template <class Verify> ScanStop ScanSse2(const ScanPlan& s, const Verify& verify) {
     const __m128i va1 = _mm_set1_epi8(static_cast<char>(s.a1)),
                   vb1 = _mm_set1_epi8(static_cast<char>(s.b1));
     const __m128i va2 = _mm_set1_epi8(static_cast<char>(s.a2)),
@@ -152,8 +152,8 @@ template <class Verify> ScanStop ScanSse2(const ScanPlan &s, const Verify &verif
     const std::size_t lastStart = s.size - s.needleSize;
     std::size_t p = s.from;
     while (p + s.pos2 + 16 <= s.size && p <= lastStart) {
-        __m128i h1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s.hay + p + s.pos1));
-        __m128i h2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s.hay + p + s.pos2));
+        __m128i h1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.hay + p + s.pos1));
+        __m128i h2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.hay + p + s.pos2));
         __m128i m1 = _mm_or_si128(_mm_cmpeq_epi8(h1, va1), _mm_cmpeq_epi8(h1, vb1));
         __m128i m2 = _mm_or_si128(_mm_cmpeq_epi8(h2, va2), _mm_cmpeq_epi8(h2, vb2));
         unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(m1, m2)));
@@ -181,11 +181,11 @@ std::size_t TextFinder::Find(std::string_view haystack, std::size_t from) const 
         return from;
     if (haystack.size() - from < n)
         return std::string_view::npos;
-    const char *hay = haystack.data();
+    const char* hay = haystack.data();
     std::size_t p = from;
 #if defined(__x86_64__)
     const ScanPlan plan{hay, haystack.size(), from, n, pos1_, pos2_, a1_, b1_, a2_, b2_};
-    auto verify = [this](const char *at) { return matchesAt(at); };
+    auto verify = [this](const char* at) { return matchesAt(at); };
     const ScanStop stop = HasAvx2() ? ScanAvx2(plan, verify) : ScanSse2(plan, verify);
     if (stop.done)
         return stop.pos;
@@ -199,9 +199,9 @@ std::size_t TextFinder::Find(std::string_view haystack, std::size_t from) const 
     return std::string_view::npos;
 }
 
-std::size_t CountLineFeeds(const char *begin, const char *end) {
+std::size_t CountLineFeeds(const char* begin, const char* end) {
     std::size_t count = 0;
-    const char *p = begin;
+    const char* p = begin;
 #if defined(__x86_64__)
     const __m128i lf = _mm_set1_epi8('\n');
     while (end - p >= 16) {
@@ -209,7 +209,7 @@ std::size_t CountLineFeeds(const char *begin, const char *end) {
         __m128i acc = _mm_setzero_si128();
         int blocks = 0;
         while (end - p >= 16 && blocks < 255) {
-            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
             acc = _mm_sub_epi8(acc, _mm_cmpeq_epi8(v, lf));
             p += 16;
             ++blocks;

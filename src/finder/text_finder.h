@@ -21,7 +21,7 @@ class TextFinder {
     bool ignoreCase() const { return ignoreCase_; }
 
   private:
-    bool matchesAt(const char *p) const;
+    bool matchesAt(const char* p) const;
 
     std::string needle_; // folded to upper case when case is ignored
     bool ignoreCase_;
@@ -32,6 +32,6 @@ class TextFinder {
 };
 
 // Number of LF bytes in [begin, end).
-std::size_t CountLineFeeds(const char *begin, const char *end);
+std::size_t CountLineFeeds(const char* begin, const char* end);
 
 } // namespace tk

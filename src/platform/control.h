@@ -14,8 +14,23 @@ namespace tk {
 class Form;
 
 enum class ControlKind {
-    TextBox, Label, CheckBox, OptionButton, Frame, CommandButton, ComboBox, ListBox,
-    PictureBox, Image, DriveList, DirList, FileList, Timer, CommonDialog, Panel, Menu
+    TextBox,
+    Label,
+    CheckBox,
+    OptionButton,
+    Frame,
+    CommandButton,
+    ComboBox,
+    ListBox,
+    PictureBox,
+    Image,
+    DriveList,
+    DirList,
+    FileList,
+    Timer,
+    CommonDialog,
+    Panel,
+    Menu
 };
 
 const char* KindName(ControlKind kind);
@@ -25,43 +40,53 @@ bool KindHasWindow(ControlKind kind);
 bool KindIsContainer(ControlKind kind);
 
 enum class Event {
-    Click, DblClick, Change, MouseDown, MouseMove, MouseUp, KeyPress, KeyDown, KeyUp,
-    GotFocus, LostFocus, Timer
+    Click,
+    DblClick,
+    Change,
+    MouseDown,
+    MouseMove,
+    MouseUp,
+    KeyPress,
+    KeyDown,
+    KeyUp,
+    GotFocus,
+    LostFocus,
+    Timer
 };
 
 struct EventArgs {
-    int button = 0;  // 1 left, 2 right, 4 middle
-    int shift = 0;   // 1 shift, 2 ctrl, 4 alt
-    int x = 0, y = 0;  // twips, relative to the control
-    int keyAscii = 0;  // KeyPress: set to 0 to swallow the key
+    int button = 0;   // 1 left, 2 right, 4 middle
+    int shift = 0;    // 1 shift, 2 ctrl, 4 alt
+    int x = 0, y = 0; // twips, relative to the control
+    int keyAscii = 0; // KeyPress: set to 0 to swallow the key
 };
 
 // What a form class writes to declare one control.
 struct ControlDecl {
     std::string name;
     ControlKind kind = ControlKind::CommandButton;
-    std::string caption;  // caption, or the text of a text box / combo box
-    int left = 0, top = 0, width = 0, height = 0;  // twips
+    std::string caption;                          // caption, or the text of a text box / combo box
+    int left = 0, top = 0, width = 0, height = 0; // twips
     std::string tag;
-    std::string container;  // name of the containing control or parent menu; "" = the form
-    int index = -1;         // control-array index, -1 when not in an array
-    std::string shortcut;   // menus: "^F", "{F6}", ...
+    std::string container; // name of the containing control or parent menu; "" = the form
+    int index = -1;        // control-array index, -1 when not in an array
+    std::string shortcut;  // menus: "^F", "{F6}", ...
     bool enabled = true;
     bool visible = true;
-    bool multiLine = false;    // text boxes
-    bool multiSelect = false;  // list boxes
-    int value = 0;             // check box 0/1/2, option button 0/1
-    std::vector<std::string> items;  // list and combo boxes
-    int interval = 0;                // timers
-    std::string picture;             // name of a picture resource
+    bool multiLine = false;         // text boxes
+    bool multiSelect = false;       // list boxes
+    int value = 0;                  // check box 0/1/2, option button 0/1
+    std::vector<std::string> items; // list and combo boxes
+    int interval = 0;               // timers
+    std::string picture;            // name of a picture resource
 };
 
 // The common case: name, kind, caption and geometry.
-ControlDecl Decl(std::string name, ControlKind kind, std::string caption = {}, int left = 0, int top = 0,
-                 int width = 0, int height = 0);
+ControlDecl Decl(std::string name, ControlKind kind, std::string caption = {}, int left = 0,
+                 int top = 0, int width = 0, int height = 0);
 
 class Control {
-public:
+  public:
     Control(Form& form, const ControlDecl& decl, Hwnd hwnd);
 
     Form& form() const { return form_; }
@@ -78,7 +103,7 @@ public:
     void setCaption(const std::string& v);
     // Text boxes, combo boxes; for a list box the selected item.
     const std::string& text() const { return text_; }
-    void setText(const std::string& v);  // raises Change when it differs
+    void setText(const std::string& v); // raises Change when it differs
 
     int left() const { return left_; }
     int top() const { return top_; }
@@ -117,7 +142,7 @@ public:
     void RemoveItem(int at);
     void ClearItems();
     int listIndex() const { return listIndex_; }
-    void setListIndex(int i);  // raises Click
+    void setListIndex(int i); // raises Click
     bool multiSelect() const { return multiSelect_; }
     bool selected(int i) const;
     void setSelected(int i, bool v);
@@ -131,16 +156,23 @@ public:
     const std::string& picture() const { return picture_; }
     void setPicture(const std::string& v);
 
-    // Drive, directory and file lists.
+    // Drive, directory and file lists. Their items follow the file system:
+    // a drive list the roots and mount points, a directory list the
+    // subdirectories of its path (as full paths), a file list the names in
+    // its path that match its pattern. An empty path is the current
+    // directory. Setting the path raises Change.
     const std::string& path() const { return path_; }
     void setPath(const std::string& v);
     const std::string& pattern() const { return pattern_; }
     void setPattern(const std::string& v);
+    // Lists the file system again (Refresh).
+    void refreshListing();
 
     FontChoice& font() { return font_; }
 
-private:
+  private:
     void changed();
+    std::string listedDirectory() const;
     Form& form_;
     std::string name_;
     ControlKind kind_;

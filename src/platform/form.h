@@ -17,12 +17,13 @@
 namespace tk {
 
 class Runtime;
+class CommonDialog;
 
 // Why a form is being unloaded, as QueryUnload reports it.
 enum class UnloadMode { FormControlMenu = 0, FormCode = 1, AppWindows = 2, TaskManager = 3 };
 
 class Form : public Window {
-public:
+  public:
     Form(Runtime& runtime, std::string name, std::string caption = {},
          std::string className = "ThunderForm");
     ~Form() override;
@@ -31,17 +32,17 @@ public:
     const std::string& name() const { return name_; }
 
     // Lifecycle, as the Basic statements do it.
-    void Load();             // no-op when loaded
+    void Load(); // no-op when loaded
     void Show(bool modal = false);
     void Hide();
-    bool Unload(UnloadMode mode = UnloadMode::FormCode);  // false when cancelled
+    bool Unload(UnloadMode mode = UnloadMode::FormCode); // false when cancelled
     bool loaded() const { return loaded_; }
     bool modal() const { return modal_; }
 
     // Controls, in declaration order.
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
-    Control* find(const std::string& name, int index = -1) const;  // any case
-    Control& ctl(const std::string& name, int index = -1) const;    // error 730-style when absent
+    Control* find(const std::string& name, int index = -1) const; // any case
+    Control& ctl(const std::string& name, int index = -1) const;  // error 730-style when absent
     Control* findByHwnd(Hwnd hwnd) const;
     // The windowed control under a screen point (pixels): the last declared
     // visible one that covers it, containers' offsets included; 0 for none.
@@ -57,13 +58,22 @@ public:
 
     // What a user does: the scripted user and the Qt views call these.
     void UserClick(Control& control);
-    void UserType(Control& control, const std::string& text);  // replaces the text
-    void UserChoose(Control& control, int index);              // list or combo item
+    void UserType(Control& control, const std::string& text); // replaces the text
+    void UserChoose(Control& control, int index);             // list or combo item
     void UserDblClick(Control& control);
-    void UserClose();  // the control menu's Close
+    void UserClose(); // the control menu's Close
 
     void RequestClose() override { UserClose(); }
+    // Keystrokes sent to the form: a menu line's shortcut clicks it.
     void OnKeys(const std::vector<KeyStroke>& strokes) override;
+    // The enabled menu line whose shortcut is this stroke, if any.
+    Control* MenuForShortcut(const KeyStroke& stroke) const;
+
+    // A common dialog control keeps its properties in a CommonDialog the
+    // form class owns; the class names it here under the control's name so
+    // tools (scenario dumps) can read it.
+    void attachDialog(const std::string& controlName, CommonDialog& dialog);
+    CommonDialog* commonDialog(const std::string& controlName) const;
 
     // Tells the views a control changed.
     void ControlChanged(Control& control);
@@ -73,18 +83,21 @@ public:
     Control& add(const ControlDecl& decl);
     void remove(Control& control);
 
-protected:
+  protected:
     virtual void Declare() {}
     virtual void OnLoad() {}
     virtual void OnActivate() {}
     virtual void OnResize() {}
-    virtual void OnQueryUnload(bool& cancel, UnloadMode mode) { (void)cancel; (void)mode; }
+    virtual void OnQueryUnload(bool& cancel, UnloadMode mode) {
+        (void)cancel;
+        (void)mode;
+    }
     virtual void OnUnload(bool& cancel) { (void)cancel; }
     virtual void OnEvent(Control& control, Event event, EventArgs& args);
 
     void OnSizeChanged() override;
 
-private:
+  private:
     friend class Runtime;
     Runtime& runtime_;
     std::string name_;
@@ -94,6 +107,7 @@ private:
     bool inLoad_ = false;
     std::vector<std::unique_ptr<Control>> controls_;
     std::map<std::pair<std::string, Event>, Handler> handlers_;
+    std::map<std::string, CommonDialog*> dialogs_;
 };
 
 } // namespace tk

@@ -4,6 +4,7 @@
 // test builds its own.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/desktop.h"
@@ -22,7 +23,7 @@ struct RuntimeObserver {
     virtual void FormLoaded(Form&) {}
     virtual void FormUnloaded(Form&) {}
     virtual void ControlChanged(Control&) {}
-    virtual void ControlsChanged(Form&) {}  // controls added or removed at run time
+    virtual void ControlsChanged(Form&) {} // controls added or removed at run time
 };
 
 struct Services {
@@ -35,7 +36,7 @@ struct Services {
 };
 
 class Runtime {
-public:
+  public:
     Runtime(Desktop& desktop, Services services);
 
     Desktop& desktop() const { return desktop_; }
@@ -60,6 +61,11 @@ public:
     void DeliverPendingKeys();
     bool keysPending() const { return !pendingKeys_.empty(); }
 
+    // App.HelpFile: the program's help file. A common dialog without a help
+    // file of its own shows this one.
+    const std::string& appHelpFile() const { return appHelpFile_; }
+    void setAppHelpFile(std::string path) { appHelpFile_ = std::move(path); }
+
     // Loaded forms, in load order.
     const std::vector<Form*>& forms() const { return forms_; }
     Form* findForm(const std::string& name) const;
@@ -73,12 +79,13 @@ public:
     void controlChanged(Control& c);
     void controlsChanged(Form& f);
 
-private:
+  private:
     Desktop& desktop_;
     Services s_;
     std::vector<std::vector<KeyStroke>> pendingKeys_;
     std::vector<Form*> forms_;
     std::vector<RuntimeObserver*> observers_;
+    std::string appHelpFile_;
 };
 
 } // namespace tk

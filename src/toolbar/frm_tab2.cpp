@@ -25,10 +25,10 @@ namespace {
 constexpr int kDragCentre = 165;
 
 struct ButtonSpec {
-    const char *name;
-    const char *tag;
-    const char *picture;
-    const char *caption; // shown where the picture cannot be drawn
+    const char* name;
+    const char* tag;
+    const char* picture;
+    const char* caption; // shown where the picture cannot be drawn
 };
 
 // In their order on the bar; the first ten stay visible when it is short.
@@ -53,15 +53,15 @@ constexpr ButtonSpec kButtons[] = {
 
 } // namespace
 
-FrmTAB2::FrmTAB2(AddIn &addin) : Form(addin.runtime, "frmTAB2", ""), addin_(addin) {}
+FrmTAB2::FrmTAB2(AddIn& addin) : Form(addin.runtime, "frmTAB2", ""), addin_(addin) {}
 
 void FrmTAB2::Declare() {
     setWindowState(WindowState::Normal);
     move(kDesignLeft, kDesignTop, kExtendedWidth, kButtonSide);
     declareButtons();
 
-    auto click = [this](const char *name, std::function<void()> action) {
-        on(name, Event::Click, [action = std::move(action)](Control &, EventArgs &) { action(); });
+    auto click = [this](const char* name, std::function<void()> action) {
+        on(name, Event::Click, [action = std::move(action)](Control&, EventArgs&) { action(); });
     };
     click("tbComment", [this] {
         PrepareCommand(addin_);
@@ -104,9 +104,9 @@ void FrmTAB2::Declare() {
     click("tbDebugWindow", [this] { ideKeys("%VD"); });
     click("SSCommand2", [this] { clearDebugWindow(); });
 
-    on("tbPrintOrient", Event::MouseDown, [this](Control &, EventArgs &) { DragActive = true; });
-    on("tbPrintOrient", Event::MouseUp, [this](Control &, EventArgs &) { DragActive = false; });
-    on("tbPrintOrient", Event::MouseMove, [this](Control &, EventArgs &e) {
+    on("tbPrintOrient", Event::MouseDown, [this](Control&, EventArgs&) { DragActive = true; });
+    on("tbPrintOrient", Event::MouseUp, [this](Control&, EventArgs&) { DragActive = false; });
+    on("tbPrintOrient", Event::MouseMove, [this](Control&, EventArgs& e) {
         if (DragActive)
             moveBy(e.x, e.y);
     });
@@ -114,7 +114,7 @@ void FrmTAB2::Declare() {
 
 void FrmTAB2::declareButtons() {
     int left = 0;
-    for (const ButtonSpec &b : kButtons) {
+    for (const ButtonSpec& b : kButtons) {
         ControlDecl d =
             Decl(b.name, ControlKind::CommandButton, b.caption, left, 0, kButtonSide, kButtonSide);
         d.tag = b.tag;
@@ -154,12 +154,7 @@ void FrmTAB2::OnActivate() {
 }
 
 void FrmTAB2::loadToolTips() {
-    ResumeNext([&] {
-        auto &slot = addin_.windows["frmToolTips"];
-        if (!slot)
-            slot = std::make_unique<FrmToolTips>(addin_);
-        slot->Load();
-    });
+    ResumeNext([&] { addin_.toolWindow<FrmToolTips>("frmToolTips", addin_).Load(); });
 }
 
 void FrmTAB2::SetOnTop() {
@@ -177,21 +172,21 @@ void FrmTAB2::OnResize() {
         setCaption("");
 }
 
-void FrmTAB2::OnQueryUnload(bool &, UnloadMode) {
-    if (Form *tips = addin_.window<Form>("frmToolTips"))
+void FrmTAB2::OnQueryUnload(bool&, UnloadMode) {
+    if (Form* tips = addin_.window<Form>("frmToolTips"))
         ResumeNext([&] { tips->Unload(); });
     if (windowState() == WindowState::Normal)
         saveSettings();
 }
 
-void FrmTAB2::OnUnload(bool &) {
+void FrmTAB2::OnUnload(bool&) {
     DragActive = false;
     addin_.ToolbarLoaded = false;
 }
 
 void FrmTAB2::saveSettings() {
     ResumeNext([&] {
-        FileSystem &files = runtime().files();
+        FileSystem& files = runtime().files();
         const std::string path = addin_.settingsPath();
         std::string old = ReadSettingsLine(files, path);
         WriteSettingsLine(
@@ -206,12 +201,7 @@ void FrmTAB2::moveBy(int x, int y) {
 
 void FrmTAB2::toolbarOptions() {
     int choice = hb_choice::None;
-    ResumeNext([&] {
-        auto &slot = addin_.windows["frmHBOptions"];
-        if (!slot)
-            slot = std::make_unique<FrmHBOptions>(addin_);
-        choice = static_cast<FrmHBOptions &>(*slot).Display();
-    });
+    ResumeNext([&] { choice = addin_.toolWindow<FrmHBOptions>("frmHBOptions", addin_).Display(); });
     switch (choice) {
     case hb_choice::Minimize:
         ResumeNext([&] { setWindowState(WindowState::Minimized); });
@@ -235,7 +225,7 @@ void FrmTAB2::toolbarOptions() {
     }
 }
 
-void FrmTAB2::ideKeys(const char *sequence) {
+void FrmTAB2::ideKeys(const char* sequence) {
     ResumeNext([&] { addin_.VBWindowCaption = FindVBWindow(addin_); });
     ResumeNext([&] { desktop().AppActivate(addin_.VBWindowCaption); });
     runtime().DoEvents();

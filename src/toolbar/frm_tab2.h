@@ -12,7 +12,7 @@ class AddIn;
 
 class FrmTAB2 : public Form {
   public:
-    explicit FrmTAB2(AddIn &addin);
+    explicit FrmTAB2(AddIn& addin);
 
     static constexpr int kButtonSide = 330;
     static constexpr int kExtendedWidth = 5280;
@@ -31,20 +31,20 @@ class FrmTAB2 : public Form {
     void OnLoad() override;
     void OnActivate() override;
     void OnResize() override;
-    void OnQueryUnload(bool &cancel, UnloadMode mode) override;
-    void OnUnload(bool &cancel) override;
+    void OnQueryUnload(bool& cancel, UnloadMode mode) override;
+    void OnUnload(bool& cancel) override;
 
   private:
     void declareButtons();
     void saveSettings();
     void loadToolTips();
     void toolbarOptions();
-    void ideKeys(const char *sequence);
+    void ideKeys(const char* sequence);
     void quickSearch(int findType);
     void clearDebugWindow();
     void moveBy(int x, int y);
 
-    AddIn &addin_;
+    AddIn& addin_;
     bool FirstActivation = false;
     bool DragActive = false;
 };

@@ -31,22 +31,22 @@ struct Desk {
         test::PutFile(dir / "P/Item.cls", "Dim Total As Long\r\n");
         addin.ProjectFileName = dir / "P/Sample.vbp";
     }
-    FrmCodeFinder &open() {
+    FrmCodeFinder& open() {
         ShowCodeFinder(addin);
         return *addin.window<FrmCodeFinder>("frmCodeFinder");
     }
     // The match on show: file, line number, procedure, code.
-    std::string shown(FrmCodeFinder &f) {
+    std::string shown(FrmCodeFinder& f) {
         return f.ctl("lblFile").caption() + ":" + f.ctl("lblLineNumber").caption() + ":" +
                f.ctl("lblProcedure").caption() + ":" + f.ctl("txtCode").text();
     }
     std::vector<std::string> boxes() {
         std::vector<std::string> out;
-        for (const ShownDialog &d : sim.user().messageBoxes())
+        for (const ShownDialog& d : sim.user().messageBoxes())
             out.push_back(d.title + "|" + std::to_string(d.style) + "|" + d.text);
         return out;
     }
-    static void click(Form &f, const char *name) { f.UserClick(f.ctl(name)); }
+    static void click(Form& f, const char* name) { f.UserClick(f.ctl(name)); }
 };
 
 const std::string kGone = "Can't open ";
@@ -57,7 +57,7 @@ TEST(CodeFinder, ACallersRequestSearchesAtTheFirstActivationAndWaitsAtEachMatch)
     Desk d;
     d.addin.SearchText = "Total";
     d.addin.FindType = find_type::Definitions;
-    FrmCodeFinder &f = d.open();
+    FrmCodeFinder& f = d.open();
     EXPECT_TRUE(d.addin.CodeFinderLoaded);
     EXPECT_EQ(f.caption(), "Tinkerly Code Finder");
     EXPECT_EQ(f.ctl("rbShowDefinitions").value(), 1);
@@ -92,7 +92,7 @@ TEST(CodeFinder, ACallersRequestSearchesAtTheFirstActivationAndWaitsAtEachMatch)
 
 TEST(CodeFinder, StopAndCloseEndAWaitingSearchWithoutTheCompletionBox) {
     Desk d;
-    FrmCodeFinder &f = d.open();
+    FrmCodeFinder& f = d.open();
     // Opened without a search text: nothing is searched.
     EXPECT_EQ(f.ctl("lblFile").caption(), "");
     EXPECT_EQ(f.ctl("lblSearchPath").caption(), d.addin.ProjectFileName);
@@ -128,7 +128,7 @@ TEST(CodeFinder, StopAndCloseEndAWaitingSearchWithoutTheCompletionBox) {
 
 TEST(CodeFinder, BoxesForNoSearchTextAndAProjectThatCannotBeOpened) {
     Desk d;
-    FrmCodeFinder &f = d.open();
+    FrmCodeFinder& f = d.open();
     Desk::click(f, "pbFindNext");
     EXPECT_EQ(d.boxes(), (std::vector<std::string>{
                              "Search Aborted|16|You have not entered a search string!"}));
@@ -136,7 +136,7 @@ TEST(CodeFinder, BoxesForNoSearchTextAndAProjectThatCannotBeOpened) {
     // A cancelled Select Project leaves an empty project name behind.
     Desk::click(f, "pbSelectProject");
     Desk::click(f, "mnuSelectProject");
-    const auto &shown = d.sim.user().shown();
+    const auto& shown = d.sim.user().shown();
     ASSERT_GE(shown.size(), 3u);
     EXPECT_EQ(shown[1].title, "Select Project");
     EXPECT_EQ(shown[1].text, "MAK Files (*.MAK;*.VBP)|*.mak;*.vbp");
@@ -150,8 +150,8 @@ TEST(CodeFinder, BoxesForNoSearchTextAndAProjectThatCannotBeOpened) {
 
 TEST(CodeFinder, DirectorySearchLeavesClassFilesOut) {
     Desk d;
-    FrmCodeFinder &f = d.open();
-    d.sim.user().setModalDriver([&](Form &picker) {
+    FrmCodeFinder& f = d.open();
+    d.sim.user().setModalDriver([&](Form& picker) {
         picker.ctl("Dir1").setPath(d.dir / "P");
         picker.UserClick(picker.ctl("Command3D1"));
         return true;

@@ -17,13 +17,13 @@ namespace {
 struct Hit {
     long number;
     std::string title, text;
-    bool operator==(const Hit &) const = default;
+    bool operator==(const Hit&) const = default;
 };
-std::ostream &operator<<(std::ostream &os, const Hit &h) {
+std::ostream& operator<<(std::ostream& os, const Hit& h) {
     return os << h.number << " [" << h.title << "] " << h.text;
 }
 
-std::vector<Hit> Scan(const std::string &bytes, const std::string &text,
+std::vector<Hit> Scan(const std::string& bytes, const std::string& text,
                       MatchKind kind = MatchKind::AllInstances) {
     TextFinder finder(text, true);
     FileScan scan(finder, text, bytes);
@@ -96,7 +96,7 @@ TEST(TextFinder, FindsWhatAPlainSearchFinds) {
                                  "c";
     auto randomText = [&](std::size_t n) {
         std::string s(n, ' ');
-        for (char &c : s)
+        for (char& c : s)
             c = alphabet[rng() % alphabet.size()];
         return s;
     };

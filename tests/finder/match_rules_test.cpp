@@ -9,8 +9,8 @@ namespace tk {
 namespace {
 
 struct MatchCase {
-    const char *line;
-    const char *text;
+    const char* line;
+    const char* text;
     MatchKind kind;
     bool matches;
 };
@@ -18,7 +18,7 @@ struct MatchCase {
 class LineRules : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(LineRules, DecideTheMatch) {
-    const MatchCase &c = GetParam();
+    const MatchCase& c = GetParam();
     EXPECT_EQ(LineMatches(c.line, c.text, c.kind), c.matches) << c.line << " / " << c.text;
 }
 
@@ -70,9 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"Grand_Total = 1", "grand_total", Asg, true}));
 
 struct HeaderCase {
-    const char *line;
+    const char* line;
     bool header;
-    const char *title; // when a header
+    const char* title; // when a header
 };
 
 TEST(ProcedureHeaders, StartAProcedureAndGiveItsTitle) {
@@ -92,7 +92,7 @@ TEST(ProcedureHeaders, StartAProcedureAndGiveItsTitle) {
         {"Private x As Integer", false, ""},
         {"\tSub Tabbed ()", false, ""},
     };
-    for (const HeaderCase &c : cases) {
+    for (const HeaderCase& c : cases) {
         EXPECT_EQ(IsProcedureHeader(c.line), c.header) << c.line;
         if (c.header) {
             EXPECT_EQ(ProcedureTitle(c.line), c.title) << c.line;

@@ -32,13 +32,13 @@ TEST(ProjectEntries, TakeTheLastWordOfSourceFileLines) {
         {"frmMain.frm", "forms\\frmMain.frm"}, {"CItem.cls", "classes\\CItem.cls"},
         {"Editor.frm", "Main Editor.frm"},     {"CONVERT.PRG", "CONVERT.PRG"}};
     std::vector<std::pair<std::string, std::string>> got;
-    for (const SearchEntry &e : ProjectEntries(vbp))
+    for (const SearchEntry& e : ProjectEntries(vbp))
         got.emplace_back(e.entry, e.written);
     EXPECT_EQ(got, want);
 
     // A .MAK file lists one path a line.
     got.clear();
-    for (const SearchEntry &e :
+    for (const SearchEntry& e :
          ProjectEntries("MAIN.BAS\r\nC:\\VB\\GRID.VBX\r\nC:\\APP\\FORM2.FRM\r\n"))
         got.emplace_back(e.entry, e.written);
     EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{
@@ -47,7 +47,7 @@ TEST(ProjectEntries, TakeTheLastWordOfSourceFileLines) {
 
 TEST(DirectoryEntries, LeaveClassFilesOut) {
     std::vector<std::string> names;
-    for (const SearchEntry &e :
+    for (const SearchEntry& e :
          DirectoryEntries({"A.FRM", "b.bas", "Counter.cls", "conv.Prg", "notes.txt", "x.frx"}))
         names.push_back(e.entry);
     EXPECT_EQ(names, (std::vector<std::string>{"A.FRM", "b.bas", "conv.Prg"}));
@@ -71,7 +71,7 @@ TEST(ProjectEntryPath, PrefersThePathAsWrittenThenTheProjectFolder) {
         {{"FORM1.FRM", "C:\\VB\\FORM1.FRM"}, dir.path() + "\\FORM1.FRM", true},
         {{"Lost.bas", "mods\\Lost.bas"}, dir.path() + "\\Lost.bas", false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         bool found = !c.found;
         EXPECT_EQ(ProjectEntryPath(files, dir.path(), c.entry, &found), c.path) << c.entry.written;
         EXPECT_EQ(found, c.found) << c.entry.written;
@@ -91,7 +91,7 @@ TEST(RunInOrder, DeliversInItemOrderWhateverFinishesFirst) {
             std::this_thread::sleep_for(std::chrono::microseconds((50 - i) * 50));
             return static_cast<int>(i * i);
         },
-        [&](std::size_t i, int &v) {
+        [&](std::size_t i, int& v) {
             order.push_back(i);
             values.push_back(v);
         });

@@ -10,7 +10,7 @@
 namespace tk {
 
 class SimClipboard : public Clipboard {
-public:
+  public:
     std::string GetText() override { return hasText_ ? text_ : std::string(); }
     void SetText(const std::string& text) override {
         text_ = text;
@@ -28,16 +28,17 @@ public:
         hasText_ = false;
     }
     bool HasBitmap() override { return bitmap_.width > 0; }
+    Bitmap GetBitmap() override { return bitmap_; }
     const Bitmap& bitmap() const { return bitmap_; }
 
-private:
+  private:
     std::string text_;
     bool hasText_ = false;
     Bitmap bitmap_;
 };
 
 class SimScreen : public Screen {
-public:
+  public:
     int MousePointer() const override { return pointer_; }
     void SetMousePointer(int pointer) override {
         pointer_ = pointer;
@@ -45,13 +46,13 @@ public:
     }
     const std::vector<int>& history() const { return history_; }
 
-private:
+  private:
     int pointer_ = 0;
     std::vector<int> history_;
 };
 
 class SimPrinter : public Printer {
-public:
+  public:
     struct Page {
         int orientation = 1;
         std::string fontName;
@@ -66,11 +67,13 @@ public:
         bold_ = bold;
     }
     void PrintLine(const std::string& text) override {
-        if (!open_) startPage();
+        if (!open_)
+            startPage();
         pages_.back().lines.push_back(text);
     }
     void NewPage() override {
-        if (!open_) startPage();
+        if (!open_)
+            startPage();
         open_ = false;
     }
     void EndDoc() override {
@@ -80,7 +83,7 @@ public:
     const std::vector<Page>& pages() const { return pages_; }
     int documents() const { return documents_; }
 
-private:
+  private:
     void startPage() {
         pages_.push_back(Page{orientation_, fontName_, fontSize_, bold_, {}});
         open_ = true;
