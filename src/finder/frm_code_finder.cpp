@@ -40,7 +40,9 @@ ControlDecl MenuLine(const char* name, const char* caption, const char* parent,
 
 FrmCodeFinder::FrmCodeFinder(AddIn& addin)
     : Form(addin.runtime, "frmCodeFinder", "Tinkerly Code Finder"), CMDialog1(addin.runtime),
-      addin_(addin) {}
+      addin_(addin) {
+    attachDialog("CMDialog1", CMDialog1);
+}
 
 void FrmCodeFinder::Declare() {
     move(left(), top(), 7080, 4800);
