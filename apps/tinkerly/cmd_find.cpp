@@ -161,15 +161,18 @@ class FindRun {
 
     // Returns the exit code.
     int Run(unsigned threads) {
-        const auto started = std::chrono::steady_clock::now();
-        const bool terminal = ::isatty(STDERR_FILENO) == 1;
+        started_ = std::chrono::steady_clock::now();
+        progressWanted_ = ::isatty(STDERR_FILENO) == 1;
+        // Output to the same terminal would run into the progress line.
+        const bool outputOnTerminal = ::isatty(STDOUT_FILENO) == 1;
         long matches = 0;
         bool openError = false;
         std::size_t delivered = 0;
         RunInOrder<FileResult>(
             entries.size(), threads, [this](std::size_t i) { return searchOne(i); },
             [&](std::size_t, FileResult& r) {
-                clearProgress();
+                if (!r.error.empty() || (outputOnTerminal && !r.output.empty()))
+                    clearProgress();
                 if (!r.output.empty())
                     io_.out.write(r.output.data(), static_cast<std::streamsize>(r.output.size()));
                 if (!r.error.empty()) {
@@ -178,12 +181,9 @@ class FindRun {
                     openError = true;
                 }
                 matches += r.matches;
-                ++delivered;
+                progress(++delivered);
             },
-            [&](std::size_t) {
-                if (terminal && std::chrono::steady_clock::now() - started >= kProgressAfter)
-                    showProgress(delivered);
-            });
+            [&](std::size_t) { progress(delivered); });
         clearProgress();
         io_.out.flush();
         if (!io_.out) {
@@ -255,9 +255,16 @@ class FindRun {
         return r;
     }
 
-    void showProgress(std::size_t done) {
-        io_.err << "\rtinkerly find: " << done << " of " << entries.size() << " files searched"
-                << std::flush;
+    // Redrawn at most ten times a second, once the search has taken a second.
+    void progress(std::size_t done) {
+        if (!progressWanted_)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - started_ < kProgressAfter || now - drawn_ < std::chrono::milliseconds(100))
+            return;
+        drawn_ = now;
+        io_.err << "\rtinkerly find: " << done << " of " << entries.size()
+                << " files searched\033[K" << std::flush;
         progressShown_ = true;
     }
     void clearProgress() {
@@ -274,6 +281,8 @@ class FindRun {
     MatchKind kind_;
     std::vector<Piece> layout_;
     bool progressShown_ = false;
+    bool progressWanted_ = false;
+    std::chrono::steady_clock::time_point started_, drawn_;
 };
 
 } // namespace
