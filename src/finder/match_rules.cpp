@@ -32,11 +32,16 @@ bool HoldsNoCase(std::string_view s, std::string_view find) {
 // Looks only before each blank, where a keyword would end.
 bool HasDefinitionKeyword(std::string_view line) {
     for (std::size_t blank = line.find(' '); blank != std::string_view::npos;
-         blank = line.find(' ', blank + 1))
+         blank = line.find(' ', blank + 1)) {
+        // Every keyword ends in one of these letters.
+        const char last = blank > 0 ? UpperChar(line[blank - 1]) : ' ';
+        if (last != 'N' && last != 'B' && last != 'M' && last != 'L' && last != 'T')
+            continue;
         for (std::string_view key : kDefinitionKeys)
             if (blank >= key.size() &&
                 EqualsNoCase(line.substr(blank - key.size(), key.size()), key))
                 return true;
+    }
     return false;
 }
 
