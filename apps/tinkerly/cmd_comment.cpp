@@ -1,9 +1,13 @@
 // tinkerly comment | uncomment | indent: the code-window text commands on a
-// file or standard input, printing exactly the text the add-in would paste.
+// file or standard input, printing the text the add-in would paste with the
+// input's own line ends; or on many files in place.
 
 #include "cli.h"
 
 #include "codewin/text_commands.h"
+#include "platform/real_file_system.h"
+#include "text/line_ends.h"
+#include "text_files.h"
 
 #include <cerrno>
 #include <cstring>
@@ -12,6 +16,9 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "text/strings.h"
 
 namespace tk::cli {
 
@@ -21,26 +28,6 @@ enum class TextCommand { Comment, Uncomment, Indent };
 
 constexpr int kDefaultIndentWidth = 3;
 constexpr std::size_t kBlockSize = 1 << 16;
-
-// The add-in sees the clipboard's CR LF lines; files often end lines in LF
-// only, so a bare LF becomes CR LF. Other bytes pass through untouched.
-std::string WithCrLfLineEnds(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 32 + 1);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        std::size_t lf = bytes.find('\n', i);
-        if (lf == std::string::npos) {
-            out.append(bytes, i);
-            break;
-        }
-        out.append(bytes, i, lf - i);
-        if (lf == 0 || bytes[lf - 1] != '\r')
-            out.push_back('\r');
-        out.push_back('\n');
-        i = lf;
-    }
-    return out;
-}
 
 std::string Transform(TextCommand command, const std::string& text, int width) {
     switch (command) {
@@ -101,17 +88,35 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
             return UsageError(io, "--width needs a value");
         }
     }
+    BatchOptions batch;
+    if (std::string wrong = TakeBatchOptions(args, batch); !wrong.empty())
+        return UsageError(io, wrong);
     if (std::string unknown = UnknownOption(args); !unknown.empty())
         return UsageError(io, "unknown option '" + unknown + "'");
+    CrLfTransform transform = [command, width](std::string_view crlf, std::string& out,
+                                               std::vector<long>&, std::string&) {
+        out = Transform(command, std::string(crlf), width);
+        return true;
+    };
+    if (batch.any()) {
+        if (args.empty())
+            return UsageError(io, "--in-place and --check need at least one FILE");
+        RealFileSystem fs;
+        return RunOnFiles(io, fs, batch, args, transform);
+    }
     if (args.size() > 1)
-        return UsageError(io, "expected at most one FILE");
+        return UsageError(io, "expected at most one FILE (or --in-place FILE...)");
     const std::string path = args.empty() ? std::string() : args[0];
 
     // Comment and Uncomment treat each line on its own, so whole lines are
     // transformed as they arrive and a large file never sits in memory
     // twice over. Indent carries its levels from the text's start to its
-    // end and takes the text in one piece.
+    // end and takes the text in one piece. Each piece gets the line ends it
+    // came with.
     const bool byLines = command != TextCommand::Indent;
+    auto Run = [&](std::string_view raw) {
+        return RestoreLineEnds(raw, Transform(command, ToCrLfLines(raw), width));
+    };
     std::string pending; // bytes not yet transformed
     bool any = false;
     bool written = true;
@@ -126,9 +131,9 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
         if (inBlock == std::string_view::npos)
             return;
         std::size_t lastLf = pending.size() - block.size() + inBlock;
-        std::string lines = WithCrLfLineEnds(std::string_view(pending).substr(0, lastLf + 1));
+        std::string_view raw = std::string_view(pending).substr(0, lastLf + 1);
+        written = written && Write(io, Run(raw));
         pending.erase(0, lastLf + 1);
-        written = written && Write(io, Transform(command, lines, width));
     });
     if (!read)
         return 1;
@@ -139,7 +144,7 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
         return 1;
     }
     if (!pending.empty()) {
-        written = written && Write(io, Transform(command, WithCrLfLineEnds(pending), width));
+        written = written && Write(io, Run(pending));
     }
     io.out.flush();
     if (!written || !io.out) {

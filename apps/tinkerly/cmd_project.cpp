@@ -11,8 +11,10 @@
 namespace tk::cli {
 
 int RunProject(Io& io, Args args) {
-    if (args.size() != 1 || !UnknownOption(args).empty())
-        return UsageError(io, "usage: tinkerly project FILE");
+    if (std::string bad = UnknownOption(args); !bad.empty())
+        return UsageError(io, "unknown option '" + bad + "'");
+    if (args.size() != 1)
+        return UsageError(io, "expected one FILE");
     RealFileSystem files;
     std::unique_ptr<ide::Workspace> ws;
     try {

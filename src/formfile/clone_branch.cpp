@@ -4,7 +4,9 @@
 #include "formfile/form_file_engine.h"
 #include "formfile/form_lines.h"
 #include "formfile/form_paths.h"
+#include "formfile/frx_reference.h"
 #include "formfile/line_model.h"
+#include "platform/path.h"
 #include "text/strings.h"
 #include "text/text.h"
 
@@ -22,8 +24,10 @@ CloneResult FormFileEngine::Clone(std::string_view sourceBytes, std::string_view
         throw FormFileError(FormRole::Target, err::InvalidProcedureCall,
                             "You must choose a name for Cloned Form!");
 
-    const std::string oldReference = UCase(NameUpToFirstDot(sourcePath)) + ".FRX:";
-    const std::string newReference = NameUpToFirstDot(newPath) + ".FRX:";
+    // A reference names the companion by the form's file name with only
+    // its extension changed, in whatever case the IDE wrote it.
+    const std::string oldStem = StemOf(sourcePath);
+    const std::string newStem = StemOf(newPath);
     const std::string name(newName);
 
     FormCheck check(sourceBytes, FormRole::Source);
@@ -61,9 +65,10 @@ CloneResult FormFileEngine::Clone(std::string_view sourceBytes, std::string_view
         // in "LinkTopic ": that line is no link topic.
         if (Contains(line, "LinkTopic ") && !IsBlockStart(line))
             line = "   LinkTopic   =  \"" + name + "\"";
-        if (IsCompanionReference(line)) {
+        if (auto ref = FindFrxReference(line)) {
             result.copyCompanion = true;
-            line = ReplaceAll(line, oldReference, newReference);
+            if (EqualsNoCase(ref->Name(line), oldStem))
+                line = WithFrxName(line, *ref, newStem);
         }
         out.Write(line);
     }

@@ -34,6 +34,8 @@ std::string FormFileEngine::Copy(std::string_view sourceBytes, std::string_view 
     if (!CollectDone)
         check.Unclosed();
     CollectControlCode(in);
+    if (RewriteCopiedBlocks)
+        RewriteCopiedBlocks(CopiedControlsText, CopiedMenuText);
 
     FormTextWriter out(targetBytes.size() + CopiedControlsText.size() + CopiedMenuText.size() +
                        CopiedCodeText.size());

@@ -12,6 +12,7 @@
 // Every failure is a FormFileError (a BasicError) whose description is the
 // text the "CopyMenu Error" box shows after "Error: ".
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,13 @@ class FormFileEngine {
     bool CopyMenus = false;
     // Delete: remove only the procedures; every control block stays.
     bool KeepControls = false;
+    // Copy: also carry the copied blocks' pictures into the target's own
+    // pictures file (the command runs that on files; the engine does not
+    // read this flag).
+    bool CopyPictures = false;
+    // Copy: called with the collected control and menu blocks before they
+    // are merged, to rewrite lines that point into the source's files.
+    std::function<void(std::string& controls, std::string& menus)> RewriteCopiedBlocks;
 
     // Working state of a run.
     std::string CurrentLine;

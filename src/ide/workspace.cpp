@@ -318,7 +318,7 @@ class FileWorkspace : public Workspace {
         if (!e.form || e.item.path.empty())
             return;
         if (e.form->changed())
-            files_.SafeReplace(e.item.path, e.item.path + ".tk~", e.form->Save());
+            files_.ReplaceFile(e.item.path, e.form->Save());
     }
 
     void saveAll() override {
@@ -328,13 +328,12 @@ class FileWorkspace : public Workspace {
             if (e.form) {
                 saveForm(e.item.name);
             } else if (e.codeChanged) {
-                files_.SafeReplace(e.item.path, e.item.path + ".tk~",
-                                   e.attributes + FromCrLf(e.code, e.eol));
+                files_.ReplaceFile(e.item.path, e.attributes + FromCrLf(e.code, e.eol));
                 e.codeChanged = false;
             }
         }
         if (project_ && project_->changed())
-            files_.SafeReplace(project_->path(), project_->path() + ".tk~", project_->Save());
+            files_.ReplaceFile(project_->path(), project_->Save());
     }
 
     std::string addFile(const std::string& path) override {
@@ -345,7 +344,7 @@ class FileWorkspace : public Workspace {
             if (e.item.path == resolved)
                 return e.item.name;
         ProjectFile f = project_->AddFile(resolved);
-        files_.SafeReplace(project_->path(), project_->path() + ".tk~", project_->Save());
+        files_.ReplaceFile(project_->path(), project_->Save());
         loadFile(f);
         return entries_.back().item.name;
     }

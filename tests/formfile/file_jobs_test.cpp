@@ -24,13 +24,19 @@ const std::string kTarget =
     CrLfText({"VERSION 4.00", "Begin VB.Form Target", "   Begin VB.Label Label1", "   End", "End",
               "Attribute VB_Name = \"Target\""});
 
+// Two picture records: a length, "lt\0\0", an inner length and the bytes.
+const std::string kPictures = std::string("\x0c\0\0\0lt\0\0\x04\0\0\0ABCD", 16) +
+                              std::string("\x0c\0\0\0lt\0\0\x04\0\0\0WXYZ", 16);
+
 // Lays out a small project: the sample form with a companion file, a
 // target form, and an older clone.
 void LayOut(const test::TempDir& dir) {
     std::string form = CrLfText(test::AllLines(test::SampleForm()));
     form.insert(form.find("   LinkTopic"), "   Icon            =   MAIN.FRX:0000\r\n");
+    form.insert(form.find("      Caption         =   \"Command1\""),
+                "      Picture         =   \"Main.frx\":0010\r\n");
     PutFile(dir / "main.frm", form);
-    PutFile(dir / "Main.frx", std::string("\x01\x00pictures\xff", 11));
+    PutFile(dir / "Main.frx", kPictures);
     PutFile(dir / "target.frm", kTarget);
     PutFile(dir / "clone.frm", "old clone\r\n");
     ::chmod((dir / "main.frm").c_str(), 0640);
@@ -58,6 +64,13 @@ const JobCase kJobs[] = {
          engine.SelectedControls = ControlsNamed({"Command1"});
          CopyControlsFile(fs, engine, dir / "main.frm", dir / "target.frm");
      }},
+    {"CopyWithPictures",
+     [](FileSystem& fs, const test::TempDir& dir) {
+         FormFileEngine engine;
+         engine.CopyPictures = true;
+         engine.SelectedControls = ControlsNamed({"Command1"});
+         CopyControlsFile(fs, engine, dir / "main.frm", dir / "target.frm");
+     }},
     {"Clone",
      [](FileSystem& fs, const test::TempDir& dir) {
          CloneFileResult r = CloneFormFile(fs, dir / "main.frm", dir / "clone.frm", "frmClone");
@@ -73,6 +86,8 @@ TEST(FormFileJobs, WriteThroughSafeReplace) {
     RealFileSystem fs;
     kJobs[0].run(fs, dir);
     kJobs[1].run(fs, dir);
+    // Without pictures the copied control still points into main's file.
+    EXPECT_NE(FileBytes(dir / "target.frm").find("\"Main.frx\":0010"), std::string::npos);
     CloneFileResult clone = CloneFormFile(fs, dir / "main.frm", dir / "CLONE.FRM", "frmClone");
 
     EXPECT_TRUE(test::IsWellFormedForm(FileBytes(dir / "main.frm")));
@@ -85,17 +100,34 @@ TEST(FormFileJobs, WriteThroughSafeReplace) {
     EXPECT_EQ(test::ModeOf(dir / "target.frm"), 0604u);
 
     // The clone's name matched the existing file without regard to case;
-    // the companion was found as Main.frx and written next to it.
+    // the companion was found as Main.frx and written next to it under the
+    // new name as given, its extension spelt as the old one's.
     EXPECT_EQ(clone.newPath, dir / "clone.frm");
     EXPECT_TRUE(test::IsWellFormedForm(FileBytes(dir / "clone.frm")));
     EXPECT_NE(FileBytes(dir / "clone.frm").find("Icon            =   CLONE.FRX:0000"),
               std::string::npos);
     ASSERT_TRUE(clone.companionCopied) << clone.companionError;
     EXPECT_EQ(clone.companionFrom, dir / "Main.frx");
-    EXPECT_EQ(clone.companionTo, dir / "CLONE.FRX");
-    EXPECT_EQ(FileBytes(dir / "CLONE.FRX"), FileBytes(dir / "Main.frx"));
+    EXPECT_EQ(clone.companionTo, dir / "CLONE.frx");
+    EXPECT_EQ(FileBytes(dir / "CLONE.frx"), FileBytes(dir / "Main.frx"));
     auto names = test::Snapshot(dir.path());
     EXPECT_EQ(names.size(), 5u);
+}
+
+// The copied control's picture moves into the target's own file, created
+// for it: the record's bytes, the reference's quote and extension kept.
+TEST(FormFileJobs, CopyWithPicturesCarriesTheRecords) {
+    test::TempDir dir;
+    LayOut(dir);
+    PutFile(dir / "Target.FRX", "12345");
+    RealFileSystem fs;
+    kJobs[2].run(fs, dir);
+    EXPECT_EQ(FileBytes(dir / "Target.FRX"), "12345" + kPictures.substr(16));
+    std::string target = FileBytes(dir / "target.frm");
+    EXPECT_TRUE(test::IsWellFormedForm(target));
+    EXPECT_NE(target.find("      Picture         =   \"Target.frx\":0005\r\n"), std::string::npos);
+    EXPECT_EQ(target.find("Main.frx"), std::string::npos);
+    EXPECT_EQ(FileBytes(dir / "Main.frx"), kPictures);
 }
 
 // A failed job leaves every file as it was; a job that gets through
@@ -138,14 +170,38 @@ TEST(FormFileJobs, NoSingleFailureChangesAFile) {
                     EXPECT_EQ(now, after);
                     continue;
                 }
-                now.erase("CLONE.FRX");
+                now.erase("clone.frx");
                 auto formOnly = after;
-                formOnly.erase("CLONE.FRX");
+                formOnly.erase("clone.frx");
                 EXPECT_EQ(now, formOnly);
             }
             EXPECT_GT(failed, 0) << job.name << " never reached a fault of kind "
                                  << static_cast<int>(kind);
         }
+    }
+}
+
+// A reference past the end of the pictures file, or to a record longer
+// than what is left of it, refuses the copy.
+TEST(FormFileJobs, CopyWithPicturesRefusesReferencesThatDoNotFit) {
+    for (const char* offset : {"0020", "001F", "FFFFFFFF"}) {
+        SCOPED_TRACE(offset);
+        test::TempDir dir;
+        LayOut(dir);
+        std::string form = FileBytes(dir / "main.frm");
+        std::size_t at = form.find("\"Main.frx\":0010");
+        form.replace(at + 11, 4, offset);
+        PutFile(dir / "main.frm", form);
+        auto before = test::Snapshot(dir.path());
+        RealFileSystem fs;
+        try {
+            kJobs[2].run(fs, dir);
+            ADD_FAILURE() << "no error";
+        } catch (const FormFileError& e) {
+            EXPECT_EQ(e.role(), FormRole::Source);
+            EXPECT_NE(e.description().find("does not fit"), std::string::npos) << e.description();
+        }
+        EXPECT_EQ(test::Snapshot(dir.path()), before);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <array>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace tk {
 
@@ -36,7 +37,8 @@ std::string AsName(std::string word) {
 
 class XBaseConverter {
   public:
-    explicit XBaseConverter(ErrorReporter& reporter) : reporter_(reporter) {}
+    XBaseConverter(ErrorReporter& reporter, std::vector<long>* origins)
+        : reporter_(reporter), origins_(origins) {}
 
     void Run(std::string_view text);
     std::string TakeOutput() { return std::move(out_); }
@@ -122,6 +124,13 @@ class XBaseConverter {
     void Append(std::string_view line) {
         out_.append(line);
         out_.append(CrLf);
+        if (!origins_)
+            return;
+        // One entry per output line, should a rule ever write two at once.
+        for (std::size_t at = line.find(CrLf); at != std::string_view::npos;
+             at = line.find(CrLf, at + 2))
+            origins_->push_back(inputLine_);
+        origins_->push_back(inputLine_);
     }
     void CommentOut() { line_ = "' " + Trim(line_); }
     void TakeUpper() { s_.UpperLine = UCase(TrimView(line_)); }
@@ -140,6 +149,8 @@ class XBaseConverter {
     std::string& line_ = s_.WorkLine;
     std::string alias_;
     std::string out_;
+    std::vector<long>* origins_;
+    long inputLine_ = -1; // from 0; -1 for lines written after the last one
 };
 
 void XBaseConverter::Run(std::string_view text) {
@@ -148,8 +159,10 @@ void XBaseConverter::Run(std::string_view text) {
     long count = CountLines(text);
     for (long i = 1; i <= count; ++i) {
         line_ = GetLine(text, i, cursor);
+        inputLine_ = i - 1;
         ConvertLine();
     }
+    inputLine_ = -1;
     if (!IsBlank(s_.ProcName)) {
         if (s_.InFunction) {
             Append("End Function");
@@ -768,8 +781,9 @@ Next XBaseConverter::ProcedureCall() {
 
 } // namespace
 
-std::string ConvertXBaseBlock(std::string_view text, ErrorReporter& reporter) {
-    XBaseConverter converter(reporter);
+std::string ConvertXBaseBlock(std::string_view text, ErrorReporter& reporter,
+                              std::vector<long>* origins) {
+    XBaseConverter converter(reporter, origins);
     try {
         converter.Run(text);
     } catch (const std::exception& e) {
