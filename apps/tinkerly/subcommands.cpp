@@ -17,6 +17,7 @@ int RunSections(Io& io, Args args);
 int RunSection(Io& io, Args args);
 int RunSaveSection(Io& io, Args args);
 int RunProject(Io& io, Args args);
+int RunFind(Io& io, Args args);
 int RunCodegen(Io& io, Args args);
 int RunIcons(Io& io, Args args);
 int RunHelpTopics(Io& io, Args args);
@@ -111,6 +112,21 @@ const std::vector<Subcommand>& Subcommands() {
         {"help-topics", "FILE.RTF",
          "List the topic entries of a help project's RTF source, as Select Help Topic shows them",
          RunHelpTopics, "", "tinkerly help-topics manual.rtf"},
+        {"find", "TEXT (PROJECT | --dir DIR) [--definitions | --assignments]",
+         "Search a project's or a directory's source files as the Code Finder does, one line per "
+         "match",
+         RunFind,
+         "  --dir DIR        search the .frm, .bas and .prg files of DIR instead of a project's "
+         "files\n"
+         "  --definitions    only lines that declare or define a name holding TEXT\n"
+         "  --assignments    only lines that assign to a part of TEXT\n"
+         "  --format LAYOUT  one match's line: {file} {line} {procedure} {text} {entry}, \\t and "
+         "\\n\n"
+         "                   (default \"{file}\\t{line}\\t{procedure}\\t{text}\\n\")\n"
+         "  --threads N      search N files at a time (default: one per processor)\n"
+         "Exit status: 0 with matches, 1 without, 2 on a usage error or a file that cannot be "
+         "opened.\n",
+         "tinkerly find Total samples/Sample/Sample.vbp --definitions"},
         {"script", "FILE",
          "Run a scenario on the simulated IDE and print its dumps (docs/scenarios.md)", RunScript,
          "", "tinkerly script tests/scenarios/clone_form.scn"},
