@@ -48,6 +48,40 @@ bool ReadInput(Io& io, const std::string& path, std::string& bytes) {
     return true;
 }
 
+bool ReadBlocks(Io& io, const std::string& path,
+                const std::function<void(std::string_view)>& block) {
+    constexpr std::size_t kBlockSize = 1 << 16;
+    std::ifstream file;
+    std::istream* in = &io.in;
+    if (!path.empty() && path != "-") {
+        file.open(path, std::ios::binary);
+        if (!file) {
+            io.err << "tinkerly: " << path << ": " << std::strerror(errno) << "\n";
+            return false;
+        }
+        in = &file;
+    }
+    std::string buffer(kBlockSize, '\0');
+    while (true) {
+        in->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        std::size_t got = static_cast<std::size_t>(in->gcount());
+        if (got > 0)
+            block(std::string_view(buffer.data(), got));
+        if (!*in)
+            break;
+    }
+    if (in->bad()) {
+        io.err << "tinkerly: " << (in == &file ? path : "standard input") << ": read error\n";
+        return false;
+    }
+    return true;
+}
+
+bool WriteOut(Io& io, std::string_view bytes) {
+    io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(io.out);
+}
+
 bool TakeOption(Args& args, const std::string& name, std::string& value) {
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
         if (args[i] == name) {

@@ -1,8 +1,10 @@
 #pragma once
 // What every subcommand of the command-line tool shares.
 
+#include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tk::cli {
@@ -25,6 +27,15 @@ int UsageError(Io& io, const std::string& message);
 // Reads FILE, or standard input when `path` is empty or "-". On failure
 // prints one line naming the file and the reason, and returns false.
 bool ReadInput(Io& io, const std::string& path, std::string& bytes);
+
+// Reads FILE, or standard input for "" and "-", a block at a time, for
+// commands that stream: calls `block(bytes)` until the input ends. Returns
+// false, having said why, when the file cannot be opened or read.
+bool ReadBlocks(Io& io, const std::string& path,
+                const std::function<void(std::string_view)>& block);
+
+// Writes the bytes to standard output; false when that failed.
+bool WriteOut(Io& io, std::string_view bytes);
 
 // Takes "--name VALUE" out of args; returns false when absent.
 bool TakeOption(Args& args, const std::string& name, std::string& value);

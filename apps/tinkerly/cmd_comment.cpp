@@ -11,10 +11,6 @@
 #include "text_files.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -30,7 +26,7 @@ namespace {
 enum class TextCommand { Comment, Uncomment, Indent };
 
 constexpr int kDefaultIndentWidth = 3;
-constexpr std::size_t kBlockSize = 1 << 16;
+constexpr std::size_t kBlockSize = 1 << 16; // the output is written in pieces of this size
 
 std::string Transform(TextCommand command, const std::string& text, int width) {
     switch (command) {
@@ -44,39 +40,8 @@ std::string Transform(TextCommand command, const std::string& text, int width) {
     return {};
 }
 
-// Reads FILE, or standard input for "" and "-", a block at a time: calls
-// `block(bytes)` until the input ends. Returns false, having said why, when
-// the file cannot be opened or read.
-template <typename Block> bool ReadBlocks(Io& io, const std::string& path, Block block) {
-    std::ifstream file;
-    std::istream* in = &io.in;
-    if (!path.empty() && path != "-") {
-        file.open(path, std::ios::binary);
-        if (!file) {
-            io.err << "tinkerly: " << path << ": " << std::strerror(errno) << "\n";
-            return false;
-        }
-        in = &file;
-    }
-    std::string buffer(kBlockSize, '\0');
-    while (true) {
-        in->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        std::size_t got = static_cast<std::size_t>(in->gcount());
-        if (got > 0)
-            block(std::string_view(buffer.data(), got));
-        if (!*in)
-            break;
-    }
-    if (in->bad()) {
-        io.err << "tinkerly: " << (in == &file ? path : "standard input") << ": read error\n";
-        return false;
-    }
-    return true;
-}
-
 bool Write(Io& io, const std::string& bytes) {
-    io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(io.out);
+    return WriteOut(io, bytes);
 }
 
 // Indent carries its levels from line to line, so lines are indented as

@@ -6,10 +6,10 @@ namespace tk {
 
 namespace {
 
-constexpr std::size_t PairBit(char a, char b) {
+constexpr unsigned PairBit(char a, char b) {
     std::uint32_t pair = static_cast<std::uint32_t>(static_cast<unsigned char>(a)) << 8 |
                          static_cast<unsigned char>(b);
-    return (pair * 2654435761u) >> 22; // 10 bits: 1024 pairs
+    return (pair * 2654435761u) >> 25; // 7 bits: 128 pairs
 }
 
 } // namespace
@@ -21,23 +21,39 @@ void FoldedText::Fold(std::string_view text) {
         return;
     source_.assign(text);
     folded_.resize(text.size());
-    pairs_.fill(0);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        folded_[i] = UpperChar(text[i]);
-        if (i > 0) {
-            std::size_t bit = PairBit(folded_[i - 1], folded_[i]);
-            pairs_[bit / 64] |= std::uint64_t{1} << (bit % 64);
-        }
+    // The pairs are gathered in registers: a table in memory would make
+    // each byte wait for the store of the one before.
+    std::uint64_t low = 0, high = 0;
+    char* out = folded_.data();
+    char before = text.empty() ? '\0' : (out[0] = UpperChar(text[0]));
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        char c = UpperChar(text[i]);
+        out[i] = c;
+        unsigned bit = PairBit(before, c);
+        std::uint64_t mask = std::uint64_t{1} << (bit & 63);
+        std::uint64_t isHigh = std::uint64_t{0} - (bit >> 6);
+        high |= mask & isHigh;
+        low |= mask & ~isHigh;
+        before = c;
     }
+    pairs_ = {low, high};
 }
 
 bool FoldedText::MayHold(std::string_view needle) const {
     for (std::size_t i = 1; i < needle.size(); ++i) {
-        std::size_t bit = PairBit(UpperChar(needle[i - 1]), UpperChar(needle[i]));
-        if (!(pairs_[bit / 64] >> (bit % 64) & 1))
+        unsigned bit = PairBit(UpperChar(needle[i - 1]), UpperChar(needle[i]));
+        if (!(pairs_[bit >> 6] >> (bit & 63) & 1))
             return false;
     }
     return true;
+}
+
+bool FoldedText::MayContainAny(std::string_view text, std::span<const std::string_view> needles) {
+    Fold(text);
+    for (std::string_view needle : needles)
+        if (needle.size() <= text.size() && MayHold(needle))
+            return true;
+    return false;
 }
 
 std::size_t FoldedText::Find(std::string_view text, std::string_view find, std::size_t from) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,19 @@ class FoldedText {
         return Find(text, find) != std::string_view::npos;
     }
 
+    // False when no needle can be in `text` (without regard to case); true
+    // when one may be: a quick test before a costlier search.
+    bool MayContainAny(std::string_view text, std::span<const std::string_view> needles);
+
+    // Whether the text folded last is `text`.
+    bool Holds(std::string_view text) const { return text == source_; }
+
+    // `text` in upper case (Windows-1252), valid until the next call.
+    std::string_view Folded(std::string_view text) {
+        Fold(text);
+        return folded_;
+    }
+
   private:
     void Fold(std::string_view text);
     bool MayHold(std::string_view needle) const;
@@ -33,7 +47,7 @@ class FoldedText {
     // bit may be a false alarm, a clear one never is): most needles are
     // absent from most lines, and one missing pair rules them out without
     // a search.
-    std::array<std::uint64_t, 16> pairs_{};
+    std::array<std::uint64_t, 2> pairs_{};
 };
 
 } // namespace tk

@@ -1,7 +1,5 @@
 #include "text/strings.h"
 
-#include <array>
-
 namespace tk {
 
 std::string_view TrimView(std::string_view s) {
@@ -28,69 +26,11 @@ std::string RTrim(std::string_view s) {
 
 namespace {
 
-constexpr char UpperOf(unsigned char c) {
-    if (c >= 'a' && c <= 'z')
-        return static_cast<char>(c - 32);
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
-        return static_cast<char>(c - 32);
-    switch (c) {
-    case 0x9A:
-        return static_cast<char>(0x8A);
-    case 0x9C:
-        return static_cast<char>(0x8C);
-    case 0x9E:
-        return static_cast<char>(0x8E);
-    case 0xFF:
-        return static_cast<char>(0x9F);
-    default:
-        return static_cast<char>(c);
-    }
-}
-
-constexpr char LowerOf(unsigned char c) {
-    if (c >= 'A' && c <= 'Z')
-        return static_cast<char>(c + 32);
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-        return static_cast<char>(c + 32);
-    switch (c) {
-    case 0x8A:
-        return static_cast<char>(0x9A);
-    case 0x8C:
-        return static_cast<char>(0x9C);
-    case 0x8E:
-        return static_cast<char>(0x9E);
-    case 0x9F:
-        return static_cast<char>(0xFF);
-    default:
-        return static_cast<char>(c);
-    }
-}
-
-// Case mapping is looked up per byte in the hottest loops of the
-// converters, so it is a table rather than a chain of tests.
-template <char (*Map)(unsigned char)> constexpr std::array<char, 256> Table() {
-    std::array<char, 256> t{};
-    for (int c = 0; c < 256; ++c)
-        t[static_cast<std::size_t>(c)] = Map(static_cast<unsigned char>(c));
-    return t;
-}
-
-constexpr std::array<char, 256> kUpper = Table<UpperOf>();
-constexpr std::array<char, 256> kLower = Table<LowerOf>();
-
 inline char Up(char c) {
-    return kUpper[static_cast<unsigned char>(c)];
+    return UpperChar(c);
 }
 
 } // namespace
-
-char UpperChar(char ch) {
-    return Up(ch);
-}
-
-char LowerChar(char ch) {
-    return kLower[static_cast<unsigned char>(ch)];
-}
 
 std::string UCase(std::string_view s) {
     std::string r(s);
@@ -102,15 +42,8 @@ std::string UCase(std::string_view s) {
 std::string LCase(std::string_view s) {
     std::string r(s);
     for (char& c : r)
-        c = kLower[static_cast<unsigned char>(c)];
+        c = LowerChar(c);
     return r;
-}
-
-bool StartsWith(std::string_view s, std::string_view prefix) {
-    return s.starts_with(prefix);
-}
-bool EndsWith(std::string_view s, std::string_view suffix) {
-    return s.ends_with(suffix);
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -160,9 +93,6 @@ long InStrNoCase(std::string_view s, std::string_view find, long start) {
     return 0;
 }
 
-bool Contains(std::string_view s, std::string_view find) {
-    return s.find(find) != std::string_view::npos;
-}
 bool ContainsNoCase(std::string_view s, std::string_view find) {
     return InStrNoCase(s, find) != 0;
 }

@@ -75,7 +75,12 @@ std::string_view TakePlainWord(std::string_view& text, std::string_view extra) {
     std::size_t end = last == std::string_view::npos ? 0 : last + 1;
     auto inWord = [&](char c) {
         std::string_view one(&c, 1);
-        return IsLetterChar(one) || IsDigitChar(one) || extra.find(c) != std::string_view::npos;
+        if (IsLetterChar(one) || IsDigitChar(one))
+            return true;
+        for (char e : extra) // one to four characters: cheaper than memchr
+            if (e == c)
+                return true;
+        return false;
     };
     std::size_t i = 0;
     while (i < end && !inWord(text[i]))
@@ -126,20 +131,6 @@ long FindLast(std::string_view find, std::string_view text) {
         return 0;
     std::size_t hit = text.rfind(find);
     return hit == std::string_view::npos ? 0 : static_cast<long>(hit) + 1;
-}
-
-bool IsLetterChar(std::string_view text) {
-    if (text.empty())
-        return false;
-    unsigned char c = static_cast<unsigned char>(text[0]);
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool IsDigitChar(std::string_view text) {
-    if (text.empty())
-        return false;
-    unsigned char c = static_cast<unsigned char>(text[0]);
-    return c >= '0' && c <= '9';
 }
 
 } // namespace tk

@@ -42,7 +42,19 @@ std::string ReplaceAll(std::string_view source, std::string_view find,
 // 1-based position of the last occurrence of `find` in `text`, 0 when none.
 long FindLast(std::string_view find, std::string_view text);
 
-bool IsLetterChar(std::string_view text);
-bool IsDigitChar(std::string_view text);
+// Whether the text's first character is an ASCII letter (a digit); false
+// for an empty text. Inline: the word scanners ask once per character.
+inline bool IsLetterChar(std::string_view text) {
+    if (text.empty())
+        return false;
+    unsigned char c = static_cast<unsigned char>(text[0]);
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+inline bool IsDigitChar(std::string_view text) {
+    if (text.empty())
+        return false;
+    unsigned char c = static_cast<unsigned char>(text[0]);
+    return c >= '0' && c <= '9';
+}
 
 } // namespace tk

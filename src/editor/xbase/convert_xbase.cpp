@@ -13,6 +13,7 @@
 #include "text/text.h"
 
 #include <array>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -41,8 +42,12 @@ class XBaseConverter {
     XBaseConverter(ErrorReporter& reporter, std::vector<long>* origins)
         : reporter_(reporter), origins_(origins) {}
 
-    void Run(std::string_view text);
-    std::string TakeOutput() { return std::move(out_); }
+    // The lines written go to `out`, each followed by CR LF.
+    void WriteTo(std::string& out) { out_ = &out; }
+    // The next input line, without its line end.
+    void Line(std::string_view line);
+    // The lines written after the last input line.
+    void Finish();
 
   private:
     using Rule = Next (XBaseConverter::*)();
@@ -123,8 +128,8 @@ class XBaseConverter {
 
     // The helpers the rules share.
     void Append(std::string_view line) {
-        out_.append(line);
-        out_.append(CrLf);
+        out_->append(line);
+        out_->append(CrLf);
         if (!origins_)
             return;
         // One entry per output line, should a rule ever write two at once.
@@ -134,8 +139,13 @@ class XBaseConverter {
         origins_->push_back(inputLine_);
     }
     void CommentOut() { line_ = "' " + Trim(line_); }
-    void TakeUpper() { s_.UpperLine = UCase(TrimView(line_)); }
-    bool UpperBegins(std::string_view prefix) const { return StartsWith(s_.UpperLine, prefix); }
+    // The folded line is usually at hand already, from the searches.
+    void TakeUpper() { s_.UpperLine.assign(TrimView(folded_.Folded(line_))); }
+    // A template on the literal so that each test compares a known number
+    // of bytes in place: a line meets some thirty of them.
+    template <std::size_t N> bool UpperBegins(const char (&prefix)[N]) const {
+        return s_.UpperLine.size() >= N - 1 && std::memcmp(s_.UpperLine.data(), prefix, N - 1) == 0;
+    }
     // The nesting count is a 16-bit integer: going past its range is the
     // Basic overflow error.
     void Nest(int delta);
@@ -150,22 +160,19 @@ class XBaseConverter {
     std::string& line_ = s_.WorkLine;
     FoldedText folded_; // the work line folded for the searches without case
     std::string alias_;
-    std::string out_;
+    std::string renamed_; // reused by Emit
+    std::string* out_ = nullptr;
     std::vector<long>* origins_;
     long inputLine_ = -1; // from 0; -1 for lines written after the last one
 };
 
-void XBaseConverter::Run(std::string_view text) {
-    s_ = XBaseState{};
-    // The output is about as long as the text; growing into it copies it.
-    out_.reserve(text.size() + text.size() / 8);
-    LineCursor cursor;
-    long count = CountLines(text);
-    for (long i = 1; i <= count; ++i) {
-        line_ = GetLine(text, i, cursor);
-        inputLine_ = i - 1;
-        ConvertLine();
-    }
+void XBaseConverter::Line(std::string_view line) {
+    line_.assign(line);
+    ++inputLine_;
+    ConvertLine();
+}
+
+void XBaseConverter::Finish() {
     inputLine_ = -1;
     if (!IsBlank(s_.ProcName)) {
         if (s_.InFunction) {
@@ -194,7 +201,9 @@ void XBaseConverter::ConvertLine() {
 }
 
 void XBaseConverter::Emit() {
-    Append(RTrim(RenameReserved(line_)));
+    std::string_view line = RenameReserved(line_, renamed_, folded_);
+    std::size_t last = line.find_last_not_of(' ');
+    Append(line.substr(0, last == std::string_view::npos ? 0 : last + 1));
 }
 
 void XBaseConverter::Nest(int delta) {
@@ -234,13 +243,15 @@ Next XBaseConverter::CommentBehindContinuation() {
 // Lines ending in ";" wait in ContinuedText for the line that ends the
 // statement; the pieces are joined with nothing between them.
 Next XBaseConverter::JoinContinuation() {
-    std::size_t n = RTrim(line_).size();
+    std::size_t last = line_.find_last_not_of(' ');
+    std::size_t n = last == std::string::npos ? 0 : last + 1;
     if (n > 0 && line_[n - 1] == ';') {
         s_.ContinuedText.append(TrimView(std::string_view(line_).substr(0, n - 1)));
         return Next::Drop;
     }
     if (s_.ContinuedText.empty()) {
-        line_ = Trim(line_);
+        line_.resize(n);
+        line_.erase(0, std::min(line_.find_first_not_of(' '), n));
     } else {
         std::string joined = std::move(s_.ContinuedText);
         joined.append(TrimView(line_));
@@ -251,7 +262,8 @@ Next XBaseConverter::JoinContinuation() {
 }
 
 Next XBaseConverter::TakeUpperLine() {
-    line_ = RTrim(line_);
+    std::size_t last = line_.find_last_not_of(' ');
+    line_.resize(last == std::string::npos ? 0 : last + 1);
     TakeUpper();
     return Next::Go;
 }
@@ -365,7 +377,7 @@ Next XBaseConverter::LocalKeyword() {
 
 // Worked out afresh for every line, so a SELECT counts from the next line.
 Next XBaseConverter::WorkOutAlias() {
-    alias_ = s_.TableName.empty() ? std::string("oTB") : Trim(s_.TableName);
+    alias_.assign(s_.TableName.empty() ? std::string_view("oTB") : TrimView(s_.TableName));
     return Next::Go;
 }
 
@@ -378,12 +390,18 @@ Next XBaseConverter::OperatorsAndLiterals() {
         if (Contains(line_, find))
             line_ = ReplaceAll(line_, find, replacement);
     };
-    if (folded_.Contains(line_, "found()"))
-        ReplaceFirst(line_, "found()", alias_ + ".NoMatch", folded_);
-    all("empty(", "Emty(");
-    all(".and.", " And ");
-    all(".or.", " Or ");
-    all(".not.", " Not ");
+    // Whole groups of needles are ruled out by one character they share.
+    if (Contains(line_, "(")) {
+        if (folded_.Contains(line_, "found()"))
+            ReplaceFirst(line_, "found()", alias_ + ".NoMatch", folded_);
+        all("empty(", "Emty(");
+    }
+    bool dots = Contains(line_, ".");
+    if (dots) {
+        all(".and.", " And ");
+        all(".or.", " Or ");
+        all(".not.", " Not ");
+    }
     exact("!=", "<>");
     if (Contains(line_, "!")) {
         long quote = InStr(line_, "\"");
@@ -395,14 +413,18 @@ Next XBaseConverter::OperatorsAndLiterals() {
     exact("[", "(");
     exact("]", ")");
     exact("->", "!");
-    all(".T.", " True ");
-    all(".F.", " False ");
+    // Only ".and.", ".or." and ".not." above bring a full stop, and they
+    // take theirs with them.
+    if (dots) {
+        all(".T.", " True ");
+        all(".F.", " False ");
+    }
     return Next::Go;
 }
 
 // Tested on the upper-case line as it was before the rewrites above.
 Next XBaseConverter::CommandsFirstGroup() {
-    auto begins = [&](std::string_view prefix) { return UpperBegins(prefix); };
+    auto begins = [&]<std::size_t N>(const char(&prefix)[N]) { return UpperBegins(prefix); };
     if (begins("DELETE")) {
         ReplaceFirst(line_, "delete", alias_ + ".Delete", folded_);
         return Next::Emit;
@@ -560,7 +582,8 @@ Next XBaseConverter::ForLoop() {
 }
 
 Next XBaseConverter::EofCall() {
-    ReplaceFirst(line_, "eof()", alias_ + ".EOF", folded_);
+    if (folded_.Contains(line_, "eof()"))
+        ReplaceFirst(line_, "eof()", alias_ + ".EOF", folded_);
     return Next::Go;
 }
 
@@ -679,16 +702,20 @@ Next XBaseConverter::FunctionsAndOperators() {
     all("upper(", "UCase(");
     if (!folded_.Contains(line_, "iif"))
         all("IF(", "IIF(");
-    if (Contains(line_, "$")) {
+    // The next four rewrites all need one of these signs.
+    bool signs = false;
+    for (char c : line_)
+        signs = signs || c == '$' || c == '+' || c == '-';
+    if (signs && Contains(line_, "$")) {
         Append("' Complex String Operators may or may not be converted properly");
         Append("' " + Trim(line_));
         line_ = ConvertContains(line_, reporter_);
     }
-    if (Contains(line_, "++") || Contains(line_, "--"))
+    if (signs && (Contains(line_, "++") || Contains(line_, "--")))
         line_ = ConvertIncDec(line_);
-    if (Contains(line_, "+="))
+    if (signs && Contains(line_, "+="))
         line_ = ConvertAddAssign(line_);
-    if (Contains(line_, "-="))
+    if (signs && Contains(line_, "-="))
         line_ = ConvertSubAssign(line_);
     if (Contains(line_, "TYPE(")) {
         line_ = ReplaceAllText(line_, "TYPE(", "VarType(", folded_);
@@ -719,6 +746,9 @@ Next XBaseConverter::RecordMovement() {
         if (folded_.Contains(line_, test))
             ReplaceFirst(line_, find, alias_ + std::string(method), folded_);
     };
+    // Every test below holds "go"; a line without it is left alone.
+    if (!folded_.Contains(line_, "go"))
+        return Next::Go;
     move("go top", "GO TOP", ".MoveFirst");
     move("go bottom", "go bottom", ".MoveLast");
     move("goto top", "GOTO TOP", ".MoveFirst");
@@ -786,16 +816,57 @@ Next XBaseConverter::ProcedureCall() {
 
 } // namespace
 
+struct XBaseLineConverter::Impl {
+    Impl(ErrorReporter& reporter, std::vector<long>* origins) : converter(reporter, origins) {}
+    XBaseConverter converter;
+    bool ended = false;
+};
+
+XBaseLineConverter::XBaseLineConverter(ErrorReporter& reporter, std::vector<long>* origins)
+    : reporter_(reporter), impl_(std::make_unique<Impl>(reporter, origins)) {}
+
+XBaseLineConverter::~XBaseLineConverter() = default;
+
+template <typename Step> bool XBaseLineConverter::Run(std::string& out, Step step) {
+    if (impl_->ended)
+        return false;
+    impl_->converter.WriteTo(out);
+    try {
+        step(impl_->converter);
+        return true;
+    } catch (const std::exception& e) {
+        impl_->ended = true;
+        int number = BasicErrorNumber(e);
+        reporter_.Report(number, ErrorText(number), "ConvertXBaseBlock");
+        return false;
+    }
+}
+
+bool XBaseLineConverter::Line(std::string_view line, std::string& out) {
+    return Run(out, [&](XBaseConverter& c) { c.Line(line); });
+}
+
+bool XBaseLineConverter::Finish(std::string& out) {
+    return Run(out, [](XBaseConverter& c) { c.Finish(); });
+}
+
 std::string ConvertXBaseBlock(std::string_view text, ErrorReporter& reporter,
                               std::vector<long>* origins) {
-    XBaseConverter converter(reporter, origins);
-    try {
-        converter.Run(text);
-    } catch (const std::exception& e) {
-        int number = BasicErrorNumber(e);
-        reporter.Report(number, ErrorText(number), "ConvertXBaseBlock");
+    std::string out;
+    // The output is about as long as the text; growing into it copies it.
+    out.reserve(text.size() + text.size() / 8);
+    XBaseLineConverter converter(reporter, origins);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find(CrLf, pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        if (!converter.Line(text.substr(pos, end - pos), out))
+            return out;
+        pos = end + CrLf.size();
     }
-    return converter.TakeOutput();
+    converter.Finish(out);
+    return out;
 }
 
 } // namespace tk

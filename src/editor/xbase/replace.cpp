@@ -11,15 +11,16 @@ bool ContainsText(std::string_view text, std::string_view find) {
     return find.empty() || InStrNoCase(text, find) != 0;
 }
 
-std::string ReplaceFirst(std::string& text, std::string_view find, std::string_view replacement) {
+const std::string& ReplaceFirst(std::string& text, std::string_view find,
+                                std::string_view replacement) {
     long p = text.empty() ? 0 : InStrNoCase(text, find);
     if (p > 0)
         text.replace(static_cast<std::size_t>(p - 1), find.size(), replacement);
     return text;
 }
 
-std::string ReplaceFirst(std::string& text, std::string_view find, std::string_view replacement,
-                         FoldedText& folded) {
+const std::string& ReplaceFirst(std::string& text, std::string_view find,
+                                std::string_view replacement, FoldedText& folded) {
     std::size_t p = text.empty() ? std::string::npos : folded.Find(text, find);
     if (p != std::string::npos)
         text.replace(p, find.size(), replacement);

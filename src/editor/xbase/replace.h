@@ -9,14 +9,15 @@ namespace tk {
 
 class FoldedText;
 
-// Replaces the first occurrence of `find` in `text` and returns the new
-// text; the caller's variable changes too. An empty `find` matches at the
+// Replaces the first occurrence of `find` in `text` and returns the
+// caller's text, changed in place. An empty `find` matches at the
 // start of a non-empty text, as Basic's InStr does.
-std::string ReplaceFirst(std::string& text, std::string_view find, std::string_view replacement);
+const std::string& ReplaceFirst(std::string& text, std::string_view find,
+                                std::string_view replacement);
 // The same, searching through `folded`, which keeps the folded text for the
 // next search in it.
-std::string ReplaceFirst(std::string& text, std::string_view find, std::string_view replacement,
-                         FoldedText& folded);
+const std::string& ReplaceFirst(std::string& text, std::string_view find,
+                                std::string_view replacement, FoldedText& folded);
 
 // Every occurrence of `find` (non-empty) replaced; the replacement text is
 // never searched again.

@@ -3,6 +3,7 @@
 #include "editor/xbase/replace.h"
 #include "editor/xbase/word_scanners.h"
 #include "text/blank.h"
+#include "text/folded_text.h"
 #include "text/strings.h"
 #include "text/text.h"
 
@@ -125,33 +126,83 @@ std::string ConvertSubAssign(std::string_view line) {
     return ConvertCompoundAssign(line, "-=", '-', " - ");
 }
 
-std::string RenameReserved(std::string_view line) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kRenames{{
-        {"LINE", "pString"},
-        {"STRING", "cString"},
-        {"RIGHT", "nRight"},
-        {"LEFT", "nLeft"},
-        {"DATA", "cData"},
-        {"CSTR", "cstrg"},
-        {"CURRENCY", "currncy"},
-        {"EMPTY", "emty"},
-        {"ERROR", "lError"},
-        {"COUNT", "nCount"},
-    }};
-    std::string result(line);
-    TextCursor words(line);
-    while (!words.AtBlank()) {
-        std::string_view word = NextPlainWord(words, "_");
+namespace {
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kRenames{{
+    {"LINE", "pString"},
+    {"STRING", "cString"},
+    {"RIGHT", "nRight"},
+    {"LEFT", "nLeft"},
+    {"DATA", "cData"},
+    {"CSTR", "cstrg"},
+    {"CURRENCY", "currncy"},
+    {"EMPTY", "emty"},
+    {"ERROR", "lError"},
+    {"COUNT", "nCount"},
+}};
+
+constexpr std::array<std::string_view, kRenames.size()> kReserved = [] {
+    std::array<std::string_view, kRenames.size()> names{};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        names[i] = kRenames[i].first;
+    return names;
+}();
+
+std::string_view Rename(std::string_view line, std::string& renamed) {
+    // Every line written goes through here and few hold a reserved name, so
+    // words are found with a table and the line is copied only on a hit.
+    static constexpr std::array<bool, 256> kWordChar = [] {
+        std::array<bool, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[static_cast<std::size_t>(c)] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                                             (c >= '0' && c <= '9') || c == '_';
+        return t;
+    }();
+    auto inWord = [&](std::size_t i) { return kWordChar[static_cast<unsigned char>(line[i])]; };
+    bool copied = false;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (!inWord(i)) {
+            ++i;
+            continue;
+        }
+        std::size_t start = i;
+        while (i < line.size() && inWord(i))
+            ++i;
+        std::string_view word = line.substr(start, i - start);
         if (word.size() < 4 || word.size() > 8)
             continue; // no reserved name is shorter or longer
-        for (const auto& [reserved, renamed] : kRenames) {
-            if (EqualsNoCase(word, reserved)) {
-                ReplaceFirst(result, LCase(word), renamed);
-                break;
+        char first = UpperChar(word[0]);
+        for (const auto& [reserved, replacement] : kRenames) {
+            if (reserved.size() != word.size() || reserved[0] != first ||
+                !EqualsNoCase(word, reserved))
+                continue;
+            if (!copied) {
+                renamed.assign(line);
+                copied = true;
             }
+            // The first occurrence in the line as it now stands, which may
+            // be inside a longer word.
+            ReplaceFirst(renamed, word, replacement);
+            break;
         }
     }
-    return result;
+    return copied ? std::string_view(renamed) : line;
+}
+
+} // namespace
+
+std::string_view RenameReserved(std::string_view line, std::string& renamed, FoldedText& folded) {
+    // A word that is a reserved name is a piece of the line; when the line
+    // is folded already, that rules most lines out without a look at words.
+    if (folded.Holds(line) && !folded.MayContainAny(line, kReserved))
+        return line;
+    return Rename(line, renamed);
+}
+
+std::string RenameReserved(std::string_view line) {
+    std::string renamed;
+    return std::string(Rename(line, renamed));
 }
 
 } // namespace tk

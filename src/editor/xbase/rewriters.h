@@ -9,6 +9,7 @@
 namespace tk {
 
 struct ErrorReporter;
+class FoldedText;
 
 // The comment trimmed, or "" when, without its slashes and digits, fewer
 // than 10 characters are left (dates, separator lines, one-word remarks).
@@ -31,5 +32,9 @@ std::string ConvertSubAssign(std::string_view line);
 // Names that clash with Basic keywords (count, left, string, ...) renamed;
 // each hit renames the first occurrence in the line, in any case.
 std::string RenameReserved(std::string_view line);
+// The same without a copy when nothing is renamed: a view of `line`, or of
+// `renamed`, which then holds the renamed line.
+// `folded` may rule the line out before its words are looked at.
+std::string_view RenameReserved(std::string_view line, std::string& renamed, FoldedText& folded);
 
 } // namespace tk

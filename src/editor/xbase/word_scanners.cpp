@@ -18,6 +18,14 @@ bool IsLetterOrDigit(char c) {
     return IsLetterChar(one) || IsDigitChar(one);
 }
 
+// The extra word characters are one to four: a loop beats a call to memchr.
+bool IsExtra(char c, std::string_view extra) {
+    for (char e : extra)
+        if (e == c)
+            return true;
+    return false;
+}
+
 bool IsVBWordChar(char c) {
     return IsLetterOrDigit(c) || c == '_' || c == '!' || c == '\'' || c == '"' || c == '.';
 }
@@ -188,9 +196,7 @@ std::string GetNextPSOWord(std::string& text, ErrorReporter& reporter) {
 
 std::string_view NextPlainWord(TextCursor& c, std::string_view extra) {
     // A word is one run of word characters, so it is a piece of the text.
-    auto inWord = [&](char ch) {
-        return IsLetterOrDigit(ch) || extra.find(ch) != std::string_view::npos;
-    };
+    auto inWord = [&](char ch) { return IsLetterOrDigit(ch) || IsExtra(ch, extra); };
     while (!c.AtBlank() && !inWord(c.text[c.pos]))
         ++c.pos;
     std::size_t start = c.pos;

@@ -1,5 +1,6 @@
 #include "editor/xbase/rewriters.h"
 #include "recording_reporter.h"
+#include "text/folded_text.h"
 
 #include "support/case_table.h"
 #include <gtest/gtest.h>
@@ -114,6 +115,11 @@ class RenameReservedTable : public ::testing::TestWithParam<RewriteCase> {};
 
 TEST_P(RenameReservedTable, RenamesClashingNames) {
     EXPECT_EQ(RenameReserved(GetParam().line), GetParam().expected);
+    // The same with the line folded already, as the converter hands it over.
+    std::string line(GetParam().line), renamed;
+    FoldedText folded;
+    folded.Contains(line, "x");
+    EXPECT_EQ(RenameReserved(line, renamed, folded), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,9 @@
 // Runs the built tinkerly binary's xbase2vb subcommand.
 
+#include "editor/xbase/convert_xbase.h"
+#include "text/line_ends.h"
+#include "text/report_error_text.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -81,6 +85,41 @@ TEST_F(Xbase2vbCli, ErrorReportGoesToStderrAndPartialResultIsWritten) {
         err,
         "The Following Error \"6: Overflow\"\n\rOccured in Function/Sub \"ConvertXBaseBlock\"\n");
     EXPECT_EQ(out.size(), std::string("If x Then\n").size() * 32767);
+}
+
+// A file larger than what the tool reads at a time comes out as the engine
+// makes it of the whole text, each line with the end its input line had: a
+// CR LF split between two reads, a line longer than two reads, LF and CR LF
+// mixed (LF the more common, so the closing lines take it) and a last line
+// with no end.
+TEST_F(Xbase2vbCli, LinesAcrossReadsComeOutAsFromTheWholeText) {
+    std::string bytes = "PROCEDURE Main\r\n" + std::string(65536 - 16 - 1, 'x') + "\r\n";
+    bytes += "* " + std::string(150000, 'y') + " the end of a long comment\n";
+    constexpr const char* kCode[] = {"IF a == 1",
+                                     "  x := x + 1 // count",
+                                     "ELSE",
+                                     "  SKIP",
+                                     "ENDIF",
+                                     "FUNCTION Count(n);",
+                                     "  RETURN n + 1",
+                                     "DO WHILE .NOT. eof()",
+                                     "   REPLACE a WITH 'b'",
+                                     "ENDDO"};
+    for (int i = 0; i < 20000; ++i)
+        bytes += std::string(kCode[i % std::size(kCode)]) + (i % 3 == 0 ? "\r\n" : "\n");
+    bytes += "SKIP -1";
+    struct NoErrors : tk::ErrorReporter {
+        void Report(int, const std::string& text, const std::string&) override {
+            ADD_FAILURE() << text;
+        }
+    } reporter;
+    std::string crlf = tk::ToCrLfLines(bytes);
+    std::vector<long> origins;
+    std::string converted = tk::ConvertXBaseBlock(crlf, reporter, &origins);
+    fs::path in = Write("large.prg", bytes);
+    EXPECT_EQ(Run("'" + in.string() + "'"), 0) << err;
+    EXPECT_EQ(out, tk::RestoreLineEnds(bytes, converted, &origins));
+    EXPECT_TRUE(out.ends_with("End Function\n\n")) << out.substr(out.size() - 40);
 }
 
 TEST_F(Xbase2vbCli, UsageErrors) {
