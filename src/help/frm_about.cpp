@@ -5,7 +5,7 @@
 
 namespace tk {
 
-FrmAbout::FrmAbout(Runtime& runtime) : Form(runtime, "frmAbout", "") {}
+FrmAbout::FrmAbout(Runtime &runtime) : Form(runtime, "frmAbout", "") {}
 
 void FrmAbout::Declare() {
     move(left(), top(), 4215, 2760);
@@ -15,15 +15,23 @@ void FrmAbout::Declare() {
     add(Decl("Label1", ControlKind::Label, "Tinkerly", 960, 240, 2895, 375));
     add(Decl("Label7", ControlKind::Label, "Visual Basic 4.0", 960, 720, 2895, 255));
     add(Decl("Label8", ControlKind::Label, "Version 2.0", 960, 1020, 2895, 255));
-    add(Decl("Command3D2", ControlKind::CommandButton, "Close", 1440, 1680, 1215, 495));
-    on("Command3D2", Event::Click, [this](Control&, EventArgs&) { Unload(); });
+    // Close answers Enter and Esc alike.
+    ControlDecl close =
+        Decl("Command3D2", ControlKind::CommandButton, "Close", 1440, 1680, 1215, 495);
+    close.isDefault = true;
+    close.cancel = true;
+    add(close);
+    on("Command3D2", Event::Click, [this](Control &, EventArgs &) { Unload(); });
 }
 
-void FrmAbout::OnLoad() { CenterForm(*this); }
+void FrmAbout::OnLoad() {
+    CenterForm(*this);
+}
 
-void ShowAbout(AddIn& addin) {
-    auto& slot = addin.windows["frmAbout"];
-    if (!slot) slot = std::make_unique<FrmAbout>(addin.runtime);
+void ShowAbout(AddIn &addin) {
+    auto &slot = addin.windows["frmAbout"];
+    if (!slot)
+        slot = std::make_unique<FrmAbout>(addin.runtime);
     slot->Show(true);
 }
 

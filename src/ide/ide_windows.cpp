@@ -1,24 +1,28 @@
 #include "ide/ide_windows.h"
 
-#include "text/strings.h"
 #include "ide/ide.h"
 #include "ide/workspace.h"
 #include "platform/runtime.h"
+#include "text/strings.h"
 
 namespace tk::ide {
 
-IdeWindow::IdeWindow(Ide& ide, std::string name, std::string caption, std::string className)
+IdeWindow::IdeWindow(Ide &ide, std::string name, std::string caption, std::string className)
     : Form(ide.runtime(), std::move(name), std::move(caption), std::move(className)), ide_(ide) {}
 
-void IdeWindow::OnKeys(const std::vector<KeyStroke>& strokes) { ide_.HandleKeys(*this, strokes); }
+void IdeWindow::OnKeys(const std::vector<KeyStroke> &strokes) {
+    ide_.HandleKeys(*this, strokes);
+}
 
 // ---- main window
 
-MainWindow::MainWindow(Ide& ide) : IdeWindow(ide, "IDEMain", "Microsoft Visual Basic [design]", "wndclass_desked_gsk") {}
+MainWindow::MainWindow(Ide &ide)
+    : IdeWindow(ide, "IDEMain", "Microsoft Visual Basic [design]", "wndclass_desked_gsk") {}
 
 void MainWindow::Declare() {
-    move(0, 0, ide_.runtime().screenWidth(), 1140);
-    auto menu = [this](const char* name, const char* caption, const char* parent, const char* shortcut = "") {
+    move(0, 0, ide_.runtime().screenWidth(), kHeight);
+    auto menu = [this](const char *name, const char *caption, const char *parent,
+                       const char *shortcut = "") {
         ControlDecl d = Decl(name, ControlKind::Menu, caption);
         d.container = parent;
         d.shortcut = shortcut;
@@ -29,66 +33,193 @@ void MainWindow::Declare() {
     menu("mnuFileSave", "Sa&ve Project", "mnuFile");
     menu("mnuFileExit", "E&xit", "mnuFile");
     menu("mnuEdit", "&Edit", "");
+    menu("mnuEditUndo", "&Undo", "mnuEdit", "^Z");
+    menu("mnuEditRedo", "&Redo", "mnuEdit", "^Y");
     menu("mnuEditCut", "Cu&t", "mnuEdit", "^X");
     menu("mnuEditCopy", "&Copy", "mnuEdit", "^C");
     menu("mnuEditPaste", "&Paste", "mnuEdit", "^V");
     menu("mnuView", "&View", "");
     menu("mnuViewDebug", "&Debug Window", "mnuView", "^G");
+    menu("mnuViewProject", "&Project", "mnuView");
+    menu("mnuViewProperties", "P&roperties", "mnuView", "{F4}");
     menu("mnuViewToolbox", "Toolbo&x", "mnuView");
     menu("mnuTools", "&Tools", "");
     menu("mnuToolsOptions", "&Options...", "mnuTools");
     menu("mnuAddIns", "&Add-Ins", "");
     menu("mnuAddInManager", "&Add-In Manager...", "mnuAddIns");
-    on("mnuFileOpen", Event::Click, [this](Control&, EventArgs&) { ide_.AskOpenProject(); });
-    on("mnuFileSave", Event::Click, [this](Control&, EventArgs&) { ide_.SaveProject(); });
-    on("mnuFileExit", Event::Click, [this](Control&, EventArgs&) { ide_.Exit(); });
-    on("mnuEditCopy", Event::Click, [this](Control&, EventArgs&) { ide_.EditCopy(); });
-    on("mnuEditCut", Event::Click, [this](Control&, EventArgs&) { ide_.EditCut(); });
-    on("mnuEditPaste", Event::Click, [this](Control&, EventArgs&) { ide_.EditPaste(); });
-    on("mnuViewDebug", Event::Click, [this](Control&, EventArgs&) { ide_.ShowDebugWindow(); });
-    on("mnuViewToolbox", Event::Click, [this](Control&, EventArgs&) { ide_.ShowToolbox(); });
-    on("mnuToolsOptions", Event::Click, [this](Control&, EventArgs&) { ide_.Record("Tools Options"); });
-    on("mnuAddInManager", Event::Click, [this](Control&, EventArgs&) { ide_.ShowAddInManager(); });
-    on("mnuAddInLine", Event::Click, [this](Control& c, EventArgs&) { ide_.ChooseAddInLine(c.index()); });
+    on("mnuFileOpen", Event::Click, [this](Control &, EventArgs &) { ide_.AskOpenProject(); });
+    on("mnuFileSave", Event::Click, [this](Control &, EventArgs &) { ide_.SaveProject(); });
+    on("mnuFileExit", Event::Click, [this](Control &, EventArgs &) { ide_.Exit(); });
+    on("mnuEditUndo", Event::Click, [this](Control &, EventArgs &) { ide_.EditUndo(); });
+    on("mnuEditRedo", Event::Click, [this](Control &, EventArgs &) { ide_.EditRedo(); });
+    on("mnuEditCopy", Event::Click, [this](Control &, EventArgs &) { ide_.EditCopy(); });
+    on("mnuEditCut", Event::Click, [this](Control &, EventArgs &) { ide_.EditCut(); });
+    on("mnuEditPaste", Event::Click, [this](Control &, EventArgs &) { ide_.EditPaste(); });
+    on("mnuViewDebug", Event::Click, [this](Control &, EventArgs &) { ide_.ShowDebugWindow(); });
+    on("mnuViewToolbox", Event::Click, [this](Control &, EventArgs &) { ide_.ShowToolbox(); });
+    on("mnuViewProject", Event::Click,
+       [this](Control &, EventArgs &) { ide_.ShowProjectWindow(); });
+    on("mnuViewProperties", Event::Click,
+       [this](Control &, EventArgs &) { ide_.ShowPropertiesWindow(); });
+    // The toolbar under the menu bar.
+    static const struct {
+        const char *name;
+        const char *tip;
+    } buttons[] = {{"tbOpenProject", "Open Project"},
+                   {"tbSaveProject", "Save Project"},
+                   {"tbAddForm", "Add Form"},
+                   {"tbAddModule", "Add Module"},
+                   {"tbAddInManager", "Add-In Manager"}};
+    int left = 60;
+    for (const auto &b : buttons) {
+        ControlDecl d = Decl(b.name, ControlKind::CommandButton, b.tip, left, 60, 360, 360);
+        d.tag = b.tip;
+        add(d);
+        left += b.name == std::string("tbSaveProject") || b.name == std::string("tbAddModule")
+                    ? 480
+                    : 360;
+    }
+    on("tbOpenProject", Event::Click, [this](Control &, EventArgs &) { ide_.AskOpenProject(); });
+    on("tbSaveProject", Event::Click, [this](Control &, EventArgs &) { ide_.SaveProject(); });
+    on("tbAddForm", Event::Click, [this](Control &, EventArgs &) { ide_.AddFileAsked(true); });
+    on("tbAddModule", Event::Click, [this](Control &, EventArgs &) { ide_.AddFileAsked(false); });
+    on("tbAddInManager", Event::Click, [this](Control &, EventArgs &) { ide_.ShowAddInManager(); });
+    on("mnuToolsOptions", Event::Click,
+       [this](Control &, EventArgs &) { ide_.Record("Tools Options"); });
+    on("mnuAddInManager", Event::Click,
+       [this](Control &, EventArgs &) { ide_.ShowAddInManager(); });
+    on("mnuAddInLine", Event::Click,
+       [this](Control &c, EventArgs &) { ide_.ChooseAddInLine(c.index()); });
     RebuildAddInMenus();
 }
 
 void MainWindow::RebuildAddInMenus() {
-    if (!loaded()) return;
-    std::vector<Control*> old;
-    for (auto& c : controls())
-        if (c->name() == "mnuAddInSub" || c->name() == "mnuAddInLine") old.push_back(c.get());
-    for (Control* c : old) remove(*c);
+    if (!loaded())
+        return;
+    std::vector<Control *> old;
+    for (auto &c : controls())
+        if (c->name() == "mnuAddInSub" || c->name() == "mnuAddInLine")
+            old.push_back(c.get());
+    for (Control *c : old)
+        remove(*c);
     int sub = 0;
     int line = 0;
-    for (const auto& e : ide_.addInMenu().items().entries()) {
-        if (!e.submenu) continue;
+    for (const auto &e : ide_.addInMenu().items().entries()) {
+        if (!e.submenu)
+            continue;
         ControlDecl s = Decl("mnuAddInSub", ControlKind::Menu, e.submenu->caption());
         s.index = sub;
         s.container = "mnuAddIns";
-        Control& subControl = add(s);
-        for (const auto& l : e.submenu->items().entries()) {
-            if (!l.line) continue;
+        Control &subControl = add(s);
+        for (const auto &l : e.submenu->items().entries()) {
+            if (!l.line)
+                continue;
             ControlDecl d = Decl("mnuAddInLine", ControlKind::Menu, l.line->caption());
             d.index = line++;
-            Control& lineControl = add(d);
+            Control &lineControl = add(d);
             lineControl.setContainer(&subControl);
         }
         ++sub;
     }
 }
 
-void MainWindow::RequestClose() { ide_.Exit(); }
+void MainWindow::RequestClose() {
+    ide_.Exit();
+}
 
 // ---- code windows
 
-CodeWindow::CodeWindow(Ide& ide, std::string moduleName, std::string caption)
-    : IdeWindow(ide, "Code_" + moduleName, std::move(caption), "VBCodeWin"), moduleName_(std::move(moduleName)) {}
+CodeWindow::CodeWindow(Ide &ide, std::string moduleName, std::string caption)
+    : IdeWindow(ide, "Code_" + moduleName, std::move(caption), "VBCodeWin"),
+      moduleName_(std::move(moduleName)) {}
 
 void CodeWindow::Declare() {
     ControlDecl d = Decl("txtCode", ControlKind::TextBox, "", 0, 0, width(), height());
     d.multiLine = true;
     add(d);
+    undo_.clear();
+    redo_.clear();
+    shown_.clear();
+    typedTo_ = -1;
+    on("txtCode", Event::Change, [this](Control &, EventArgs &) { recordChange(); });
+    // Keys pressed in the window itself; sent keystrokes come through the IDE.
+    on("txtCode", Event::KeyDown, [this](Control &, EventArgs &e) {
+        if (e.shift != 2)
+            return;
+        if (e.keyAscii == 'Z')
+            Undo();
+        if (e.keyAscii == 'Y')
+            Redo();
+    });
+}
+
+void CodeWindow::LoadText(const std::string &text) {
+    setText(text);
+    undo_.clear();
+    redo_.clear();
+    typedTo_ = -1;
+}
+
+namespace {
+
+// The part of `before` that `after` replaced: [start, start + oldLength)
+// became [start, start + newLength).
+struct Changed {
+    int start, oldLength, newLength;
+};
+Changed Difference(const std::string &before, const std::string &after) {
+    std::size_t prefix = 0;
+    const std::size_t shorter = std::min(before.size(), after.size());
+    while (prefix < shorter && before[prefix] == after[prefix])
+        ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < shorter - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    return {static_cast<int>(prefix), static_cast<int>(before.size() - prefix - suffix),
+            static_cast<int>(after.size() - prefix - suffix)};
+}
+
+} // namespace
+
+void CodeWindow::recordChange() {
+    std::string now = editor().text();
+    if (restoring_ || now == shown_) {
+        shown_ = now;
+        return;
+    }
+    Changed d = Difference(shown_, now);
+    bool typed = d.oldLength == 0 && d.newLength == 1 &&
+                 now[static_cast<std::size_t>(d.start)] != '\r' &&
+                 now[static_cast<std::size_t>(d.start)] != '\n';
+    // A character typed right after the last one joins its step.
+    if (!(typed && d.start == typedTo_ && !undo_.empty()))
+        undo_.push_back(shown_);
+    redo_.clear();
+    typedTo_ = typed ? d.start + 1 : -1;
+    shown_ = std::move(now);
+}
+
+void CodeWindow::restore(std::vector<std::string> &from, std::vector<std::string> &to) {
+    if (from.empty() || !loaded())
+        return;
+    std::string text = std::move(from.back());
+    from.pop_back();
+    to.push_back(editor().text());
+    Changed d = Difference(editor().text(), text);
+    restoring_ = true;
+    editor().setText(text);
+    restoring_ = false;
+    shown_ = text;
+    typedTo_ = -1;
+    editor().setSelection(d.start, d.newLength);
+}
+
+void CodeWindow::Undo() {
+    restore(undo_, redo_);
+}
+void CodeWindow::Redo() {
+    restore(redo_, undo_);
 }
 
 void CodeWindow::RequestClose() {
@@ -97,22 +228,25 @@ void CodeWindow::RequestClose() {
 }
 
 void CodeWindow::OnResize() {
-    if (Control* c = find("txtCode")) c->move(0, 0, width(), height());
+    if (Control *c = find("txtCode"))
+        c->move(0, 0, width(), height());
 }
 
 // ---- designers
 
-DesignerWindow::DesignerWindow(Ide& ide, DesignForm& form)
+DesignerWindow::DesignerWindow(Ide &ide, DesignForm &form)
     : IdeWindow(ide, "Designer_" + form.name(), form.caption(), "ThunderForm"), design_(form) {}
 
-void DesignerWindow::Select(const std::vector<std::string>& names) {
+void DesignerWindow::Select(const std::vector<std::string> &names) {
     selection_.clear();
-    for (const auto& n : names) AddToSelection(n);
+    for (const auto &n : names)
+        AddToSelection(n);
 }
 
-void DesignerWindow::AddToSelection(const std::string& name) {
-    for (const auto& n : selection_)
-        if (EqualsNoCase(n, name)) return;
+void DesignerWindow::AddToSelection(const std::string &name) {
+    for (const auto &n : selection_)
+        if (EqualsNoCase(n, name))
+            return;
     selection_.push_back(name);
     ide_.SelectionChanged(*this);
 }
@@ -129,30 +263,35 @@ void DesignerWindow::ClearSelection() {
 
 // ---- project, toolbox, properties, debug
 
-ProjectWindow::ProjectWindow(Ide& ide) : IdeWindow(ide, "IDEProject", "Project", "PROJECT") {}
+ProjectWindow::ProjectWindow(Ide &ide) : IdeWindow(ide, "IDEProject", "Project", "PROJECT") {}
 
 void ProjectWindow::Declare() {
     add(Decl("lstFiles", ControlKind::ListBox, "", 0, 0, width(), height()));
-    on("lstFiles", Event::DblClick, [this](Control& c, EventArgs&) { ide_.OpenProjectItem(c.listIndex()); });
+    on("lstFiles", Event::DblClick,
+       [this](Control &c, EventArgs &) { ide_.OpenProjectItem(c.listIndex()); });
     Refresh();
 }
 
 void ProjectWindow::Refresh() {
-    if (!loaded()) return;
-    Control& list = ctl("lstFiles");
+    if (!loaded())
+        return;
+    Control &list = ctl("lstFiles");
     list.ClearItems();
-    for (const auto& item : ide_.ProjectItems()) list.AddItem(item);
+    for (const auto &item : ide_.ProjectItems())
+        list.AddItem(item);
     setCaption("Project - " + ide_.ProjectTitle());
 }
 
-ToolboxWindow::ToolboxWindow(Ide& ide) : IdeWindow(ide, "IDEToolbox", "Toolbox", "ToolsPalette") {}
+ToolboxWindow::ToolboxWindow(Ide &ide) : IdeWindow(ide, "IDEToolbox", "Toolbox", "ToolsPalette") {}
 
 void ToolboxWindow::Declare() {
-    static const char* tools[] = {"Pointer",  "PictureBox", "Label",  "TextBox", "Frame",    "CommandButton",
-                                  "CheckBox", "OptionButton", "ComboBox", "ListBox", "Timer", "Shape"};
+    static const char *tools[] = {"Pointer",  "PictureBox",    "Label",    "TextBox",
+                                  "Frame",    "CommandButton", "CheckBox", "OptionButton",
+                                  "ComboBox", "ListBox",       "Timer",    "Shape"};
     int i = 0;
-    for (const char* t : tools) {
-        ControlDecl d = Decl("tool", ControlKind::CommandButton, t, (i % 2) * 420, (i / 2) * 420, 420, 420);
+    for (const char *t : tools) {
+        ControlDecl d =
+            Decl("tool", ControlKind::CommandButton, t, (i % 2) * 420, (i / 2) * 420, 420, 420);
         d.index = i;
         d.tag = t;
         add(d);
@@ -160,7 +299,8 @@ void ToolboxWindow::Declare() {
     }
 }
 
-PropertiesWindow::PropertiesWindow(Ide& ide) : IdeWindow(ide, "IDEProperties", "Properties", "wndclass_pbrs") {}
+PropertiesWindow::PropertiesWindow(Ide &ide)
+    : IdeWindow(ide, "IDEProperties", "Properties", "wndclass_pbrs") {}
 
 void PropertiesWindow::Declare() {
     add(Decl("lstProperties", ControlKind::ListBox, "", 0, 0, width(), height()));
@@ -168,16 +308,18 @@ void PropertiesWindow::Declare() {
 }
 
 void PropertiesWindow::Refresh() {
-    if (!loaded()) return;
+    if (!loaded())
+        return;
     std::string title;
     std::vector<std::string> lines = ide_.PropertyLines(title);
-    Control& list = ctl("lstProperties");
+    Control &list = ctl("lstProperties");
     list.ClearItems();
-    for (const auto& l : lines) list.AddItem(l);
+    for (const auto &l : lines)
+        list.AddItem(l);
     setCaption(title.empty() ? "Properties" : "Properties - " + title);
 }
 
-DebugWindow::DebugWindow(Ide& ide) : IdeWindow(ide, "IDEDebug", "Debug Window", "OEBDebug") {}
+DebugWindow::DebugWindow(Ide &ide) : IdeWindow(ide, "IDEDebug", "Debug Window", "OEBDebug") {}
 
 void DebugWindow::Declare() {
     ControlDecl d = Decl("txtDebug", ControlKind::TextBox, "", 0, 0, width(), height());

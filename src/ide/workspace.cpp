@@ -2,8 +2,6 @@
 
 #include <optional>
 
-#include "text/strings.h"
-#include "text/text.h"
 #include "ide/model/form_file.h"
 #include "ide/model/project.h"
 #include "ide/model/project_loader.h"
@@ -12,6 +10,8 @@
 #include "platform/basic_files.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
+#include "text/strings.h"
+#include "text/text.h"
 
 namespace tk::ide {
 
@@ -25,7 +25,8 @@ std::string ToCrLf(std::string_view text) {
         char c = text[i];
         if (c == '\r') {
             out += "\r\n";
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
         } else if (c == '\n') {
             out += "\r\n";
         } else {
@@ -35,11 +36,11 @@ std::string ToCrLf(std::string_view text) {
     return out;
 }
 
-std::string FromCrLf(std::string_view text, const std::string& eol) {
+std::string FromCrLf(std::string_view text, const std::string &eol) {
     return eol == "\r\n" ? std::string(text) : ReplaceAll(text, "\r\n", eol);
 }
 
-std::string BaseName(const std::string& path) {
+std::string BaseName(const std::string &path) {
     std::string name = FileNameOf(path);
     std::size_t dot = name.rfind('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
@@ -47,62 +48,81 @@ std::string BaseName(const std::string& path) {
 
 // Properties every windowed control has even when its file leaves them
 // out, with the value the IDE gives them then.
-std::optional<std::string> DefaultValue(const FormControl& c, const std::string& name) {
+std::optional<std::string> DefaultValue(const FormControl &c, const std::string &name) {
     std::string type(c.typeName());
     bool menu = EqualsNoCase(type, "Menu");
     bool timer = EqualsNoCase(type, "Timer");
-    if (EqualsNoCase(name, "Tag")) return std::string();
+    if (EqualsNoCase(name, "Tag"))
+        return std::string();
     if (menu) {
-        if (EqualsNoCase(name, "Caption")) return std::string();
-        if (EqualsNoCase(name, "HelpContextID")) return std::string("0");
+        if (EqualsNoCase(name, "Caption"))
+            return std::string();
+        if (EqualsNoCase(name, "HelpContextID"))
+            return std::string("0");
         return std::nullopt;
     }
-    if (timer) return std::nullopt;
-    if (EqualsNoCase(name, "HelpContextID") || EqualsNoCase(name, "WhatsThisHelpID")) return std::string("0");
-    if (EqualsNoCase(name, "Appearance")) return std::string("1");
+    if (timer)
+        return std::nullopt;
+    if (EqualsNoCase(name, "HelpContextID") || EqualsNoCase(name, "WhatsThisHelpID"))
+        return std::string("0");
+    if (EqualsNoCase(name, "Appearance"))
+        return std::string("1");
     if (EqualsNoCase(name, "Caption")) {
-        static const char* captioned[] = {"Form", "Label", "CommandButton", "CheckBox", "OptionButton", "Frame",
-                                          "SSCommand", "SSCheck", "SSOption", "SSFrame", "SSPanel", "Data"};
-        for (const char* k : captioned)
-            if (EqualsNoCase(type, k)) return std::string();
+        static const char *captioned[] = {"Form",         "Label",   "CommandButton", "CheckBox",
+                                          "OptionButton", "Frame",   "SSCommand",     "SSCheck",
+                                          "SSOption",     "SSFrame", "SSPanel",       "Data"};
+        for (const char *k : captioned)
+            if (EqualsNoCase(type, k))
+                return std::string();
         return std::nullopt;
     }
     if (EqualsNoCase(name, "BackStyle")) {
-        if (EqualsNoCase(type, "Label") || EqualsNoCase(type, "Shape")) return std::string("1");
+        if (EqualsNoCase(type, "Label") || EqualsNoCase(type, "Shape"))
+            return std::string("1");
         return std::nullopt;
     }
     return std::nullopt;
 }
 
-bool TypeIs(const FormControl& c, std::initializer_list<const char*> types) {
-    for (const char* t : types)
-        if (EqualsNoCase(c.typeName(), t)) return true;
+bool TypeIs(const FormControl &c, std::initializer_list<const char *> types) {
+    for (const char *t : types)
+        if (EqualsNoCase(c.typeName(), t))
+            return true;
     return false;
 }
 
 // Menus and lines have no Left/Top/Width/Height (a line has X1 ... Y2).
-bool HasGeometry(const FormControl& c) { return !TypeIs(c, {"Menu", "Line"}); }
+bool HasGeometry(const FormControl &c) {
+    return !TypeIs(c, {"Menu", "Line"});
+}
 
 // Controls that draw no text have no font.
-bool HasFont(const FormControl& c) {
+bool HasFont(const FormControl &c) {
     return !TypeIs(c, {"Menu", "Line", "Timer", "Shape", "Image", "CommonDialog"});
 }
 
-std::optional<Edge> EdgeNamed(const std::string& name) {
-    if (EqualsNoCase(name, "Left")) return Edge::Left;
-    if (EqualsNoCase(name, "Top")) return Edge::Top;
-    if (EqualsNoCase(name, "Width")) return Edge::Width;
-    if (EqualsNoCase(name, "Height")) return Edge::Height;
+std::optional<Edge> EdgeNamed(const std::string &name) {
+    if (EqualsNoCase(name, "Left"))
+        return Edge::Left;
+    if (EqualsNoCase(name, "Top"))
+        return Edge::Top;
+    if (EqualsNoCase(name, "Width"))
+        return Edge::Width;
+    if (EqualsNoCase(name, "Height"))
+        return Edge::Height;
     return std::nullopt;
 }
 
 class ModelDesignForm : public DesignForm {
-public:
-    explicit ModelDesignForm(FormFile& file) : file_(file) {}
+  public:
+    explicit ModelDesignForm(FormFile &file) : file_(file) {}
 
-    std::string name() const override { return file_.form() ? file_.form()->name() : std::string(); }
+    std::string name() const override {
+        return file_.form() ? file_.form()->name() : std::string();
+    }
     std::string caption() const override {
-        if (!file_.form()) return {};
+        if (!file_.form())
+            return {};
         auto c = file_.form()->GetValue("Caption");
         return c ? *c : name();
     }
@@ -111,8 +131,9 @@ public:
 
     std::vector<DesignControl> controls() const override {
         std::vector<DesignControl> list;
-        for (FormControl* c : file_.controls()) {
-            if (c->isForm()) continue;
+        for (FormControl *c : file_.controls()) {
+            if (c->isForm())
+                continue;
             DesignControl d;
             d.name = c->name();
             d.index = c->index().value_or(-1);
@@ -123,114 +144,139 @@ public:
             d.width = geometry(c, Edge::Width, 0);
             d.height = geometry(c, Edge::Height, 0);
             auto cap = c->GetValue("Caption");
-            if (!cap) cap = c->GetValue("Text");
+            if (!cap)
+                cap = c->GetValue("Text");
             d.caption = cap.value_or(std::string());
             list.push_back(d);
         }
         return list;
     }
 
-    bool hasControl(const std::string& key) const override { return lookup(key) != nullptr; }
+    bool hasControl(const std::string &key) const override { return lookup(key) != nullptr; }
 
-    std::string property(const std::string& control, const std::string& n) const override {
-        FormControl& c = find(control);
-        if (EqualsNoCase(n, "Name")) return c.name();
+    std::string property(const std::string &control, const std::string &n) const override {
+        FormControl &c = find(control);
+        if (EqualsNoCase(n, "Name"))
+            return c.name();
         if (auto edge = EdgeNamed(n)) {
-            if (!HasGeometry(c)) Raise(438, "Object doesn't support this property or method: " + n);
-            if (auto v = c.Geometry(*edge)) return std::to_string(*v);
-            if (*edge == Edge::Left || *edge == Edge::Top) return "0";
+            if (!HasGeometry(c))
+                Raise(438, "Object doesn't support this property or method: " + n);
+            if (auto v = c.Geometry(*edge))
+                return std::to_string(*v);
+            if (*edge == Edge::Left || *edge == Edge::Top)
+                return "0";
             Raise(438, "Object doesn't support this property or method: " + n);
         }
-        if (auto v = c.GetValue(n)) return *v;
-        if (auto d = DefaultValue(c, n)) return *d;
+        if (auto v = c.GetValue(n))
+            return *v;
+        if (auto d = DefaultValue(c, n))
+            return *d;
         Raise(438, "Object doesn't support this property or method: " + n);
     }
 
-    void setProperty(const std::string& control, const std::string& n, const std::string& value) override {
-        FormControl& c = find(control);
+    void setProperty(const std::string &control, const std::string &n,
+                     const std::string &value) override {
+        FormControl &c = find(control);
         if (EqualsNoCase(n, "Name")) {
             c.Rename(value);
             return;
         }
         if (auto edge = EdgeNamed(n)) {
-            if (!HasGeometry(c)) Raise(438, "Object doesn't support this property or method: " + n);
+            if (!HasGeometry(c))
+                Raise(438, "Object doesn't support this property or method: " + n);
             auto v = ParseNumber(value);
-            if (!v) Raise(380, "Invalid property value");
+            if (!v)
+                Raise(380, "Invalid property value");
             c.SetGeometry(*edge, *v);
             return;
         }
-        if (!c.GetValue(n) && !DefaultValue(c, n)) Raise(438, "Object doesn't support this property or method: " + n);
+        if (!c.GetValue(n) && !DefaultValue(c, n))
+            Raise(438, "Object doesn't support this property or method: " + n);
         c.SetValue(n, value);
     }
 
-    std::string fontProperty(const std::string& control, const std::string& member) const override {
-        FormControl& c = find(control);
-        if (!HasFont(c)) Raise(438, "Object doesn't support this property or method: Font");
+    std::string fontProperty(const std::string &control, const std::string &member) const override {
+        FormControl &c = find(control);
+        if (!HasFont(c))
+            Raise(438, "Object doesn't support this property or method: Font");
         auto v = c.Font().Get(member);
-        if (!v) Raise(438, "Object doesn't support this property or method: " + member);
+        if (!v)
+            Raise(438, "Object doesn't support this property or method: " + member);
         return *v;
     }
 
-    void setFontProperty(const std::string& control, const std::string& member, const std::string& value) override {
-        FormControl& c = find(control);
-        if (!HasFont(c)) Raise(438, "Object doesn't support this property or method: Font");
-        if (!c.Font().Set(member, value)) Raise(438, "Object doesn't support this property or method: " + member);
+    void setFontProperty(const std::string &control, const std::string &member,
+                         const std::string &value) override {
+        FormControl &c = find(control);
+        if (!HasFont(c))
+            Raise(438, "Object doesn't support this property or method: Font");
+        if (!c.Font().Set(member, value))
+            Raise(438, "Object doesn't support this property or method: " + member);
     }
 
-    std::vector<std::string> propertyLines(const std::string& control) const override {
-        FormControl& c = find(control);
+    std::vector<std::string> propertyLines(const std::string &control) const override {
+        FormControl &c = find(control);
         std::vector<std::string> lines{"(Name) = " + c.name()};
-        for (const FormProperty* p : c.properties()) lines.push_back(p->name() + " = " + p->Value());
+        for (const FormProperty *p : c.properties())
+            lines.push_back(p->name() + " = " + p->Value());
         return lines;
     }
 
-private:
-    static int geometry(const FormControl* c, Edge e, int fallback) {
-        if (!c) return fallback;
+  private:
+    static int geometry(const FormControl *c, Edge e, int fallback) {
+        if (!c)
+            return fallback;
         auto v = c->Geometry(e);
         return v ? static_cast<int>(*v) : fallback;
     }
 
-    FormControl* lookup(const std::string& key) const {
-        if (key.empty()) return file_.form();
+    FormControl *lookup(const std::string &key) const {
+        if (key.empty())
+            return file_.form();
         std::size_t open = key.find('(');
         if (open != std::string::npos && key.back() == ')') {
             try {
                 return file_.Find(key.substr(0, open), std::stoi(key.substr(open + 1)));
-            } catch (const std::logic_error&) {
+            } catch (const std::logic_error &) {
                 return nullptr;
             }
         }
         return file_.Find(key);
     }
 
-    FormControl& find(const std::string& control) const {
-        FormControl* c = lookup(control);
-        if (!c) Raise(err::SubscriptOutOfRange, "No control named " + control);
+    FormControl &find(const std::string &control) const {
+        FormControl *c = lookup(control);
+        if (!c)
+            Raise(err::SubscriptOutOfRange, "No control named " + control);
         return *c;
     }
 
-    FormFile& file_;
+    FormFile &file_;
 };
 
 struct Entry {
     ProjectItem item;
-    std::unique_ptr<FormFile> form;  // on the heap: the design refers to it
+    std::unique_ptr<FormFile> form; // on the heap: the design refers to it
     std::unique_ptr<ModelDesignForm> design;
     // Modules: the leading Attribute lines and the code after them.
     std::string attributes;
-    std::string code;  // CR LF line ends
+    std::string code; // CR LF line ends
     std::string eol = "\r\n";
     bool codeChanged = false;
+    std::string savedForm; // the form's bytes as they are on disk
 };
 
 class FileWorkspace : public Workspace {
-public:
-    FileWorkspace(FileSystem& files, std::optional<Project> project) : files_(files), project_(std::move(project)) {}
+  public:
+    FileWorkspace(FileSystem &files, std::optional<Project> project)
+        : files_(files), project_(std::move(project)) {}
 
     void load() {
-        if (!project_) return;
-        for (const ProjectFile& f : project_->files()) loadFile(f);
+        if (!project_)
+            return;
+        for (const ProjectFile &f : project_->files())
+            loadFile(f);
+        savedProject_ = project_->Save();
     }
 
     void addUnsavedForm(std::string_view bytes) {
@@ -242,23 +288,28 @@ public:
     }
 
     std::string projectPath() const override { return project_ ? project_->path() : std::string(); }
-    std::string title() const override { return project_ ? project_->name() : std::string("Project1"); }
+    std::string title() const override {
+        return project_ ? project_->name() : std::string("Project1");
+    }
 
     std::vector<ProjectItem> items() const override {
         std::vector<ProjectItem> list;
-        for (const auto& e : entries_) list.push_back(e.item);
+        for (const auto &e : entries_)
+            list.push_back(e.item);
         return list;
     }
 
-    std::string code(const std::string& name) const override {
-        const Entry& e = entry(name);
-        if (e.form) return ToCrLf(e.form->CodeText());
+    std::string code(const std::string &name) const override {
+        const Entry &e = entry(name);
+        if (e.form)
+            return ToCrLf(e.form->CodeText());
         return e.code;
     }
 
-    void setCode(const std::string& name, const std::string& text) override {
-        Entry& e = entry(name);
-        if (code(name) == text) return;
+    void setCode(const std::string &name, const std::string &text) override {
+        Entry &e = entry(name);
+        if (code(name) == text)
+            return;
         if (e.form) {
             e.form->SetCodeText(FromCrLf(text, e.form->lineEnd()));
         } else {
@@ -267,56 +318,105 @@ public:
         }
     }
 
-    DesignForm* form(const std::string& name) override {
-        for (auto& e : entries_)
-            if (e.form && EqualsNoCase(e.item.name, name)) return e.design.get();
+    DesignForm *form(const std::string &name) override {
+        for (auto &e : entries_)
+            if (e.form && EqualsNoCase(e.item.name, name))
+                return e.design.get();
         return nullptr;
     }
 
-    void saveForm(const std::string& name) override {
-        Entry& e = entry(name);
-        if (!e.form || e.item.path.empty()) return;
-        if (e.form->changed()) files_.SafeReplace(e.item.path, e.item.path + ".tk~", e.form->Save());
+    void saveForm(const std::string &name) override {
+        Entry &e = entry(name);
+        if (!e.form || e.item.path.empty())
+            return;
+        if (unsaved(e))
+            write(e);
     }
 
     void saveAll() override {
-        for (auto& e : entries_) {
-            if (e.item.path.empty()) continue;
-            if (e.form) {
-                saveForm(e.item.name);
-            } else if (e.codeChanged) {
-                files_.SafeReplace(e.item.path, e.item.path + ".tk~", e.attributes + FromCrLf(e.code, e.eol));
-                e.codeChanged = false;
-            }
-        }
-        if (project_ && project_->changed()) files_.SafeReplace(project_->path(), project_->path() + ".tk~", project_->Save());
+        for (auto &e : entries_)
+            if (!e.item.path.empty() && unsaved(e))
+                write(e);
+        saveProject();
     }
 
-    std::string addFile(const std::string& path) override {
-        if (!project_) Raise(err::PathFileAccessError, "Save the project before adding files to it");
+    std::vector<ProjectItem> unsavedItems() const override {
+        std::vector<ProjectItem> out;
+        for (const auto &e : entries_)
+            if (e.item.kind != ItemKind::Other && unsaved(e))
+                out.push_back(e.item);
+        return out;
+    }
+
+    bool projectUnsaved() const override { return project_ && project_->Save() != savedProject_; }
+
+    void saveItem(const std::string &name, const std::string &path) override {
+        Entry &e = entry(name);
+        if (e.item.kind == ItemKind::Other)
+            return;
+        if (e.item.path.empty()) {
+            if (path.empty())
+                Raise(err::BadFileNameOrNumber, name + " has never been saved");
+            e.item.path = path;
+        }
+        write(e);
+    }
+
+    void saveProject() override {
+        if (!projectUnsaved())
+            return;
+        std::string bytes = project_->Save();
+        files_.SafeReplace(project_->path(), project_->path() + ".tk~", bytes);
+        savedProject_ = bytes;
+    }
+
+    std::string addFile(const std::string &path) override {
+        if (!project_)
+            Raise(err::PathFileAccessError, "Save the project before adding files to it");
         std::string resolved = files_.Resolve(path);
-        for (const auto& e : entries_)
-            if (e.item.path == resolved) return e.item.name;
+        for (const auto &e : entries_)
+            if (e.item.path == resolved)
+                return e.item.name;
         ProjectFile f = project_->AddFile(resolved);
-        files_.SafeReplace(project_->path(), project_->path() + ".tk~", project_->Save());
+        saveProject();
         loadFile(f);
         return entries_.back().item.name;
     }
 
     std::vector<std::string> warnings() const override { return warnings_; }
 
-private:
-    void loadFile(const ProjectFile& f) {
+  private:
+    static bool unsaved(const Entry &e) {
+        if (e.form)
+            return e.item.path.empty() ? e.form->changed() : e.form->Save() != e.savedForm;
+        return e.codeChanged;
+    }
+
+    void write(Entry &e) {
+        if (e.form) {
+            std::string bytes = e.form->Save();
+            files_.SafeReplace(e.item.path, e.item.path + ".tk~", bytes);
+            e.savedForm = std::move(bytes);
+        } else {
+            files_.SafeReplace(e.item.path, e.item.path + ".tk~",
+                               e.attributes + FromCrLf(e.code, e.eol));
+            e.codeChanged = false;
+        }
+    }
+
+    void loadFile(const ProjectFile &f) {
         Entry e;
         e.item.path = f.resolvedPath;
         switch (f.kind) {
         case FileKind::Form: {
             e.item.kind = ItemKind::Form;
             e.form = std::make_unique<FormFile>(LoadForm(files_, f.resolvedPath));
-            for (const auto& w : e.form->warnings())
-                warnings_.push_back(FileNameOf(f.resolvedPath) + ":" + std::to_string(w.line) + ": " + w.message);
+            for (const auto &w : e.form->warnings())
+                warnings_.push_back(FileNameOf(f.resolvedPath) + ":" + std::to_string(w.line) +
+                                    ": " + w.message);
             e.item.name = e.form->form() ? e.form->form()->name() : BaseName(f.resolvedPath);
             e.design = std::make_unique<ModelDesignForm>(*e.form);
+            e.savedForm = e.form->Save();
             break;
         }
         case FileKind::Module:
@@ -328,8 +428,8 @@ private:
             splitModule(bytes, e);
             std::string named = moduleName(e.attributes);
             e.item.name = !f.displayName.empty() && f.key != "" ? f.displayName
-                          : !named.empty()                     ? named
-                                                               : BaseName(f.resolvedPath);
+                          : !named.empty()                      ? named
+                                                                : BaseName(f.resolvedPath);
             break;
         }
         case FileKind::Other:
@@ -342,7 +442,7 @@ private:
 
     // Leading lines up to the last "Attribute" line (and a VERSION/BEGIN
     // header of classes) stay out of the code window.
-    static void splitModule(const std::string& bytes, Entry& e) {
+    static void splitModule(const std::string &bytes, Entry &e) {
         std::size_t pos = 0, cut = 0;
         bool sawCr = bytes.find("\r\n") != std::string::npos;
         e.eol = sawCr || bytes.find('\n') == std::string::npos ? "\r\n" : "\n";
@@ -352,7 +452,8 @@ private:
             std::string_view line(bytes.data() + span.begin, span.end - span.begin);
             if (StartsWith(line, "Attribute ") || inHeader) {
                 cut = span.next;
-                if (inHeader && (line == "END" || StartsWith(line, "END "))) inHeader = false;
+                if (inHeader && (line == "END" || StartsWith(line, "END ")))
+                    inHeader = false;
             } else {
                 break;
             }
@@ -362,56 +463,60 @@ private:
         e.code = ToCrLf(std::string_view(bytes).substr(cut));
     }
 
-    static std::string moduleName(const std::string& attributes) {
+    static std::string moduleName(const std::string &attributes) {
         std::size_t at = attributes.find("Attribute VB_Name = \"");
-        if (at == std::string::npos) return {};
+        if (at == std::string::npos)
+            return {};
         at += 21;
         std::size_t end = attributes.find('"', at);
         return end == std::string::npos ? std::string() : attributes.substr(at, end - at);
     }
 
-    Entry& entry(const std::string& name) {
-        for (auto& e : entries_)
-            if (EqualsNoCase(e.item.name, name)) return e;
+    Entry &entry(const std::string &name) {
+        for (auto &e : entries_)
+            if (EqualsNoCase(e.item.name, name))
+                return e;
         Raise(err::SubscriptOutOfRange, "No module named " + name);
     }
-    const Entry& entry(const std::string& name) const { return const_cast<FileWorkspace*>(this)->entry(name); }
+    const Entry &entry(const std::string &name) const {
+        return const_cast<FileWorkspace *>(this)->entry(name);
+    }
 
-    FileSystem& files_;
+    FileSystem &files_;
     std::optional<Project> project_;
     std::vector<Entry> entries_;
     std::vector<std::string> warnings_;
+    std::string savedProject_; // the project file's bytes as they are on disk
 };
 
-constexpr const char* kNewForm =
-    "VERSION 4.00\r\n"
-    "Begin VB.Form Form1 \r\n"
-    "   Caption         =   \"Form1\"\r\n"
-    "   ClientHeight    =   3195\r\n"
-    "   ClientLeft      =   1140\r\n"
-    "   ClientTop       =   1515\r\n"
-    "   ClientWidth     =   4680\r\n"
-    "   Height          =   3600\r\n"
-    "   Left            =   1080\r\n"
-    "   LinkTopic       =   \"Form1\"\r\n"
-    "   ScaleHeight     =   3195\r\n"
-    "   ScaleWidth      =   4680\r\n"
-    "   Top             =   1170\r\n"
-    "   Width           =   4800\r\n"
-    "End\r\n"
-    "Attribute VB_Name = \"Form1\"\r\n"
-    "Attribute VB_Creatable = False\r\n"
-    "Attribute VB_Exposed = False\r\n";
+constexpr const char *kNewForm = "VERSION 4.00\r\n"
+                                 "Begin VB.Form Form1 \r\n"
+                                 "   Caption         =   \"Form1\"\r\n"
+                                 "   ClientHeight    =   3195\r\n"
+                                 "   ClientLeft      =   1140\r\n"
+                                 "   ClientTop       =   1515\r\n"
+                                 "   ClientWidth     =   4680\r\n"
+                                 "   Height          =   3600\r\n"
+                                 "   Left            =   1080\r\n"
+                                 "   LinkTopic       =   \"Form1\"\r\n"
+                                 "   ScaleHeight     =   3195\r\n"
+                                 "   ScaleWidth      =   4680\r\n"
+                                 "   Top             =   1170\r\n"
+                                 "   Width           =   4800\r\n"
+                                 "End\r\n"
+                                 "Attribute VB_Name = \"Form1\"\r\n"
+                                 "Attribute VB_Creatable = False\r\n"
+                                 "Attribute VB_Exposed = False\r\n";
 
 } // namespace
 
-std::unique_ptr<Workspace> OpenWorkspace(FileSystem& files, const std::string& path) {
+std::unique_ptr<Workspace> OpenWorkspace(FileSystem &files, const std::string &path) {
     auto ws = std::make_unique<FileWorkspace>(files, LoadProject(files, path));
     ws->load();
     return ws;
 }
 
-std::unique_ptr<Workspace> NewWorkspace(FileSystem& files) {
+std::unique_ptr<Workspace> NewWorkspace(FileSystem &files) {
     auto ws = std::make_unique<FileWorkspace>(files, std::nullopt);
     ws->addUnsavedForm(kNewForm);
     return ws;

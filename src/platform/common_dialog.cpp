@@ -1,17 +1,18 @@
 #include "platform/common_dialog.h"
 
-#include "text/text.h"
 #include "platform/basic_error.h"
 #include "platform/runtime.h"
+#include "text/text.h"
 
 namespace tk {
 
 void CommonDialog::cancelled() {
-    if (CancelError) Raise(err::Cancel);
+    if (CancelError)
+        Raise(err::Cancel);
 }
 
 void CommonDialog::setAction(int action) {
-    Dialogs& d = runtime_.dialogs();
+    Dialogs &d = runtime_.dialogs();
     switch (action) {
     case cdl::ActionOpen:
     case cdl::ActionSave: {
@@ -22,10 +23,13 @@ void CommonDialog::setAction(int action) {
         r.filter = Filter;
         r.filterIndex = FilterIndex;
         r.initDir = InitDir;
+        r.initDir = runtime_.FileDialogFolder(r);
         r.defaultExt = DefaultExt;
         r.flags = Flags;
         std::string chosen;
-        if (!d.FileDialog(r, chosen)) return cancelled();
+        if (!d.FileDialog(r, chosen))
+            return cancelled();
+        runtime_.NoteFileChosen(chosen);
         FileName = chosen;
         long slash = FindLast("\\", chosen);
         long unixSlash = FindLast("/", chosen);
@@ -35,24 +39,30 @@ void CommonDialog::setAction(int action) {
     }
     case cdl::ActionColor: {
         long c = Color;
-        if (!d.ColorDialog(c)) return cancelled();
+        if (!d.ColorDialog(c))
+            return cancelled();
         Color = c;
         return;
     }
     case cdl::ActionFont: {
         FontChoice f = Font;
-        if (!d.FontDialog(f)) return cancelled();
+        if (!d.FontDialog(f))
+            return cancelled();
         Font = f;
         return;
     }
     case cdl::ActionPrinter: {
         PrinterChoice p = Printer;
-        if (!d.PrinterDialog(p)) return cancelled();
+        if (!d.PrinterDialog(p))
+            return cancelled();
         Printer = p;
         return;
     }
-    case cdl::ActionHelp: d.ShowHelp(HelpFile, HelpCommand); return;
-    default: Raise(err::InvalidProcedureCall);
+    case cdl::ActionHelp:
+        d.ShowHelp(HelpFile, HelpCommand);
+        return;
+    default:
+        Raise(err::InvalidProcedureCall);
     }
 }
 

@@ -8,25 +8,42 @@
 
 namespace tk {
 
-const char* KindName(ControlKind kind) {
+const char *KindName(ControlKind kind) {
     switch (kind) {
-    case ControlKind::TextBox: return "TextBox";
-    case ControlKind::Label: return "Label";
-    case ControlKind::CheckBox: return "CheckBox";
-    case ControlKind::OptionButton: return "OptionButton";
-    case ControlKind::Frame: return "Frame";
-    case ControlKind::CommandButton: return "CommandButton";
-    case ControlKind::ComboBox: return "ComboBox";
-    case ControlKind::ListBox: return "ListBox";
-    case ControlKind::PictureBox: return "PictureBox";
-    case ControlKind::Image: return "Image";
-    case ControlKind::DriveList: return "DriveListBox";
-    case ControlKind::DirList: return "DirListBox";
-    case ControlKind::FileList: return "FileListBox";
-    case ControlKind::Timer: return "Timer";
-    case ControlKind::CommonDialog: return "CommonDialog";
-    case ControlKind::Panel: return "Panel";
-    case ControlKind::Menu: return "Menu";
+    case ControlKind::TextBox:
+        return "TextBox";
+    case ControlKind::Label:
+        return "Label";
+    case ControlKind::CheckBox:
+        return "CheckBox";
+    case ControlKind::OptionButton:
+        return "OptionButton";
+    case ControlKind::Frame:
+        return "Frame";
+    case ControlKind::CommandButton:
+        return "CommandButton";
+    case ControlKind::ComboBox:
+        return "ComboBox";
+    case ControlKind::ListBox:
+        return "ListBox";
+    case ControlKind::PictureBox:
+        return "PictureBox";
+    case ControlKind::Image:
+        return "Image";
+    case ControlKind::DriveList:
+        return "DriveListBox";
+    case ControlKind::DirList:
+        return "DirListBox";
+    case ControlKind::FileList:
+        return "FileListBox";
+    case ControlKind::Timer:
+        return "Timer";
+    case ControlKind::CommonDialog:
+        return "CommonDialog";
+    case ControlKind::Panel:
+        return "Panel";
+    case ControlKind::Menu:
+        return "Menu";
     }
     return "Control";
 }
@@ -37,16 +54,20 @@ bool KindHasWindow(ControlKind kind) {
     case ControlKind::Image:
     case ControlKind::Timer:
     case ControlKind::CommonDialog:
-    case ControlKind::Menu: return false;
-    default: return true;
+    case ControlKind::Menu:
+        return false;
+    default:
+        return true;
     }
 }
 
 bool KindIsContainer(ControlKind kind) {
-    return kind == ControlKind::Frame || kind == ControlKind::Panel || kind == ControlKind::PictureBox;
+    return kind == ControlKind::Frame || kind == ControlKind::Panel ||
+           kind == ControlKind::PictureBox;
 }
 
-ControlDecl Decl(std::string name, ControlKind kind, std::string caption, int left, int top, int width, int height) {
+ControlDecl Decl(std::string name, ControlKind kind, std::string caption, int left, int top,
+                 int width, int height) {
     ControlDecl d;
     d.name = std::move(name);
     d.kind = kind;
@@ -58,12 +79,13 @@ ControlDecl Decl(std::string name, ControlKind kind, std::string caption, int le
     return d;
 }
 
-Control::Control(Form& form, const ControlDecl& d, Hwnd hwnd)
+Control::Control(Form &form, const ControlDecl &d, Hwnd hwnd)
     : form_(form), name_(d.name), kind_(d.kind), index_(d.index), hwnd_(hwnd), tag_(d.tag),
       shortcut_(d.shortcut), picture_(d.picture), left_(d.left), top_(d.top), width_(d.width),
       height_(d.height), enabled_(d.enabled), visible_(d.visible), multiLine_(d.multiLine),
-      multiSelect_(d.multiSelect), value_(d.value), items_(d.items), selected_(d.items.size(), false),
-      interval_(d.interval) {
+      multiSelect_(d.multiSelect), value_(d.value), items_(d.items),
+      selected_(d.items.size(), false), interval_(d.interval), isDefault_(d.isDefault),
+      cancel_(d.cancel), autoSize_(d.autoSize) {
     if (kind_ == ControlKind::TextBox || kind_ == ControlKind::ComboBox)
         text_ = d.caption;
     else
@@ -74,24 +96,79 @@ std::string Control::displayName() const {
     return index_ < 0 ? name_ : name_ + "(" + std::to_string(index_) + ")";
 }
 
-void Control::changed() { form_.ControlChanged(*this); }
+void Control::changed() {
+    form_.ControlChanged(*this);
+}
 
-void Control::setContainer(Control* c) {
-    if (c == container_) return;
+void Control::setContainer(Control *c) {
+    if (c == container_)
+        return;
     container_ = c;
     changed();
 }
 
-void Control::setCaption(const std::string& v) {
-    if (v == caption_) return;
+void Control::setCaption(const std::string &v) {
+    if (v == caption_)
+        return;
     caption_ = v;
+    if (autoSize_)
+        fitToCaption();
     changed();
 }
 
-void Control::setText(const std::string& v) {
-    if (v == text_) return;
+void Control::fitToCaption() {
+    TextExtent e = form_.runtime().screen().MeasureText(caption_, font_);
+    const Desktop &d = form_.desktop();
+    width_ = e.width * d.twipsPerPixelX();
+    height_ = e.height * d.twipsPerPixelY();
+}
+
+void Control::fontChanged() {
+    if (autoSize_)
+        fitToCaption();
+    changed();
+}
+
+void Control::setAutoSize(bool v) {
+    autoSize_ = v;
+    if (v)
+        fitToCaption();
+    changed();
+}
+
+void Control::setDefault(bool v) {
+    if (v == isDefault_)
+        return;
+    // Only one button of a form is the default.
+    if (v)
+        for (const auto &c : form_.controls())
+            if (c.get() != this && c->isDefault_) {
+                c->isDefault_ = false;
+                c->changed();
+            }
+    isDefault_ = v;
+    changed();
+}
+
+void Control::setCancel(bool v) {
+    if (v == cancel_)
+        return;
+    if (v)
+        for (const auto &c : form_.controls())
+            if (c.get() != this && c->cancel_) {
+                c->cancel_ = false;
+                c->changed();
+            }
+    cancel_ = v;
+    changed();
+}
+
+void Control::setText(const std::string &v) {
+    if (v == text_)
+        return;
     text_ = v;
-    if (selStart_ > static_cast<int>(text_.size())) selStart_ = static_cast<int>(text_.size());
+    if (selStart_ > static_cast<int>(text_.size()))
+        selStart_ = static_cast<int>(text_.size());
     selLength_ = 0;
     changed();
     form_.Fire(*this, Event::Change);
@@ -106,13 +183,15 @@ void Control::move(int left, int top, int width, int height) {
 }
 
 void Control::setEnabled(bool v) {
-    if (v == enabled_) return;
+    if (v == enabled_)
+        return;
     enabled_ = v;
     changed();
 }
 
 void Control::setVisible(bool v) {
-    if (v == visible_) return;
+    if (v == visible_)
+        return;
     visible_ = v;
     changed();
 }
@@ -120,10 +199,11 @@ void Control::setVisible(bool v) {
 void Control::setValue(int v) {
     if (kind_ == ControlKind::OptionButton) {
         v = v ? 1 : 0;
-        if (v == value_) return;
+        if (v == value_)
+            return;
         value_ = v;
         if (v) {
-            for (auto& other : form_.controls())
+            for (auto &other : form_.controls())
                 if (other.get() != this && other->kind_ == ControlKind::OptionButton &&
                     other->container_ == container_ && other->value_) {
                     other->value_ = 0;
@@ -131,17 +211,21 @@ void Control::setValue(int v) {
                 }
         }
         changed();
-        if (v) form_.Fire(*this, Event::Click);
+        if (v)
+            form_.Fire(*this, Event::Click);
         return;
     }
-    if (v == value_) return;
+    if (v == value_)
+        return;
     value_ = v;
     changed();
-    if (kind_ == ControlKind::CheckBox) form_.Fire(*this, Event::Click);
+    if (kind_ == ControlKind::CheckBox)
+        form_.Fire(*this, Event::Click);
 }
 
 void Control::setChecked(bool v) {
-    if (v == checked_) return;
+    if (v == checked_)
+        return;
     checked_ = v;
     changed();
 }
@@ -155,9 +239,11 @@ void Control::setSelection(int start, int length) {
     changed();
 }
 
-std::string Control::selText() const { return text_.substr(static_cast<std::size_t>(selStart_), static_cast<std::size_t>(selLength_)); }
+std::string Control::selText() const {
+    return text_.substr(static_cast<std::size_t>(selStart_), static_cast<std::size_t>(selLength_));
+}
 
-void Control::setSelText(const std::string& v) {
+void Control::setSelText(const std::string &v) {
     std::string t = text_;
     t.replace(static_cast<std::size_t>(selStart_), static_cast<std::size_t>(selLength_), v);
     int caret = selStart_ + static_cast<int>(v.size());
@@ -167,20 +253,25 @@ void Control::setSelText(const std::string& v) {
     changed();
 }
 
-void Control::AddItem(const std::string& item, int at) {
-    if (at < 0 || at > static_cast<int>(items_.size())) at = static_cast<int>(items_.size());
+void Control::AddItem(const std::string &item, int at) {
+    if (at < 0 || at > static_cast<int>(items_.size()))
+        at = static_cast<int>(items_.size());
     items_.insert(items_.begin() + at, item);
     selected_.insert(selected_.begin() + at, false);
-    if (listIndex_ >= at) ++listIndex_;
+    if (listIndex_ >= at)
+        ++listIndex_;
     changed();
 }
 
 void Control::RemoveItem(int at) {
-    if (at < 0 || at >= static_cast<int>(items_.size())) Raise(err::InvalidProcedureCall);
+    if (at < 0 || at >= static_cast<int>(items_.size()))
+        Raise(err::InvalidProcedureCall);
     items_.erase(items_.begin() + at);
     selected_.erase(selected_.begin() + at);
-    if (listIndex_ == at) listIndex_ = -1;
-    else if (listIndex_ > at) --listIndex_;
+    if (listIndex_ == at)
+        listIndex_ = -1;
+    else if (listIndex_ > at)
+        --listIndex_;
     changed();
 }
 
@@ -188,12 +279,14 @@ void Control::ClearItems() {
     items_.clear();
     selected_.clear();
     listIndex_ = -1;
-    if (kind_ == ControlKind::ListBox) text_.clear();
+    if (kind_ == ControlKind::ListBox)
+        text_.clear();
     changed();
 }
 
 void Control::setListIndex(int i) {
-    if (i < -1 || i >= static_cast<int>(items_.size())) Raise(err::InvalidProcedureCall);
+    if (i < -1 || i >= static_cast<int>(items_.size()))
+        Raise(err::InvalidProcedureCall);
     listIndex_ = i;
     if (i >= 0 && !multiSelect_) {
         std::fill(selected_.begin(), selected_.end(), false);
@@ -212,18 +305,21 @@ void Control::setListIndex(int i) {
 }
 
 bool Control::selected(int i) const {
-    return i >= 0 && i < static_cast<int>(selected_.size()) && selected_[static_cast<std::size_t>(i)];
+    return i >= 0 && i < static_cast<int>(selected_.size()) &&
+           selected_[static_cast<std::size_t>(i)];
 }
 
 void Control::setSelected(int i, bool v) {
-    if (i < 0 || i >= static_cast<int>(selected_.size())) Raise(err::InvalidProcedureCall);
+    if (i < 0 || i >= static_cast<int>(selected_.size()))
+        Raise(err::InvalidProcedureCall);
     selected_[static_cast<std::size_t>(i)] = v;
     changed();
 }
 
 void Control::setInterval(int ms) {
     interval_ = ms < 0 ? 0 : ms;
-    if (!form_.loaded()) return;
+    if (!form_.loaded())
+        return;
     if (interval_ > 0 && timerEnabled_)
         form_.runtime().loop().ArmTimer(*this, interval_);
     else
@@ -235,19 +331,20 @@ void Control::setTimerEnabled(bool v) {
     setInterval(interval_);
 }
 
-void Control::setPicture(const std::string& v) {
+void Control::setPicture(const std::string &v) {
     picture_ = v;
     changed();
 }
 
-void Control::setPath(const std::string& v) {
-    if (v == path_) return;
+void Control::setPath(const std::string &v) {
+    if (v == path_)
+        return;
     path_ = v;
     changed();
     form_.Fire(*this, Event::Change);
 }
 
-void Control::setPattern(const std::string& v) {
+void Control::setPattern(const std::string &v) {
     pattern_ = v;
     changed();
 }

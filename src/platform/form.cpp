@@ -1,42 +1,51 @@
 #include "platform/form.h"
 
-#include "text/strings.h"
 #include "platform/basic_error.h"
+#include "platform/keys.h"
 #include "platform/runtime.h"
+#include "text/strings.h"
 
 namespace tk {
 
-Form::Form(Runtime& runtime, std::string name, std::string caption, std::string className)
-    : Window(runtime.desktop(), std::move(className), caption), runtime_(runtime), name_(std::move(name)),
-      designCaption_(std::move(caption)) {}
+Form::Form(Runtime &runtime, std::string name, std::string caption, std::string className)
+    : Window(runtime.desktop(), std::move(className), caption), runtime_(runtime),
+      name_(std::move(name)), designCaption_(std::move(caption)) {}
 
 Form::~Form() {
     if (loaded_) {
-        for (auto& c : controls_)
-            if (c->kind() == ControlKind::Timer) runtime_.loop().DisarmTimer(*c);
+        for (auto &c : controls_)
+            if (c->kind() == ControlKind::Timer)
+                runtime_.loop().DisarmTimer(*c);
         runtime_.formUnloaded(*this);
     }
 }
 
-Control& Form::add(const ControlDecl& decl) {
+Control &Form::add(const ControlDecl &decl) {
     Hwnd h = KindHasWindow(decl.kind) ? desktop().NewHandle() : 0;
     controls_.push_back(std::make_unique<Control>(*this, decl, h));
-    Control& c = *controls_.back();
-    if (!decl.container.empty()) c.setContainer(find(decl.container));
-    if (loaded_ && !inLoad_) runtime_.controlsChanged(*this);
+    Control &c = *controls_.back();
+    if (!decl.container.empty())
+        c.setContainer(find(decl.container));
+    if (loaded_ && !inLoad_)
+        runtime_.controlsChanged(*this);
     return c;
 }
 
-void Form::remove(Control& control) {
-    if (control.kind() == ControlKind::Timer) runtime_.loop().DisarmTimer(control);
-    for (auto& c : controls_)
-        if (c->container() == &control) c->setContainer(nullptr);
-    std::erase_if(controls_, [&](const std::unique_ptr<Control>& c) { return c.get() == &control; });
-    if (loaded_) runtime_.controlsChanged(*this);
+void Form::remove(Control &control) {
+    if (control.kind() == ControlKind::Timer)
+        runtime_.loop().DisarmTimer(control);
+    for (auto &c : controls_)
+        if (c->container() == &control)
+            c->setContainer(nullptr);
+    std::erase_if(controls_,
+                  [&](const std::unique_ptr<Control> &c) { return c.get() == &control; });
+    if (loaded_)
+        runtime_.controlsChanged(*this);
 }
 
 void Form::Load() {
-    if (loaded_) return;
+    if (loaded_)
+        return;
     loaded_ = true;
     inLoad_ = true;
     controls_.clear();
@@ -45,29 +54,33 @@ void Form::Load() {
     Declare();
     openWindow();
     runtime_.formLoaded(*this);
-    for (auto& c : controls_)
-        if (c->kind() == ControlKind::Timer && c->interval() > 0) c->setInterval(c->interval());
+    for (auto &c : controls_)
+        if (c->kind() == ControlKind::Timer && c->interval() > 0)
+            c->setInterval(c->interval());
     OnLoad();
     inLoad_ = false;
 }
 
 void Form::Show(bool modal) {
     Load();
-    if (!loaded_) return;  // unloaded by its own Load handler
+    if (!loaded_)
+        return; // unloaded by its own Load handler
     setVisibleFlag(true);
     desktop().Activate(*this);
     OnActivate();
-    if (!modal) return;
+    if (!modal)
+        return;
     modal_ = true;
     runtime_.loop().RunModal(*this);
     modal_ = false;
 }
 
 void Form::Hide() {
-    if (!loaded_) return;
+    if (!loaded_)
+        return;
     setVisibleFlag(false);
     if (desktop().active() == this) {
-        for (Window* w : desktop().windows())
+        for (Window *w : desktop().windows())
             if (w != this && w->visible()) {
                 desktop().Activate(*w);
                 break;
@@ -76,96 +89,117 @@ void Form::Hide() {
 }
 
 bool Form::Unload(UnloadMode mode) {
-    if (!loaded_) return true;
+    if (!loaded_)
+        return true;
     bool cancel = false;
     OnQueryUnload(cancel, mode);
-    if (cancel) return false;
+    if (cancel)
+        return false;
     OnUnload(cancel);
-    if (cancel) return false;
-    for (auto& c : controls_)
-        if (c->kind() == ControlKind::Timer) runtime_.loop().DisarmTimer(*c);
+    if (cancel)
+        return false;
+    for (auto &c : controls_)
+        if (c->kind() == ControlKind::Timer)
+            runtime_.loop().DisarmTimer(*c);
     loaded_ = false;
     closeWindow();
     runtime_.formUnloaded(*this);
     return true;
 }
 
-Control* Form::find(const std::string& name, int index) const {
-    for (auto& c : controls_)
-        if (EqualsNoCase(c->name(), name) && (index < 0 || c->index() == index)) return c.get();
+Control *Form::find(const std::string &name, int index) const {
+    for (auto &c : controls_)
+        if (EqualsNoCase(c->name(), name) && (index < 0 || c->index() == index))
+            return c.get();
     return nullptr;
 }
 
-Control& Form::ctl(const std::string& name, int index) const {
-    Control* c = find(name, index);
-    if (!c) throw BasicError(730, "Control '" + name + "' not found on " + name_);
+Control &Form::ctl(const std::string &name, int index) const {
+    Control *c = find(name, index);
+    if (!c)
+        throw BasicError(730, "Control '" + name + "' not found on " + name_);
     return *c;
 }
 
-Control* Form::findByHwnd(Hwnd hwnd) const {
-    if (hwnd == 0) return nullptr;
-    for (auto& c : controls_)
-        if (c->hwnd() == hwnd) return c.get();
+Control *Form::findByHwnd(Hwnd hwnd) const {
+    if (hwnd == 0)
+        return nullptr;
+    for (auto &c : controls_)
+        if (c->hwnd() == hwnd)
+            return c.get();
     return nullptr;
 }
 
 Hwnd Form::ControlHwndAt(Point p) const {
-    const Desktop& d = desktop();
+    const Desktop &d = desktop();
     for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
-        const Control& c = **it;
-        if (c.hwnd() == 0) continue;
+        const Control &c = **it;
+        if (c.hwnd() == 0)
+            continue;
         int left = this->left() + c.left(), top = this->top() + c.top();
         bool shown = c.visible();
-        for (const Control* box = c.container(); box; box = box->container()) {
+        for (const Control *box = c.container(); box; box = box->container()) {
             left += box->left();
             top += box->top();
             shown = shown && box->visible();
         }
-        if (!shown) continue;
+        if (!shown)
+            continue;
         int x = left / d.twipsPerPixelX(), y = top / d.twipsPerPixelY();
-        if (p.x >= x && p.y >= y && p.x < x + c.width() / d.twipsPerPixelX() && p.y < y + c.height() / d.twipsPerPixelY())
+        if (p.x >= x && p.y >= y && p.x < x + c.width() / d.twipsPerPixelX() &&
+            p.y < y + c.height() / d.twipsPerPixelY())
             return c.hwnd();
     }
     return 0;
 }
 
-void Form::on(const std::string& controlName, Event event, Handler handler) {
+void Form::on(const std::string &controlName, Event event, Handler handler) {
     handlers_[{LCase(controlName), event}] = std::move(handler);
 }
 
-void Form::Fire(Control& control, Event event, EventArgs& args) { OnEvent(control, event, args); }
+void Form::Fire(Control &control, Event event, EventArgs &args) {
+    OnEvent(control, event, args);
+}
 
-void Form::Fire(Control& control, Event event) {
+void Form::Fire(Control &control, Event event) {
     EventArgs args;
     OnEvent(control, event, args);
 }
 
-void Form::OnEvent(Control& control, Event event, EventArgs& args) {
+void Form::OnEvent(Control &control, Event event, EventArgs &args) {
     auto it = handlers_.find({LCase(control.name()), event});
-    if (it != handlers_.end()) it->second(control, args);
+    if (it != handlers_.end())
+        it->second(control, args);
 }
 
-void Form::UserClick(Control& control) {
-    if (!control.enabled() || !control.visible()) return;
+void Form::UserClick(Control &control) {
+    if (!control.enabled() || !control.visible())
+        return;
     switch (control.kind()) {
-    case ControlKind::CheckBox: control.setValue(control.value() == 1 ? 0 : 1); break;
+    case ControlKind::CheckBox:
+        control.setValue(control.value() == 1 ? 0 : 1);
+        break;
     case ControlKind::OptionButton:
         if (control.value())
             Fire(control, Event::Click);
         else
             control.setValue(1);
         break;
-    default: Fire(control, Event::Click); break;
+    default:
+        Fire(control, Event::Click);
+        break;
     }
 }
 
-void Form::UserType(Control& control, const std::string& text) {
-    if (!control.enabled()) return;
+void Form::UserType(Control &control, const std::string &text) {
+    if (!control.enabled())
+        return;
     control.setText(text);
 }
 
-void Form::UserChoose(Control& control, int index) {
-    if (!control.enabled()) return;
+void Form::UserChoose(Control &control, int index) {
+    if (!control.enabled())
+        return;
     if (control.multiSelect()) {
         control.setSelected(index, !control.selected(index));
         Fire(control, Event::Click);
@@ -174,20 +208,55 @@ void Form::UserChoose(Control& control, int index) {
     control.setListIndex(index);
 }
 
-void Form::UserDblClick(Control& control) {
-    if (control.enabled() && control.visible()) Fire(control, Event::DblClick);
+void Form::UserDblClick(Control &control) {
+    if (control.enabled() && control.visible())
+        Fire(control, Event::DblClick);
 }
 
-void Form::UserClose() { Unload(UnloadMode::FormControlMenu); }
+void Form::UserClose() {
+    Unload(UnloadMode::FormControlMenu);
+}
 
-void Form::OnKeys(const std::vector<KeyStroke>&) {}
+bool Form::UserKey(int keyAscii) {
+    if (keyAscii != 13 && keyAscii != 27)
+        return false;
+    for (const auto &c : controls_) {
+        if (c->kind() != ControlKind::CommandButton)
+            continue;
+        if (!(keyAscii == 13 ? c->isDefault() : c->cancel()))
+            continue;
+        bool shown = c->visible() && c->enabled();
+        for (const Control *box = c->container(); box && shown; box = box->container())
+            shown = box->visible() && box->enabled();
+        if (!shown)
+            return false;
+        UserClick(*c);
+        return true;
+    }
+    return false;
+}
 
-void Form::ControlChanged(Control& control) {
-    if (loaded_) runtime_.controlChanged(control);
+void Form::OnKeys(const std::vector<KeyStroke> &strokes) {
+    for (const KeyStroke &k : strokes) {
+        if (!loaded_)
+            return;
+        if (k.modifiers != 0)
+            continue;
+        if (k.named == NamedKey::Enter)
+            UserKey(13);
+        if (k.named == NamedKey::Escape)
+            UserKey(27);
+    }
+}
+
+void Form::ControlChanged(Control &control) {
+    if (loaded_)
+        runtime_.controlChanged(control);
 }
 
 void Form::OnSizeChanged() {
-    if (loaded_ && !inLoad_) OnResize();
+    if (loaded_ && !inLoad_)
+        OnResize();
 }
 
 } // namespace tk

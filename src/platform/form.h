@@ -22,71 +22,79 @@ class Runtime;
 enum class UnloadMode { FormControlMenu = 0, FormCode = 1, AppWindows = 2, TaskManager = 3 };
 
 class Form : public Window {
-public:
-    Form(Runtime& runtime, std::string name, std::string caption = {},
+  public:
+    Form(Runtime &runtime, std::string name, std::string caption = {},
          std::string className = "ThunderForm");
     ~Form() override;
 
-    Runtime& runtime() const { return runtime_; }
-    const std::string& name() const { return name_; }
+    Runtime &runtime() const { return runtime_; }
+    const std::string &name() const { return name_; }
 
     // Lifecycle, as the Basic statements do it.
-    void Load();             // no-op when loaded
+    void Load(); // no-op when loaded
     void Show(bool modal = false);
     void Hide();
-    bool Unload(UnloadMode mode = UnloadMode::FormCode);  // false when cancelled
+    bool Unload(UnloadMode mode = UnloadMode::FormCode); // false when cancelled
     bool loaded() const { return loaded_; }
     bool modal() const { return modal_; }
 
     // Controls, in declaration order.
-    const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
-    Control* find(const std::string& name, int index = -1) const;  // any case
-    Control& ctl(const std::string& name, int index = -1) const;    // error 730-style when absent
-    Control* findByHwnd(Hwnd hwnd) const;
+    const std::vector<std::unique_ptr<Control>> &controls() const { return controls_; }
+    Control *find(const std::string &name, int index = -1) const; // any case
+    Control &ctl(const std::string &name, int index = -1) const;  // error 730-style when absent
+    Control *findByHwnd(Hwnd hwnd) const;
     // The windowed control under a screen point (pixels): the last declared
     // visible one that covers it, containers' offsets included; 0 for none.
     Hwnd ControlHwndAt(Point pixels) const;
 
     // Event handlers registered by name; Declare() registers them.
-    using Handler = std::function<void(Control&, EventArgs&)>;
-    void on(const std::string& controlName, Event event, Handler handler);
+    using Handler = std::function<void(Control &, EventArgs &)>;
+    void on(const std::string &controlName, Event event, Handler handler);
 
     // Delivers an event to the form (used by the run time and the views).
-    void Fire(Control& control, Event event, EventArgs& args);
-    void Fire(Control& control, Event event);
+    void Fire(Control &control, Event event, EventArgs &args);
+    void Fire(Control &control, Event event);
 
     // What a user does: the scripted user and the Qt views call these.
-    void UserClick(Control& control);
-    void UserType(Control& control, const std::string& text);  // replaces the text
-    void UserChoose(Control& control, int index);              // list or combo item
-    void UserDblClick(Control& control);
-    void UserClose();  // the control menu's Close
+    void UserClick(Control &control);
+    void UserType(Control &control, const std::string &text); // replaces the text
+    void UserChoose(Control &control, int index);             // list or combo item
+    void UserDblClick(Control &control);
+    void UserClose(); // the control menu's Close
+    // Enter or Esc that no control took: clicks the default button (13) or
+    // the cancel button (27) when it is there, enabled and visible. False
+    // when nothing answered the key.
+    bool UserKey(int keyAscii);
 
     void RequestClose() override { UserClose(); }
-    void OnKeys(const std::vector<KeyStroke>& strokes) override;
+    // Enter and Esc sent to the form reach its default and cancel buttons.
+    void OnKeys(const std::vector<KeyStroke> &strokes) override;
 
     // Tells the views a control changed.
-    void ControlChanged(Control& control);
+    void ControlChanged(Control &control);
 
     // Adds a control (at load, or later for controls made at run time);
     // removes one made at run time.
-    Control& add(const ControlDecl& decl);
-    void remove(Control& control);
+    Control &add(const ControlDecl &decl);
+    void remove(Control &control);
 
-protected:
+  protected:
     virtual void Declare() {}
     virtual void OnLoad() {}
     virtual void OnActivate() {}
     virtual void OnResize() {}
-    virtual void OnQueryUnload(bool& cancel, UnloadMode mode) { (void)cancel; (void)mode; }
-    virtual void OnUnload(bool& cancel) { (void)cancel; }
-    virtual void OnEvent(Control& control, Event event, EventArgs& args);
+    virtual void OnQueryUnload(bool &cancel, UnloadMode mode) {
+        (void)cancel;
+        (void)mode;
+    }
+    virtual void OnUnload(bool &cancel) { (void)cancel; }
+    virtual void OnEvent(Control &control, Event event, EventArgs &args);
 
     void OnSizeChanged() override;
 
-private:
+  private:
     friend class Runtime;
-    Runtime& runtime_;
+    Runtime &runtime_;
     std::string name_;
     std::string designCaption_;
     bool loaded_ = false;

@@ -15,15 +15,16 @@ using test::ToolbarDesk;
 // A Tinkerly tool window with a tagged button, an untagged one and a
 // label lying over the tagged button.
 class ToolWindow : public Form {
-public:
-    explicit ToolWindow(Runtime& rt) : Form(rt, "frmMsgBox", "") {}
+  public:
+    explicit ToolWindow(Runtime &rt) : Form(rt, "frmMsgBox", "") {}
 
-protected:
+  protected:
     void Declare() override {
         ControlDecl tagged = Decl("pbTest", ControlKind::CommandButton, "Test", 0, 0, 1500, 450);
         tagged.tag = "TT:[Find Variable Definition]";
         add(tagged);
-        ControlDecl plain = Decl("pbPlain", ControlKind::CommandButton, "Plain", 1500, 0, 1500, 450);
+        ControlDecl plain =
+            Decl("pbPlain", ControlKind::CommandButton, "Plain", 1500, 0, 1500, 450);
         plain.tag = "id 4";
         add(plain);
         add(Decl("lblOver", ControlKind::Label, "over", 0, 0, 750, 225));
@@ -31,8 +32,8 @@ protected:
 };
 
 struct TipDesk : ToolbarDesk {
-    ToolWindow* tool = nullptr;
-    FrmToolTips* tips = nullptr;
+    ToolWindow *tool = nullptr;
+    FrmToolTips *tips = nullptr;
     TipDesk() {
         auto w = std::make_unique<ToolWindow>(sim.runtime());
         tool = w.get();
@@ -48,28 +49,37 @@ struct TipDesk : ToolbarDesk {
         tool->Show();
     }
     int rate() { return tips->ctl("Timer1").interval(); }
-    std::string shown() { return tips->visible() ? tips->ctl("lblToolTips").caption() : std::string("(hidden)"); }
+    std::string shown() {
+        return tips->visible() ? tips->ctl("lblToolTips").caption() : std::string("(hidden)");
+    }
 };
 
 struct EdgeCase {
-    const char* name;
-    int toolX, toolY;  // the tool window's corner, pixels
+    const char *name;
+    int toolX, toolY; // the tool window's corner, pixels
     int pointerX, pointerY;
-    int wantLeft, wantTop;  // twips; -1: pulled back to the screen's edge
+    int wantLeft, wantTop; // twips; -1: pulled back to the screen's edge
 };
-void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EdgeCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class TipPlace : public ::testing::TestWithParam<EdgeCase> {};
 
 TEST_P(TipPlace, NextToThePointerAndBackOnTheScreen) {
-    const EdgeCase& c = GetParam();
+    const EdgeCase &c = GetParam();
     TipDesk d;
     d.placeTool(c.toolX, c.toolY);
-    Form& before = *d.tool;
+    Form &before = *d.tool;
     d.pointAt(c.pointerX, c.pointerY);
     d.advance(1000);
     ASSERT_EQ(d.shown(), "  Find Variable Definition  ");
-    TwipSize label = TipLabelSize("  Find Variable Definition  ", 15, 15);
+    // The tip is as large as the screen measures its text.
+    TextExtent text = d.sim.screen.MeasureText("  Find Variable Definition  ", FontChoice{});
+    struct {
+        int width, height;
+    } label{text.width * 15, text.height * 15};
+    ASSERT_GT(label.width, 0);
     EXPECT_EQ(d.tips->width(), label.width);
     EXPECT_EQ(d.tips->height(), label.height);
     const int screenW = 1024 * 15, screenH = 768 * 15;
@@ -80,12 +90,13 @@ TEST_P(TipPlace, NextToThePointerAndBackOnTheScreen) {
     EXPECT_EQ(d.rate(), FrmToolTips::kShowingInterval);
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, TipPlace,
-                         ::testing::Values(EdgeCase{"Middle", 400, 300, 410, 310, 420 * 15, 340 * 15},
-                                           EdgeCase{"RightEdge", 1000, 300, 1010, 310, -1, 340 * 15},
-                                           EdgeCase{"BottomEdge", 400, 740, 410, 750, 420 * 15, -1},
-                                           EdgeCase{"Corner", 1000, 740, 1010, 750, -1, -1}),
-                         [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Edges, TipPlace,
+    ::testing::Values(EdgeCase{"Middle", 400, 300, 410, 310, 420 * 15, 340 * 15},
+                      EdgeCase{"RightEdge", 1000, 300, 1010, 310, -1, 340 * 15},
+                      EdgeCase{"BottomEdge", 400, 740, 410, 750, 420 * 15, -1},
+                      EdgeCase{"Corner", 1000, 740, 1010, 750, -1, -1}),
+    [](const ::testing::TestParamInfo<EdgeCase> &info) { return std::string(info.param.name); });
 
 TEST(ToolTips, OnlyWindowedControlsOfTinkerlyWindowsAreFound) {
     TipDesk d;
@@ -104,13 +115,13 @@ TEST(ToolTips, OnlyWindowedControlsOfTinkerlyWindowsAreFound) {
 TEST(ToolTips, FollowsThePointerFromButtonToButtonAndHidesOffThem) {
     TipDesk d;
     d.placeTool(100, 100);
-    d.pointAt(105, 105);  // on the label, which lies over the tagged button
+    d.pointAt(105, 105); // on the label, which lies over the tagged button
     d.advance(999);
     EXPECT_EQ(d.shown(), "(hidden)");
     EXPECT_EQ(d.rate(), FrmToolTips::kIdleInterval);
     d.advance(1);
     EXPECT_EQ(d.shown(), "  Find Variable Definition  ");
-    d.pointAt(210, 105);  // the untagged button
+    d.pointAt(210, 105); // the untagged button
     d.advance(5);
     EXPECT_EQ(d.shown(), "(hidden)");
     EXPECT_EQ(d.rate(), FrmToolTips::kIdleInterval);
@@ -122,7 +133,7 @@ TEST(ToolTips, FollowsThePointerFromButtonToButtonAndHidesOffThem) {
     d.pointAt(150, 110);
     d.advance(50);
     EXPECT_EQ(d.tips->left(), left);
-    d.pointAt(5, 5);  // the empty desktop
+    d.pointAt(5, 5); // the empty desktop
     d.advance(5);
     EXPECT_EQ(d.shown(), "(hidden)");
 }

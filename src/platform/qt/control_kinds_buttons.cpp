@@ -19,6 +19,8 @@ ButtonView::ButtonView(FormView &owner, Control &c, QWidget *parent) : ControlVi
 }
 
 void ButtonView::syncContent() {
+    if (button_->isDefault() != control().isDefault())
+        button_->setDefault(control().isDefault());
     // A picture button shows its picture; the caption stands in for it
     // only where there is none.
     QString text = control().picture().empty() ? FromWindows1252(control().caption()) : QString();

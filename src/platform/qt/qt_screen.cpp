@@ -1,12 +1,15 @@
 #include "platform/qt/qt_screen.h"
 
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <cmath>
 
 #include "platform/desktop.h"
+#include "platform/qt/control_view.h"
+#include "platform/qt/fonts.h"
 
 namespace tk::qt {
 
@@ -64,6 +67,12 @@ void QtScreen::SetMousePointer(int pointer) {
     else
         QGuiApplication::setOverrideCursor(QCursor(ShapeFor(pointer)));
     overridden_ = true;
+}
+
+TextExtent QtScreen::MeasureText(const std::string &text, const FontChoice &font) const {
+    QFontMetrics metrics(ToQFont(font));
+    QSize size = metrics.size(Qt::TextSingleLine, PlainCaption(text));
+    return {size.width() + 2, size.height() + 2};
 }
 
 void QtScreen::Measure(Desktop &desktop) {

@@ -10,9 +10,9 @@
 namespace tk {
 
 class SimClipboard : public Clipboard {
-public:
+  public:
     std::string GetText() override { return hasText_ ? text_ : std::string(); }
-    void SetText(const std::string& text) override {
+    void SetText(const std::string &text) override {
         text_ = text;
         hasText_ = true;
         bitmap_ = {};
@@ -22,36 +22,39 @@ public:
         hasText_ = false;
         bitmap_ = {};
     }
-    void SetBitmap(const Bitmap& bitmap) override {
+    void SetBitmap(const Bitmap &bitmap) override {
         bitmap_ = bitmap;
         text_.clear();
         hasText_ = false;
     }
     bool HasBitmap() override { return bitmap_.width > 0; }
-    const Bitmap& bitmap() const { return bitmap_; }
+    const Bitmap &bitmap() const { return bitmap_; }
 
-private:
+  private:
     std::string text_;
     bool hasText_ = false;
     Bitmap bitmap_;
 };
 
 class SimScreen : public Screen {
-public:
+  public:
     int MousePointer() const override { return pointer_; }
     void SetMousePointer(int pointer) override {
         pointer_ = pointer;
         history_.push_back(pointer);
     }
-    const std::vector<int>& history() const { return history_; }
+    const std::vector<int> &history() const { return history_; }
+    // Advance widths of 8-point MS Sans Serif at 96 dpi, near enough for
+    // labels that only have to fit their text.
+    TextExtent MeasureText(const std::string &text, const FontChoice &font) const override;
 
-private:
+  private:
     int pointer_ = 0;
     std::vector<int> history_;
 };
 
 class SimPrinter : public Printer {
-public:
+  public:
     struct Page {
         int orientation = 1;
         std::string fontName;
@@ -60,27 +63,29 @@ public:
         std::vector<std::string> lines;
     };
     void SetOrientation(int orientation) override { orientation_ = orientation; }
-    void SetFont(const std::string& name, double size, bool bold) override {
+    void SetFont(const std::string &name, double size, bool bold) override {
         fontName_ = name;
         fontSize_ = size;
         bold_ = bold;
     }
-    void PrintLine(const std::string& text) override {
-        if (!open_) startPage();
+    void PrintLine(const std::string &text) override {
+        if (!open_)
+            startPage();
         pages_.back().lines.push_back(text);
     }
     void NewPage() override {
-        if (!open_) startPage();
+        if (!open_)
+            startPage();
         open_ = false;
     }
     void EndDoc() override {
         open_ = false;
         ++documents_;
     }
-    const std::vector<Page>& pages() const { return pages_; }
+    const std::vector<Page> &pages() const { return pages_; }
     int documents() const { return documents_; }
 
-private:
+  private:
     void startPage() {
         pages_.push_back(Page{orientation_, fontName_, fontSize_, bold_, {}});
         open_ = true;
