@@ -96,6 +96,11 @@ void LabelView::syncContent() {
 
 FrameView::FrameView(FormView &owner, Control &c, QWidget *parent) : ControlView(owner, c) {
     box_ = new QGroupBox(parent);
+    // The caption sits on the top edge, as the run time draws a frame, so
+    // controls placed below the caption's line stay clear of the edge.
+    box_->setStyleSheet(
+        "QGroupBox { border: 1px solid palette(mid); margin-top: 0.5em; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }");
     setWidget(box_);
 }
 

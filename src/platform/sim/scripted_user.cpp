@@ -7,22 +7,27 @@ namespace tk {
 
 int ScriptedUser::DefaultAnswer(int style) {
     switch (style & 7) {
-    case 2: return answer::Abort;
+    case 2:
+        return answer::Abort;
     case 3:
-    case 4: return answer::Yes;
-    case 5: return answer::Retry;
-    default: return answer::OK;
+    case 4:
+        return answer::Yes;
+    case 5:
+        return answer::Retry;
+    default:
+        return answer::OK;
     }
 }
 
 std::vector<ShownDialog> ScriptedUser::messageBoxes() const {
     std::vector<ShownDialog> boxes;
-    for (const auto& s : shown_)
-        if (s.kind == "MsgBox") boxes.push_back(s);
+    for (const auto &s : shown_)
+        if (s.kind == "MsgBox")
+            boxes.push_back(s);
     return boxes;
 }
 
-int ScriptedUser::MsgBox(const std::string& text, int style, const std::string& title) {
+int ScriptedUser::MsgBox(const std::string &text, int style, const std::string &title) {
     int a = DefaultAnswer(style);
     if (!msgBoxAnswers_.empty()) {
         a = msgBoxAnswers_.front();
@@ -32,8 +37,8 @@ int ScriptedUser::MsgBox(const std::string& text, int style, const std::string& 
     return a;
 }
 
-std::string ScriptedUser::InputBox(const std::string& prompt, const std::string& title,
-                                   const std::string& defaultText) {
+std::string ScriptedUser::InputBox(const std::string &prompt, const std::string &title,
+                                   const std::string &defaultText) {
     std::optional<std::string> a = defaultText;
     if (!inputAnswers_.empty()) {
         a = inputAnswers_.front();
@@ -43,57 +48,63 @@ std::string ScriptedUser::InputBox(const std::string& prompt, const std::string&
     return a ? *a : std::string();
 }
 
-bool ScriptedUser::FileDialog(const FileDialogRequest& request, std::string& chosenPath) {
-    std::optional<std::string> a;  // nothing queued: the user cancels
+bool ScriptedUser::FileDialog(const FileDialogRequest &request, std::string &chosenPath) {
+    std::optional<std::string> a; // nothing queued: the user cancels
     if (!fileAnswers_.empty()) {
         a = fileAnswers_.front();
         fileAnswers_.pop_front();
     }
-    shown_.push_back({request.save ? "Save As" : "Open", request.filter, static_cast<int>(request.flags),
-                      request.title, a ? *a : std::string("<cancel>")});
-    if (!a) return false;
+    shown_.push_back({request.save ? "Save As" : "Open", request.filter,
+                      static_cast<int>(request.flags), request.title,
+                      a ? *a : std::string("<cancel>"), request.initDir});
+    if (!a)
+        return false;
     chosenPath = *a;
     return true;
 }
 
-bool ScriptedUser::ColorDialog(long& color) {
+bool ScriptedUser::ColorDialog(long &color) {
     std::optional<long> a = color;
     if (!colorAnswers_.empty()) {
         a = colorAnswers_.front();
         colorAnswers_.pop_front();
     }
     shown_.push_back({"Color", "", 0, "", a ? std::to_string(*a) : std::string("<cancel>")});
-    if (!a) return false;
+    if (!a)
+        return false;
     color = *a;
     return true;
 }
 
-bool ScriptedUser::FontDialog(FontChoice& font) {
+bool ScriptedUser::FontDialog(FontChoice &font) {
     std::optional<FontChoice> a = font;
     if (!fontAnswers_.empty()) {
         a = fontAnswers_.front();
         fontAnswers_.pop_front();
     }
     shown_.push_back({"Font", "", 0, "", a ? a->name : std::string("<cancel>")});
-    if (!a) return false;
+    if (!a)
+        return false;
     font = *a;
     return true;
 }
 
-bool ScriptedUser::PrinterDialog(PrinterChoice& printer) {
+bool ScriptedUser::PrinterDialog(PrinterChoice &printer) {
     std::optional<PrinterChoice> a = printer;
     if (!printerAnswers_.empty()) {
         a = printerAnswers_.front();
         printerAnswers_.pop_front();
     }
     shown_.push_back({"Print", "", 0, "", a ? std::to_string(a->copies) : std::string("<cancel>")});
-    if (!a) return false;
+    if (!a)
+        return false;
     printer = *a;
     return true;
 }
 
-void ScriptedUser::ShowHelp(const std::string& helpFile, int command) {
-    if (helpFile.empty() || !files_.Exists(helpFile)) Raise(err::FileNotFound, "Help file not found: " + helpFile);
+void ScriptedUser::ShowHelp(const std::string &helpFile, int command) {
+    if (helpFile.empty() || !files_.Exists(helpFile))
+        Raise(err::FileNotFound, "Help file not found: " + helpFile);
     shown_.push_back({"Help", helpFile, command, "", ""});
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/basic_error.h"
 #include "platform/form.h"
 #include "platform/keys.h"
@@ -13,28 +15,31 @@ namespace tk {
 namespace {
 
 class TickForm : public Form {
-public:
-    explicit TickForm(Runtime& rt) : Form(rt, "frmTick", "Ticker") {}
+  public:
+    explicit TickForm(Runtime &rt) : Form(rt, "frmTick", "Ticker") {}
     int ticks = 0;
     std::vector<std::string> keys;
     bool stopOnTick = true;
 
-protected:
+  protected:
     void Declare() override {
         add(Decl("tmr", ControlKind::Timer));
-        on("tmr", Event::Timer, [this](Control& c, EventArgs&) {
+        on("tmr", Event::Timer, [this](Control &c, EventArgs &) {
             ++ticks;
-            if (stopOnTick) c.setInterval(0);
+            if (stopOnTick)
+                c.setInterval(0);
         });
     }
-    void OnKeys(const std::vector<KeyStroke>& strokes) override { keys.push_back(DescribeKeys(strokes)); }
+    void OnKeys(const std::vector<KeyStroke> &strokes) override {
+        keys.push_back(DescribeKeys(strokes));
+    }
 };
 
 TEST(VirtualClock, TimerTicksOnlyWhenTheClockPassesItOncePerStart) {
     SimPlatform sim;
     TickForm form(sim.runtime());
     form.Load();
-    Control& tmr = form.ctl("tmr");
+    Control &tmr = form.ctl("tmr");
     tmr.setInterval(500);
     sim.clock().Advance(499);
     EXPECT_EQ(form.ticks, 0);
@@ -43,7 +48,7 @@ TEST(VirtualClock, TimerTicksOnlyWhenTheClockPassesItOncePerStart) {
     sim.clock().Advance(5000);
     EXPECT_EQ(form.ticks, 1) << "the tick stopped the timer";
     tmr.setInterval(100);
-    tmr.setInterval(500);  // a restart moves the due time
+    tmr.setInterval(500); // a restart moves the due time
     sim.clock().Advance(400);
     EXPECT_EQ(form.ticks, 1);
     sim.clock().Advance(100);
@@ -85,7 +90,7 @@ TEST(SendKeys, MalformedSequenceRaisesFiveAndSendsNothing) {
     try {
         sim.runtime().SendKeys("%(E", true);
         FAIL() << "no error";
-    } catch (const BasicError& e) {
+    } catch (const BasicError &e) {
         EXPECT_EQ(e.number(), 5);
     }
     sim.runtime().DoEvents();
@@ -93,15 +98,15 @@ TEST(SendKeys, MalformedSequenceRaisesFiveAndSendsNothing) {
 }
 
 class AskForm : public Form {
-public:
-    explicit AskForm(Runtime& rt) : Form(rt, "frmAsk", "Question") {}
+  public:
+    explicit AskForm(Runtime &rt) : Form(rt, "frmAsk", "Question") {}
     std::string answer;
 
-protected:
+  protected:
     void Declare() override {
         add(Decl("txtName", ControlKind::TextBox, "", 120, 120, 2000, 300));
         add(Decl("pbOK", ControlKind::CommandButton, "OK", 120, 600, 1000, 400));
-        on("pbOK", Event::Click, [this](Control&, EventArgs&) {
+        on("pbOK", Event::Click, [this](Control &, EventArgs &) {
             answer = ctl("txtName").text();
             Hide();
         });
@@ -112,9 +117,10 @@ TEST(ModalForms, ShowReturnsAfterTheScriptedUserClosesIt) {
     SimPlatform sim;
     AskForm form(sim.runtime());
     int steps = 0;
-    sim.user().setModalDriver([&](Form& f) {
+    sim.user().setModalDriver([&](Form &f) {
         ++steps;
-        if (f.name() != "frmAsk") return false;
+        if (f.name() != "frmAsk")
+            return false;
         f.UserType(f.ctl("txtName"), "Ada");
         f.UserClick(f.ctl("pbOK"));
         return true;
@@ -133,7 +139,7 @@ TEST(ModalForms, NobodyToAnswerIsAnErrorNotAHang) {
 
 TEST(ScriptedUser, AnswersInOrderThenDefaultsAndLogsEveryBox) {
     SimPlatform sim;
-    Dialogs& d = sim.runtime().dialogs();
+    Dialogs &d = sim.runtime().dialogs();
     sim.user().answerMsgBox(answer::No);
     EXPECT_EQ(d.MsgBox("Sure?", 35, "Confirm"), answer::No);
     EXPECT_EQ(d.MsgBox("Sure?", 35, "Confirm"), answer::Yes) << "first button of Yes/No/Cancel";
@@ -149,13 +155,13 @@ TEST(ScriptedUser, AnswersInOrderThenDefaultsAndLogsEveryBox) {
 
 TEST(Desktop, ActivationByCaptionAndTopmostWindowsStayOnTop) {
     SimPlatform sim;
-    Desktop& desk = sim.desktop;
+    Desktop &desk = sim.desktop;
     AskForm a(sim.runtime());
     TickForm b(sim.runtime());
     a.Show();
     b.Show();
     EXPECT_EQ(desk.windows().front(), &b);
-    desk.AppActivate("Quest");  // a caption that begins with the text
+    desk.AppActivate("Quest"); // a caption that begins with the text
     EXPECT_EQ(desk.active(), &a);
     EXPECT_EQ(desk.windows().front(), &a);
     desk.SetWindowPos(b.hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -169,18 +175,18 @@ TEST(Desktop, ActivationByCaptionAndTopmostWindowsStayOnTop) {
 
 TEST(Controls, OptionButtonsInOneContainerExcludeEachOther) {
     class Options : public Form {
-    public:
-        explicit Options(Runtime& rt) : Form(rt, "frmOpt", "Options") {}
+      public:
+        explicit Options(Runtime &rt) : Form(rt, "frmOpt", "Options") {}
         int clicks = 0;
 
-    protected:
+      protected:
         void Declare() override {
             add(Decl("fra", ControlKind::Frame));
-            for (const char* n : {"rbA", "rbB"}) {
+            for (const char *n : {"rbA", "rbB"}) {
                 ControlDecl d = Decl(n, ControlKind::OptionButton);
                 d.container = "fra";
                 add(d);
-                on(n, Event::Click, [this](Control&, EventArgs&) { ++clicks; });
+                on(n, Event::Click, [this](Control &, EventArgs &) { ++clicks; });
             }
             add(Decl("rbOutside", ControlKind::OptionButton));
         }
@@ -195,6 +201,92 @@ TEST(Controls, OptionButtonsInOneContainerExcludeEachOther) {
     EXPECT_EQ(f.ctl("rbB").value(), 1);
     EXPECT_EQ(f.ctl("rbOutside").value(), 1) << "another container is not affected";
     EXPECT_EQ(f.clicks, 2);
+}
+
+// A dialog with an OK (default) and a Cancel (cancel) button inside a frame.
+class OkCancelForm : public Form {
+  public:
+    explicit OkCancelForm(Runtime &rt) : Form(rt, "frmAsk", "Ask") {}
+    std::vector<std::string> clicks;
+
+  protected:
+    void Declare() override {
+        add(Decl("Frame1", ControlKind::Frame, "", 0, 0, 3000, 2000));
+        ControlDecl ok = Decl("cmdOK", ControlKind::CommandButton, "OK", 120, 120, 1200, 360);
+        ok.isDefault = true;
+        ok.container = "Frame1";
+        add(ok);
+        ControlDecl cancel =
+            Decl("cmdCancel", ControlKind::CommandButton, "Cancel", 120, 600, 1200, 360);
+        cancel.cancel = true;
+        add(cancel);
+        add(Decl("cmdOther", ControlKind::CommandButton, "Other", 120, 1080, 1200, 360));
+        for (const char *name : {"cmdOK", "cmdCancel", "cmdOther"})
+            on(name, Event::Click, [this](Control &c, EventArgs &) { clicks.push_back(c.name()); });
+    }
+};
+
+TEST(DefaultAndCancel, EnterAndEscClickTheirButtonsUnlessTheyCannotBeClicked) {
+    struct Case {
+        const char *name;
+        int key;
+        std::function<void(Form &)> arrange;
+        std::vector<std::string> clicks;
+    };
+    std::vector<Case> cases = {
+        {"EnterClicksTheDefault", 13, [](Form &) {}, {"cmdOK"}},
+        {"EscClicksTheCancel", 27, [](Form &) {}, {"cmdCancel"}},
+        {"OtherKeysClickNothing", 32, [](Form &) {}, {}},
+        {"ADisabledDefaultIsNotClicked", 13, [](Form &f) { f.ctl("cmdOK").setEnabled(false); }, {}},
+        {"NorOneInAHiddenFrame", 13, [](Form &f) { f.ctl("Frame1").setVisible(false); }, {}},
+        {"MovingTheDefaultTakesItFromTheOther",
+         13,
+         [](Form &f) { f.ctl("cmdOther").setDefault(true); },
+         {"cmdOther"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SimPlatform sim;
+        OkCancelForm form(sim.runtime());
+        form.Show();
+        c.arrange(form);
+        EXPECT_EQ(form.UserKey(c.key), !c.clicks.empty());
+        EXPECT_EQ(form.clicks, c.clicks);
+    }
+}
+
+TEST(DefaultAndCancel, SentEnterAndEscReachTheButtons) {
+    SimPlatform sim;
+    OkCancelForm form(sim.runtime());
+    form.Show();
+    sim.runtime().SendKeys("~{ESC}", true);
+    EXPECT_EQ(form.clicks, (std::vector<std::string>{"cmdOK", "cmdCancel"}));
+    sim.runtime().SendKeys("^{ENTER}", true);
+    EXPECT_EQ(form.clicks.size(), 2u) << "Ctrl+Enter is not Enter";
+}
+
+TEST(AutoSize, ALabelFollowsItsCaptionAndFont) {
+    SimPlatform sim;
+    Form form(sim.runtime(), "frmLabel", "Label");
+    form.Load();
+    ControlDecl d = Decl("lbl", ControlKind::Label, "", 0, 0, 0, 0);
+    d.autoSize = true;
+    Control &label = form.add(d);
+    label.setCaption("Short");
+    const int shortWidth = label.width();
+    TextExtent measured = sim.screen.MeasureText("Short", label.font());
+    EXPECT_EQ(shortWidth, measured.width * sim.desktop.twipsPerPixelX());
+    EXPECT_EQ(label.height(), measured.height * sim.desktop.twipsPerPixelY());
+    label.setCaption("A much longer caption");
+    EXPECT_GT(label.width(), shortWidth);
+    const int normal = label.width();
+    label.font().size = 12;
+    label.fontChanged();
+    EXPECT_GT(label.width(), normal);
+    ControlDecl fixed = Decl("lblFixed", ControlKind::Label, "", 0, 0, 600, 255);
+    Control &plain = form.add(fixed);
+    plain.setCaption("A much longer caption");
+    EXPECT_EQ(plain.width(), 600) << "without AutoSize the label keeps its size";
 }
 
 } // namespace
