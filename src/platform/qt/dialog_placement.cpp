@@ -1,5 +1,6 @@
 #include "platform/qt/dialog_placement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -9,6 +10,21 @@
 namespace tk::qt {
 
 namespace {
+
+// Some window managers offer a minimise button whatever a dialog asks for;
+// a modal dialog minimised would leave the program waiting for a window
+// nobody sees, so it comes straight back.
+class StayRestored : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *e) override {
+        if (e->type() == QEvent::WindowStateChange)
+            if (auto *w = qobject_cast<QWidget *>(watched); w && w->isMinimized())
+                QMetaObject::invokeMethod(
+                    w, [w] { w->showNormal(); }, Qt::QueuedConnection);
+        return false;
+    }
+};
 
 // A window manager's frame around the client area, as far as it can be
 // known before the window is first shown.
@@ -42,6 +58,8 @@ void PrepareDialog(QWidget *dialog, const std::vector<QRect> &keepClear, Placeme
     f &= ~(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint);
     f |= Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     dialog->setWindowFlags(f);
+    if (!dialog->findChild<StayRestored *>(QString(), Qt::FindDirectChildrenOnly))
+        dialog->installEventFilter(new StayRestored(dialog));
     QScreen *screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;

@@ -266,6 +266,18 @@ void FormView::changeEvent(QEvent *e) {
         WindowState s = isMinimized()   ? WindowState::Minimized
                         : isMaximized() ? WindowState::Maximized
                                         : WindowState::Normal;
+        // A modal form cannot be minimised (some window managers offer it):
+        // the program would wait on a window nobody sees.
+        if (s == WindowState::Minimized && form_.modal()) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!detached_)
+                        showNormal();
+                },
+                Qt::QueuedConnection);
+            return;
+        }
         if (s != form_.windowState())
             views_.run([this, s] { form_.setWindowState(s); });
     }
