@@ -14,18 +14,48 @@ int RunCopyControls(Io& io, Args args);
 int RunDeleteControls(Io& io, Args args);
 int RunScript(Io& io, Args args);
 int RunProject(Io& io, Args args);
+int RunCodegen(Io& io, Args args);
 
 const std::vector<Subcommand>& Subcommands() {
     static const std::vector<Subcommand> table = {
-        {"comment", "[FILE]", "Comment out every line, as the Comment command pastes it", RunComment},
+        {"comment", "[FILE]", "Comment out every line, as the Comment command pastes it",
+         RunComment},
         {"uncomment", "[FILE]", "Remove the first apostrophe of every line", RunUncomment},
-        {"indent", "[--width N] [FILE]", "Re-indent Basic code by N blanks per level (default 3)", RunIndent},
-        {"xbase2vb", "[FILE]", "Convert xBase source to Basic, as the editor's Convert command does", RunXbase2vb},
-        {"clone-form", "SRC NEW --name NAME", "Copy a form file under a new name, as Clone Form does", RunCloneForm},
-        {"copy-controls", "SRC TARGET [--control NAME]... [--menus]", "Copy controls (and menus) with their code into another form file", RunCopyControls},
-        {"delete-controls", "FORM --control NAME... [--code-only]", "Delete controls and their code (or only the code) from a form file", RunDeleteControls},
-        {"project", "FILE", "Open a .vbp or .mak project as the IDE does and list its files and forms", RunProject},
-        {"script", "FILE", "Run a scenario on the simulated IDE and print its dumps (docs/scenarios.md)", RunScript},
+        {"indent", "[--width N] [FILE]", "Re-indent Basic code by N blanks per level (default 3)",
+         RunIndent},
+        {"xbase2vb", "[FILE]",
+         "Convert xBase source to Basic, as the editor's Convert command does", RunXbase2vb},
+        {"clone-form", "SRC NEW --name NAME",
+         "Copy a form file under a new name, as Clone Form does", RunCloneForm},
+        {"copy-controls", "SRC TARGET [--control NAME]... [--menus]",
+         "Copy controls (and menus) with their code into another form file", RunCopyControls},
+        {"delete-controls", "FORM --control NAME... [--code-only]",
+         "Delete controls and their code (or only the code) from a form file", RunDeleteControls},
+        {"codegen", "msgbox|inputbox|commondialog [OPTIONS]",
+         "Print the Basic code a CodeGen designer pastes for the choices given", RunCodegen,
+         "  msgbox:\n"
+         "    --title TEXT          the title (default \"MsgBox Caption\")\n"
+         "    --message TEXT        the whole message; LF or CR LF ends a line\n"
+         "    --line TEXT           one message line; repeat for more (instead of --message)\n"
+         "    --buttons SET         ok (default), okcancel, abortretryignore, yesnocancel, yesno, "
+         "retrycancel\n"
+         "    --icon ICON           stop (default), question, exclamation, information\n"
+         "    --function            the function form, with the answer's If block\n"
+         "    --system-modal        system modal; the icon is left out\n"
+         "  inputbox:\n"
+         "    --prompt TEXT  --caption TEXT  --default TEXT   (each empty by default)\n"
+         "  commondialog:\n"
+         "    --type TYPE           open, saveas, color, font, printer, help (none: no code)\n"
+         "    --caption TEXT        the dialog caption, or the help file (default: the type's)\n"
+         "    --filter TEXT         the filter, e.g. \"All Files (*.*)|*.*\" (default empty)\n"
+         "    --flag NAME           a flag of the type, e.g. OFN_READONLY; repeat for more\n"
+         "    --list-flags TYPE     print the flag entries of a type and nothing else\n",
+         "tinkerly codegen commondialog --type open --filter \"All Files (*.*)|*.*\" --flag "
+         "OFN_READONLY"},
+        {"project", "FILE",
+         "Open a .vbp or .mak project as the IDE does and list its files and forms", RunProject},
+        {"script", "FILE",
+         "Run a scenario on the simulated IDE and print its dumps (docs/scenarios.md)", RunScript},
     };
     return table;
 }
@@ -36,8 +66,10 @@ namespace tk::cli {
 
 void PrintSubcommandHelp(std::ostream& out, const Subcommand& sub) {
     out << "Usage: tinkerly " << sub.name << " " << sub.usage << "\n\n" << sub.summary << "\n";
-    if (*sub.options) out << "\nOptions:\n" << sub.options;
-    if (*sub.example) out << "\nExample:\n  " << sub.example << "\n";
+    if (*sub.options)
+        out << "\nOptions:\n" << sub.options;
+    if (*sub.example)
+        out << "\nExample:\n  " << sub.example << "\n";
 }
 
 } // namespace tk::cli

@@ -6,7 +6,9 @@
 namespace tk {
 
 FrmTimer::FrmTimer(AddIn& addin)
-    : Form(addin.runtime, "frmTimer", "TKTimer"), CommonDialog1(addin.runtime), addin_(addin) {}
+    : Form(addin.runtime, "frmTimer", "TKTimer"), CommonDialog1(addin.runtime), addin_(addin) {
+    attachDialog("CommonDialog1", CommonDialog1);
+}
 
 void FrmTimer::Declare() {
     ControlDecl timer;
@@ -25,7 +27,8 @@ void FrmTimer::Tick() {
     // start it again.
     timerTinkerly().setInterval(0);
     auto it = addin_.deferredWork.find(addin_.PendingAction);
-    if (it != addin_.deferredWork.end() && it->second) it->second();
+    if (it != addin_.deferredWork.end() && it->second)
+        it->second();
 }
 
 } // namespace tk

@@ -5,8 +5,8 @@
 
 #include "addin/addin.h"
 #include "platform/basic_error.h"
-#include "platform/runtime.h"
 #include "platform/file_system.h"
+#include "platform/runtime.h"
 
 namespace tk {
 
@@ -16,7 +16,8 @@ namespace {
 int FieldValue(const std::string& s) {
     std::size_t i = s.find_first_not_of(' ');
     int v = 0;
-    for (; i != std::string::npos && i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) v = v * 10 + (s[i] - '0');
+    for (; i != std::string::npos && i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+        v = v * 10 + (s[i] - '0');
     return v;
 }
 
@@ -50,12 +51,14 @@ void WriteSettingsLine(FileSystem& files, const std::string& path, const std::st
     files.SafeReplace(path, path + ".tk~", line + "\r\n");
 }
 
-std::string ToolbarSettingsLine(const std::string& oldLine, int indentWidth, bool extended, int left, int top) {
+std::string ToolbarSettingsLine(const std::string& oldLine, int indentWidth, bool extended,
+                                int left, int top) {
     std::string line = std::to_string(std::clamp(indentWidth, 0, 9));
     line += extended ? "E" : "S";
     line += FiveDigits(left);
     line += FiveDigits(top);
-    if (oldLine.size() > 12) line += oldLine.substr(12);
+    if (oldLine.size() > 12)
+        line += oldLine.substr(12);
     return line;
 }
 

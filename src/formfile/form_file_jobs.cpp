@@ -7,8 +7,7 @@ namespace tk {
 namespace {
 
 // Runs one file step and gives its failure the role of the file.
-template <class Step>
-auto AsRole(FormRole role, Step&& step) {
+template <class Step> auto AsRole(FormRole role, Step&& step) {
     try {
         return step();
     } catch (const FormFileError&) {
@@ -41,7 +40,8 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
 
     CloneFileResult result;
     result.newPath = fs.Resolve(newPath);
-    if (!clone.copyCompanion) return result;
+    if (!clone.copyCompanion)
+        return result;
     // The companion copy is best effort, as in the IDE: the form stands
     // without it. Its bytes are replaced safely all the same.
     result.companionFrom = fs.Resolve(clone.companionFrom);

@@ -13,7 +13,7 @@ std::size_t NameStart(std::string_view path) {
 
 } // namespace
 
-std::string BaseNameOf(std::string_view path) {
+std::string NameUpToFirstDot(std::string_view path) {
     std::string_view name = path.substr(NameStart(path));
     return std::string(name.substr(0, name.find('.')));
 }
@@ -24,7 +24,8 @@ std::string TempPathFor(std::string_view path) {
     std::string temp = dot == std::string_view::npos ? std::string(path) + "."
                                                      : std::string(path.substr(0, dot + 1));
     temp += "x_x";
-    if (EqualsNoCase(temp, path)) temp = std::string(path) + ".x_x";
+    if (EqualsNoCase(temp, path))
+        temp = std::string(path) + ".x_x";
     return temp;
 }
 
@@ -32,7 +33,8 @@ std::string CompanionPathFor(std::string_view formPath) {
     std::string upper = UCase(formPath);
     std::size_t start = NameStart(upper);
     std::size_t dot = upper.rfind('.');
-    if (dot == std::string::npos || dot < start) return upper + ".FRX";
+    if (dot == std::string::npos || dot < start)
+        return upper + ".FRX";
     return upper.substr(0, dot + 1) + "FRX";
 }
 

@@ -8,7 +8,7 @@
 namespace tk {
 
 // The file's name up to its first "." (C:\VB\MAIN.FRM gives MAIN).
-std::string BaseNameOf(std::string_view path);
+std::string NameUpToFirstDot(std::string_view path);
 
 // Where a rewritten file is written before it replaces the original: the
 // path up to and including the first "." of the file's own name, then

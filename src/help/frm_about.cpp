@@ -5,7 +5,7 @@
 
 namespace tk {
 
-FrmAbout::FrmAbout(Runtime &runtime) : Form(runtime, "frmAbout", "") {}
+FrmAbout::FrmAbout(Runtime& runtime) : Form(runtime, "frmAbout", "") {}
 
 void FrmAbout::Declare() {
     move(left(), top(), 4215, 2760);
@@ -21,18 +21,15 @@ void FrmAbout::Declare() {
     close.isDefault = true;
     close.cancel = true;
     add(close);
-    on("Command3D2", Event::Click, [this](Control &, EventArgs &) { Unload(); });
+    on("Command3D2", Event::Click, [this](Control&, EventArgs&) { Unload(); });
 }
 
 void FrmAbout::OnLoad() {
     CenterForm(*this);
 }
 
-void ShowAbout(AddIn &addin) {
-    auto &slot = addin.windows["frmAbout"];
-    if (!slot)
-        slot = std::make_unique<FrmAbout>(addin.runtime);
-    slot->Show(true);
+void ShowAbout(AddIn& addin) {
+    addin.toolWindow<FrmAbout>("frmAbout", addin.runtime).Show(true);
 }
 
 } // namespace tk

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "ide/addin_manager.h"
 #include "ide/addin_menu.h"
 #include "ide/ide_windows.h"
 #include "platform/desktop.h"
@@ -32,43 +33,43 @@ struct IdeOptions {
 
 class Ide : public host::Application {
   public:
-    Ide(Runtime &runtime, IdeOptions options);
+    Ide(Runtime& runtime, IdeOptions options);
     ~Ide() override;
 
-    Runtime &runtime() const { return runtime_; }
-    const IdeOptions &options() const { return options_; }
+    Runtime& runtime() const { return runtime_; }
+    const IdeOptions& options() const { return options_; }
 
     // Shows the IDE's windows with no project (a new, never-saved one).
     void Start();
     // Opens a .vbp or .mak project; raises BasicError naming the file and
     // the reason, and leaves the open project as it was.
-    void OpenProject(const std::string &path);
+    void OpenProject(const std::string& path);
     bool projectSaved() const;
     // Adds a form or module to the project (the host's add file).
-    std::string AddProjectFile(const std::string &path);
+    std::string AddProjectFile(const std::string& path);
     // Writes the code windows' texts back into the project model.
     void SyncCode();
     // What Exit does (the workbench quits; headless it is only recorded).
     void setOnExit(std::function<void()> f) { onExit_ = std::move(f); }
     std::string ProjectTitle() const;
     std::vector<std::string> ProjectItems() const; // the project window's lines
-    Workspace &workspace() const { return *workspace_; }
+    Workspace& workspace() const { return *workspace_; }
 
     // Windows.
-    MainWindow &mainWindow() { return *main_; }
-    CodeWindow *codeWindow(const std::string &moduleName);
-    DesignerWindow *designer(const std::string &formName);
-    CodeWindow &ShowCodeWindow(const std::string &moduleName);
-    DesignerWindow &ShowDesigner(const std::string &formName);
+    MainWindow& mainWindow() { return *main_; }
+    CodeWindow* codeWindow(const std::string& moduleName);
+    DesignerWindow* designer(const std::string& formName);
+    CodeWindow& ShowCodeWindow(const std::string& moduleName);
+    DesignerWindow& ShowDesigner(const std::string& formName);
     void ShowDebugWindow();
     void ShowToolbox();
     void ShowProjectWindow();
     void ShowPropertiesWindow();
-    DebugWindow &debugWindow() { return *debug_; }
-    PropertiesWindow &propertiesWindow() { return *properties_; }
-    ProjectWindow &projectWindow() { return *project_; }
-    const std::vector<std::unique_ptr<CodeWindow>> &codeWindows() const { return codeWindows_; }
-    const std::vector<std::unique_ptr<DesignerWindow>> &designers() const { return designers_; }
+    DebugWindow& debugWindow() { return *debug_; }
+    PropertiesWindow& propertiesWindow() { return *properties_; }
+    ProjectWindow& projectWindow() { return *project_; }
+    const std::vector<std::unique_ptr<CodeWindow>>& codeWindows() const { return codeWindows_; }
+    const std::vector<std::unique_ptr<DesignerWindow>>& designers() const { return designers_; }
     void OpenProjectItem(int index);
 
     // "[design]" or "[break]" in the main window's caption.
@@ -77,7 +78,7 @@ class Ide : public host::Application {
     // Menu commands of the IDE itself.
     void AskOpenProject();
     void SaveProject();
-    void SaveForm(const std::string &formName);
+    void SaveForm(const std::string& formName);
     // Asks about each unsaved form, module and the project ("Save changes
     // to ...?" Yes / No / Cancel), disconnects the add-ins and ends; Cancel,
     // or a save that fails, keeps the IDE running.
@@ -89,42 +90,34 @@ class Ide : public host::Application {
     void EditPaste();
     void EditUndo();
     void EditRedo();
-    void ShowAddInManager();
     void ChooseAddInLine(int index);
 
     // Things the headless IDE only records (Tools Options, the jump back).
-    void Record(const std::string &what) { log_.push_back(what); }
-    const std::vector<std::string> &log() const { return log_; }
+    void Record(const std::string& what) { log_.push_back(what); }
+    const std::vector<std::string>& log() const { return log_; }
 
     // Keystrokes that reached one of the IDE's windows.
-    void HandleKeys(Window &target, const std::vector<KeyStroke> &strokes);
+    void HandleKeys(Window& target, const std::vector<KeyStroke>& strokes);
 
     // The add-in menu tree.
-    MenuRoot &addInMenu() { return addInMenu_; }
+    MenuRoot& addInMenu() { return addInMenu_; }
     // Chooses a line as the user would; false when there is no such line.
-    bool ChooseMenuLine(const std::string &submenu, const std::string &line);
+    bool ChooseMenuLine(const std::string& submenu, const std::string& line);
 
-    // The add-in manager: servers known by ProgID; at start the ones marked
-    // 1 in VB.INI's Add-Ins16 section are connected.
-    void RegisterAddIn(const std::string &progId, host::AddInServer &server);
-    void ConnectAddInsFromIni();
-    void ConnectAddIn(const std::string &progId);
-    void DisconnectAddIn(const std::string &progId);
-    bool connected(const std::string &progId) const;
-    // Writes 1 or 0 for the add-in in VB.INI's Add-Ins16 section.
-    void SetAddInMarked(const std::string &progId, bool loadAtStart);
+    // The add-in servers it knows, which are connected, and VB.INI's marks.
+    AddInManager& addIns() { return *addIns_; }
 
     // host::Application
-    host::Project *ActiveProject() override;
-    host::SubMenu &AddInMenu() override { return addInMenu_; }
-    void ReopenProject(bool discardChanges, const std::string &name) override;
+    host::Project* ActiveProject() override;
+    host::SubMenu& AddInMenu() override { return addInMenu_; }
+    void ReopenProject(bool discardChanges, const std::string& name) override;
 
     // Called by the windows.
-    void SelectionChanged(DesignerWindow &designer);
-    std::vector<std::string> PropertyLines(std::string &title);
-    DesignerWindow *activeDesigner() const;
-    CodeWindow *activeCodeWindow() const;
-    void NoteActivated(Window *w);
+    void SelectionChanged(DesignerWindow& designer);
+    std::vector<std::string> PropertyLines(std::string& title);
+    DesignerWindow* activeDesigner() const;
+    CodeWindow* activeCodeWindow() const;
+    void NoteActivated(Window* w);
 
     // The screen space a window manager's title bar and edges take around
     // a window, in twips: the default layout leaves room for them.
@@ -132,13 +125,12 @@ class Ide : public host::Application {
 
   private:
     bool askToSave();
-    void placeNewDesigner(DesignerWindow &d);
+    void placeNewDesigner(DesignerWindow& d);
     void rebuildWindows();
     void closeDocuments();
     void updateCaption();
-    std::string vbIniPath() const;
 
-    Runtime &runtime_;
+    Runtime& runtime_;
     IdeOptions options_;
     std::unique_ptr<Workspace> workspace_;
     std::unique_ptr<HostProject> hostProject_;
@@ -150,14 +142,12 @@ class Ide : public host::Application {
     std::unique_ptr<DebugWindow> debug_;
     std::vector<std::unique_ptr<CodeWindow>> codeWindows_;
     std::vector<std::unique_ptr<DesignerWindow>> designers_;
-    Window *lastDocument_ = nullptr;         // the code window or designer activated last
-    DesignerWindow *lastDesigner_ = nullptr; // what the properties window shows
+    Window* lastDocument_ = nullptr;         // the code window or designer activated last
+    DesignerWindow* lastDesigner_ = nullptr; // what the properties window shows
     bool breakMode_ = false;
     bool exited_ = false;
-    std::map<std::string, host::AddInServer *> servers_;
-    std::map<std::string, bool> connected_;
     std::vector<std::string> log_;
-    std::unique_ptr<Form> manager_;
+    std::unique_ptr<AddInManager> addIns_;
     std::function<void()> onExit_;
     struct ActiveWatch;
     std::unique_ptr<ActiveWatch> watch_;

@@ -7,22 +7,22 @@
 
 namespace tk::ide {
 
-IdeWindow::IdeWindow(Ide &ide, std::string name, std::string caption, std::string className)
+IdeWindow::IdeWindow(Ide& ide, std::string name, std::string caption, std::string className)
     : Form(ide.runtime(), std::move(name), std::move(caption), std::move(className)), ide_(ide) {}
 
-void IdeWindow::OnKeys(const std::vector<KeyStroke> &strokes) {
+void IdeWindow::OnKeys(const std::vector<KeyStroke>& strokes) {
     ide_.HandleKeys(*this, strokes);
 }
 
 // ---- main window
 
-MainWindow::MainWindow(Ide &ide)
+MainWindow::MainWindow(Ide& ide)
     : IdeWindow(ide, "IDEMain", "Microsoft Visual Basic [design]", "wndclass_desked_gsk") {}
 
 void MainWindow::Declare() {
     move(0, 0, ide_.runtime().screenWidth(), kHeight);
-    auto menu = [this](const char *name, const char *caption, const char *parent,
-                       const char *shortcut = "") {
+    auto menu = [this](const char* name, const char* caption, const char* parent,
+                       const char* shortcut = "") {
         ControlDecl d = Decl(name, ControlKind::Menu, caption);
         d.container = parent;
         d.shortcut = shortcut;
@@ -47,31 +47,30 @@ void MainWindow::Declare() {
     menu("mnuToolsOptions", "&Options...", "mnuTools");
     menu("mnuAddIns", "&Add-Ins", "");
     menu("mnuAddInManager", "&Add-In Manager...", "mnuAddIns");
-    on("mnuFileOpen", Event::Click, [this](Control &, EventArgs &) { ide_.AskOpenProject(); });
-    on("mnuFileSave", Event::Click, [this](Control &, EventArgs &) { ide_.SaveProject(); });
-    on("mnuFileExit", Event::Click, [this](Control &, EventArgs &) { ide_.Exit(); });
-    on("mnuEditUndo", Event::Click, [this](Control &, EventArgs &) { ide_.EditUndo(); });
-    on("mnuEditRedo", Event::Click, [this](Control &, EventArgs &) { ide_.EditRedo(); });
-    on("mnuEditCopy", Event::Click, [this](Control &, EventArgs &) { ide_.EditCopy(); });
-    on("mnuEditCut", Event::Click, [this](Control &, EventArgs &) { ide_.EditCut(); });
-    on("mnuEditPaste", Event::Click, [this](Control &, EventArgs &) { ide_.EditPaste(); });
-    on("mnuViewDebug", Event::Click, [this](Control &, EventArgs &) { ide_.ShowDebugWindow(); });
-    on("mnuViewToolbox", Event::Click, [this](Control &, EventArgs &) { ide_.ShowToolbox(); });
-    on("mnuViewProject", Event::Click,
-       [this](Control &, EventArgs &) { ide_.ShowProjectWindow(); });
+    on("mnuFileOpen", Event::Click, [this](Control&, EventArgs&) { ide_.AskOpenProject(); });
+    on("mnuFileSave", Event::Click, [this](Control&, EventArgs&) { ide_.SaveProject(); });
+    on("mnuFileExit", Event::Click, [this](Control&, EventArgs&) { ide_.Exit(); });
+    on("mnuEditUndo", Event::Click, [this](Control&, EventArgs&) { ide_.EditUndo(); });
+    on("mnuEditRedo", Event::Click, [this](Control&, EventArgs&) { ide_.EditRedo(); });
+    on("mnuEditCopy", Event::Click, [this](Control&, EventArgs&) { ide_.EditCopy(); });
+    on("mnuEditCut", Event::Click, [this](Control&, EventArgs&) { ide_.EditCut(); });
+    on("mnuEditPaste", Event::Click, [this](Control&, EventArgs&) { ide_.EditPaste(); });
+    on("mnuViewDebug", Event::Click, [this](Control&, EventArgs&) { ide_.ShowDebugWindow(); });
+    on("mnuViewToolbox", Event::Click, [this](Control&, EventArgs&) { ide_.ShowToolbox(); });
+    on("mnuViewProject", Event::Click, [this](Control&, EventArgs&) { ide_.ShowProjectWindow(); });
     on("mnuViewProperties", Event::Click,
-       [this](Control &, EventArgs &) { ide_.ShowPropertiesWindow(); });
+       [this](Control&, EventArgs&) { ide_.ShowPropertiesWindow(); });
     // The toolbar under the menu bar.
     static const struct {
-        const char *name;
-        const char *tip;
+        const char* name;
+        const char* tip;
     } buttons[] = {{"tbOpenProject", "Open Project"},
                    {"tbSaveProject", "Save Project"},
                    {"tbAddForm", "Add Form"},
                    {"tbAddModule", "Add Module"},
                    {"tbAddInManager", "Add-In Manager"}};
     int left = 60;
-    for (const auto &b : buttons) {
+    for (const auto& b : buttons) {
         ControlDecl d = Decl(b.name, ControlKind::CommandButton, b.tip, left, 60, 360, 360);
         d.tag = b.tip;
         add(d);
@@ -79,44 +78,45 @@ void MainWindow::Declare() {
                     ? 480
                     : 360;
     }
-    on("tbOpenProject", Event::Click, [this](Control &, EventArgs &) { ide_.AskOpenProject(); });
-    on("tbSaveProject", Event::Click, [this](Control &, EventArgs &) { ide_.SaveProject(); });
-    on("tbAddForm", Event::Click, [this](Control &, EventArgs &) { ide_.AddFileAsked(true); });
-    on("tbAddModule", Event::Click, [this](Control &, EventArgs &) { ide_.AddFileAsked(false); });
-    on("tbAddInManager", Event::Click, [this](Control &, EventArgs &) { ide_.ShowAddInManager(); });
+    on("tbOpenProject", Event::Click, [this](Control&, EventArgs&) { ide_.AskOpenProject(); });
+    on("tbSaveProject", Event::Click, [this](Control&, EventArgs&) { ide_.SaveProject(); });
+    on("tbAddForm", Event::Click, [this](Control&, EventArgs&) { ide_.AddFileAsked(true); });
+    on("tbAddModule", Event::Click, [this](Control&, EventArgs&) { ide_.AddFileAsked(false); });
+    on("tbAddInManager", Event::Click,
+       [this](Control&, EventArgs&) { ide_.addIns().ShowWindow(); });
     on("mnuToolsOptions", Event::Click,
-       [this](Control &, EventArgs &) { ide_.Record("Tools Options"); });
+       [this](Control&, EventArgs&) { ide_.Record("Tools Options"); });
     on("mnuAddInManager", Event::Click,
-       [this](Control &, EventArgs &) { ide_.ShowAddInManager(); });
+       [this](Control&, EventArgs&) { ide_.addIns().ShowWindow(); });
     on("mnuAddInLine", Event::Click,
-       [this](Control &c, EventArgs &) { ide_.ChooseAddInLine(c.index()); });
+       [this](Control& c, EventArgs&) { ide_.ChooseAddInLine(c.index()); });
     RebuildAddInMenus();
 }
 
 void MainWindow::RebuildAddInMenus() {
     if (!loaded())
         return;
-    std::vector<Control *> old;
-    for (auto &c : controls())
+    std::vector<Control*> old;
+    for (auto& c : controls())
         if (c->name() == "mnuAddInSub" || c->name() == "mnuAddInLine")
             old.push_back(c.get());
-    for (Control *c : old)
+    for (Control* c : old)
         remove(*c);
     int sub = 0;
     int line = 0;
-    for (const auto &e : ide_.addInMenu().items().entries()) {
+    for (const auto& e : ide_.addInMenu().items().entries()) {
         if (!e.submenu)
             continue;
         ControlDecl s = Decl("mnuAddInSub", ControlKind::Menu, e.submenu->caption());
         s.index = sub;
         s.container = "mnuAddIns";
-        Control &subControl = add(s);
-        for (const auto &l : e.submenu->items().entries()) {
+        Control& subControl = add(s);
+        for (const auto& l : e.submenu->items().entries()) {
             if (!l.line)
                 continue;
             ControlDecl d = Decl("mnuAddInLine", ControlKind::Menu, l.line->caption());
             d.index = line++;
-            Control &lineControl = add(d);
+            Control& lineControl = add(d);
             lineControl.setContainer(&subControl);
         }
         ++sub;
@@ -129,7 +129,7 @@ void MainWindow::RequestClose() {
 
 // ---- code windows
 
-CodeWindow::CodeWindow(Ide &ide, std::string moduleName, std::string caption)
+CodeWindow::CodeWindow(Ide& ide, std::string moduleName, std::string caption)
     : IdeWindow(ide, "Code_" + moduleName, std::move(caption), "VBCodeWin"),
       moduleName_(std::move(moduleName)) {}
 
@@ -141,9 +141,9 @@ void CodeWindow::Declare() {
     redo_.clear();
     shown_.clear();
     typedTo_ = -1;
-    on("txtCode", Event::Change, [this](Control &, EventArgs &) { recordChange(); });
+    on("txtCode", Event::Change, [this](Control&, EventArgs&) { recordChange(); });
     // Keys pressed in the window itself; sent keystrokes come through the IDE.
-    on("txtCode", Event::KeyDown, [this](Control &, EventArgs &e) {
+    on("txtCode", Event::KeyDown, [this](Control&, EventArgs& e) {
         if (e.shift != 2)
             return;
         if (e.keyAscii == 'Z')
@@ -153,7 +153,7 @@ void CodeWindow::Declare() {
     });
 }
 
-void CodeWindow::LoadText(const std::string &text) {
+void CodeWindow::LoadText(const std::string& text) {
     setText(text);
     undo_.clear();
     redo_.clear();
@@ -167,7 +167,7 @@ namespace {
 struct Changed {
     int start, oldLength, newLength;
 };
-Changed Difference(const std::string &before, const std::string &after) {
+Changed Difference(const std::string& before, const std::string& after) {
     std::size_t prefix = 0;
     const std::size_t shorter = std::min(before.size(), after.size());
     while (prefix < shorter && before[prefix] == after[prefix])
@@ -200,7 +200,7 @@ void CodeWindow::recordChange() {
     shown_ = std::move(now);
 }
 
-void CodeWindow::restore(std::vector<std::string> &from, std::vector<std::string> &to) {
+void CodeWindow::restore(std::vector<std::string>& from, std::vector<std::string>& to) {
     if (from.empty() || !loaded())
         return;
     std::string text = std::move(from.back());
@@ -228,23 +228,23 @@ void CodeWindow::RequestClose() {
 }
 
 void CodeWindow::OnResize() {
-    if (Control *c = find("txtCode"))
+    if (Control* c = find("txtCode"))
         c->move(0, 0, width(), height());
 }
 
 // ---- designers
 
-DesignerWindow::DesignerWindow(Ide &ide, DesignForm &form)
+DesignerWindow::DesignerWindow(Ide& ide, DesignForm& form)
     : IdeWindow(ide, "Designer_" + form.name(), form.caption(), "ThunderForm"), design_(form) {}
 
-void DesignerWindow::Select(const std::vector<std::string> &names) {
+void DesignerWindow::Select(const std::vector<std::string>& names) {
     selection_.clear();
-    for (const auto &n : names)
+    for (const auto& n : names)
         AddToSelection(n);
 }
 
-void DesignerWindow::AddToSelection(const std::string &name) {
-    for (const auto &n : selection_)
+void DesignerWindow::AddToSelection(const std::string& name) {
+    for (const auto& n : selection_)
         if (EqualsNoCase(n, name))
             return;
     selection_.push_back(name);
@@ -263,33 +263,33 @@ void DesignerWindow::ClearSelection() {
 
 // ---- project, toolbox, properties, debug
 
-ProjectWindow::ProjectWindow(Ide &ide) : IdeWindow(ide, "IDEProject", "Project", "PROJECT") {}
+ProjectWindow::ProjectWindow(Ide& ide) : IdeWindow(ide, "IDEProject", "Project", "PROJECT") {}
 
 void ProjectWindow::Declare() {
     add(Decl("lstFiles", ControlKind::ListBox, "", 0, 0, width(), height()));
     on("lstFiles", Event::DblClick,
-       [this](Control &c, EventArgs &) { ide_.OpenProjectItem(c.listIndex()); });
+       [this](Control& c, EventArgs&) { ide_.OpenProjectItem(c.listIndex()); });
     Refresh();
 }
 
 void ProjectWindow::Refresh() {
     if (!loaded())
         return;
-    Control &list = ctl("lstFiles");
+    Control& list = ctl("lstFiles");
     list.ClearItems();
-    for (const auto &item : ide_.ProjectItems())
+    for (const auto& item : ide_.ProjectItems())
         list.AddItem(item);
     setCaption("Project - " + ide_.ProjectTitle());
 }
 
-ToolboxWindow::ToolboxWindow(Ide &ide) : IdeWindow(ide, "IDEToolbox", "Toolbox", "ToolsPalette") {}
+ToolboxWindow::ToolboxWindow(Ide& ide) : IdeWindow(ide, "IDEToolbox", "Toolbox", "ToolsPalette") {}
 
 void ToolboxWindow::Declare() {
-    static const char *tools[] = {"Pointer",  "PictureBox",    "Label",    "TextBox",
+    static const char* tools[] = {"Pointer",  "PictureBox",    "Label",    "TextBox",
                                   "Frame",    "CommandButton", "CheckBox", "OptionButton",
                                   "ComboBox", "ListBox",       "Timer",    "Shape"};
     int i = 0;
-    for (const char *t : tools) {
+    for (const char* t : tools) {
         ControlDecl d =
             Decl("tool", ControlKind::CommandButton, t, (i % 2) * 420, (i / 2) * 420, 420, 420);
         d.index = i;
@@ -299,7 +299,7 @@ void ToolboxWindow::Declare() {
     }
 }
 
-PropertiesWindow::PropertiesWindow(Ide &ide)
+PropertiesWindow::PropertiesWindow(Ide& ide)
     : IdeWindow(ide, "IDEProperties", "Properties", "wndclass_pbrs") {}
 
 void PropertiesWindow::Declare() {
@@ -312,14 +312,14 @@ void PropertiesWindow::Refresh() {
         return;
     std::string title;
     std::vector<std::string> lines = ide_.PropertyLines(title);
-    Control &list = ctl("lstProperties");
+    Control& list = ctl("lstProperties");
     list.ClearItems();
-    for (const auto &l : lines)
+    for (const auto& l : lines)
         list.AddItem(l);
     setCaption(title.empty() ? "Properties" : "Properties - " + title);
 }
 
-DebugWindow::DebugWindow(Ide &ide) : IdeWindow(ide, "IDEDebug", "Debug Window", "OEBDebug") {}
+DebugWindow::DebugWindow(Ide& ide) : IdeWindow(ide, "IDEDebug", "Debug Window", "OEBDebug") {}
 
 void DebugWindow::Declare() {
     ControlDecl d = Decl("txtDebug", ControlKind::TextBox, "", 0, 0, width(), height());

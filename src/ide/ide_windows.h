@@ -15,12 +15,12 @@ class DesignForm;
 
 class IdeWindow : public Form {
   public:
-    IdeWindow(Ide &ide, std::string name, std::string caption, std::string className);
-    Ide &ide() const { return ide_; }
-    void OnKeys(const std::vector<KeyStroke> &strokes) override;
+    IdeWindow(Ide& ide, std::string name, std::string caption, std::string className);
+    Ide& ide() const { return ide_; }
+    void OnKeys(const std::vector<KeyStroke>& strokes) override;
 
   protected:
-    Ide &ide_;
+    Ide& ide_;
 };
 
 // The main window: menu bar, captioned "<project> - Microsoft Visual Basic [design]".
@@ -28,7 +28,7 @@ class MainWindow : public IdeWindow {
   public:
     // The height of the menu bar and the toolbar under it, in twips.
     static constexpr int kHeight = 1140;
-    explicit MainWindow(Ide &ide);
+    explicit MainWindow(Ide& ide);
     // Rebuilds the Add-Ins menu's entries from the add-in menu tree.
     void RebuildAddInMenus();
     void RequestClose() override;
@@ -40,14 +40,14 @@ class MainWindow : public IdeWindow {
 // One module's or one form's code: a text with a selection.
 class CodeWindow : public IdeWindow {
   public:
-    CodeWindow(Ide &ide, std::string moduleName, std::string caption);
-    const std::string &moduleName() const { return moduleName_; }
-    Control &editor() { return ctl("txtCode"); }
+    CodeWindow(Ide& ide, std::string moduleName, std::string caption);
+    const std::string& moduleName() const { return moduleName_; }
+    Control& editor() { return ctl("txtCode"); }
     std::string text() { return editor().text(); }
     // An edit the user can undo.
-    void setText(const std::string &text) { editor().setText(text); }
+    void setText(const std::string& text) { editor().setText(text); }
     // The module's code as it was read: nothing to undo.
-    void LoadText(const std::string &text);
+    void LoadText(const std::string& text);
     // Every change of the text is one step (typing one character after
     // another is one step), undone and redone with the changed text
     // selected.
@@ -64,7 +64,7 @@ class CodeWindow : public IdeWindow {
 
   private:
     void recordChange();
-    void restore(std::vector<std::string> &from, std::vector<std::string> &to);
+    void restore(std::vector<std::string>& from, std::vector<std::string>& to);
     std::string moduleName_;
     std::vector<std::string> undo_, redo_; // texts before each step / after each undone one
     std::string shown_;                    // the text after the last change
@@ -76,23 +76,23 @@ class CodeWindow : public IdeWindow {
 // its controls in the order the user picked them.
 class DesignerWindow : public IdeWindow {
   public:
-    DesignerWindow(Ide &ide, DesignForm &form);
-    DesignForm &design() const { return design_; }
+    DesignerWindow(Ide& ide, DesignForm& form);
+    DesignForm& design() const { return design_; }
     // Names of the selected controls, in selection order.
-    const std::vector<std::string> &selection() const { return selection_; }
-    void Select(const std::vector<std::string> &names);
-    void AddToSelection(const std::string &name);
+    const std::vector<std::string>& selection() const { return selection_; }
+    void Select(const std::vector<std::string>& names);
+    void AddToSelection(const std::string& name);
     void ClearSelection();
     void RequestClose() override;
 
   private:
-    DesignForm &design_;
+    DesignForm& design_;
     std::vector<std::string> selection_;
 };
 
 class ProjectWindow : public IdeWindow {
   public:
-    explicit ProjectWindow(Ide &ide);
+    explicit ProjectWindow(Ide& ide);
     void Refresh();
     void RequestClose() override { Unload(); }
 
@@ -102,7 +102,7 @@ class ProjectWindow : public IdeWindow {
 
 class ToolboxWindow : public IdeWindow {
   public:
-    explicit ToolboxWindow(Ide &ide);
+    explicit ToolboxWindow(Ide& ide);
     void RequestClose() override { Unload(); }
 
   protected:
@@ -111,7 +111,7 @@ class ToolboxWindow : public IdeWindow {
 
 class PropertiesWindow : public IdeWindow {
   public:
-    explicit PropertiesWindow(Ide &ide);
+    explicit PropertiesWindow(Ide& ide);
     // Shows the properties of the active designer's first selected control,
     // or of the form itself.
     void Refresh();
@@ -123,8 +123,8 @@ class PropertiesWindow : public IdeWindow {
 
 class DebugWindow : public IdeWindow {
   public:
-    explicit DebugWindow(Ide &ide);
-    Control &output() { return ctl("txtDebug"); }
+    explicit DebugWindow(Ide& ide);
+    Control& output() { return ctl("txtDebug"); }
     void RequestClose() override { Unload(); }
 
   protected:

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "text/control_key.h"
+
 namespace tk {
 class FileSystem;
 }
@@ -20,7 +22,7 @@ struct DesignControl {
     int index = -1;
     // How the designer and the host name one control: "Name", or
     // "Name(3)" for an element of a control array.
-    std::string key() const { return index < 0 ? name : name + "(" + std::to_string(index) + ")"; }
+    std::string key() const { return ControlKey(name, index); }
     std::string className; // "VB.CommandButton", "CommandButton" in old files
     std::string parent;    // the containing control's name; "" for the form
     int left = 0, top = 0, width = 0, height = 0;
@@ -37,19 +39,19 @@ class DesignForm {
     virtual int height() const = 0;
     // Every control but the form itself, in file order; menus included.
     virtual std::vector<DesignControl> controls() const = 0;
-    virtual bool hasControl(const std::string &name) const = 0;
+    virtual bool hasControl(const std::string& name) const = 0;
     // Property values as text without quotes ("1200", "Form1", "True");
     // raises error 438-style when the control has no such property.
     // A control is named by its key (see DesignControl); "" is the form.
-    virtual std::string property(const std::string &control, const std::string &name) const = 0;
-    virtual void setProperty(const std::string &control, const std::string &name,
-                             const std::string &value) = 0;
-    virtual std::string fontProperty(const std::string &control,
-                                     const std::string &member) const = 0;
-    virtual void setFontProperty(const std::string &control, const std::string &member,
-                                 const std::string &value) = 0;
+    virtual std::string property(const std::string& control, const std::string& name) const = 0;
+    virtual void setProperty(const std::string& control, const std::string& name,
+                             const std::string& value) = 0;
+    virtual std::string fontProperty(const std::string& control,
+                                     const std::string& member) const = 0;
+    virtual void setFontProperty(const std::string& control, const std::string& member,
+                                 const std::string& value) = 0;
     // Name = value lines for the properties window.
-    virtual std::vector<std::string> propertyLines(const std::string &control) const = 0;
+    virtual std::vector<std::string> propertyLines(const std::string& control) const = 0;
 };
 
 enum class ItemKind { Form, Module, Class, Other };
@@ -67,10 +69,10 @@ class Workspace {
     virtual std::string projectPath() const = 0;
     virtual std::string title() const = 0;
     virtual std::vector<ProjectItem> items() const = 0;
-    virtual std::string code(const std::string &name) const = 0;
-    virtual void setCode(const std::string &name, const std::string &text) = 0;
-    virtual DesignForm *form(const std::string &name) = 0;
-    virtual void saveForm(const std::string &name) = 0;
+    virtual std::string code(const std::string& name) const = 0;
+    virtual void setCode(const std::string& name, const std::string& text) = 0;
+    virtual DesignForm* form(const std::string& name) = 0;
+    virtual void saveForm(const std::string& name) = 0;
     virtual void saveAll() = 0;
     // Forms and modules whose text differs from what is on disk (never
     // saved ones included), in project order; whether the project file does.
@@ -78,17 +80,17 @@ class Workspace {
     virtual bool projectUnsaved() const = 0;
     // Writes one form or module; to `path` for one never saved, which then
     // lives there. Raises BasicError naming the file and the reason.
-    virtual void saveItem(const std::string &name, const std::string &path = {}) = 0;
+    virtual void saveItem(const std::string& name, const std::string& path = {}) = 0;
     virtual void saveProject() = 0;
     // Adds a form or module file; returns its name.
-    virtual std::string addFile(const std::string &path) = 0;
+    virtual std::string addFile(const std::string& path) = 0;
     // Problems met while loading (a form that stopped at some line, ...).
     virtual std::vector<std::string> warnings() const = 0;
 };
 
 // Opens a .vbp or .mak project; raises BasicError naming the file and reason.
-std::unique_ptr<Workspace> OpenWorkspace(FileSystem &files, const std::string &path);
+std::unique_ptr<Workspace> OpenWorkspace(FileSystem& files, const std::string& path);
 // A new, never-saved project with one empty form.
-std::unique_ptr<Workspace> NewWorkspace(FileSystem &files);
+std::unique_ptr<Workspace> NewWorkspace(FileSystem& files);
 
 } // namespace tk::ide

@@ -12,7 +12,8 @@ void CommonDialog::cancelled() {
 }
 
 void CommonDialog::setAction(int action) {
-    Dialogs &d = runtime_.dialogs();
+    action_ = action;
+    Dialogs& d = runtime_.dialogs();
     switch (action) {
     case cdl::ActionOpen:
     case cdl::ActionSave: {
@@ -59,7 +60,7 @@ void CommonDialog::setAction(int action) {
         return;
     }
     case cdl::ActionHelp:
-        d.ShowHelp(HelpFile, HelpCommand);
+        d.ShowHelp(HelpFile.empty() ? runtime_.appHelpFile() : HelpFile, HelpCommand);
         return;
     default:
         Raise(err::InvalidProcedureCall);

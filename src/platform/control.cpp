@@ -1,14 +1,19 @@
 #include "platform/control.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/basic_error.h"
+#include "platform/drives.h"
+#include "platform/file_system.h"
 #include "platform/form.h"
+#include "platform/path.h"
 #include "platform/runtime.h"
+#include "text/control_key.h"
 
 namespace tk {
 
-const char *KindName(ControlKind kind) {
+const char* KindName(ControlKind kind) {
     switch (kind) {
     case ControlKind::TextBox:
         return "TextBox";
@@ -79,7 +84,7 @@ ControlDecl Decl(std::string name, ControlKind kind, std::string caption, int le
     return d;
 }
 
-Control::Control(Form &form, const ControlDecl &d, Hwnd hwnd)
+Control::Control(Form& form, const ControlDecl& d, Hwnd hwnd)
     : form_(form), name_(d.name), kind_(d.kind), index_(d.index), hwnd_(hwnd), tag_(d.tag),
       shortcut_(d.shortcut), picture_(d.picture), left_(d.left), top_(d.top), width_(d.width),
       height_(d.height), enabled_(d.enabled), visible_(d.visible), multiLine_(d.multiLine),
@@ -90,24 +95,59 @@ Control::Control(Form &form, const ControlDecl &d, Hwnd hwnd)
         text_ = d.caption;
     else
         caption_ = d.caption;
+    refreshListing();
+}
+
+std::string Control::listedDirectory() const {
+    if (!path_.empty())
+        return form_.runtime().files().Resolve(path_);
+    std::error_code ec;
+    return std::filesystem::current_path(ec).string();
+}
+
+void Control::refreshListing() {
+    std::vector<std::string> names;
+    try {
+        switch (kind_) {
+        case ControlKind::DriveList:
+            names = FileSystemRoots();
+            break;
+        case ControlKind::DirList: {
+            std::string dir = listedDirectory();
+            for (const auto& sub : form_.runtime().files().ListDirectories(dir))
+                names.push_back(JoinPath(dir, sub));
+            break;
+        }
+        case ControlKind::FileList:
+            names = form_.runtime().files().List(listedDirectory(), pattern_);
+            break;
+        default:
+            return;
+        }
+    } catch (const BasicError&) {
+        // A directory that is gone lists nothing.
+    }
+    items_ = std::move(names);
+    selected_.assign(items_.size(), false);
+    listIndex_ = -1;
 }
 
 std::string Control::displayName() const {
-    return index_ < 0 ? name_ : name_ + "(" + std::to_string(index_) + ")";
+    return ControlKey(name_, index_);
 }
 
 void Control::changed() {
     form_.ControlChanged(*this);
 }
 
-void Control::setContainer(Control *c) {
+void Control::setContainer(Control* c) {
     if (c == container_)
         return;
     container_ = c;
     changed();
 }
 
-void Control::setCaption(const std::string &v) {
+void Control::setCaption(const std::string& v) {
     if (v == caption_)
         return;
     caption_ = v;
@@ -118,7 +158,7 @@ void Control::setCaption(const std::string &v) {
 
 void Control::fitToCaption() {
     TextExtent e = form_.runtime().screen().MeasureText(caption_, font_);
-    const Desktop &d = form_.desktop();
+    const Desktop& d = form_.desktop();
     width_ = e.width * d.twipsPerPixelX();
     height_ = e.height * d.twipsPerPixelY();
 }
@@ -141,7 +181,7 @@ void Control::setDefault(bool v) {
         return;
     // Only one button of a form is the default.
     if (v)
-        for (const auto &c : form_.controls())
+        for (const auto& c : form_.controls())
             if (c.get() != this && c->isDefault_) {
                 c->isDefault_ = false;
                 c->changed();
@@ -154,7 +194,7 @@ void Control::setCancel(bool v) {
     if (v == cancel_)
         return;
     if (v)
-        for (const auto &c : form_.controls())
+        for (const auto& c : form_.controls())
             if (c.get() != this && c->cancel_) {
                 c->cancel_ = false;
                 c->changed();
@@ -163,7 +203,7 @@ void Control::setCancel(bool v) {
     changed();
 }
 
-void Control::setText(const std::string &v) {
+void Control::setText(const std::string& v) {
     if (v == text_)
         return;
     text_ = v;
@@ -203,7 +243,7 @@ void Control::setValue(int v) {
             return;
         value_ = v;
         if (v) {
-            for (auto &other : form_.controls())
+            for (auto& other : form_.controls())
                 if (other.get() != this && other->kind_ == ControlKind::OptionButton &&
                     other->container_ == container_ && other->value_) {
                     other->value_ = 0;
@@ -243,7 +283,7 @@ std::string Control::selText() const {
     return text_.substr(static_cast<std::size_t>(selStart_), static_cast<std::size_t>(selLength_));
 }
 
-void Control::setSelText(const std::string &v) {
+void Control::setSelText(const std::string& v) {
     std::string t = text_;
     t.replace(static_cast<std::size_t>(selStart_), static_cast<std::size_t>(selLength_), v);
     int caret = selStart_ + static_cast<int>(v.size());
@@ -253,7 +293,7 @@ void Control::setSelText(const std::string &v) {
     changed();
 }
 
-void Control::AddItem(const std::string &item, int at) {
+void Control::AddItem(const std::string& item, int at) {
     if (at < 0 || at > static_cast<int>(items_.size()))
         at = static_cast<int>(items_.size());
     items_.insert(items_.begin() + at, item);
@@ -331,21 +371,23 @@ void Control::setTimerEnabled(bool v) {
     setInterval(interval_);
 }
 
-void Control::setPicture(const std::string &v) {
+void Control::setPicture(const std::string& v) {
     picture_ = v;
     changed();
 }
 
-void Control::setPath(const std::string &v) {
+void Control::setPath(const std::string& v) {
     if (v == path_)
         return;
     path_ = v;
+    refreshListing();
     changed();
     form_.Fire(*this, Event::Change);
 }
 
-void Control::setPattern(const std::string &v) {
+void Control::setPattern(const std::string& v) {
     pattern_ = v;
+    refreshListing();
     changed();
 }
 

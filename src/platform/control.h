@@ -33,7 +33,7 @@ enum class ControlKind {
     Menu
 };
 
-const char *KindName(ControlKind kind);
+const char* KindName(ControlKind kind);
 // Labels, images, timers, common dialogs and menus have no window handle.
 bool KindHasWindow(ControlKind kind);
 // Frames, panels and picture boxes hold other controls.
@@ -90,23 +90,23 @@ ControlDecl Decl(std::string name, ControlKind kind, std::string caption = {}, i
 
 class Control {
   public:
-    Control(Form &form, const ControlDecl &decl, Hwnd hwnd);
+    Control(Form& form, const ControlDecl& decl, Hwnd hwnd);
 
-    Form &form() const { return form_; }
-    const std::string &name() const { return name_; }
+    Form& form() const { return form_; }
+    const std::string& name() const { return name_; }
     ControlKind kind() const { return kind_; }
     int index() const { return index_; }
     Hwnd hwnd() const { return hwnd_; }
-    Control *container() const { return container_; }
-    void setContainer(Control *c);
+    Control* container() const { return container_; }
+    void setContainer(Control* c);
     // "name" or "name(index)".
     std::string displayName() const;
 
-    const std::string &caption() const { return caption_; }
-    void setCaption(const std::string &v);
+    const std::string& caption() const { return caption_; }
+    void setCaption(const std::string& v);
     // Text boxes, combo boxes; for a list box the selected item.
-    const std::string &text() const { return text_; }
-    void setText(const std::string &v); // raises Change when it differs
+    const std::string& text() const { return text_; }
+    void setText(const std::string& v); // raises Change when it differs
 
     int left() const { return left_; }
     int top() const { return top_; }
@@ -114,8 +114,8 @@ class Control {
     int height() const { return height_; }
     void move(int left, int top, int width, int height);
 
-    const std::string &tag() const { return tag_; }
-    void setTag(const std::string &v) { tag_ = v; }
+    const std::string& tag() const { return tag_; }
+    void setTag(const std::string& v) { tag_ = v; }
     bool enabled() const { return enabled_; }
     void setEnabled(bool v);
     bool visible() const { return visible_; }
@@ -127,7 +127,7 @@ class Control {
     void setValue(int v);
 
     // Menus.
-    const std::string &shortcut() const { return shortcut_; }
+    const std::string& shortcut() const { return shortcut_; }
     bool checked() const { return checked_; }
     void setChecked(bool v);
 
@@ -137,11 +137,11 @@ class Control {
     int selLength() const { return selLength_; }
     void setSelection(int start, int length);
     std::string selText() const;
-    void setSelText(const std::string &v);
+    void setSelText(const std::string& v);
 
     // List and combo boxes.
-    const std::vector<std::string> &items() const { return items_; }
-    void AddItem(const std::string &item, int at = -1);
+    const std::vector<std::string>& items() const { return items_; }
+    void AddItem(const std::string& item, int at = -1);
     void RemoveItem(int at);
     void ClearItems();
     int listIndex() const { return listIndex_; }
@@ -156,16 +156,22 @@ class Control {
     bool timerEnabled() const { return timerEnabled_; }
     void setTimerEnabled(bool v);
 
-    const std::string &picture() const { return picture_; }
-    void setPicture(const std::string &v);
+    const std::string& picture() const { return picture_; }
+    void setPicture(const std::string& v);
 
-    // Drive, directory and file lists.
-    const std::string &path() const { return path_; }
-    void setPath(const std::string &v);
-    const std::string &pattern() const { return pattern_; }
-    void setPattern(const std::string &v);
+    // Drive, directory and file lists. Their items follow the file system:
+    // a drive list the roots and mount points, a directory list the
+    // subdirectories of its path (as full paths), a file list the names in
+    // its path that match its pattern. An empty path is the current
+    // directory. Setting the path raises Change.
+    const std::string& path() const { return path_; }
+    void setPath(const std::string& v);
+    const std::string& pattern() const { return pattern_; }
+    void setPattern(const std::string& v);
+    // Lists the file system again (Refresh).
+    void refreshListing();
 
-    FontChoice &font() { return font_; }
+    FontChoice& font() { return font_; }
     // Takes a font change into account (an auto-sized label grows with it).
     void fontChanged();
 
@@ -183,12 +189,13 @@ class Control {
   private:
     void changed();
     void fitToCaption();
-    Form &form_;
+    std::string listedDirectory() const;
+    Form& form_;
     std::string name_;
     ControlKind kind_;
     int index_;
     Hwnd hwnd_;
-    Control *container_ = nullptr;
+    Control* container_ = nullptr;
     std::string caption_, text_, tag_, shortcut_, picture_, path_, pattern_ = "*.*";
     int left_, top_, width_, height_;
     bool enabled_, visible_, checked_ = false, multiLine_, multiSelect_;

@@ -8,16 +8,19 @@ namespace {
 
 int UsualError(FaultKind kind) {
     switch (kind) {
-    case FaultKind::Write: return err::DiskFull;
-    case FaultKind::Flush: return err::DeviceIOError;
-    default: return err::PathFileAccessError;
+    case FaultKind::Write:
+        return err::DiskFull;
+    case FaultKind::Flush:
+        return err::DeviceIOError;
+    default:
+        return err::PathFileAccessError;
     }
 }
 
 } // namespace
 
 class FaultyFileSystem::Handle : public FileHandle {
-public:
+  public:
     Handle(std::unique_ptr<FileHandle> inner, FaultyFileSystem& owner)
         : inner_(std::move(inner)), owner_(owner) {}
 
@@ -33,7 +36,7 @@ public:
     void Close() override { inner_->Close(); }
     std::uint64_t Size() override { return inner_->Size(); }
 
-private:
+  private:
     std::unique_ptr<FileHandle> inner_;
     FaultyFileSystem& owner_;
 };
@@ -46,15 +49,18 @@ void FaultyFileSystem::FailAt(FaultKind kind, int nth, FaultRepeat repeat, int e
 }
 
 void FaultyFileSystem::ClearFaults() {
-    for (Slot& s : slots_) s.failAt = 0;
+    for (Slot& s : slots_)
+        s.failAt = 0;
 }
 
 void FaultyFileSystem::Check(FaultKind kind) {
     Slot& s = slot(kind);
     ++s.seen;
-    if (s.failAt == 0) return;
+    if (s.failAt == 0)
+        return;
     bool hit = s.repeat == FaultRepeat::Once ? s.seen == s.failAt : s.seen >= s.failAt;
-    if (!hit) return;
+    if (!hit)
+        return;
     ++failures_;
     Raise(s.error);
 }

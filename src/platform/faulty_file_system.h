@@ -11,26 +11,27 @@
 namespace tk {
 
 enum class FaultKind {
-    Open,    // opening a file, in any mode
-    Write,   // one Write on an open file
-    Flush,   // one Flush on an open file
-    Rename,  // Rename and RenameOver
-    Delete,  // Kill
-    Copy,    // FileCopy
+    Open,   // opening a file, in any mode
+    Write,  // one Write on an open file
+    Flush,  // one Flush on an open file
+    Rename, // Rename and RenameOver
+    Delete, // Kill
+    Copy,   // FileCopy
 };
 inline constexpr int kFaultKinds = 6;
 
 enum class FaultRepeat { Once, FromThenOn };
 
 class FaultyFileSystem : public FileSystem {
-public:
+  public:
     explicit FaultyFileSystem(FileSystem& inner) : inner_(inner) {}
 
     // Fails the nth (from 1) operation of `kind` counted from now. The
     // error number defaults to the usual one for the kind: 75 for open,
     // rename, delete and copy, 61 for write, 57 for flush. One fault per
     // kind; a new call replaces the old one.
-    void FailAt(FaultKind kind, int nth, FaultRepeat repeat = FaultRepeat::Once, int errorNumber = 0);
+    void FailAt(FaultKind kind, int nth, FaultRepeat repeat = FaultRepeat::Once,
+                int errorNumber = 0);
     void ClearFaults();
 
     // Operations of the kind seen so far (failed ones included), and how
@@ -42,7 +43,9 @@ public:
     std::unique_ptr<FileHandle> Open(const std::string& path, OpenMode mode) override;
     bool Exists(const std::string& path) override { return inner_.Exists(path); }
     bool IsDirectory(const std::string& path) override { return inner_.IsDirectory(path); }
-    bool SameFile(const std::string& a, const std::string& b) override { return inner_.SameFile(a, b); }
+    bool SameFile(const std::string& a, const std::string& b) override {
+        return inner_.SameFile(a, b);
+    }
     void Kill(const std::string& path) override;
     void FileCopy(const std::string& from, const std::string& to) override;
     void Rename(const std::string& from, const std::string& to) override;
@@ -50,7 +53,8 @@ public:
     void CopyPermissions(const std::string& from, const std::string& to) override {
         inner_.CopyPermissions(from, to);
     }
-    std::vector<std::string> List(const std::string& directory, const std::string& pattern) override {
+    std::vector<std::string> List(const std::string& directory,
+                                  const std::string& pattern) override {
         return inner_.List(directory, pattern);
     }
     std::vector<std::string> ListDirectories(const std::string& directory) override {
@@ -58,13 +62,13 @@ public:
     }
     void MakeDirectories(const std::string& path) override { inner_.MakeDirectories(path); }
 
-private:
-    class Handle;  // the open files it hands out, which count writes and flushes
+  private:
+    class Handle; // the open files it hands out, which count writes and flushes
     void Check(FaultKind kind);
 
     struct Slot {
         int seen = 0;
-        int failAt = 0;  // 0: no fault armed
+        int failAt = 0; // 0: no fault armed
         FaultRepeat repeat = FaultRepeat::Once;
         int error = 0;
     };

@@ -15,13 +15,15 @@ std::string FileSystem::ReadAll(const std::string& path) {
             // Usually the end: probe before growing, which would copy it all.
             char probe[4096];
             std::size_t n = file->Read(probe, sizeof probe);
-            if (n == 0) break;
+            if (n == 0)
+                break;
             bytes.append(probe, n);
             got += n;
             continue;
         }
         std::size_t n = file->Read(bytes.data() + got, bytes.size() - got);
-        if (n == 0) break;
+        if (n == 0)
+            break;
         got += n;
     }
     bytes.resize(got);
@@ -45,8 +47,10 @@ void FileSystem::SafeReplace(const std::string& path, const std::string& tempPat
                              std::string_view bytes) {
     std::string target = Resolve(path);
     std::string temp = Resolve(tempPath);
-    if (target == temp) Raise(err::InvalidProcedureCall, "The temporary file is the file itself: " + path);
-    if (IsDirectory(target)) Raise(err::PathFileAccessError);
+    if (target == temp)
+        Raise(err::InvalidProcedureCall, "The temporary file is the file itself: " + path);
+    if (IsDirectory(target))
+        Raise(err::PathFileAccessError);
     bool existed = Exists(target);
 
     auto file = Open(temp, OpenMode::Truncate);
@@ -55,7 +59,8 @@ void FileSystem::SafeReplace(const std::string& path, const std::string& tempPat
         file->Flush();
         file->Close();
         file.reset();
-        if (existed) CopyPermissions(target, temp);
+        if (existed)
+            CopyPermissions(target, temp);
         RenameOver(temp, target);
     } catch (...) {
         file.reset();

@@ -21,7 +21,7 @@ namespace tk {
 
 // One open file. Dropping a handle without Close closes it quietly.
 class FileHandle {
-public:
+  public:
     virtual ~FileHandle() = default;
     // Up to `size` bytes at the current position; 0 at the end.
     virtual std::size_t Read(char* buffer, std::size_t size) = 0;
@@ -34,13 +34,13 @@ public:
 };
 
 enum class OpenMode {
-    Read,      // must exist
-    Truncate,  // created or emptied
-    Append,    // created, or written at its end
+    Read,     // must exist
+    Truncate, // created or emptied
+    Append,   // created, or written at its end
 };
 
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
 
     // --- primitives
@@ -53,7 +53,7 @@ public:
 
     virtual std::unique_ptr<FileHandle> Open(const std::string& path, OpenMode mode) = 0;
 
-    virtual bool Exists(const std::string& path) = 0;  // a file or a directory
+    virtual bool Exists(const std::string& path) = 0; // a file or a directory
     virtual bool IsDirectory(const std::string& path) = 0;
 
     // Deletes a file (53 when missing, 75 for a directory).

@@ -7,23 +7,23 @@
 
 namespace tk {
 
-Form::Form(Runtime &runtime, std::string name, std::string caption, std::string className)
+Form::Form(Runtime& runtime, std::string name, std::string caption, std::string className)
     : Window(runtime.desktop(), std::move(className), caption), runtime_(runtime),
       name_(std::move(name)), designCaption_(std::move(caption)) {}
 
 Form::~Form() {
     if (loaded_) {
-        for (auto &c : controls_)
+        for (auto& c : controls_)
             if (c->kind() == ControlKind::Timer)
                 runtime_.loop().DisarmTimer(*c);
         runtime_.formUnloaded(*this);
     }
 }
 
-Control &Form::add(const ControlDecl &decl) {
+Control& Form::add(const ControlDecl& decl) {
     Hwnd h = KindHasWindow(decl.kind) ? desktop().NewHandle() : 0;
     controls_.push_back(std::make_unique<Control>(*this, decl, h));
-    Control &c = *controls_.back();
+    Control& c = *controls_.back();
     if (!decl.container.empty())
         c.setContainer(find(decl.container));
     if (loaded_ && !inLoad_)
@@ -31,14 +31,14 @@ Control &Form::add(const ControlDecl &decl) {
     return c;
 }
 
-void Form::remove(Control &control) {
+void Form::remove(Control& control) {
     if (control.kind() == ControlKind::Timer)
         runtime_.loop().DisarmTimer(control);
-    for (auto &c : controls_)
+    for (auto& c : controls_)
         if (c->container() == &control)
             c->setContainer(nullptr);
     std::erase_if(controls_,
-                  [&](const std::unique_ptr<Control> &c) { return c.get() == &control; });
+                  [&](const std::unique_ptr<Control>& c) { return c.get() == &control; });
     if (loaded_)
         runtime_.controlsChanged(*this);
 }
@@ -54,7 +54,7 @@ void Form::Load() {
     Declare();
     openWindow();
     runtime_.formLoaded(*this);
-    for (auto &c : controls_)
+    for (auto& c : controls_)
         if (c->kind() == ControlKind::Timer && c->interval() > 0)
             c->setInterval(c->interval());
     OnLoad();
@@ -80,7 +80,7 @@ void Form::Hide() {
         return;
     setVisibleFlag(false);
     if (desktop().active() == this) {
-        for (Window *w : desktop().windows())
+        for (Window* w : desktop().windows())
             if (w != this && w->visible()) {
                 desktop().Activate(*w);
                 break;
@@ -98,7 +98,7 @@ bool Form::Unload(UnloadMode mode) {
     OnUnload(cancel);
     if (cancel)
         return false;
-    for (auto &c : controls_)
+    for (auto& c : controls_)
         if (c->kind() == ControlKind::Timer)
             runtime_.loop().DisarmTimer(*c);
     loaded_ = false;
@@ -107,38 +107,38 @@ bool Form::Unload(UnloadMode mode) {
     return true;
 }
 
-Control *Form::find(const std::string &name, int index) const {
-    for (auto &c : controls_)
+Control* Form::find(const std::string& name, int index) const {
+    for (auto& c : controls_)
         if (EqualsNoCase(c->name(), name) && (index < 0 || c->index() == index))
             return c.get();
     return nullptr;
 }
 
-Control &Form::ctl(const std::string &name, int index) const {
-    Control *c = find(name, index);
+Control& Form::ctl(const std::string& name, int index) const {
+    Control* c = find(name, index);
     if (!c)
         throw BasicError(730, "Control '" + name + "' not found on " + name_);
     return *c;
 }
 
-Control *Form::findByHwnd(Hwnd hwnd) const {
+Control* Form::findByHwnd(Hwnd hwnd) const {
     if (hwnd == 0)
         return nullptr;
-    for (auto &c : controls_)
+    for (auto& c : controls_)
         if (c->hwnd() == hwnd)
             return c.get();
     return nullptr;
 }
 
 Hwnd Form::ControlHwndAt(Point p) const {
-    const Desktop &d = desktop();
+    const Desktop& d = desktop();
     for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
-        const Control &c = **it;
+        const Control& c = **it;
         if (c.hwnd() == 0)
             continue;
         int left = this->left() + c.left(), top = this->top() + c.top();
         bool shown = c.visible();
-        for (const Control *box = c.container(); box; box = box->container()) {
+        for (const Control* box = c.container(); box; box = box->container()) {
             left += box->left();
             top += box->top();
             shown = shown && box->visible();
@@ -153,26 +153,26 @@ Hwnd Form::ControlHwndAt(Point p) const {
     return 0;
 }
 
-void Form::on(const std::string &controlName, Event event, Handler handler) {
+void Form::on(const std::string& controlName, Event event, Handler handler) {
     handlers_[{LCase(controlName), event}] = std::move(handler);
 }
 
-void Form::Fire(Control &control, Event event, EventArgs &args) {
+void Form::Fire(Control& control, Event event, EventArgs& args) {
     OnEvent(control, event, args);
 }
 
-void Form::Fire(Control &control, Event event) {
+void Form::Fire(Control& control, Event event) {
     EventArgs args;
     OnEvent(control, event, args);
 }
 
-void Form::OnEvent(Control &control, Event event, EventArgs &args) {
+void Form::OnEvent(Control& control, Event event, EventArgs& args) {
     auto it = handlers_.find({LCase(control.name()), event});
     if (it != handlers_.end())
         it->second(control, args);
 }
 
-void Form::UserClick(Control &control) {
+void Form::UserClick(Control& control) {
     if (!control.enabled() || !control.visible())
         return;
     switch (control.kind()) {
@@ -191,13 +191,13 @@ void Form::UserClick(Control &control) {
     }
 }
 
-void Form::UserType(Control &control, const std::string &text) {
+void Form::UserType(Control& control, const std::string& text) {
     if (!control.enabled())
         return;
     control.setText(text);
 }
 
-void Form::UserChoose(Control &control, int index) {
+void Form::UserChoose(Control& control, int index) {
     if (!control.enabled())
         return;
     if (control.multiSelect()) {
@@ -208,7 +208,7 @@ void Form::UserChoose(Control &control, int index) {
     control.setListIndex(index);
 }
 
-void Form::UserDblClick(Control &control) {
+void Form::UserDblClick(Control& control) {
     if (control.enabled() && control.visible())
         Fire(control, Event::DblClick);
 }
@@ -220,13 +220,13 @@ void Form::UserClose() {
 bool Form::UserKey(int keyAscii) {
     if (keyAscii != 13 && keyAscii != 27)
         return false;
-    for (const auto &c : controls_) {
+    for (const auto& c : controls_) {
         if (c->kind() != ControlKind::CommandButton)
             continue;
         if (!(keyAscii == 13 ? c->isDefault() : c->cancel()))
             continue;
         bool shown = c->visible() && c->enabled();
-        for (const Control *box = c->container(); box && shown; box = box->container())
+        for (const Control* box = c->container(); box && shown; box = box->container())
             shown = box->visible() && box->enabled();
         if (!shown)
             return false;
@@ -236,20 +236,54 @@ bool Form::UserKey(int keyAscii) {
     return false;
 }
 
-void Form::OnKeys(const std::vector<KeyStroke> &strokes) {
-    for (const KeyStroke &k : strokes) {
+void Form::OnKeys(const std::vector<KeyStroke>& strokes) {
+    for (const KeyStroke& stroke : strokes) {
         if (!loaded_)
             return;
-        if (k.modifiers != 0)
-            continue;
-        if (k.named == NamedKey::Enter)
+        if (Control* menu = MenuForShortcut(stroke))
+            Fire(*menu, Event::Click);
+        else if (stroke.modifiers == 0 && stroke.named == NamedKey::Enter)
             UserKey(13);
-        if (k.named == NamedKey::Escape)
+        else if (stroke.modifiers == 0 && stroke.named == NamedKey::Escape)
             UserKey(27);
     }
 }
 
-void Form::ControlChanged(Control &control) {
+Control* Form::MenuForShortcut(const KeyStroke& stroke) const {
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    for (const auto& c : controls_) {
+        if (c->kind() != ControlKind::Menu || c->shortcut().empty())
+            continue;
+        bool usable = true;
+        for (const Control* m = c.get(); m; m = m->container())
+            usable = usable && m->enabled() && m->visible();
+        if (!usable)
+            continue;
+        std::vector<KeyStroke> keys;
+        try {
+            keys = ParseKeys(c->shortcut());
+        } catch (const BasicError&) {
+            continue;
+        }
+        if (keys.size() == 1 && keys[0].named == stroke.named &&
+            keys[0].modifiers == stroke.modifiers && upper(keys[0].ch) == upper(stroke.ch))
+            return c.get();
+    }
+    return nullptr;
+}
+
+void Form::attachDialog(const std::string& controlName, CommonDialog& dialog) {
+    dialogs_[controlName] = &dialog;
+}
+
+CommonDialog* Form::commonDialog(const std::string& controlName) const {
+    for (const auto& [name, dialog] : dialogs_)
+        if (EqualsNoCase(name, controlName))
+            return dialog;
+    return nullptr;
+}
+
+void Form::ControlChanged(Control& control) {
     if (loaded_)
         runtime_.controlChanged(control);
 }

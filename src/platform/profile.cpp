@@ -2,19 +2,23 @@
 
 #include <optional>
 
-#include "text/strings.h"
 #include "platform/basic_error.h"
 #include "platform/basic_files.h"
+#include "text/strings.h"
 
 namespace tk {
 
 namespace {
 
-bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
+bool IsBlankChar(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && IsBlankChar(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlankChar(s.back())) s.remove_suffix(1);
+    while (!s.empty() && IsBlankChar(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlankChar(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -33,7 +37,8 @@ IniLine Classify(std::string_view text, LineSpan span) {
     std::string_view body = text.substr(span.begin, span.end - span.begin);
     std::string_view trimmed = TrimBlanks(body);
     line.blank = trimmed.empty();
-    if (trimmed.empty() || trimmed.front() == ';') return line;
+    if (trimmed.empty() || trimmed.front() == ';')
+        return line;
     if (trimmed.front() == '[') {
         std::string_view inside = trimmed.substr(1);
         std::size_t close = inside.find(']');
@@ -42,11 +47,13 @@ IniLine Classify(std::string_view text, LineSpan span) {
         return line;
     }
     std::size_t eq = body.find('=');
-    if (eq == std::string_view::npos) return line;
+    if (eq == std::string_view::npos)
+        return line;
     line.kind = IniLine::Key;
     line.name = TrimBlanks(body.substr(0, eq));
     std::size_t v = eq + 1;
-    while (v < body.size() && IsBlankChar(body[v])) ++v;
+    while (v < body.size() && IsBlankChar(body[v]))
+        ++v;
     line.valueAt = span.begin + v;
     return line;
 }
@@ -69,7 +76,8 @@ Found Find(std::string_view text, std::string_view section, std::string_view key
         IniLine line = Classify(text, LineAt(text, pos));
         pos = line.span.next;
         if (line.kind == IniLine::Section) {
-            if (inSection) break;  // only the first section of that name counts
+            if (inSection)
+                break; // only the first section of that name counts
             if (EqualsNoCase(line.name, section)) {
                 inSection = true;
                 found.section = line;
@@ -77,8 +85,10 @@ Found Find(std::string_view text, std::string_view section, std::string_view key
             }
             continue;
         }
-        if (!inSection) continue;
-        if (!line.blank) found.lastOfSection = line.span;
+        if (!inSection)
+            continue;
+        if (!line.blank)
+            found.lastOfSection = line.span;
         if (line.kind == IniLine::Key && EqualsNoCase(line.name, key)) {
             found.key = line;
             break;
@@ -87,7 +97,9 @@ Found Find(std::string_view text, std::string_view section, std::string_view key
     return found;
 }
 
-bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+bool HasLineBreak(std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
 
 } // namespace
 
@@ -99,24 +111,27 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
         std::string text = files.ReadAll(fileName);
         Found found = Find(text, section, key);
         if (found.key) {
-            std::string_view line(text.data() + found.key->valueAt, found.key->span.end - found.key->valueAt);
+            std::string_view line(text.data() + found.key->valueAt,
+                                  found.key->span.end - found.key->valueAt);
             value = std::string(TrimBlanks(line));
         }
     } catch (const BasicError&) {
         // An unreadable file reads as one without the key.
     }
     std::size_t room = bufferSize > 0 ? static_cast<std::size_t>(bufferSize - 1) : 0;
-    if (value.size() > room) value.resize(room);
+    if (value.size() > room)
+        value.resize(room);
     return value;
 }
 
-void WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
-                               const std::string& fileName, FileSystem& files) {
+void WritePrivateProfileString(std::string_view section, std::string_view key,
+                               std::string_view value, const std::string& fileName,
+                               FileSystem& files) {
     std::string_view s = TrimBlanks(section);
     std::string_view k = TrimBlanks(key);
-    if (s.empty() || k.empty() || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
-        s.find(']') != std::string_view::npos || k.find('=') != std::string_view::npos || k.front() == '[' ||
-        k.front() == ';')
+    if (s.empty() || k.empty() || HasLineBreak(section) || HasLineBreak(key) ||
+        HasLineBreak(value) || s.find(']') != std::string_view::npos ||
+        k.find('=') != std::string_view::npos || k.front() == '[' || k.front() == ';')
         Raise(err::InvalidProcedureCall);
     std::string_view v = TrimBlanks(value);
 
@@ -124,7 +139,8 @@ void WritePrivateProfileString(std::string_view section, std::string_view key, s
     try {
         text = files.ReadAll(fileName);
     } catch (const BasicError& e) {
-        if (e.number() != err::FileNotFound) throw;
+        if (e.number() != err::FileNotFound)
+            throw;
     }
 
     Found found = Find(text, s, k);
@@ -140,20 +156,24 @@ void WritePrivateProfileString(std::string_view section, std::string_view key, s
         if (found.section) {
             const LineSpan& last = found.lastOfSection;
             out.append(text, 0, last.next);
-            if (!last.ended) out.append("\r\n");
+            if (!last.ended)
+                out.append("\r\n");
             out.append(entry);
             out.append(text, last.next);
         } else {
             out = text;
             if (!out.empty()) {
                 SplitText lines = SplitLines(text);
-                if (!lines.lastLineEnded) out.append("\r\n");
-                if (!TrimBlanks(lines.lines.back()).empty()) out.append("\r\n");
+                if (!lines.lastLineEnded)
+                    out.append("\r\n");
+                if (!TrimBlanks(lines.lines.back()).empty())
+                    out.append("\r\n");
             }
             out.append("[").append(s).append("]\r\n").append(entry);
         }
     }
-    if (out == text && !text.empty()) return;
+    if (out == text && !text.empty())
+        return;
     std::string target = files.Resolve(fileName);
     files.SafeReplace(target, target + ".tk~", out);
 }

@@ -26,7 +26,8 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 // name or value that would not read back as written (a line break, an
 // empty name, "]" in a section, "=" in a key, a key starting "[" or ";"),
 // and the file system's errors.
-void WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
-                               const std::string& fileName, FileSystem& files);
+void WritePrivateProfileString(std::string_view section, std::string_view key,
+                               std::string_view value, const std::string& fileName,
+                               FileSystem& files);
 
 } // namespace tk

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "text/strings.h"
 #include "platform/basic_error.h"
 #include "platform/path.h"
+#include "text/strings.h"
 
 namespace tk {
 
@@ -37,9 +37,11 @@ int MissingNumber(const std::string& path) {
 
 [[noreturn]] void RaiseErrno(int e, const std::string& path) {
     switch (e) {
-    case ENOENT: Raise(MissingNumber(path));
+    case ENOENT:
+        Raise(MissingNumber(path));
     case ENOTDIR:
-    case ELOOP: Raise(err::PathNotFound);
+    case ELOOP:
+        Raise(err::PathNotFound);
     case EACCES:
     case EPERM:
     case EROFS:
@@ -47,15 +49,21 @@ int MissingNumber(const std::string& path) {
     case ETXTBSY:
     case EBUSY:
     case EXDEV:
-    case ENOTEMPTY: Raise(err::PathFileAccessError);
-    case EEXIST: Raise(err::FileAlreadyExists);
+    case ENOTEMPTY:
+        Raise(err::PathFileAccessError);
+    case EEXIST:
+        Raise(err::FileAlreadyExists);
     case ENOSPC:
-    case EDQUOT: Raise(err::DiskFull);
+    case EDQUOT:
+        Raise(err::DiskFull);
     case EMFILE:
-    case ENFILE: Raise(err::TooManyFiles);
+    case ENFILE:
+        Raise(err::TooManyFiles);
     case ENAMETOOLONG:
-    case EINVAL: Raise(err::BadFileNameOrNumber);
-    default: Raise(err::DeviceIOError);
+    case EINVAL:
+        Raise(err::BadFileNameOrNumber);
+    default:
+        Raise(err::DeviceIOError);
     }
 }
 
@@ -63,7 +71,8 @@ void WriteFully(int fd, const char* data, std::size_t size, const std::string& p
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             RaiseErrno(errno, path);
         }
         data += n;
@@ -72,10 +81,11 @@ void WriteFully(int fd, const char* data, std::size_t size, const std::string& p
 }
 
 class RealFileHandle : public FileHandle {
-public:
+  public:
     RealFileHandle(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
     ~RealFileHandle() override {
-        if (fd_ < 0) return;
+        if (fd_ < 0)
+            return;
         try {
             Push();
         } catch (const std::exception&) {
@@ -87,13 +97,16 @@ public:
     std::size_t Read(char* buffer, std::size_t size) override {
         while (true) {
             ssize_t n = ::read(fd_, buffer, size);
-            if (n >= 0) return static_cast<std::size_t>(n);
-            if (errno != EINTR) RaiseErrno(errno, path_);
+            if (n >= 0)
+                return static_cast<std::size_t>(n);
+            if (errno != EINTR)
+                RaiseErrno(errno, path_);
         }
     }
 
     void Write(std::string_view bytes) override {
-        if (pending_.size() + bytes.size() > kBuffer) Push();
+        if (pending_.size() + bytes.size() > kBuffer)
+            Push();
         if (bytes.size() >= kBuffer) {
             WriteFully(fd_, bytes.data(), bytes.size(), path_);
         } else {
@@ -103,11 +116,13 @@ public:
 
     void Flush() override {
         Push();
-        if (::fsync(fd_) != 0) RaiseErrno(errno, path_);
+        if (::fsync(fd_) != 0)
+            RaiseErrno(errno, path_);
     }
 
     void Close() override {
-        if (fd_ < 0) return;
+        if (fd_ < 0)
+            return;
         int fd = fd_;
         fd_ = -1;
         try {
@@ -116,21 +131,24 @@ public:
             ::close(fd);
             throw;
         }
-        if (::close(fd) != 0 && errno != EINTR) RaiseErrno(errno, path_);
+        if (::close(fd) != 0 && errno != EINTR)
+            RaiseErrno(errno, path_);
     }
 
     std::uint64_t Size() override {
         struct stat st;
-        if (::fstat(fd_, &st) != 0) RaiseErrno(errno, path_);
+        if (::fstat(fd_, &st) != 0)
+            RaiseErrno(errno, path_);
         return static_cast<std::uint64_t>(st.st_size) + pending_.size();
     }
 
-private:
+  private:
     static constexpr std::size_t kBuffer = 64 * 1024;
 
     void Push() { Push(fd_); }
     void Push(int fd) {
-        if (pending_.empty()) return;
+        if (pending_.empty())
+            return;
         std::string out;
         out.swap(pending_);
         WriteFully(fd, out.data(), out.size(), path_);
@@ -146,11 +164,13 @@ private:
 // does not depend on the order the directory lists them.
 std::string FindNoCase(const std::string& directory, const std::string& name) {
     DIR* dir = ::opendir(directory.c_str());
-    if (!dir) return {};
+    if (!dir)
+        return {};
     std::string best;
     while (dirent* entry = ::readdir(dir)) {
         std::string_view candidate = entry->d_name;
-        if (EqualsNoCase(candidate, name) && (best.empty() || candidate < best)) best = candidate;
+        if (EqualsNoCase(candidate, name) && (best.empty() || candidate < best))
+            best = candidate;
     }
     ::closedir(dir);
     return best;
@@ -163,19 +183,24 @@ bool NoCaseLess(const std::string& a, const std::string& b) {
 
 enum class EntryKind { File, Directory };
 
-std::vector<std::string> Entries(const std::string& directory, EntryKind kind, const std::string& pattern) {
+std::vector<std::string> Entries(const std::string& directory, EntryKind kind,
+                                 const std::string& pattern) {
     DIR* dir = ::opendir(directory.c_str());
     if (!dir) {
-        if (errno == ENOENT) Raise(err::PathNotFound);
+        if (errno == ENOENT)
+            Raise(err::PathNotFound);
         RaiseErrno(errno, directory);
     }
     std::vector<std::string> names;
     while (dirent* entry = ::readdir(dir)) {
         std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
+        if (name == "." || name == "..")
+            continue;
         bool isDir = IsDir(JoinPath(directory, name));
-        if (isDir != (kind == EntryKind::Directory)) continue;
-        if (MatchesPattern(name, pattern)) names.push_back(std::move(name));
+        if (isDir != (kind == EntryKind::Directory))
+            continue;
+        if (MatchesPattern(name, pattern))
+            names.push_back(std::move(name));
     }
     ::closedir(dir);
     std::sort(names.begin(), names.end(), NoCaseLess);
@@ -192,7 +217,8 @@ bool SameInode(const std::string& a, const std::string& b) {
 std::string RealFileSystem::Resolve(const std::string& path) {
     std::string p = ToSlashes(path);
     struct stat st;
-    if (p.empty() || StatOf(p, st)) return p;
+    if (p.empty() || StatOf(p, st))
+        return p;
     std::vector<std::string> parts = PathComponents(p);
     std::string done = p[0] == '/' ? "/" : "";
     std::size_t i = 0;
@@ -204,27 +230,37 @@ std::string RealFileSystem::Resolve(const std::string& path) {
             continue;
         }
         std::string match = FindNoCase(done.empty() ? "." : done, part);
-        if (match.empty()) break;
+        if (match.empty())
+            break;
         done = JoinPath(done, match);
     }
-    for (; i < parts.size(); ++i) done = JoinPath(done, parts[i]);
+    for (; i < parts.size(); ++i)
+        done = JoinPath(done, parts[i]);
     return done;
 }
 
 std::unique_ptr<FileHandle> RealFileSystem::Open(const std::string& path, OpenMode mode) {
     std::string real = Resolve(path);
-    if (real.empty()) Raise(err::BadFileNameOrNumber);
+    if (real.empty())
+        Raise(err::BadFileNameOrNumber);
     int flags = O_CLOEXEC;
     switch (mode) {
-    case OpenMode::Read: flags |= O_RDONLY; break;
-    case OpenMode::Truncate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
-    case OpenMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+    case OpenMode::Read:
+        flags |= O_RDONLY;
+        break;
+    case OpenMode::Truncate:
+        flags |= O_WRONLY | O_CREAT | O_TRUNC;
+        break;
+    case OpenMode::Append:
+        flags |= O_WRONLY | O_CREAT | O_APPEND;
+        break;
     }
     int fd;
     do {
         fd = ::open(real.c_str(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) RaiseErrno(errno, real);
+    if (fd < 0)
+        RaiseErrno(errno, real);
     struct stat st;
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         ::close(fd);
@@ -238,50 +274,64 @@ bool RealFileSystem::Exists(const std::string& path) {
     return StatOf(Resolve(path), st);
 }
 
-bool RealFileSystem::IsDirectory(const std::string& path) { return IsDir(Resolve(path)); }
+bool RealFileSystem::IsDirectory(const std::string& path) {
+    return IsDir(Resolve(path));
+}
 
 void RealFileSystem::Kill(const std::string& path) {
     std::string real = Resolve(path);
     struct stat st;
-    if (!StatOf(real, st)) RaiseErrno(errno, real);
-    if (S_ISDIR(st.st_mode)) Raise(err::PathFileAccessError);
-    if (::unlink(real.c_str()) != 0) RaiseErrno(errno, real);
+    if (!StatOf(real, st))
+        RaiseErrno(errno, real);
+    if (S_ISDIR(st.st_mode))
+        Raise(err::PathFileAccessError);
+    if (::unlink(real.c_str()) != 0)
+        RaiseErrno(errno, real);
 }
 
 void RealFileSystem::FileCopy(const std::string& from, const std::string& to) {
     std::string source = Resolve(from);
     std::string target = Resolve(to);
     struct stat st;
-    if (!StatOf(source, st)) RaiseErrno(errno, source);
-    if (S_ISDIR(st.st_mode) || IsDir(target) || SameInode(source, target)) Raise(err::PathFileAccessError);
+    if (!StatOf(source, st))
+        RaiseErrno(errno, source);
+    if (S_ISDIR(st.st_mode) || IsDir(target) || SameInode(source, target))
+        Raise(err::PathFileAccessError);
 
     auto in = Open(source, OpenMode::Read);
     auto out = Open(target, OpenMode::Truncate);
     std::string buffer(256 * 1024, '\0');
-    while (std::size_t n = in->Read(buffer.data(), buffer.size())) out->Write(std::string_view(buffer.data(), n));
+    while (std::size_t n = in->Read(buffer.data(), buffer.size()))
+        out->Write(std::string_view(buffer.data(), n));
     out->Close();
     in->Close();
-    if (::chmod(target.c_str(), st.st_mode & 07777) != 0) RaiseErrno(errno, target);
+    if (::chmod(target.c_str(), st.st_mode & 07777) != 0)
+        RaiseErrno(errno, target);
 }
 
 void RealFileSystem::Rename(const std::string& from, const std::string& to) {
     std::string source = Resolve(from);
     std::string target = Resolve(to);
     struct stat st;
-    if (!StatOf(source, st)) RaiseErrno(errno, source);
+    if (!StatOf(source, st))
+        RaiseErrno(errno, source);
     if (StatOf(target, st)) {
-        if (!SameInode(source, target)) Raise(err::FileAlreadyExists);
+        if (!SameInode(source, target))
+            Raise(err::FileAlreadyExists);
         // Only the case of the name changes: keep the new name as written.
         target = JoinPath(DirectoryOf(target), FileNameOf(ToSlashes(to)));
     }
-    if (::rename(source.c_str(), target.c_str()) != 0) RaiseErrno(errno, target);
+    if (::rename(source.c_str(), target.c_str()) != 0)
+        RaiseErrno(errno, target);
 }
 
 void RealFileSystem::RenameOver(const std::string& from, const std::string& to) {
     std::string source = Resolve(from);
     std::string target = Resolve(to);
-    if (IsDir(target)) Raise(err::PathFileAccessError);
-    if (::rename(source.c_str(), target.c_str()) != 0) RaiseErrno(errno, source);
+    if (IsDir(target))
+        Raise(err::PathFileAccessError);
+    if (::rename(source.c_str(), target.c_str()) != 0)
+        RaiseErrno(errno, source);
     // Make the new directory entry itself durable; a failure here leaves
     // the rename done, so it is not reported.
     std::string dir = DirectoryOf(target);
@@ -296,11 +346,14 @@ void RealFileSystem::CopyPermissions(const std::string& from, const std::string&
     std::string source = Resolve(from);
     std::string target = Resolve(to);
     struct stat st;
-    if (!StatOf(source, st)) RaiseErrno(errno, source);
-    if (::chmod(target.c_str(), st.st_mode & 07777) != 0) RaiseErrno(errno, target);
+    if (!StatOf(source, st))
+        RaiseErrno(errno, source);
+    if (::chmod(target.c_str(), st.st_mode & 07777) != 0)
+        RaiseErrno(errno, target);
 }
 
-std::vector<std::string> RealFileSystem::List(const std::string& directory, const std::string& pattern) {
+std::vector<std::string> RealFileSystem::List(const std::string& directory,
+                                              const std::string& pattern) {
     std::string real = Resolve(directory);
     return Entries(real.empty() ? "." : real, EntryKind::File, pattern);
 }
@@ -312,13 +365,16 @@ std::vector<std::string> RealFileSystem::ListDirectories(const std::string& dire
 
 void RealFileSystem::MakeDirectories(const std::string& path) {
     std::string real = Resolve(path);
-    if (real.empty()) Raise(err::BadFileNameOrNumber);
+    if (real.empty())
+        Raise(err::BadFileNameOrNumber);
     std::string done = real[0] == '/' ? "/" : "";
     for (const std::string& part : PathComponents(real)) {
         done = JoinPath(done, part);
-        if (::mkdir(done.c_str(), 0777) == 0) continue;
+        if (::mkdir(done.c_str(), 0777) == 0)
+            continue;
         if (errno == EEXIST) {
-            if (!IsDir(done)) Raise(err::PathFileAccessError);
+            if (!IsDir(done))
+                Raise(err::PathFileAccessError);
             continue;
         }
         RaiseErrno(errno, done);

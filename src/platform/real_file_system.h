@@ -6,7 +6,7 @@
 namespace tk {
 
 class RealFileSystem : public FileSystem {
-public:
+  public:
     std::string Resolve(const std::string& path) override;
     std::unique_ptr<FileHandle> Open(const std::string& path, OpenMode mode) override;
     bool Exists(const std::string& path) override;
@@ -16,7 +16,8 @@ public:
     void Rename(const std::string& from, const std::string& to) override;
     void RenameOver(const std::string& from, const std::string& to) override;
     void CopyPermissions(const std::string& from, const std::string& to) override;
-    std::vector<std::string> List(const std::string& directory, const std::string& pattern) override;
+    std::vector<std::string> List(const std::string& directory,
+                                  const std::string& pattern) override;
     std::vector<std::string> ListDirectories(const std::string& directory) override;
     void MakeDirectories(const std::string& path) override;
     bool SameFile(const std::string& a, const std::string& b) override;

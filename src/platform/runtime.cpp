@@ -8,7 +8,7 @@
 
 namespace tk {
 
-Runtime::Runtime(Desktop &desktop, Services services) : desktop_(desktop), s_(services) {}
+Runtime::Runtime(Desktop& desktop, Services services) : desktop_(desktop), s_(services) {}
 
 int Runtime::screenWidth() const {
     return desktop_.screenWidthPixels() * desktop_.twipsPerPixelX();
@@ -17,11 +17,11 @@ int Runtime::screenHeight() const {
     return desktop_.screenHeightPixels() * desktop_.twipsPerPixelY();
 }
 
-void Runtime::SendKeys(const std::string &sequence, bool wait) {
+void Runtime::SendKeys(const std::string& sequence, bool wait) {
     std::vector<KeyStroke> strokes = ParseKeys(sequence); // raises 5 when malformed
     if (wait) {
         DeliverPendingKeys();
-        if (Window *w = desktop_.active())
+        if (Window* w = desktop_.active())
             w->OnKeys(strokes);
         return;
     }
@@ -32,7 +32,7 @@ void Runtime::DeliverPendingKeys() {
     while (!pendingKeys_.empty()) {
         std::vector<KeyStroke> strokes = std::move(pendingKeys_.front());
         pendingKeys_.erase(pendingKeys_.begin());
-        if (Window *w = desktop_.active())
+        if (Window* w = desktop_.active())
             w->OnKeys(strokes);
     }
 }
@@ -43,7 +43,7 @@ void Runtime::DoEvents() {
     DeliverPendingKeys();
 }
 
-std::string Runtime::FileDialogFolder(const FileDialogRequest &request) const {
+std::string Runtime::FileDialogFolder(const FileDialogRequest& request) const {
     if (!request.initDir.empty())
         return request.initDir;
     std::string named = DirectoryOf(request.fileName);
@@ -52,46 +52,46 @@ std::string Runtime::FileDialogFolder(const FileDialogRequest &request) const {
     return lastFileFolder_.empty() ? currentDirectory_ : lastFileFolder_;
 }
 
-void Runtime::NoteFileChosen(const std::string &path) {
+void Runtime::NoteFileChosen(const std::string& path) {
     std::string dir = DirectoryOf(path);
     if (!dir.empty())
         lastFileFolder_ = dir;
 }
 
-Form *Runtime::findForm(const std::string &name) const {
-    for (Form *f : forms_)
+Form* Runtime::findForm(const std::string& name) const {
+    for (Form* f : forms_)
         if (EqualsNoCase(f->name(), name))
             return f;
     return nullptr;
 }
 
-void Runtime::addObserver(RuntimeObserver *o) {
+void Runtime::addObserver(RuntimeObserver* o) {
     observers_.push_back(o);
 }
 
-void Runtime::removeObserver(RuntimeObserver *o) {
+void Runtime::removeObserver(RuntimeObserver* o) {
     observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
 }
 
-void Runtime::formLoaded(Form &f) {
+void Runtime::formLoaded(Form& f) {
     forms_.push_back(&f);
-    for (auto *o : observers_)
+    for (auto* o : observers_)
         o->FormLoaded(f);
 }
 
-void Runtime::formUnloaded(Form &f) {
+void Runtime::formUnloaded(Form& f) {
     forms_.erase(std::remove(forms_.begin(), forms_.end(), &f), forms_.end());
-    for (auto *o : observers_)
+    for (auto* o : observers_)
         o->FormUnloaded(f);
 }
 
-void Runtime::controlsChanged(Form &f) {
-    for (auto *o : observers_)
+void Runtime::controlsChanged(Form& f) {
+    for (auto* o : observers_)
         o->ControlsChanged(f);
 }
 
-void Runtime::controlChanged(Control &c) {
-    for (auto *o : observers_)
+void Runtime::controlChanged(Control& c) {
+    for (auto* o : observers_)
         o->ControlChanged(c);
 }
 

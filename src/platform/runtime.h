@@ -4,6 +4,7 @@
 // test builds its own.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/desktop.h"
@@ -19,32 +20,32 @@ class FileSystem;
 // Told when forms and controls change, so a GUI can follow.
 struct RuntimeObserver {
     virtual ~RuntimeObserver() = default;
-    virtual void FormLoaded(Form &) {}
-    virtual void FormUnloaded(Form &) {}
-    virtual void ControlChanged(Control &) {}
-    virtual void ControlsChanged(Form &) {} // controls added or removed at run time
+    virtual void FormLoaded(Form&) {}
+    virtual void FormUnloaded(Form&) {}
+    virtual void ControlChanged(Control&) {}
+    virtual void ControlsChanged(Form&) {} // controls added or removed at run time
 };
 
 struct Services {
-    Clipboard &clipboard;
-    Dialogs &dialogs;
-    EventLoop &loop;
-    Screen &screen;
-    Printer &printer;
-    FileSystem &files;
+    Clipboard& clipboard;
+    Dialogs& dialogs;
+    EventLoop& loop;
+    Screen& screen;
+    Printer& printer;
+    FileSystem& files;
 };
 
 class Runtime {
   public:
-    Runtime(Desktop &desktop, Services services);
+    Runtime(Desktop& desktop, Services services);
 
-    Desktop &desktop() const { return desktop_; }
-    Clipboard &clipboard() const { return s_.clipboard; }
-    Dialogs &dialogs() const { return s_.dialogs; }
-    EventLoop &loop() const { return s_.loop; }
-    Screen &screen() const { return s_.screen; }
-    Printer &printer() const { return s_.printer; }
-    FileSystem &files() const { return s_.files; }
+    Desktop& desktop() const { return desktop_; }
+    Clipboard& clipboard() const { return s_.clipboard; }
+    Dialogs& dialogs() const { return s_.dialogs; }
+    EventLoop& loop() const { return s_.loop; }
+    Screen& screen() const { return s_.screen; }
+    Printer& printer() const { return s_.printer; }
+    FileSystem& files() const { return s_.files; }
 
     // Screen size in twips.
     int screenWidth() const;
@@ -53,7 +54,7 @@ class Runtime {
     // Sends keystrokes to the active window: at once when `wait` is set,
     // otherwise when messages are next processed. A malformed sequence
     // raises error 5 and sends nothing.
-    void SendKeys(const std::string &sequence, bool wait = false);
+    void SendKeys(const std::string& sequence, bool wait = false);
     // Lets pending messages be processed: queued keystrokes are delivered.
     void DoEvents();
     // Delivers the queued keystrokes (the backends call this from their loop).
@@ -63,32 +64,37 @@ class Runtime {
     // The current directory (the IDE makes it a project's folder when it
     // opens one). A file dialog given no folder opens in the folder a file
     // was last chosen in, else in the current directory.
-    const std::string &currentDirectory() const { return currentDirectory_; }
+    const std::string& currentDirectory() const { return currentDirectory_; }
     void setCurrentDirectory(std::string dir) { currentDirectory_ = std::move(dir); }
-    std::string FileDialogFolder(const FileDialogRequest &request) const;
-    void NoteFileChosen(const std::string &path);
+    std::string FileDialogFolder(const FileDialogRequest& request) const;
+    void NoteFileChosen(const std::string& path);
+    // App.HelpFile: the program's help file. A common dialog without a help
+    // file of its own shows this one.
+    const std::string& appHelpFile() const { return appHelpFile_; }
+    void setAppHelpFile(std::string path) { appHelpFile_ = std::move(path); }
 
     // Loaded forms, in load order.
-    const std::vector<Form *> &forms() const { return forms_; }
-    Form *findForm(const std::string &name) const;
+    const std::vector<Form*>& forms() const { return forms_; }
+    Form* findForm(const std::string& name) const;
 
-    void addObserver(RuntimeObserver *o);
-    void removeObserver(RuntimeObserver *o);
+    void addObserver(RuntimeObserver* o);
+    void removeObserver(RuntimeObserver* o);
 
     // Called by forms.
-    void formLoaded(Form &f);
-    void formUnloaded(Form &f);
-    void controlChanged(Control &c);
-    void controlsChanged(Form &f);
+    void formLoaded(Form& f);
+    void formUnloaded(Form& f);
+    void controlChanged(Control& c);
+    void controlsChanged(Form& f);
 
   private:
-    Desktop &desktop_;
+    Desktop& desktop_;
     Services s_;
     std::vector<std::vector<KeyStroke>> pendingKeys_;
-    std::vector<Form *> forms_;
-    std::vector<RuntimeObserver *> observers_;
+    std::vector<Form*> forms_;
+    std::vector<RuntimeObserver*> observers_;
     std::string currentDirectory_;
     std::string lastFileFolder_;
+    std::string appHelpFile_;
 };
 
 } // namespace tk

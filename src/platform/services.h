@@ -20,15 +20,17 @@ class Clipboard {
   public:
     virtual ~Clipboard() = default;
     virtual std::string GetText() = 0; // "" when the clipboard holds no text
-    virtual void SetText(const std::string &text) = 0;
+    virtual void SetText(const std::string& text) = 0;
     virtual void Clear() = 0;
     // A bitmap as 32-bit BGRA rows, top row first.
     struct Bitmap {
         int width = 0, height = 0;
         std::vector<std::uint32_t> pixels;
     };
-    virtual void SetBitmap(const Bitmap &bitmap) = 0;
+    virtual void SetBitmap(const Bitmap& bitmap) = 0;
     virtual bool HasBitmap() = 0;
+    // The bitmap held, or an empty one (width 0).
+    virtual Bitmap GetBitmap() = 0;
 };
 
 // What a file, colour, font or printer dialog is asked and answers. The
@@ -54,18 +56,18 @@ class Dialogs {
   public:
     virtual ~Dialogs() = default;
     // Returns the answer 1..7 for the button chosen.
-    virtual int MsgBox(const std::string &text, int style, const std::string &title) = 0;
+    virtual int MsgBox(const std::string& text, int style, const std::string& title) = 0;
     // Returns the text entered, "" on cancel.
-    virtual std::string InputBox(const std::string &prompt, const std::string &title,
-                                 const std::string &defaultText) = 0;
+    virtual std::string InputBox(const std::string& prompt, const std::string& title,
+                                 const std::string& defaultText) = 0;
     // Each returns false when the user cancelled.
-    virtual bool FileDialog(const FileDialogRequest &request, std::string &chosenPath) = 0;
-    virtual bool ColorDialog(long &color) = 0;
-    virtual bool FontDialog(FontChoice &font) = 0;
-    virtual bool PrinterDialog(PrinterChoice &printer) = 0;
+    virtual bool FileDialog(const FileDialogRequest& request, std::string& chosenPath) = 0;
+    virtual bool ColorDialog(long& color) = 0;
+    virtual bool FontDialog(FontChoice& font) = 0;
+    virtual bool PrinterDialog(PrinterChoice& printer) = 0;
     // Shows a help file at its contents (command 3) or other command;
     // raises an error when the file does not exist.
-    virtual void ShowHelp(const std::string &helpFile, int command) = 0;
+    virtual void ShowHelp(const std::string& helpFile, int command) = 0;
 };
 
 class EventLoop {
@@ -76,10 +78,10 @@ class EventLoop {
     // Lets pending window messages be processed.
     virtual void DoEvents() = 0;
     // A timer control's interval became `ms` (0 stops it).
-    virtual void ArmTimer(Control &timer, int ms) = 0;
-    virtual void DisarmTimer(Control &timer) = 0;
+    virtual void ArmTimer(Control& timer, int ms) = 0;
+    virtual void DisarmTimer(Control& timer) = 0;
     // Runs until the form is hidden or unloaded.
-    virtual void RunModal(Form &form) = 0;
+    virtual void RunModal(Form& form) = 0;
 };
 
 struct TextExtent {
@@ -92,15 +94,15 @@ class Screen {
     virtual int MousePointer() const = 0; // 0 default, 11 hourglass
     virtual void SetMousePointer(int pointer) = 0;
     // The pixels a one-line caption takes in a font, as a label shows it.
-    virtual TextExtent MeasureText(const std::string &text, const FontChoice &font) const = 0;
+    virtual TextExtent MeasureText(const std::string& text, const FontChoice& font) const = 0;
 };
 
 class Printer {
   public:
     virtual ~Printer() = default;
     virtual void SetOrientation(int orientation) = 0; // 1 portrait, 2 landscape
-    virtual void SetFont(const std::string &name, double size, bool bold) = 0;
-    virtual void PrintLine(const std::string &text) = 0;
+    virtual void SetFont(const std::string& name, double size, bool bold) = 0;
+    virtual void PrintLine(const std::string& text) = 0;
     virtual void NewPage() = 0;
     virtual void EndDoc() = 0;
 };

@@ -8,7 +8,7 @@
 
 namespace tk {
 
-FrmToolTips::FrmToolTips(AddIn &addin) : Form(addin.runtime, "frmToolTips", ""), addin_(addin) {}
+FrmToolTips::FrmToolTips(AddIn& addin) : Form(addin.runtime, "frmToolTips", ""), addin_(addin) {}
 
 void FrmToolTips::Declare() {
     ControlDecl timer = Decl("Timer1", ControlKind::Timer);
@@ -20,7 +20,7 @@ void FrmToolTips::Declare() {
     ctl("lblToolTips").font().name = "MS Sans Serif";
     ctl("lblToolTips").fontChanged();
     move(left(), top(), 0, 0);
-    on("Timer1", Event::Timer, [this](Control &, EventArgs &) { Tick(); });
+    on("Timer1", Event::Timer, [this](Control&, EventArgs&) { Tick(); });
 }
 
 void FrmToolTips::OnLoad() {
@@ -29,7 +29,7 @@ void FrmToolTips::OnLoad() {
 }
 
 void FrmToolTips::Tick() {
-    Desktop &desktop = runtime().desktop();
+    Desktop& desktop = runtime().desktop();
     Point p = desktop.GetCursorPos();
     Hwnd under = desktop.WindowFromPoint(p);
     if (under == LastTipWindow)
@@ -43,20 +43,20 @@ void FrmToolTips::Tick() {
 
 // The add-in's own windows: the polling-timer window and the tool windows.
 // The run time also holds the IDE's windows, which are no Tinkerly forms.
-bool FrmToolTips::isTinkerlyForm(const Form &form) const {
+bool FrmToolTips::isTinkerlyForm(const Form& form) const {
     if (addin_.frmTimer.get() == &form)
         return true;
-    for (const auto &[name, window] : addin_.windows)
+    for (const auto& [name, window] : addin_.windows)
         if (window.get() == &form)
             return true;
     return false;
 }
 
 bool FrmToolTips::FindTipControl(Hwnd hwnd) {
-    for (Form *form : runtime().forms()) {
+    for (Form* form : runtime().forms()) {
         if (!isTinkerlyForm(*form))
             continue;
-        for (const auto &c : form->controls()) {
+        for (const auto& c : form->controls()) {
             if (c->hwnd() == 0)
                 continue; // labels, images, timers have no window
             if (c->hwnd() == hwnd) {
@@ -68,12 +68,12 @@ bool FrmToolTips::FindTipControl(Hwnd hwnd) {
     return false;
 }
 
-void FrmToolTips::ShowTip(int x, int y, Control &control) {
+void FrmToolTips::ShowTip(int x, int y, Control& control) {
     std::string text = TipText(control.tag()).value_or("");
-    Desktop &desktop = runtime().desktop();
+    Desktop& desktop = runtime().desktop();
     const int tppx = desktop.twipsPerPixelX(), tppy = desktop.twipsPerPixelY();
     Hide();
-    Control &label = ctl("lblToolTips");
+    Control& label = ctl("lblToolTips");
     label.setCaption("  " + text + "  "); // the label sizes itself to it
     const int width = label.width(), height = label.height();
     int tipLeft = (x + 10) * tppx;

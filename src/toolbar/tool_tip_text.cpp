@@ -4,7 +4,7 @@
 
 namespace tk {
 
-std::optional<std::string> TipText(const std::string &tag) {
+std::optional<std::string> TipText(const std::string& tag) {
     std::size_t start = tag.find(kTipTagStart);
     if (start == std::string::npos)
         return std::nullopt;

@@ -6,10 +6,10 @@
 
 namespace tk {
 
-inline constexpr const char *kTipTagStart = "TT:[";
+inline constexpr const char* kTipTagStart = "TT:[";
 
 // The text between "TT:[" and the first "]" after it (to the end of the tag
 // when there is none); nothing for a tag without "TT:[".
-std::optional<std::string> TipText(const std::string &tag);
+std::optional<std::string> TipText(const std::string& tag);
 
 } // namespace tk

@@ -23,7 +23,8 @@ struct CliRun {
 
 std::string Quoted(const std::string& arg) {
     std::string q = "'";
-    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : arg)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
 
@@ -32,7 +33,8 @@ std::string Quoted(const std::string& arg) {
 CliRun Tinkerly(const std::vector<std::string>& args) {
     test::TempDir outputs;
     std::string command = Quoted(TINKERLY_BIN);
-    for (const auto& a : args) command += " " + Quoted(a);
+    for (const auto& a : args)
+        command += " " + Quoted(a);
     std::string out = outputs / "stdout", err = outputs / "stderr";
     command += " >" + Quoted(out) + " 2>" + Quoted(err);
     int status = std::system(command.c_str());
@@ -42,15 +44,17 @@ CliRun Tinkerly(const std::vector<std::string>& args) {
 
 std::string Lf(const std::vector<std::string>& lines) {
     std::string text;
-    for (const auto& l : lines) text += l + "\n";
+    for (const auto& l : lines)
+        text += l + "\n";
     return text;
 }
 
-const std::vector<std::string> kTarget = {"VERSION 4.00", "Begin VB.Form Target", "   Begin VB.Menu mnuEdit",
-                                          "   End", "End", "Attribute VB_Name = \"Target\""};
+const std::vector<std::string> kTarget = {
+    "VERSION 4.00", "Begin VB.Form Target",          "   Begin VB.Menu mnuEdit", "   End",
+    "End",          "Attribute VB_Name = \"Target\""};
 
 class TinkerlyFormFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // The source arrives with LF line ends, as many checkouts have it.
         std::vector<std::string> form = test::AllLines(test::SampleForm());
@@ -58,8 +62,10 @@ protected:
         PutFile(dir / "Main.frm", Lf(form));
         PutFile(dir / "main.frx", "pictures");
         PutFile(dir / "target.frm", CrLfText(kTarget));
-        PutFile(dir / "module.bas", "Attribute VB_Name = \"Module1\"\r\nSub Main ()\r\nEnd Sub\r\n");
-        PutFile(dir / "open.frm", CrLfText({"Begin VB.Form F", "   Begin VB.Label L1", "      Caption = \"x\""}));
+        PutFile(dir / "module.bas",
+                "Attribute VB_Name = \"Module1\"\r\nSub Main ()\r\nEnd Sub\r\n");
+        PutFile(dir / "open.frm",
+                CrLfText({"Begin VB.Form F", "   Begin VB.Label L1", "      Caption = \"x\""}));
     }
     test::TempDir dir;
 };
@@ -70,8 +76,8 @@ TEST_F(TinkerlyFormFile, DeleteControls) {
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, "wrote " + form + " (deleted Frame1, Text1)\n");
     EXPECT_EQ(run.err, "");
-    std::vector<std::string> expected =
-        test::LinesWithout(test::SampleForm(), {"frame", "text1", "cmdInner_Click", "Text1_Change"});
+    std::vector<std::string> expected = test::LinesWithout(
+        test::SampleForm(), {"frame", "text1", "cmdInner_Click", "Text1_Change"});
     expected.insert(expected.begin() + 2, "   Icon            =   MAIN.FRX:0000");
     EXPECT_TRUE(test::VerifyForm(FileBytes(form), expected));
 
@@ -86,17 +92,21 @@ TEST_F(TinkerlyFormFile, CopyControlsAndMenus) {
     std::string source = dir / "Main.frm", target = dir / "target.frm";
     CliRun run = Tinkerly({"copy-controls", source, target, "--control", "Command1", "--menus"});
     EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out, "wrote " + target + " (copied Command1 and the menus from " + source + ")\n");
+    EXPECT_EQ(run.out,
+              "wrote " + target + " (copied Command1 and the menus from " + source + ")\n");
     std::vector<std::string> expected = {kTarget[0], kTarget[1]};
-    for (const auto& l : test::Piece(test::SampleForm(), "command1")) expected.push_back(l);
+    for (const auto& l : test::Piece(test::SampleForm(), "command1"))
+        expected.push_back(l);
     expected.push_back("");
     expected.insert(expected.end(), kTarget.begin() + 2, kTarget.begin() + 4);
-    for (const auto& l : test::Piece(test::SampleForm(), "menus")) expected.push_back(l);
+    for (const auto& l : test::Piece(test::SampleForm(), "menus"))
+        expected.push_back(l);
     expected.push_back("");
     expected.insert(expected.end(), kTarget.begin() + 4, kTarget.end());
     for (const char* proc : {"Command1_Click", "Command10_Click", "helper", "mnuFileExit_Click"})
-        for (const auto& l : test::Piece(test::SampleForm(), proc)) expected.push_back(l);
-    expected[expected.size() - 12] = "Private Sub Command1_Click ()";  // trailing blanks dropped
+        for (const auto& l : test::Piece(test::SampleForm(), proc))
+            expected.push_back(l);
+    expected[expected.size() - 12] = "Private Sub Command1_Click ()"; // trailing blanks dropped
     expected.push_back("");
     EXPECT_TRUE(test::VerifyForm(FileBytes(target), expected));
 }
@@ -118,28 +128,46 @@ TEST_F(TinkerlyFormFile, FailuresLeaveEveryFileAsItWas) {
     struct Case {
         const char* name;
         std::vector<std::string> args;
-        std::string file;  // the file the message names
+        std::string file; // the file the message names
         std::string reason;
     };
     std::string form = dir / "Main.frm";
     const Case cases[] = {
-        {"DeleteInAModule", {"delete-controls", dir / "module.bas", "--control", "Main"}, dir / "module.bas",
+        {"DeleteInAModule",
+         {"delete-controls", dir / "module.bas", "--control", "Main"},
+         dir / "module.bas",
          "Not a form file: no Begin VB.Form block"},
-        {"DeleteBlockWithoutEnd", {"delete-controls", dir / "open.frm", "--control", "L1"}, dir / "open.frm",
+        {"DeleteBlockWithoutEnd",
+         {"delete-controls", dir / "open.frm", "--control", "L1"},
+         dir / "open.frm",
          "Input past end of file"},
-        {"DeleteMissingFile", {"delete-controls", dir / "none.frm", "--control", "L1"}, dir / "none.frm",
+        {"DeleteMissingFile",
+         {"delete-controls", dir / "none.frm", "--control", "L1"},
+         dir / "none.frm",
          "File not found"},
-        {"CopyToMissingTarget", {"copy-controls", form, dir / "new.frm", "--control", "Command1"}, dir / "new.frm",
+        {"CopyToMissingTarget",
+         {"copy-controls", form, dir / "new.frm", "--control", "Command1"},
+         dir / "new.frm",
          "File not found"},
-        {"CopyIntoAModule", {"copy-controls", form, dir / "module.bas", "--menus"}, dir / "module.bas",
+        {"CopyIntoAModule",
+         {"copy-controls", form, dir / "module.bas", "--menus"},
+         dir / "module.bas",
          "Not a form file: no Begin VB.Form block"},
-        {"CopyOntoItself", {"copy-controls", form, dir / "MAIN.FRM", "--menus"}, dir / "MAIN.FRM",
+        {"CopyOntoItself",
+         {"copy-controls", form, dir / "MAIN.FRM", "--menus"},
+         dir / "MAIN.FRM",
          "Output Form Name can't be the same as the original!"},
-        {"CloneOntoItself", {"clone-form", form, dir / "main.FRM", "--name", "X"}, dir / "main.FRM",
+        {"CloneOntoItself",
+         {"clone-form", form, dir / "main.FRM", "--name", "X"},
+         dir / "main.FRM",
          "Cloned Form Name can't be the same as the original!"},
-        {"CloneEmptyName", {"clone-form", form, dir / "x.frm", "--name", ""}, dir / "x.frm",
+        {"CloneEmptyName",
+         {"clone-form", form, dir / "x.frm", "--name", ""},
+         dir / "x.frm",
          "You must choose a name for Cloned Form!"},
-        {"CloneAModule", {"clone-form", dir / "module.bas", dir / "x.frm", "--name", "X"}, dir / "module.bas",
+        {"CloneAModule",
+         {"clone-form", dir / "module.bas", dir / "x.frm", "--name", "X"},
+         dir / "module.bas",
          "Not a form file: no Begin VB.Form block"},
     };
     for (const auto& c : cases) {

@@ -138,7 +138,7 @@ TEST(FormPaths, TempBaseAndCompanion) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(TempPathFor(c.path), c.temp);
-        EXPECT_EQ(BaseNameOf(c.path), c.base);
+        EXPECT_EQ(NameUpToFirstDot(c.path), c.base);
         EXPECT_EQ(CompanionPathFor(c.path), c.companion);
     }
     EXPECT_TRUE(SameFormPath(" c:\\vb\\main.frm", "C:\\VB\\MAIN.FRM "));

@@ -20,7 +20,7 @@ namespace {
 
 struct CountingServer : host::AddInServer {
     int disconnects = 0;
-    void ConnectAddIn(host::Application &) override {}
+    void ConnectAddIn(host::Application&) override {}
     void DisconnectAddIn(int) override { ++disconnects; }
 };
 
@@ -37,17 +37,17 @@ struct Session {
         fs::copy(fs::path(TK_SOURCE_DIR) / "samples" / "Sample", root / "Sample",
                  fs::copy_options::recursive);
         ide.setOnExit([this] { ++exits; });
-        ide.RegisterAddIn("Counting.Connector", addin);
+        ide.addIns().Register("Counting.Connector", addin);
         ide.Start();
         ide.OpenProject((root / "Sample" / "Sample.vbp").string());
-        ide.ConnectAddIn("Counting.Connector");
+        ide.addIns().Connect("Counting.Connector");
     }
-    std::string file(const char *name) {
+    std::string file(const char* name) {
         return test::FileBytes((root / "Sample" / name).string());
     }
     std::vector<std::string> boxTexts() {
         std::vector<std::string> out;
-        for (const auto &b : sim.user().messageBoxes())
+        for (const auto& b : sim.user().messageBoxes())
             out.push_back(b.text);
         return out;
     }
@@ -59,7 +59,7 @@ TEST(IdeExit, WithNothingChangedItEndsAtOnceAndDisconnectsTheAddIns) {
     EXPECT_TRUE(s.boxTexts().empty());
     EXPECT_EQ(s.exits, 1);
     EXPECT_EQ(s.addin.disconnects, 1);
-    EXPECT_FALSE(s.ide.connected("Counting.Connector"));
+    EXPECT_FALSE(s.ide.addIns().connected("Counting.Connector"));
     s.ide.Exit();
     EXPECT_EQ(s.exits, 1) << "ended once";
 }
@@ -92,7 +92,7 @@ TEST(IdeExit, CancelKeepsTheIdeRunningAndAskingAgainLater) {
     s.ide.Exit();
     EXPECT_EQ(s.exits, 0);
     EXPECT_EQ(s.addin.disconnects, 0);
-    EXPECT_TRUE(s.ide.connected("Counting.Connector"));
+    EXPECT_TRUE(s.ide.addIns().connected("Counting.Connector"));
     s.sim.user().answerMsgBox(answer::No);
     s.ide.Exit();
     EXPECT_EQ(s.boxTexts().size(), 2u);
@@ -110,12 +110,12 @@ TEST(IdeExit, AFileSavedBeforeIsNotAskedAbout) {
 
 TEST(IdeWindows, EveryWindowComesBackFromTheViewMenuAndWithAProject) {
     Session s;
-    MainWindow &main = s.ide.mainWindow();
-    std::vector<std::pair<std::string, Window *>> lines = {
+    MainWindow& main = s.ide.mainWindow();
+    std::vector<std::pair<std::string, Window*>> lines = {
         {"mnuViewProject", &s.ide.projectWindow()},
         {"mnuViewProperties", &s.ide.propertiesWindow()},
         {"mnuViewDebug", &s.ide.debugWindow()}};
-    for (auto &[menu, window] : lines) {
+    for (auto& [menu, window] : lines) {
         SCOPED_TRACE(menu);
         window->RequestClose();
         ASSERT_FALSE(window->visible());
@@ -131,16 +131,16 @@ TEST(IdeWindows, EveryWindowComesBackFromTheViewMenuAndWithAProject) {
 
 TEST(IdeWindows, NoWindowOfTheDefaultLayoutStartsUnderAnotherOnesTitleBar) {
     Session s;
-    std::vector<Window *> shown;
-    for (Window *w : s.sim.desktop.windows())
+    std::vector<Window*> shown;
+    for (Window* w : s.sim.desktop.windows())
         if (w->visible())
             shown.push_back(w);
     ASSERT_GE(shown.size(), 4u);
     const int caption = s.ide.captionAllowance();
     // A window's title bar is the strip above its top edge; nothing else
     // may reach into it.
-    for (Window *a : shown)
-        for (Window *b : shown) {
+    for (Window* a : shown)
+        for (Window* b : shown) {
             if (a == b)
                 continue;
             bool across = a->left() < b->left() + b->width() && b->left() < a->left() + a->width();
@@ -157,13 +157,13 @@ TEST(IdeWindows, AnAddedFormsDesignerOpensCascadedFromTheLastOne) {
     std::string text = s.file("Copy.frm");
     text.replace(text.find("frmKeypad"), 9, "frmCopy1 ");
     test::PutFile((s.root / "Sample" / "Copy.frm").string(), text);
-    DesignerWindow *last = nullptr;
-    for (const auto &d : s.ide.designers())
+    DesignerWindow* last = nullptr;
+    for (const auto& d : s.ide.designers())
         if (d->loaded())
             last = d.get();
     ASSERT_NE(last, nullptr);
     s.ide.AddProjectFile((s.root / "Sample" / "Copy.frm").string());
-    DesignerWindow *added = s.ide.designer("frmCopy1");
+    DesignerWindow* added = s.ide.designer("frmCopy1");
     ASSERT_NE(added, nullptr);
     EXPECT_GT(added->left(), last->left());
     EXPECT_GT(added->top(), last->top());
@@ -175,9 +175,9 @@ TEST(IdeFolders, FileDialogsStartInTheProjectsFolderAndThenTheLastOneUsed) {
     s.sim.user().answerFileDialog((s.root / "elsewhere" / "Other.vbp").string());
     s.ide.AskOpenProject(); // the project does not exist: an error box
     s.ide.AskOpenProject();
-    const auto &shown = s.sim.user().shown();
+    const auto& shown = s.sim.user().shown();
     std::vector<std::string> folders;
-    for (const auto &d : shown)
+    for (const auto& d : shown)
         if (d.kind == "Open")
             folders.push_back(d.folder);
     ASSERT_EQ(folders.size(), 2u);
@@ -187,7 +187,7 @@ TEST(IdeFolders, FileDialogsStartInTheProjectsFolderAndThenTheLastOneUsed) {
 
 TEST(CodeWindowUndo, APasteIsOneStepAndUndoAndRedoRestoreTheText) {
     Session s;
-    CodeWindow &code = s.ide.ShowCodeWindow("Startup");
+    CodeWindow& code = s.ide.ShowCodeWindow("Startup");
     const std::string original = code.text();
     EXPECT_FALSE(code.canUndo()) << "loading the code is no step";
     code.editor().setSelection(0, 6);
@@ -208,7 +208,7 @@ TEST(CodeWindowUndo, APasteIsOneStepAndUndoAndRedoRestoreTheText) {
 
 TEST(CodeWindowUndo, TypingIsOneStepAndANewEditClearsWhatCouldBeRedone) {
     Session s;
-    CodeWindow &code = s.ide.ShowCodeWindow("Startup");
+    CodeWindow& code = s.ide.ShowCodeWindow("Startup");
     const std::string original = code.text();
     std::string typed = original;
     for (char c : std::string("Dim x")) {

@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 namespace tk::ide {
 namespace {
 
-std::string Slurp(const fs::path& p) { return test::FileBytes(p.string()); }
+std::string Slurp(const fs::path& p) {
+    return test::FileBytes(p.string());
+}
 
 struct TempDir {
     test::TempDir dir;
@@ -36,11 +38,14 @@ struct World {
 std::vector<fs::path> CorpusProjects() {
     std::vector<fs::path> found;
     fs::path root = fs::path(TK_CORPUS_DIR) / "vb";
-    if (!fs::exists(root)) return found;
+    if (!fs::exists(root))
+        return found;
     for (auto& e : fs::recursive_directory_iterator(root)) {
         std::string ext = e.path().extension().string();
-        for (auto& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        if (ext == ".vbp" || ext == ".mak") found.push_back(e.path());
+        for (auto& ch : ext)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (ext == ".vbp" || ext == ".mak")
+            found.push_back(e.path());
     }
     return found;
 }
@@ -55,25 +60,29 @@ TEST(IdeOnCorpus, EveryProjectOpensWithADesignerPerFormAndReadableProperties) {
         EXPECT_TRUE(w.ide.workspace().warnings().empty()) << w.ide.workspace().warnings().front();
         int forms = 0;
         for (const auto& item : w.ide.workspace().items()) {
-            if (item.kind != ItemKind::Form) continue;
+            if (item.kind != ItemKind::Form)
+                continue;
             ++forms;
             DesignerWindow* d = w.ide.designer(item.name);
             ASSERT_NE(d, nullptr) << item.name;
             d->Show();
             std::vector<std::string> names;
-            for (const auto& c : d->design().controls()) names.push_back(c.key());
+            for (const auto& c : d->design().controls())
+                names.push_back(c.key());
             d->Select(names);
             host::Form* form = w.ide.ActiveProject()->ActiveForm();
             ASSERT_NE(form, nullptr);
             host::ControlCollection& selected = form->SelectedControls();
-            EXPECT_EQ(selected.Count(), static_cast<int>(names.size())) << "every element of an array counts";
+            EXPECT_EQ(selected.Count(), static_cast<int>(names.size()))
+                << "every element of an array counts";
             for (int i = 0; i < selected.Count(); ++i) {
                 host::PropertyCollection& props = selected.Item(i).Properties();
                 EXPECT_FALSE(props.Item("Name").Value().empty());
             }
         }
         EXPECT_EQ(static_cast<int>(w.ide.designers().size()), forms);
-        EXPECT_EQ(w.ide.mainWindow().caption(), w.ide.ProjectTitle() + " - Microsoft Visual Basic [design]");
+        EXPECT_EQ(w.ide.mainWindow().caption(),
+                  w.ide.ProjectTitle() + " - Microsoft Visual Basic [design]");
     }
 }
 
@@ -97,7 +106,8 @@ TEST(IdeHost, SettingPropertiesThroughTheHostRewritesOnlyThoseLines) {
     props.Item("Font").Members().Item("Bold").SetValue("False");
     w.ide.SaveForm("frmKeypad");
     std::string after = Slurp(frm);
-    EXPECT_NE(after.find("      Left            =   240\r\n      TabIndex        =   0\r\n"), std::string::npos);
+    EXPECT_NE(after.find("      Left            =   240\r\n      TabIndex        =   0\r\n"),
+              std::string::npos);
     EXPECT_NE(after.find("HelpContextID   =   17\r\n"), std::string::npos);
     // Everything before the text box's block is as it was, line ends too.
     std::size_t block = before.find("   Begin VB.TextBox txtDisplay");
@@ -117,7 +127,8 @@ TEST(IdeHost, AnArrayElementIsSelectedAndChangedByItself) {
     EXPECT_EQ(selected.Item(0).Properties().Item("Caption").Value(), "5");
     selected.Item(0).Properties().Item("Top").SetValue("1260");
     EXPECT_EQ(d.design().property("cmdDigit(4)", "Top"), "1260");
-    EXPECT_EQ(d.design().property("cmdDigit(3)", "Top"), "1200") << "its neighbour in the row stays";
+    EXPECT_EQ(d.design().property("cmdDigit(3)", "Top"), "1200")
+        << "its neighbour in the row stays";
 }
 
 TEST(IdeHost, ReopenReloadsFromDiskAndANeverSavedProjectRaises) {
@@ -170,18 +181,19 @@ struct CountingServer : host::AddInServer {
 
 TEST(AddInManager, ConnectsWhatVbIniMarksWithOne) {
     TempDir tmp;
-    std::ofstream(tmp.path / "vb.ini", std::ios::binary) << "[add-ins16]\r\nOne.Connector=1\r\nZero.Connector=0\r\n";
+    std::ofstream(tmp.path / "vb.ini", std::ios::binary)
+        << "[add-ins16]\r\nOne.Connector=1\r\nZero.Connector=0\r\n";
     SimPlatform sim;
     Ide ide(sim.runtime(), IdeOptions{tmp.path.string()});
     CountingServer one, zero;
-    ide.RegisterAddIn("One.Connector", one);
-    ide.RegisterAddIn("Zero.Connector", zero);
-    ide.ConnectAddInsFromIni();
+    ide.addIns().Register("One.Connector", one);
+    ide.addIns().Register("Zero.Connector", zero);
+    ide.addIns().ConnectFromIni();
     EXPECT_EQ(one.connects, 1);
     EXPECT_EQ(zero.connects, 0);
-    ide.ConnectAddIn("One.Connector");
+    ide.addIns().Connect("One.Connector");
     EXPECT_EQ(one.connects, 1) << "already connected";
-    ide.DisconnectAddIn("One.Connector");
+    ide.addIns().Disconnect("One.Connector");
     EXPECT_EQ(one.disconnects, 1);
 }
 

@@ -21,7 +21,7 @@ const std::string kOld = "VERSION 4.00\r\nBegin VB.Form Form1\r\nEnd\r\n";
 const std::string kNew = "VERSION 4.00\r\nBegin VB.Form Form2\r\n   Caption = \"New\"\r\nEnd\r\n";
 
 class SafeReplace : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         PutFile(form, kOld);
         ::chmod(form.c_str(), 0640);
@@ -54,17 +54,19 @@ TEST_F(SafeReplace, CreatesAMissingFile) {
 }
 
 TEST_F(SafeReplace, RefusesATemporaryFileThatIsTheFileItself) {
-    EXPECT_EQ(ErrorOf([&] { real.SafeReplace(form, dir / "form1.frm", kNew); }), err::InvalidProcedureCall);
+    EXPECT_EQ(ErrorOf([&] { real.SafeReplace(form, dir / "form1.frm", kNew); }),
+              err::InvalidProcedureCall);
     EXPECT_EQ(FileBytes(form), kOld);
 }
 
 TEST_F(SafeReplace, RefusesADirectory) {
     std::filesystem::create_directory(dir / "sub");
-    EXPECT_EQ(ErrorOf([&] { real.SafeReplace(dir / "sub", dir / "sub.x_x", kNew); }), err::PathFileAccessError);
+    EXPECT_EQ(ErrorOf([&] { real.SafeReplace(dir / "sub", dir / "sub.x_x", kNew); }),
+              err::PathFileAccessError);
     EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"FORM1.FRM", "sub"}));
 }
 
-constexpr FaultKind kKinds[] = {FaultKind::Open, FaultKind::Write, FaultKind::Flush,
+constexpr FaultKind kKinds[] = {FaultKind::Open,   FaultKind::Write,  FaultKind::Flush,
                                 FaultKind::Rename, FaultKind::Delete, FaultKind::Copy};
 
 struct Step {
@@ -86,11 +88,13 @@ TEST_F(SafeReplace, NoInjectedFaultLosesTheOriginal) {
     std::vector<Step> steps;
     for (FaultKind kind : kKinds)
         for (int nth = 1; nth <= probe.count(kind); ++nth)
-            for (FaultRepeat repeat : {FaultRepeat::Once, FaultRepeat::FromThenOn}) steps.push_back({kind, nth, repeat});
+            for (FaultRepeat repeat : {FaultRepeat::Once, FaultRepeat::FromThenOn})
+                steps.push_back({kind, nth, repeat});
 
     for (const Step& step : steps) {
-        SCOPED_TRACE(::testing::Message() << "kind " << static_cast<int>(step.kind) << " nth " << step.nth
-                                          << (step.repeat == FaultRepeat::Once ? " once" : " from then on"));
+        SCOPED_TRACE(::testing::Message()
+                     << "kind " << static_cast<int>(step.kind) << " nth " << step.nth
+                     << (step.repeat == FaultRepeat::Once ? " once" : " from then on"));
         PutFile(form, kOld);
         ::chmod(form.c_str(), 0640);
         FaultyFileSystem faulty(real);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_table.h"
 #include "toolbar/frm_tool_tips.h"
 #include "toolbar/tool_tip_text.h"
 #include "toolbar_desk.h"
@@ -16,7 +17,7 @@ using test::ToolbarDesk;
 // label lying over the tagged button.
 class ToolWindow : public Form {
   public:
-    explicit ToolWindow(Runtime &rt) : Form(rt, "frmMsgBox", "") {}
+    explicit ToolWindow(Runtime& rt) : Form(rt, "frmMsgBox", "") {}
 
   protected:
     void Declare() override {
@@ -32,8 +33,8 @@ class ToolWindow : public Form {
 };
 
 struct TipDesk : ToolbarDesk {
-    ToolWindow *tool = nullptr;
-    FrmToolTips *tips = nullptr;
+    ToolWindow* tool = nullptr;
+    FrmToolTips* tips = nullptr;
     TipDesk() {
         auto w = std::make_unique<ToolWindow>(sim.runtime());
         tool = w.get();
@@ -55,22 +56,20 @@ struct TipDesk : ToolbarDesk {
 };
 
 struct EdgeCase {
-    const char *name;
+    const char* name;
     int toolX, toolY; // the tool window's corner, pixels
     int pointerX, pointerY;
     int wantLeft, wantTop; // twips; -1: pulled back to the screen's edge
 };
-void PrintTo(const EdgeCase &c, std::ostream *os) {
-    *os << c.name;
-}
+TK_NAMED_ROW(EdgeCase)
 
 class TipPlace : public ::testing::TestWithParam<EdgeCase> {};
 
 TEST_P(TipPlace, NextToThePointerAndBackOnTheScreen) {
-    const EdgeCase &c = GetParam();
+    const EdgeCase& c = GetParam();
     TipDesk d;
     d.placeTool(c.toolX, c.toolY);
-    Form &before = *d.tool;
+    Form& before = *d.tool;
     d.pointAt(c.pointerX, c.pointerY);
     d.advance(1000);
     ASSERT_EQ(d.shown(), "  Find Variable Definition  ");
@@ -96,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{"RightEdge", 1000, 300, 1010, 310, -1, 340 * 15},
                       EdgeCase{"BottomEdge", 400, 740, 410, 750, 420 * 15, -1},
                       EdgeCase{"Corner", 1000, 740, 1010, 750, -1, -1}),
-    [](const ::testing::TestParamInfo<EdgeCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
 
 TEST(ToolTips, OnlyWindowedControlsOfTinkerlyWindowsAreFound) {
     TipDesk d;

@@ -9,11 +9,21 @@ std::string Quote(std::string_view bytes) {
     for (char ch : bytes) {
         unsigned char c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
         default:
             if (c >= 0x20 && c < 0x7F) {
                 out += ch;
@@ -29,9 +39,12 @@ std::string Quote(std::string_view bytes) {
 }
 
 static int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -43,22 +56,36 @@ bool Unescape(std::string_view text, std::string& bytes) {
             bytes += c;
             continue;
         }
-        if (++i >= text.size()) return false;
+        if (++i >= text.size())
+            return false;
         switch (text[i]) {
-        case 'r': bytes += '\r'; break;
-        case 'n': bytes += '\n'; break;
-        case 't': bytes += '\t'; break;
-        case '"': bytes += '"'; break;
-        case '\\': bytes += '\\'; break;
+        case 'r':
+            bytes += '\r';
+            break;
+        case 'n':
+            bytes += '\n';
+            break;
+        case 't':
+            bytes += '\t';
+            break;
+        case '"':
+            bytes += '"';
+            break;
+        case '\\':
+            bytes += '\\';
+            break;
         case 'x': {
-            if (i + 2 >= text.size()) return false;
+            if (i + 2 >= text.size())
+                return false;
             int hi = HexValue(text[i + 1]), lo = HexValue(text[i + 2]);
-            if (hi < 0 || lo < 0) return false;
+            if (hi < 0 || lo < 0)
+                return false;
             bytes += static_cast<char>(hi * 16 + lo);
             i += 2;
             break;
         }
-        default: return false;
+        default:
+            return false;
         }
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 // Runs a scenario: a file of lines, each a command with arguments (see
-// docs/scenarios.md), against a fresh Session. Dumps go to `out`.
+// docs/scenarios.md), against a fresh Session. Dumps go to `out`. The
+// commands themselves are rows of the tables in commands.h.
 
 #include <iosfwd>
 #include <string>
@@ -9,7 +10,7 @@
 namespace tk {
 class Form;
 class Control;
-}
+} // namespace tk
 
 namespace tk::ide {
 class CodeWindow;
@@ -18,6 +19,8 @@ class CodeWindow;
 namespace tk::scenario {
 
 class Session;
+
+using Args = std::vector<std::string>;
 
 // A malformed line or an unknown name: the run stops with exit code 2.
 // Not a std::exception, so the add-in's "errors ignored" steps let it pass.
@@ -28,31 +31,42 @@ struct ScriptError {
 };
 
 class Runner {
-public:
+  public:
     Runner(Session& session, std::ostream& out, std::string scriptDir);
 
     // Runs every line; raises ScriptError.
     void Run(const std::vector<std::string>& lines);
 
-private:
-    bool Step();  // runs the next line; false at the end
-    void Execute(const std::vector<std::string>& args);
-    bool DriveModal(Form& form);
+    // --- for the command handlers
 
-    void Dump(const std::vector<std::string>& args);
-    Form& FindForm(const std::string& name);
-    ide::CodeWindow& ShowCode(const std::string& module);
-    Control& FindControl(Form& form, const std::string& spec);
-    std::string Arg(const std::vector<std::string>& args, std::size_t i);
+    Session& session() { return s_; }
+    const std::string& scriptDir() const { return scriptDir_; }
+    // Prints a dump, with the session's temporary root hidden.
+    void Print(const std::string& text);
+
+    // Argument i (0 is the command), or a script error naming the command.
+    const std::string& Arg(const Args& args, std::size_t i);
     int Number(const std::string& text);
+    // A number that may not be negative.
+    int Count(const std::string& text);
     [[noreturn]] void Fail(const std::string& what);
+
+    Form& FindForm(const std::string& name);
+    // "Name" or "Name(Index)".
+    Control& FindControl(Form& form, const std::string& spec);
+    ide::CodeWindow& ShowCode(const std::string& module);
+
+  private:
+    bool Step(); // runs the next line; false at the end
+    void Execute(const Args& args);
+    bool DriveModal(Form& form);
 
     Session& s_;
     std::ostream& out_;
     std::string scriptDir_;
     std::vector<std::string> lines_;
     std::size_t next_ = 0;
-    int current_ = 0;  // line number being run
+    int current_ = 0; // line number being run
 };
 
 // Cuts a line into words; quoted words keep blanks and take the escapes of

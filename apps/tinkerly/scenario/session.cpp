@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "text/strings.h"
-#include "text/text.h"
 #include "platform/basic_error.h"
 #include "platform/path.h"
+#include "text/strings.h"
+#include "text/text.h"
 
 namespace fs = std::filesystem;
 
@@ -15,12 +15,14 @@ namespace tk::scenario {
 
 Session::Session() {
     std::string pattern = (fs::temp_directory_path() / "tinkerly-scenario-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary directory");
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a temporary directory");
     root_ = pattern;
     appDir_ = root_ + "/app";
     windowsDir_ = root_ + "/windows";
     workDir_ = root_ + "/work";
-    for (const auto& d : {appDir_, windowsDir_, workDir_}) fs::create_directories(d);
+    for (const auto& d : {appDir_, windowsDir_, workDir_})
+        fs::create_directories(d);
     // A relative path the program meets lands in the session, not where the
     // scenario was started.
     std::error_code ec;
@@ -33,24 +35,28 @@ Session::~Session() {
     ide_.reset();
     server_.reset();
     std::error_code ec;
-    if (!previousDir_.empty()) fs::current_path(previousDir_, ec);
+    if (!previousDir_.empty())
+        fs::current_path(previousDir_, ec);
     fs::remove_all(root_, ec);
 }
 
 void Session::Start() {
-    if (ide_) return;
+    if (ide_)
+        return;
     server_ = std::make_unique<TinkerlyServer>(sim_.runtime(), AddInPaths{appDir_, windowsDir_});
     ide_ = std::make_unique<ide::Ide>(sim_.runtime(), ide::IdeOptions{windowsDir_});
-    ide_->RegisterAddIn(TinkerlyServer::ProgId, server_->connector());
+    ide_->addIns().Register(TinkerlyServer::ProgId, server_->connector());
     ide_->Start();
-    ide_->ConnectAddInsFromIni();
+    ide_->addIns().ConnectFromIni();
 }
 
 void Session::OpenProjectCopy(const std::string& projectFile) {
     fs::path source(projectFile);
-    if (!fs::is_regular_file(source)) Raise(err::FileNotFound, "No such project file: " + projectFile);
+    if (!fs::is_regular_file(source))
+        Raise(err::FileNotFound, "No such project file: " + projectFile);
     fs::path folder = source.parent_path();
-    if (folder.empty()) folder = ".";
+    if (folder.empty())
+        folder = ".";
     fs::path target = fs::path(workDir_) / fs::absolute(folder).filename();
     fs::create_directories(target);
     fs::copy(folder, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
@@ -60,12 +66,17 @@ void Session::OpenProjectCopy(const std::string& projectFile) {
 }
 
 std::string Session::Path(const std::string& given) const {
-    if (!given.empty() && given[0] == '/') return given;
-    if (StartsWith(given, "$APP/")) return JoinPath(appDir_, given.substr(5));
-    if (StartsWith(given, "$WINDOWS/")) return JoinPath(windowsDir_, given.substr(9));
+    if (!given.empty() && given[0] == '/')
+        return given;
+    if (StartsWith(given, "$APP/"))
+        return JoinPath(appDir_, given.substr(5));
+    if (StartsWith(given, "$WINDOWS/"))
+        return JoinPath(windowsDir_, given.substr(9));
     return JoinPath(projectDir_.empty() ? workDir_ : projectDir_, given);
 }
 
-std::string Session::Hide(const std::string& text) const { return ReplaceAll(text, root_, "$ROOT"); }
+std::string Session::Hide(const std::string& text) const {
+    return ReplaceAll(text, root_, "$ROOT");
+}
 
 } // namespace tk::scenario

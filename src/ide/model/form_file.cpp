@@ -9,8 +9,8 @@ FormFile::FormFile() : text_(std::make_unique<FormText>()) {
     bodyStart_ = text_->lines.end();
 }
 
-FormFile::FormFile(FormFile &&) noexcept = default;
-FormFile &FormFile::operator=(FormFile &&) noexcept = default;
+FormFile::FormFile(FormFile&&) noexcept = default;
+FormFile& FormFile::operator=(FormFile&&) noexcept = default;
 FormFile::~FormFile() = default;
 
 std::string FormFile::Save() const {
@@ -19,9 +19,9 @@ std::string FormFile::Save() const {
 
 namespace {
 
-void Collect(FormControl *c, std::vector<FormControl *> &out) {
+void Collect(FormControl* c, std::vector<FormControl*>& out) {
     out.push_back(c);
-    for (FormControl *child : c->children())
+    for (FormControl* child : c->children())
         Collect(child, out);
 }
 
@@ -36,15 +36,15 @@ std::string JoinRange(LineList::const_iterator from, LineList::const_iterator to
 
 } // namespace
 
-std::vector<FormControl *> FormFile::controls() const {
-    std::vector<FormControl *> out;
+std::vector<FormControl*> FormFile::controls() const {
+    std::vector<FormControl*> out;
     if (form_)
         Collect(form_.get(), out);
     return out;
 }
 
-FormControl *FormFile::Find(std::string_view name, std::optional<int> index) const {
-    for (FormControl *c : controls()) {
+FormControl* FormFile::Find(std::string_view name, std::optional<int> index) const {
+    for (FormControl* c : controls()) {
         if (!EqualsNoCase(c->name(), name))
             continue;
         if (!index || c->index() == index)
@@ -62,7 +62,7 @@ std::string FormFile::CodeText() const {
 }
 
 void FormFile::SetCodeText(std::string_view code) {
-    LineList &lines = text_->lines;
+    LineList& lines = text_->lines;
     if (code == CodeText())
         return;
     // The line before the code must end, whatever the file did before.
@@ -74,7 +74,7 @@ void FormFile::SetCodeText(std::string_view code) {
     }
     lines.erase(bodyStart_, lines.end());
     bool first = true;
-    for (TextLine &l : SplitLines(code)) {
+    for (TextLine& l : SplitLines(code)) {
         if (!l.end.empty())
             l.end = text_->eol;
         auto it = lines.insert(lines.end(), std::move(l));

@@ -9,10 +9,10 @@ namespace {
 // Reads a whole file; a failure names the file. A missing directory is
 // reported as a missing file, and every other failure as an access error,
 // since to the user both mean the project cannot be opened.
-std::string ReadNamedFile(FileSystem &files, const std::string &path) {
+std::string ReadNamedFile(FileSystem& files, const std::string& path) {
     try {
         return files.ReadAll(path);
-    } catch (const BasicError &e) {
+    } catch (const BasicError& e) {
         if (e.number() == err::FileNotFound || e.number() == err::PathNotFound)
             Raise(err::FileNotFound, ErrorText(err::FileNotFound) + ": " + path);
         std::string reason = e.description();
@@ -27,14 +27,14 @@ std::string ReadNamedFile(FileSystem &files, const std::string &path) {
 
 } // namespace
 
-Project LoadProject(FileSystem &files, const std::string &path) {
+Project LoadProject(FileSystem& files, const std::string& path) {
     std::string where = files.Resolve(path);
     std::string bytes = ReadNamedFile(files, where);
     return Project::Parse(bytes, where,
-                          [&files](const std::string &p) { return files.Resolve(p); });
+                          [&files](const std::string& p) { return files.Resolve(p); });
 }
 
-FormFile LoadForm(FileSystem &files, const std::string &path) {
+FormFile LoadForm(FileSystem& files, const std::string& path) {
     return FormFile::Parse(ReadNamedFile(files, files.Resolve(path)));
 }
 

@@ -8,7 +8,7 @@
 
 namespace tk::qt {
 
-ButtonView::ButtonView(FormView &owner, Control &c, QWidget *parent) : ControlView(owner, c) {
+ButtonView::ButtonView(FormView& owner, Control& c, QWidget* parent) : ControlView(owner, c) {
     button_ = new QPushButton(parent);
     button_->setAutoDefault(false);
     setWidget(button_);
@@ -40,7 +40,7 @@ void ButtonView::syncContent() {
     }
 }
 
-CheckView::CheckView(FormView &owner, Control &c, QWidget *parent) : ControlView(owner, c) {
+CheckView::CheckView(FormView& owner, Control& c, QWidget* parent) : ControlView(owner, c) {
     box_ = new QCheckBox(parent);
     setWidget(box_);
     QObject::connect(box_, &QCheckBox::clicked, this, [this] {
@@ -60,7 +60,7 @@ void CheckView::syncContent() {
     box_->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
 }
 
-OptionView::OptionView(FormView &owner, Control &c, QWidget *parent) : ControlView(owner, c) {
+OptionView::OptionView(FormView& owner, Control& c, QWidget* parent) : ControlView(owner, c) {
     button_ = new QRadioButton(parent);
     // The run time clears the other options of the container itself.
     button_->setAutoExclusive(false);
@@ -80,7 +80,7 @@ void OptionView::syncContent() {
     button_->setChecked(control().value() != 0);
 }
 
-LabelView::LabelView(FormView &owner, Control &c, QWidget *parent) : ControlView(owner, c) {
+LabelView::LabelView(FormView& owner, Control& c, QWidget* parent) : ControlView(owner, c) {
     label_ = new QLabel(parent);
     label_->setTextFormat(Qt::PlainText);
     label_->setWordWrap(true);
@@ -94,7 +94,7 @@ void LabelView::syncContent() {
         label_->setText(text);
 }
 
-FrameView::FrameView(FormView &owner, Control &c, QWidget *parent) : ControlView(owner, c) {
+FrameView::FrameView(FormView& owner, Control& c, QWidget* parent) : ControlView(owner, c) {
     box_ = new QGroupBox(parent);
     // The caption sits on the top edge, as the run time draws a frame, so
     // controls placed below the caption's line stay clear of the edge.
@@ -110,7 +110,7 @@ void FrameView::syncContent() {
         box_->setTitle(text);
 }
 
-PictureView::PictureView(FormView &owner, Control &c, QWidget *parent) : ControlView(owner, c) {
+PictureView::PictureView(FormView& owner, Control& c, QWidget* parent) : ControlView(owner, c) {
     label_ = new QLabel(parent);
     label_->setTextFormat(Qt::PlainText);
     switch (c.kind()) {
@@ -136,7 +136,7 @@ void PictureView::syncContent() {
         if (label_->text() != text)
             label_->setText(text);
     }
-    const std::string &picture = control().picture();
+    const std::string& picture = control().picture();
     QSize size = label_->size();
     if (picture == shownPicture_ && size == shownSize_)
         return;

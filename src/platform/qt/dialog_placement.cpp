@@ -17,9 +17,9 @@ namespace {
 class StayRestored : public QObject {
   public:
     using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *e) override {
+    bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::WindowStateChange)
-            if (auto *w = qobject_cast<QWidget *>(watched); w && w->isMinimized())
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isMinimized())
                 QMetaObject::invokeMethod(
                     w, [w] { w->showNormal(); }, Qt::QueuedConnection);
         return false;
@@ -33,7 +33,7 @@ constexpr int kFrameSide = 4;
 
 } // namespace
 
-QPoint DialogPosition(QSize frame, QRect screen, const std::vector<QRect> &keepClear,
+QPoint DialogPosition(QSize frame, QRect screen, const std::vector<QRect>& keepClear,
                       Placement placement) {
     int x = screen.left() + (screen.width() - frame.width()) / 2;
     int y = placement == Placement::ThirdDown
@@ -43,7 +43,7 @@ QPoint DialogPosition(QSize frame, QRect screen, const std::vector<QRect> &keepC
     for (std::size_t tries = 0; tries <= keepClear.size(); ++tries) {
         QRect r(QPoint(x, y), frame);
         auto hit = std::find_if(keepClear.begin(), keepClear.end(),
-                                [&](const QRect &k) { return k.intersects(r); });
+                                [&](const QRect& k) { return k.intersects(r); });
         if (hit == keepClear.end())
             break;
         y = hit->bottom() + 1;
@@ -53,14 +53,14 @@ QPoint DialogPosition(QSize frame, QRect screen, const std::vector<QRect> &keepC
     return {x, y};
 }
 
-void PrepareDialog(QWidget *dialog, const std::vector<QRect> &keepClear, Placement placement) {
+void PrepareDialog(QWidget* dialog, const std::vector<QRect>& keepClear, Placement placement) {
     Qt::WindowFlags f = dialog->windowFlags();
     f &= ~(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint);
     f |= Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     dialog->setWindowFlags(f);
-    if (!dialog->findChild<StayRestored *>(QString(), Qt::FindDirectChildrenOnly))
+    if (!dialog->findChild<StayRestored*>(QString(), Qt::FindDirectChildrenOnly))
         dialog->installEventFilter(new StayRestored(dialog));
-    QScreen *screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
+    QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     dialog->adjustSize();

@@ -16,11 +16,11 @@ enum class Placement { Centred, ThirdDown };
 // The top-left corner of a window of `frame` size (its frame included) on
 // `screen`. When it would overlap one of the `keepClear` rectangles it
 // goes below it, and it is kept on the screen.
-QPoint DialogPosition(QSize frame, QRect screen, const std::vector<QRect> &keepClear,
+QPoint DialogPosition(QSize frame, QRect screen, const std::vector<QRect>& keepClear,
                       Placement placement);
 
 // Title bar and close button only, and the position above, for a dialog
 // about to be shown.
-void PrepareDialog(QWidget *dialog, const std::vector<QRect> &keepClear, Placement placement);
+void PrepareDialog(QWidget* dialog, const std::vector<QRect>& keepClear, Placement placement);
 
 } // namespace tk::qt

@@ -13,8 +13,8 @@ namespace tk::qt {
 
 // It opens centred across the screen and a third down, clear of the
 // `keepClear` rectangles.
-std::string ShowInputBox(QWidget *parent, const std::vector<QRect> &keepClear,
-                         const std::string &prompt, const std::string &title,
-                         const std::string &defaultText);
+std::string ShowInputBox(QWidget* parent, const std::vector<QRect>& keepClear,
+                         const std::string& prompt, const std::string& title,
+                         const std::string& defaultText);
 
 } // namespace tk::qt

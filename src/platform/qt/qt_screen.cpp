@@ -69,14 +69,14 @@ void QtScreen::SetMousePointer(int pointer) {
     overridden_ = true;
 }
 
-TextExtent QtScreen::MeasureText(const std::string &text, const FontChoice &font) const {
+TextExtent QtScreen::MeasureText(const std::string& text, const FontChoice& font) const {
     QFontMetrics metrics(ToQFont(font));
     QSize size = metrics.size(Qt::TextSingleLine, PlainCaption(text));
     return {size.width() + 2, size.height() + 2};
 }
 
-void QtScreen::Measure(Desktop &desktop) {
-    QScreen *screen = QGuiApplication::primaryScreen();
+void QtScreen::Measure(Desktop& desktop) {
+    QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     QRect g = screen->geometry();

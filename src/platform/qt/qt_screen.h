@@ -18,11 +18,11 @@ class QtScreen : public Screen {
     void SetMousePointer(int pointer) override;
     // Measured in the font the label's widget is given, with a pixel to
     // spare on each side so nothing is cut off or wrapped.
-    TextExtent MeasureText(const std::string &text, const FontChoice &font) const override;
+    TextExtent MeasureText(const std::string& text, const FontChoice& font) const override;
 
     // Gives the desktop the primary screen's size in pixels and its twips
     // per pixel (1440 / dots per inch: 15 at 96 dpi).
-    static void Measure(Desktop &desktop);
+    static void Measure(Desktop& desktop);
 
   private:
     int pointer_ = 0;

@@ -21,13 +21,13 @@ int ScriptedUser::DefaultAnswer(int style) {
 
 std::vector<ShownDialog> ScriptedUser::messageBoxes() const {
     std::vector<ShownDialog> boxes;
-    for (const auto &s : shown_)
+    for (const auto& s : shown_)
         if (s.kind == "MsgBox")
             boxes.push_back(s);
     return boxes;
 }
 
-int ScriptedUser::MsgBox(const std::string &text, int style, const std::string &title) {
+int ScriptedUser::MsgBox(const std::string& text, int style, const std::string& title) {
     int a = DefaultAnswer(style);
     if (!msgBoxAnswers_.empty()) {
         a = msgBoxAnswers_.front();
@@ -37,8 +37,8 @@ int ScriptedUser::MsgBox(const std::string &text, int style, const std::string &
     return a;
 }
 
-std::string ScriptedUser::InputBox(const std::string &prompt, const std::string &title,
-                                   const std::string &defaultText) {
+std::string ScriptedUser::InputBox(const std::string& prompt, const std::string& title,
+                                   const std::string& defaultText) {
     std::optional<std::string> a = defaultText;
     if (!inputAnswers_.empty()) {
         a = inputAnswers_.front();
@@ -48,7 +48,7 @@ std::string ScriptedUser::InputBox(const std::string &prompt, const std::string 
     return a ? *a : std::string();
 }
 
-bool ScriptedUser::FileDialog(const FileDialogRequest &request, std::string &chosenPath) {
+bool ScriptedUser::FileDialog(const FileDialogRequest& request, std::string& chosenPath) {
     std::optional<std::string> a; // nothing queued: the user cancels
     if (!fileAnswers_.empty()) {
         a = fileAnswers_.front();
@@ -63,7 +63,7 @@ bool ScriptedUser::FileDialog(const FileDialogRequest &request, std::string &cho
     return true;
 }
 
-bool ScriptedUser::ColorDialog(long &color) {
+bool ScriptedUser::ColorDialog(long& color) {
     std::optional<long> a = color;
     if (!colorAnswers_.empty()) {
         a = colorAnswers_.front();
@@ -76,7 +76,7 @@ bool ScriptedUser::ColorDialog(long &color) {
     return true;
 }
 
-bool ScriptedUser::FontDialog(FontChoice &font) {
+bool ScriptedUser::FontDialog(FontChoice& font) {
     std::optional<FontChoice> a = font;
     if (!fontAnswers_.empty()) {
         a = fontAnswers_.front();
@@ -89,7 +89,7 @@ bool ScriptedUser::FontDialog(FontChoice &font) {
     return true;
 }
 
-bool ScriptedUser::PrinterDialog(PrinterChoice &printer) {
+bool ScriptedUser::PrinterDialog(PrinterChoice& printer) {
     std::optional<PrinterChoice> a = printer;
     if (!printerAnswers_.empty()) {
         a = printerAnswers_.front();
@@ -102,7 +102,7 @@ bool ScriptedUser::PrinterDialog(PrinterChoice &printer) {
     return true;
 }
 
-void ScriptedUser::ShowHelp(const std::string &helpFile, int command) {
+void ScriptedUser::ShowHelp(const std::string& helpFile, int command) {
     if (helpFile.empty() || !files_.Exists(helpFile))
         Raise(err::FileNotFound, "Help file not found: " + helpFile);
     shown_.push_back({"Help", helpFile, command, "", ""});

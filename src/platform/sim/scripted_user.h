@@ -27,7 +27,7 @@ struct ShownDialog {
 
 class ScriptedUser : public Dialogs {
   public:
-    explicit ScriptedUser(FileSystem &files) : files_(files) {}
+    explicit ScriptedUser(FileSystem& files) : files_(files) {}
 
     // Queues, consumed in order.
     void answerMsgBox(int answer) { msgBoxAnswers_.push_back(answer); }
@@ -43,27 +43,27 @@ class ScriptedUser : public Dialogs {
 
     // Acts on a modal form; returns false when it has nothing to do, which
     // would leave the form open for ever.
-    using ModalDriver = std::function<bool(Form &)>;
+    using ModalDriver = std::function<bool(Form&)>;
     void setModalDriver(ModalDriver d) { modalDriver_ = std::move(d); }
-    bool driveModal(Form &form) { return modalDriver_ && modalDriver_(form); }
+    bool driveModal(Form& form) { return modalDriver_ && modalDriver_(form); }
 
-    const std::vector<ShownDialog> &shown() const { return shown_; }
+    const std::vector<ShownDialog>& shown() const { return shown_; }
     std::vector<ShownDialog> messageBoxes() const;
 
     // The button a box answers with when no answer was queued: its first.
     static int DefaultAnswer(int style);
 
-    int MsgBox(const std::string &text, int style, const std::string &title) override;
-    std::string InputBox(const std::string &prompt, const std::string &title,
-                         const std::string &defaultText) override;
-    bool FileDialog(const FileDialogRequest &request, std::string &chosenPath) override;
-    bool ColorDialog(long &color) override;
-    bool FontDialog(FontChoice &font) override;
-    bool PrinterDialog(PrinterChoice &printer) override;
-    void ShowHelp(const std::string &helpFile, int command) override;
+    int MsgBox(const std::string& text, int style, const std::string& title) override;
+    std::string InputBox(const std::string& prompt, const std::string& title,
+                         const std::string& defaultText) override;
+    bool FileDialog(const FileDialogRequest& request, std::string& chosenPath) override;
+    bool ColorDialog(long& color) override;
+    bool FontDialog(FontChoice& font) override;
+    bool PrinterDialog(PrinterChoice& printer) override;
+    void ShowHelp(const std::string& helpFile, int command) override;
 
   private:
-    FileSystem &files_;
+    FileSystem& files_;
     std::deque<int> msgBoxAnswers_;
     std::deque<std::optional<std::string>> inputAnswers_;
     std::deque<std::optional<std::string>> fileAnswers_;

@@ -27,7 +27,7 @@ int CharPixels(unsigned char c) {
 
 } // namespace
 
-TextExtent SimScreen::MeasureText(const std::string &text, const FontChoice &font) const {
+TextExtent SimScreen::MeasureText(const std::string& text, const FontChoice& font) const {
     int pixels = 0;
     for (char c : text)
         pixels += CharPixels(static_cast<unsigned char>(c));

@@ -12,7 +12,7 @@ namespace tk {
 class SimClipboard : public Clipboard {
   public:
     std::string GetText() override { return hasText_ ? text_ : std::string(); }
-    void SetText(const std::string &text) override {
+    void SetText(const std::string& text) override {
         text_ = text;
         hasText_ = true;
         bitmap_ = {};
@@ -22,13 +22,14 @@ class SimClipboard : public Clipboard {
         hasText_ = false;
         bitmap_ = {};
     }
-    void SetBitmap(const Bitmap &bitmap) override {
+    void SetBitmap(const Bitmap& bitmap) override {
         bitmap_ = bitmap;
         text_.clear();
         hasText_ = false;
     }
     bool HasBitmap() override { return bitmap_.width > 0; }
-    const Bitmap &bitmap() const { return bitmap_; }
+    Bitmap GetBitmap() override { return bitmap_; }
+    const Bitmap& bitmap() const { return bitmap_; }
 
   private:
     std::string text_;
@@ -43,10 +44,10 @@ class SimScreen : public Screen {
         pointer_ = pointer;
         history_.push_back(pointer);
     }
-    const std::vector<int> &history() const { return history_; }
+    const std::vector<int>& history() const { return history_; }
     // Advance widths of 8-point MS Sans Serif at 96 dpi, near enough for
     // labels that only have to fit their text.
-    TextExtent MeasureText(const std::string &text, const FontChoice &font) const override;
+    TextExtent MeasureText(const std::string& text, const FontChoice& font) const override;
 
   private:
     int pointer_ = 0;
@@ -63,12 +64,12 @@ class SimPrinter : public Printer {
         std::vector<std::string> lines;
     };
     void SetOrientation(int orientation) override { orientation_ = orientation; }
-    void SetFont(const std::string &name, double size, bool bold) override {
+    void SetFont(const std::string& name, double size, bool bold) override {
         fontName_ = name;
         fontSize_ = size;
         bold_ = bold;
     }
-    void PrintLine(const std::string &text) override {
+    void PrintLine(const std::string& text) override {
         if (!open_)
             startPage();
         pages_.back().lines.push_back(text);
@@ -82,7 +83,7 @@ class SimPrinter : public Printer {
         open_ = false;
         ++documents_;
     }
-    const std::vector<Page> &pages() const { return pages_; }
+    const std::vector<Page>& pages() const { return pages_; }
     int documents() const { return documents_; }
 
   private:

@@ -3,17 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include "text/strings.h"
 #include "ide/model/form_file.h"
+#include "text/strings.h"
 
 namespace tk::ide {
 namespace {
 
 struct BadCase {
-    const char *name;
+    const char* name;
     std::string bytes;
     long warningLine;
-    const char *messagePart;
+    const char* messagePart;
     bool stops;
     int controls; // blocks read before the stop
 };
@@ -51,10 +51,10 @@ const BadCase kCases[] = {
 class FormBadInput : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(FormBadInput, ReportsTheLineAndKeepsTheBytes) {
-    const BadCase &c = GetParam();
+    const BadCase& c = GetParam();
     FormFile form = FormFile::Parse(c.bytes);
     ASSERT_FALSE(form.warnings().empty());
-    const FormWarning &w = form.warnings().back();
+    const FormWarning& w = form.warnings().back();
     EXPECT_EQ(w.line, c.warningLine);
     EXPECT_TRUE(Contains(w.message, c.messagePart)) << w.message;
     EXPECT_EQ(form.stoppedAt().has_value(), c.stops);
@@ -69,7 +69,7 @@ TEST_P(FormBadInput, ReportsTheLineAndKeepsTheBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FormBadInput, ::testing::ValuesIn(kCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FormBadInputEdit, WhatWasReadCanStillBeChanged) {
     std::string bytes =

@@ -24,7 +24,7 @@ TEST(DialogPosition, CentredOrAThirdDownAndClearOfWindowsOnTop) {
     const QRect screen(0, 0, 1000, 800);
     const QSize box(200, 100);
     struct Case {
-        const char *name;
+        const char* name;
         qt::Placement placement;
         std::vector<QRect> keepClear;
         QPoint want;
@@ -40,7 +40,7 @@ TEST(DialogPosition, CentredOrAThirdDownAndClearOfWindowsOnTop) {
          {400, 320}},
         {"KeptOnTheScreen", qt::Placement::Centred, {{0, 300, 1000, 450}}, {400, 700}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(qt::DialogPosition(box, screen, c.keepClear, c.placement), c.want);
     }
@@ -51,13 +51,13 @@ class PlacementTest : public testing::QtTest {};
 // A caption-less window that stays on top, as a floating toolbar is.
 class Floating : public Form {
   public:
-    explicit Floating(Runtime &rt) : Form(rt, "frmFloat", "") {}
+    explicit Floating(Runtime& rt) : Form(rt, "frmFloat", "") {}
 };
 
 TEST_F(PlacementTest, BoxesOpenOnTheScreenClearOfAToolbarAndWithoutMinMaxButtons) {
     QRect screen = QGuiApplication::primaryScreen()->geometry();
     Floating bar(rt());
-    Desktop &d = rt().desktop();
+    Desktop& d = rt().desktop();
     // Right across the middle of the screen, where a box would open.
     int top = screen.center().y() - 20;
     bar.move(0, top * d.twipsPerPixelY(), screen.width() * d.twipsPerPixelX(),
@@ -67,7 +67,7 @@ TEST_F(PlacementTest, BoxesOpenOnTheScreenClearOfAToolbarAndWithoutMinMaxButtons
     ASSERT_TRUE(
         waitFor([&] { return qt().views().view(bar) && qt().views().view(bar)->isVisible(); }));
     QRect barRect = qt().views().view(bar)->frameGeometry();
-    auto check = [&](QWidget &w) {
+    auto check = [&](QWidget& w) {
         EXPECT_FALSE(w.frameGeometry().intersects(barRect))
             << w.frameGeometry().y() << " vs toolbar " << barRect.y();
         EXPECT_TRUE(screen.contains(w.frameGeometry().topLeft()));
@@ -75,12 +75,12 @@ TEST_F(PlacementTest, BoxesOpenOnTheScreenClearOfAToolbarAndWithoutMinMaxButtons
         EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
         EXPECT_TRUE(w.windowFlags() & Qt::WindowTitleHint);
     };
-    whenModal<QMessageBox>([&](QMessageBox &box) {
+    whenModal<QMessageBox>([&](QMessageBox& box) {
         check(box);
         box.button(QMessageBox::Ok)->click();
     });
     rt().dialogs().MsgBox("Saved.", 64, "Confirm");
-    whenModal<QDialog>([&](QDialog &dialog) {
+    whenModal<QDialog>([&](QDialog& dialog) {
         check(dialog);
         // Across: centred; down: a third of the way, unless the toolbar is there.
         int centre = dialog.frameGeometry().center().x();
@@ -91,7 +91,7 @@ TEST_F(PlacementTest, BoxesOpenOnTheScreenClearOfAToolbarAndWithoutMinMaxButtons
 }
 
 TEST_F(PlacementTest, AMeasuredCaptionFitsItsLabelOnOneLine) {
-    for (const char *text : {"  Close All Windows  ", "  Find Variable Definition  ",
+    for (const char* text : {"  Close All Windows  ", "  Find Variable Definition  ",
                              "  Preview the generated code  "}) {
         SCOPED_TRACE(text);
         FontChoice font;
@@ -106,7 +106,7 @@ TEST_F(PlacementTest, AMeasuredCaptionFitsItsLabelOnOneLine) {
 
 class AskForm : public Form {
   public:
-    explicit AskForm(Runtime &rt) : Form(rt, "frmAsk", "Ask") {}
+    explicit AskForm(Runtime& rt) : Form(rt, "frmAsk", "Ask") {}
     std::vector<std::string> clicks;
 
   protected:
@@ -120,8 +120,8 @@ class AskForm : public Form {
             Decl("cmdCancel", ControlKind::CommandButton, "Cancel", 1440, 600, 1200, 360);
         cancel.cancel = true;
         add(cancel);
-        for (const char *name : {"cmdOK", "cmdCancel"})
-            on(name, Event::Click, [this](Control &c, EventArgs &) { clicks.push_back(c.name()); });
+        for (const char* name : {"cmdOK", "cmdCancel"})
+            on(name, Event::Click, [this](Control& c, EventArgs&) { clicks.push_back(c.name()); });
     }
 };
 
@@ -129,12 +129,12 @@ TEST_F(PlacementTest, EnterAndEscInAWindowClickItsDefaultAndCancelButtons) {
     AskForm form(rt());
     form.Show();
     ASSERT_TRUE(waitFor([&] { return qt().views().widget(form.ctl("txtName")) != nullptr; }));
-    QWidget *edit = qt().views().widget(form.ctl("txtName"));
+    QWidget* edit = qt().views().widget(form.ctl("txtName"));
     QTest::keyClick(edit, Qt::Key_Return);
     QTest::keyClick(edit, Qt::Key_Escape);
     QTest::keyClick(qt().views().view(form), Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(form.clicks, (std::vector<std::string>{"cmdOK", "cmdCancel", "cmdOK"}));
-    auto *ok = qobject_cast<QPushButton *>(qt().views().widget(form.ctl("cmdOK")));
+    auto* ok = qobject_cast<QPushButton*>(qt().views().widget(form.ctl("cmdOK")));
     ASSERT_NE(ok, nullptr);
     EXPECT_TRUE(ok->isDefault()) << "the default button looks it";
     EXPECT_TRUE(errors.empty());

@@ -16,7 +16,7 @@ namespace {
 
 class TickForm : public Form {
   public:
-    explicit TickForm(Runtime &rt) : Form(rt, "frmTick", "Ticker") {}
+    explicit TickForm(Runtime& rt) : Form(rt, "frmTick", "Ticker") {}
     int ticks = 0;
     std::vector<std::string> keys;
     bool stopOnTick = true;
@@ -24,13 +24,13 @@ class TickForm : public Form {
   protected:
     void Declare() override {
         add(Decl("tmr", ControlKind::Timer));
-        on("tmr", Event::Timer, [this](Control &c, EventArgs &) {
+        on("tmr", Event::Timer, [this](Control& c, EventArgs&) {
             ++ticks;
             if (stopOnTick)
                 c.setInterval(0);
         });
     }
-    void OnKeys(const std::vector<KeyStroke> &strokes) override {
+    void OnKeys(const std::vector<KeyStroke>& strokes) override {
         keys.push_back(DescribeKeys(strokes));
     }
 };
@@ -39,7 +39,7 @@ TEST(VirtualClock, TimerTicksOnlyWhenTheClockPassesItOncePerStart) {
     SimPlatform sim;
     TickForm form(sim.runtime());
     form.Load();
-    Control &tmr = form.ctl("tmr");
+    Control& tmr = form.ctl("tmr");
     tmr.setInterval(500);
     sim.clock().Advance(499);
     EXPECT_EQ(form.ticks, 0);
@@ -90,7 +90,7 @@ TEST(SendKeys, MalformedSequenceRaisesFiveAndSendsNothing) {
     try {
         sim.runtime().SendKeys("%(E", true);
         FAIL() << "no error";
-    } catch (const BasicError &e) {
+    } catch (const BasicError& e) {
         EXPECT_EQ(e.number(), 5);
     }
     sim.runtime().DoEvents();
@@ -99,14 +99,14 @@ TEST(SendKeys, MalformedSequenceRaisesFiveAndSendsNothing) {
 
 class AskForm : public Form {
   public:
-    explicit AskForm(Runtime &rt) : Form(rt, "frmAsk", "Question") {}
+    explicit AskForm(Runtime& rt) : Form(rt, "frmAsk", "Question") {}
     std::string answer;
 
   protected:
     void Declare() override {
         add(Decl("txtName", ControlKind::TextBox, "", 120, 120, 2000, 300));
         add(Decl("pbOK", ControlKind::CommandButton, "OK", 120, 600, 1000, 400));
-        on("pbOK", Event::Click, [this](Control &, EventArgs &) {
+        on("pbOK", Event::Click, [this](Control&, EventArgs&) {
             answer = ctl("txtName").text();
             Hide();
         });
@@ -117,7 +117,7 @@ TEST(ModalForms, ShowReturnsAfterTheScriptedUserClosesIt) {
     SimPlatform sim;
     AskForm form(sim.runtime());
     int steps = 0;
-    sim.user().setModalDriver([&](Form &f) {
+    sim.user().setModalDriver([&](Form& f) {
         ++steps;
         if (f.name() != "frmAsk")
             return false;
@@ -139,7 +139,7 @@ TEST(ModalForms, NobodyToAnswerIsAnErrorNotAHang) {
 
 TEST(ScriptedUser, AnswersInOrderThenDefaultsAndLogsEveryBox) {
     SimPlatform sim;
-    Dialogs &d = sim.runtime().dialogs();
+    Dialogs& d = sim.runtime().dialogs();
     sim.user().answerMsgBox(answer::No);
     EXPECT_EQ(d.MsgBox("Sure?", 35, "Confirm"), answer::No);
     EXPECT_EQ(d.MsgBox("Sure?", 35, "Confirm"), answer::Yes) << "first button of Yes/No/Cancel";
@@ -155,7 +155,7 @@ TEST(ScriptedUser, AnswersInOrderThenDefaultsAndLogsEveryBox) {
 
 TEST(Desktop, ActivationByCaptionAndTopmostWindowsStayOnTop) {
     SimPlatform sim;
-    Desktop &desk = sim.desktop;
+    Desktop& desk = sim.desktop;
     AskForm a(sim.runtime());
     TickForm b(sim.runtime());
     a.Show();
@@ -176,17 +176,17 @@ TEST(Desktop, ActivationByCaptionAndTopmostWindowsStayOnTop) {
 TEST(Controls, OptionButtonsInOneContainerExcludeEachOther) {
     class Options : public Form {
       public:
-        explicit Options(Runtime &rt) : Form(rt, "frmOpt", "Options") {}
+        explicit Options(Runtime& rt) : Form(rt, "frmOpt", "Options") {}
         int clicks = 0;
 
       protected:
         void Declare() override {
             add(Decl("fra", ControlKind::Frame));
-            for (const char *n : {"rbA", "rbB"}) {
+            for (const char* n : {"rbA", "rbB"}) {
                 ControlDecl d = Decl(n, ControlKind::OptionButton);
                 d.container = "fra";
                 add(d);
-                on(n, Event::Click, [this](Control &, EventArgs &) { ++clicks; });
+                on(n, Event::Click, [this](Control&, EventArgs&) { ++clicks; });
             }
             add(Decl("rbOutside", ControlKind::OptionButton));
         }
@@ -206,7 +206,7 @@ TEST(Controls, OptionButtonsInOneContainerExcludeEachOther) {
 // A dialog with an OK (default) and a Cancel (cancel) button inside a frame.
 class OkCancelForm : public Form {
   public:
-    explicit OkCancelForm(Runtime &rt) : Form(rt, "frmAsk", "Ask") {}
+    explicit OkCancelForm(Runtime& rt) : Form(rt, "frmAsk", "Ask") {}
     std::vector<std::string> clicks;
 
   protected:
@@ -221,30 +221,30 @@ class OkCancelForm : public Form {
         cancel.cancel = true;
         add(cancel);
         add(Decl("cmdOther", ControlKind::CommandButton, "Other", 120, 1080, 1200, 360));
-        for (const char *name : {"cmdOK", "cmdCancel", "cmdOther"})
-            on(name, Event::Click, [this](Control &c, EventArgs &) { clicks.push_back(c.name()); });
+        for (const char* name : {"cmdOK", "cmdCancel", "cmdOther"})
+            on(name, Event::Click, [this](Control& c, EventArgs&) { clicks.push_back(c.name()); });
     }
 };
 
 TEST(DefaultAndCancel, EnterAndEscClickTheirButtonsUnlessTheyCannotBeClicked) {
     struct Case {
-        const char *name;
+        const char* name;
         int key;
-        std::function<void(Form &)> arrange;
+        std::function<void(Form&)> arrange;
         std::vector<std::string> clicks;
     };
     std::vector<Case> cases = {
-        {"EnterClicksTheDefault", 13, [](Form &) {}, {"cmdOK"}},
-        {"EscClicksTheCancel", 27, [](Form &) {}, {"cmdCancel"}},
-        {"OtherKeysClickNothing", 32, [](Form &) {}, {}},
-        {"ADisabledDefaultIsNotClicked", 13, [](Form &f) { f.ctl("cmdOK").setEnabled(false); }, {}},
-        {"NorOneInAHiddenFrame", 13, [](Form &f) { f.ctl("Frame1").setVisible(false); }, {}},
+        {"EnterClicksTheDefault", 13, [](Form&) {}, {"cmdOK"}},
+        {"EscClicksTheCancel", 27, [](Form&) {}, {"cmdCancel"}},
+        {"OtherKeysClickNothing", 32, [](Form&) {}, {}},
+        {"ADisabledDefaultIsNotClicked", 13, [](Form& f) { f.ctl("cmdOK").setEnabled(false); }, {}},
+        {"NorOneInAHiddenFrame", 13, [](Form& f) { f.ctl("Frame1").setVisible(false); }, {}},
         {"MovingTheDefaultTakesItFromTheOther",
          13,
-         [](Form &f) { f.ctl("cmdOther").setDefault(true); },
+         [](Form& f) { f.ctl("cmdOther").setDefault(true); },
          {"cmdOther"}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SimPlatform sim;
         OkCancelForm form(sim.runtime());
@@ -271,7 +271,7 @@ TEST(AutoSize, ALabelFollowsItsCaptionAndFont) {
     form.Load();
     ControlDecl d = Decl("lbl", ControlKind::Label, "", 0, 0, 0, 0);
     d.autoSize = true;
-    Control &label = form.add(d);
+    Control& label = form.add(d);
     label.setCaption("Short");
     const int shortWidth = label.width();
     TextExtent measured = sim.screen.MeasureText("Short", label.font());
@@ -284,7 +284,7 @@ TEST(AutoSize, ALabelFollowsItsCaptionAndFont) {
     label.fontChanged();
     EXPECT_GT(label.width(), normal);
     ControlDecl fixed = Decl("lblFixed", ControlKind::Label, "", 0, 0, 600, 255);
-    Control &plain = form.add(fixed);
+    Control& plain = form.add(fixed);
     plain.setCaption("A much longer caption");
     EXPECT_EQ(plain.width(), 600) << "without AutoSize the label keeps its size";
 }

@@ -1,0 +1,70 @@
+// The names `dump state NAME` knows: the add-in's program-wide values and
+// the feature state a scenario needs to see.
+
+#include "addin/addin.h"
+#include "addin/frm_timer.h"
+#include "formfile/form_file_engine.h"
+#include "formfile/form_file_flows.h"
+#include "scenario/commands.h"
+#include "scenario/escape.h"
+
+namespace tk::scenario {
+
+namespace {
+
+std::string Flag(bool b) {
+    return b ? "True" : "False";
+}
+std::string Num(int n) {
+    return std::to_string(n);
+}
+
+std::string TimerInterval(AddIn& addin) {
+    return addin.frmTimer && addin.frmTimer->loaded()
+               ? Num(addin.frmTimer->timerTinkerly().interval())
+               : std::string("unloaded");
+}
+
+std::string SelectedControls(AddIn& addin) {
+    const auto& selected = FormFileState(addin).SelectedControls;
+    std::string list = "[";
+    for (std::size_t i = 0; i < selected.size(); ++i)
+        list += (i ? "," : "") + Quote(selected[i].ControlName);
+    return list + "]";
+}
+
+} // namespace
+
+const std::vector<StateRow>& StateNames() {
+    static const std::vector<StateRow> rows = {
+        {"PendingAction", [](AddIn& a) { return Num(a.PendingAction); }},
+        {"VBWindowCaption", [](AddIn& a) { return Quote(a.VBWindowCaption); }},
+        {"ProjectFileName", [](AddIn& a) { return Quote(a.ProjectFileName); }},
+        {"ConcatText", [](AddIn& a) { return Quote(a.ConcatText); }},
+        {"TimerLoaded", [](AddIn& a) { return Flag(a.TimerLoaded); }},
+        {"TimerInterval", TimerInterval},
+        {"IndentWidth", [](AddIn& a) { return Num(a.IndentWidth); }},
+        {"ToolbarState", [](AddIn& a) { return Quote(a.ToolbarState); }},
+        {"ToolbarLeft", [](AddIn& a) { return Num(a.ToolbarLeft); }},
+        {"ToolbarTop", [](AddIn& a) { return Num(a.ToolbarTop); }},
+        {"ToolbarLoaded", [](AddIn& a) { return Flag(a.ToolbarLoaded); }},
+        {"ToolbarExtended", [](AddIn& a) { return Flag(a.ToolbarExtended); }},
+        {"WindowCount", [](AddIn& a) { return Num(a.WindowCount()); }},
+        {"CMDDesignerLoaded", [](AddIn& a) { return Flag(a.CMDDesignerLoaded); }},
+        {"CodeFinderLoaded", [](AddIn& a) { return Flag(a.CodeFinderLoaded); }},
+        {"EditorLoaded", [](AddIn& a) { return Flag(a.EditorLoaded); }},
+        {"HelpContextIDLoaded", [](AddIn& a) { return Flag(a.HelpContextIDLoaded); }},
+        {"ImageClipLoaded", [](AddIn& a) { return Flag(a.ImageClipLoaded); }},
+        {"InputBoxLoaded", [](AddIn& a) { return Flag(a.InputBoxLoaded); }},
+        {"MsgBoxLoaded", [](AddIn& a) { return Flag(a.MsgBoxLoaded); }},
+        {"SelectedControls", SelectedControls},
+        {"CloneMode", [](AddIn& a) { return Flag(FormFileState(a).CloneMode); }},
+        {"CopyMode", [](AddIn& a) { return Flag(FormFileState(a).CopyMode); }},
+        {"DeleteMode", [](AddIn& a) { return Flag(FormFileState(a).DeleteMode); }},
+        {"CopyMenus", [](AddIn& a) { return Flag(FormFileState(a).CopyMenus); }},
+        {"KeepControls", [](AddIn& a) { return Flag(FormFileState(a).KeepControls); }},
+    };
+    return rows;
+}
+
+} // namespace tk::scenario
