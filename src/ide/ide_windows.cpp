@@ -269,6 +269,13 @@ void ProjectWindow::Declare() {
     add(Decl("lstFiles", ControlKind::ListBox, "", 0, 0, width(), height()));
     on("lstFiles", Event::DblClick,
        [this](Control& c, EventArgs&) { ide_.OpenProjectItem(c.listIndex()); });
+    // Enter opens the chosen line too, for those at the keyboard.
+    on("lstFiles", Event::KeyPress, [this](Control& c, EventArgs& e) {
+        if (e.keyAscii != 13)
+            return;
+        e.keyAscii = 0;
+        ide_.OpenProjectItem(c.listIndex());
+    });
     Refresh();
 }
 

@@ -129,6 +129,24 @@ TEST(IdeWindows, EveryWindowComesBackFromTheViewMenuAndWithAProject) {
     EXPECT_TRUE(s.ide.propertiesWindow().visible());
 }
 
+TEST(IdeWindows, EnterInTheProjectWindowOpensTheChosenLine) {
+    Session s;
+    ProjectWindow& project = s.ide.projectWindow();
+    Control& list = project.ctl("lstFiles");
+    int helpers = -1;
+    for (std::size_t i = 0; i < list.items().size(); ++i)
+        if (list.items()[i].find("Helpers") != std::string::npos)
+            helpers = static_cast<int>(i);
+    ASSERT_GE(helpers, 0);
+    project.UserChoose(list, helpers);
+    EventArgs enter;
+    enter.keyAscii = 13;
+    project.Fire(list, Event::KeyPress, enter);
+    EXPECT_EQ(enter.keyAscii, 0) << "the key is taken";
+    ASSERT_NE(s.ide.codeWindow("Helpers"), nullptr);
+    EXPECT_TRUE(s.ide.codeWindow("Helpers")->visible());
+}
+
 TEST(IdeWindows, NoWindowOfTheDefaultLayoutStartsUnderAnotherOnesTitleBar) {
     Session s;
     std::vector<Window*> shown;

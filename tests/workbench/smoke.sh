@@ -101,10 +101,11 @@ for letter in d c u p; do
     sleep 0.3
 done
 
-# Helpers' code window from the Project window (a double click on its line),
-# its first line selected with the keyboard, then Comment from the menu.
-# The list's lines are about 14 pixels apart; Helpers.bas is the fifth.
-xdotool mousemove --window "$project" 40 $((4 * 14 + 8)) click --repeat 2 --delay 100 1
+# Helpers' code window from the Project window (its first line clicked,
+# then Down to the fifth, Helpers.bas, and Enter), its first line selected
+# with the keyboard, then Comment from the menu.
+click "$project" 40 6
+xdotool key Home Down Down Down Down Return
 code=$(window "^Helpers - Code$") || fail "the code window did not open"
 xdotool mousemove --window "$code" 200 100 click 1
 xdotool key ctrl+Home shift+Down
