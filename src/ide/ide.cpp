@@ -4,6 +4,7 @@
 #include "ide/host_objects.h"
 #include "ide/workspace.h"
 #include "platform/basic_error.h"
+#include "platform/common_dialog.h"
 #include "platform/file_system.h"
 #include "platform/keys.h"
 #include "platform/message_box_codes.h"
@@ -377,7 +378,7 @@ void Ide::AddFileAsked(bool form) {
     FileDialogRequest r;
     r.title = form ? "Add Form" : "Add Module";
     r.filter = form ? "Form Files (*.frm)|*.frm" : "Module Files (*.bas;*.cls)|*.bas;*.cls";
-    r.flags = 0x1000; // the file must exist
+    r.flags = cdl::FileMustExist;
     r.initDir = runtime_.FileDialogFolder(r);
     std::string path;
     if (!runtime_.dialogs().FileDialog(r, path))

@@ -60,23 +60,22 @@ void MainWindow::Declare() {
     on("mnuViewProject", Event::Click, [this](Control&, EventArgs&) { ide_.ShowProjectWindow(); });
     on("mnuViewProperties", Event::Click,
        [this](Control&, EventArgs&) { ide_.ShowPropertiesWindow(); });
-    // The toolbar under the menu bar.
+    // The toolbar under the menu bar, in groups with a gap between them.
     static const struct {
         const char* name;
         const char* tip;
-    } buttons[] = {{"tbOpenProject", "Open Project"},
-                   {"tbSaveProject", "Save Project"},
-                   {"tbAddForm", "Add Form"},
-                   {"tbAddModule", "Add Module"},
-                   {"tbAddInManager", "Add-In Manager"}};
+        bool groupEnds;
+    } buttons[] = {{"tbOpenProject", "Open Project", false},
+                   {"tbSaveProject", "Save Project", true},
+                   {"tbAddForm", "Add Form", false},
+                   {"tbAddModule", "Add Module", true},
+                   {"tbAddInManager", "Add-In Manager", true}};
     int left = 60;
     for (const auto& b : buttons) {
         ControlDecl d = Decl(b.name, ControlKind::CommandButton, b.tip, left, 60, 360, 360);
         d.tag = b.tip;
         add(d);
-        left += b.name == std::string("tbSaveProject") || b.name == std::string("tbAddModule")
-                    ? 480
-                    : 360;
+        left += b.groupEnds ? 480 : 360;
     }
     on("tbOpenProject", Event::Click, [this](Control&, EventArgs&) { ide_.AskOpenProject(); });
     on("tbSaveProject", Event::Click, [this](Control&, EventArgs&) { ide_.SaveProject(); });
