@@ -13,8 +13,13 @@ int RunCloneForm(Io& io, Args args);
 int RunCopyControls(Io& io, Args args);
 int RunDeleteControls(Io& io, Args args);
 int RunScript(Io& io, Args args);
+int RunSections(Io& io, Args args);
+int RunSection(Io& io, Args args);
+int RunSaveSection(Io& io, Args args);
 int RunProject(Io& io, Args args);
 int RunCodegen(Io& io, Args args);
+int RunIcons(Io& io, Args args);
+int RunHelpTopics(Io& io, Args args);
 
 const std::vector<Subcommand>& Subcommands() {
     static const std::vector<Subcommand> table = {
@@ -52,8 +57,28 @@ const std::vector<Subcommand>& Subcommands() {
          "    --list-flags TYPE     print the flag entries of a type and nothing else\n",
          "tinkerly codegen commondialog --type open --filter \"All Files (*.*)|*.*\" --flag "
          "OFN_READONLY"},
+        {"sections", "FILE",
+         "List a module's sections as the editor's Module Open does: NAME|START, START in bytes "
+         "from 1",
+         RunSections, "", "tinkerly sections MAIN.BAS"},
+        {"section", "FILE NAME",
+         "Print one section of a module (\"(declarations)\" or a procedure) with the file's line "
+         "ends",
+         RunSection, "", "tinkerly section MAIN.BAS Report"},
+        {"save-section", "FILE NAME < TEXT",
+         "Replace a section with standard input as the editor's Save does, after copying FILE to "
+         "its .BAK backup",
+         RunSaveSection, "",
+         "tinkerly section MAIN.BAS Report | sed s/x/y/ | tinkerly save-section MAIN.BAS Report"},
         {"project", "FILE",
          "Open a .vbp or .mak project as the IDE does and list its files and forms", RunProject},
+        {"icons", "FILE [--extract DIR]",
+         "List the icons of an icon file, executable or bitmap: index, size, colour depth",
+         RunIcons, "  --extract DIR  write each image as DIR/NAME-INDEX.png (DIR is created)\n",
+         "tinkerly icons app.exe --extract icons/"},
+        {"help-topics", "FILE.RTF",
+         "List the topic entries of a help project's RTF source, as Select Help Topic shows them",
+         RunHelpTopics, "", "tinkerly help-topics manual.rtf"},
         {"script", "FILE",
          "Run a scenario on the simulated IDE and print its dumps (docs/scenarios.md)", RunScript},
     };

@@ -65,6 +65,15 @@ class AddIn {
          MsgBoxLoaded = false, ToolbarLoaded = false;
     bool ToolbarExtended = false;
 
+    // The editor's search, shared by the editor and its Find and Replace
+    // dialogs; it outlives all three.
+    int MatchCase = 0; // 0 no; Find sets 1, Replace -1
+    std::string FindWhat;
+    std::string ReplaceWith;
+    int SearchDown = 0; // 1 down, 0 up
+    long LastFoundPos = 0;
+    bool NewSearch = false;
+
     int WindowCount() const { return static_cast<int>(WindowList.size()); }
 
     // The hidden polling-timer window, created by PrepareCommand.

@@ -6,8 +6,11 @@
 #include "codegen/frm_cmd_designer.h"
 #include "codegen/frm_input_box.h"
 #include "codegen/frm_msgbox.h"
+#include "editor/frm_edit1.h"
 #include "formfile/form_file_flows.h"
+#include "help/frm_help_context_id.h"
 #include "host/host.h"
+#include "icons/frm_image_clip.h"
 #include "layout/layout_flows.h"
 #include "platform/basic_error.h"
 #include "toolbar/toolbar_flows.h"
@@ -98,15 +101,22 @@ void CodeFinderObj::AfterClick() {
 void EditorObj::AfterClick() {
     prepare();
     findVBWindow();
+    ShowEditor(addin_);
 }
 
 void IconClipperObj::AfterClick() {
     prepare();
+    ShowImageClipper(addin_);
 }
 
-void SetHelpIdObj::AfterClick() {}
+// Runs none of the prologue: it only writes two properties.
+void SetHelpIdObj::AfterClick() {
+    SetHelpIds(addin_);
+}
 
-void SelectHelpTopicObj::AfterClick() {}
+void SelectHelpTopicObj::AfterClick() {
+    SelectHelpTopic(addin_);
+}
 
 void AlignAll::AfterClick() {
     AlignSelectedControls(addin_, MainProp, ShiftProp);

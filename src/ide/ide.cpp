@@ -59,17 +59,18 @@ Ide::~Ide() {
 }
 
 int Ide::captionAllowance() const {
-    return 32 * runtime_.desktop().twipsPerPixelY();
+    const Desktop& d = runtime_.desktop();
+    return d.captionHeightPixels() * d.twipsPerPixelY();
 }
 
 void Ide::Start() {
     // Below the main window and each other, so every title bar stays in
     // sight whichever window comes forward.
     const int sw = runtime_.screenWidth(), sh = runtime_.screenHeight();
-    const int below = MainWindow::kHeight + captionAllowance();
+    const int below = std::max(1200, MainWindow::kHeight + captionAllowance());
     toolbox_->move(0, below, 900, 4800);
     project_->move(sw - 4200, below, 4200, 3000);
-    const int propertiesTop = below + 3000 + captionAllowance();
+    const int propertiesTop = std::max(4320, below + 3000 + captionAllowance());
     properties_->move(sw - 4200, propertiesTop, 4200,
                       std::max(1500, std::min(5400, sh - propertiesTop - 600)));
     debug_->move(1000, std::max(below, std::min(8400, sh - 2400 - captionAllowance())), 9600, 2400);
@@ -183,8 +184,8 @@ CodeWindow& Ide::ShowCodeWindow(const std::string& moduleName) {
                 name = item.name;
         auto created = std::make_unique<CodeWindow>(*this, name, name + " - Code");
         int n = static_cast<int>(codeWindows_.size());
-        created->move(kFirstDocumentLeft - 300 + kCascadeStep * (n % 8),
-                      kFirstDocumentTop + kCascadeStep * (n % 8), 9000, 6000);
+        const int top = std::max(1500, MainWindow::kHeight + captionAllowance());
+        created->move(1200 + kCascadeStep * (n % 8), top + kCascadeStep * (n % 8), 9000, 6000);
         w = created.get();
         codeWindows_.push_back(std::move(created));
         w->Load();

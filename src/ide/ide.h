@@ -119,8 +119,9 @@ class Ide : public host::Application {
     CodeWindow* activeCodeWindow() const;
     void NoteActivated(Window* w);
 
-    // The screen space a window manager's title bar and edges take around
-    // a window, in twips: the default layout leaves room for them.
+    // The screen space a window manager's title bar takes above a window,
+    // in twips (the desktop's caption height): the default layout leaves
+    // room for it.
     int captionAllowance() const;
 
   private:

@@ -1,6 +1,6 @@
 #include "layout/layout_flows.h"
 
-#include "layout/selection.h"
+#include "addin/selection.h"
 #include "platform/basic_error.h"
 
 namespace tk {

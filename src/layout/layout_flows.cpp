@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "addin/selection.h"
 #include "layout/align_size.h"
 #include "layout/layout_numbers.h"
-#include "layout/selection.h"
 #include "platform/basic_error.h"
 
 namespace tk {

@@ -376,6 +376,35 @@ void Control::setPicture(const std::string& v) {
     changed();
 }
 
+void Control::setImage(Clipboard::Bitmap v) {
+    image_ = std::move(v);
+    changed();
+}
+
+Clipboard::Bitmap Control::surface() const {
+    const Desktop& desktop = form_.runtime().desktop();
+    Clipboard::Bitmap out;
+    out.width = std::max(1, width_ / std::max(1, desktop.twipsPerPixelX()));
+    out.height = std::max(1, height_ / std::max(1, desktop.twipsPerPixelY()));
+    out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, backColor_);
+    const int w = std::min(out.width, image_.width), h = std::min(out.height, image_.height);
+    if (image_.pixels.size() < static_cast<std::size_t>(image_.width) * image_.height)
+        return out;
+    // The image over the (opaque) back colour, by its alpha.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t over = image_.pixels[static_cast<std::size_t>(y) * image_.width + x];
+            std::uint32_t& dst = out.pixels[static_cast<std::size_t>(y) * out.width + x];
+            unsigned a = over >> 24;
+            auto mix = [&](int shift) {
+                unsigned o = over >> shift & 0xFF, u = dst >> shift & 0xFF;
+                return ((o * a + u * (255 - a) + 127) / 255) << shift;
+            };
+            dst = 0xFF000000u | mix(16) | mix(8) | mix(0);
+        }
+    return out;
+}
+
 void Control::setPath(const std::string& v) {
     if (v == path_)
         return;

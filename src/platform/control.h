@@ -3,6 +3,7 @@
 // the setters tells the form (so a view can follow) and raises the events
 // the Basic run time raises for that change.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,14 @@ class Control {
     const std::string& picture() const { return picture_; }
     void setPicture(const std::string& v);
 
+    // Picture boxes: what is drawn or loaded, top-left at the box's corner
+    // (empty: nothing). The box shows it clipped to its size, on backColor.
+    const Clipboard::Bitmap& image() const { return image_; }
+    void setImage(Clipboard::Bitmap v);
+    std::uint32_t backColor() const { return backColor_; } // 0xAARRGGBB
+    // The box's surface as shown: its size in pixels, the image over backColor.
+    Clipboard::Bitmap surface() const;
+
     // Drive, directory and file lists. Their items follow the file system:
     // a drive list the roots and mount points, a directory list the
     // subdirectories of its path (as full paths), a file list the names in
@@ -208,6 +217,8 @@ class Control {
     bool timerEnabled_ = true;
     FontChoice font_;
     bool isDefault_ = false, cancel_ = false, autoSize_ = false;
+    Clipboard::Bitmap image_;
+    std::uint32_t backColor_ = 0xFFC0C0C0u;
 };
 
 } // namespace tk

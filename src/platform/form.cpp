@@ -7,6 +7,76 @@
 
 namespace tk {
 
+namespace {
+
+bool TakesFocus(const Control& c) {
+    switch (c.kind()) {
+    case ControlKind::TextBox:
+    case ControlKind::CheckBox:
+    case ControlKind::OptionButton:
+    case ControlKind::CommandButton:
+    case ControlKind::ComboBox:
+    case ControlKind::ListBox:
+    case ControlKind::DriveList:
+    case ControlKind::DirList:
+    case ControlKind::FileList:
+    case ControlKind::PictureBox:
+        break;
+    default:
+        return false;
+    }
+    for (const Control* p = &c; p; p = p->container())
+        if (!p->enabled() || !p->visible())
+            return false;
+    return true;
+}
+
+enum class EditKey { None, Cut, Copy, Paste };
+
+EditKey EditKeyOf(const KeyStroke& k) {
+    char ch = k.ch >= 'a' && k.ch <= 'z' ? static_cast<char>(k.ch - 'a' + 'A') : k.ch;
+    if (k.modifiers == keymod::Ctrl && k.named == NamedKey::None) {
+        if (ch == 'X')
+            return EditKey::Cut;
+        if (ch == 'C')
+            return EditKey::Copy;
+        if (ch == 'V')
+            return EditKey::Paste;
+    }
+    if (k.modifiers == keymod::Shift && k.named == NamedKey::Delete)
+        return EditKey::Cut;
+    if (k.modifiers == keymod::Ctrl && k.named == NamedKey::Insert)
+        return EditKey::Copy;
+    if (k.modifiers == keymod::Shift && k.named == NamedKey::Insert)
+        return EditKey::Paste;
+    return EditKey::None;
+}
+
+// A text box's answer to the editing keys: an empty selection copies and
+// cuts nothing, and leaves the clipboard as it was.
+void TextBoxEditKey(Control& box, const KeyStroke& stroke) {
+    Clipboard& clipboard = box.form().runtime().clipboard();
+    switch (EditKeyOf(stroke)) {
+    case EditKey::Cut:
+        if (box.selLength() == 0)
+            return;
+        clipboard.SetText(box.selText());
+        box.setSelText("");
+        return;
+    case EditKey::Copy:
+        if (box.selLength() > 0)
+            clipboard.SetText(box.selText());
+        return;
+    case EditKey::Paste:
+        box.setSelText(clipboard.GetText());
+        return;
+    case EditKey::None:
+        return;
+    }
+}
+
+} // namespace
+
 Form::Form(Runtime& runtime, std::string name, std::string caption, std::string className)
     : Window(runtime.desktop(), std::move(className), caption), runtime_(runtime),
       name_(std::move(name)), designCaption_(std::move(caption)) {}
@@ -37,6 +107,8 @@ void Form::remove(Control& control) {
     for (auto& c : controls_)
         if (c->container() == &control)
             c->setContainer(nullptr);
+    if (activeControl_ == &control)
+        activeControl_ = nullptr;
     std::erase_if(controls_,
                   [&](const std::unique_ptr<Control>& c) { return c.get() == &control; });
     if (loaded_)
@@ -48,6 +120,7 @@ void Form::Load() {
         return;
     loaded_ = true;
     inLoad_ = true;
+    activeControl_ = nullptr;
     controls_.clear();
     handlers_.clear();
     setCaption(designCaption_);
@@ -66,6 +139,14 @@ void Form::Show(bool modal) {
     if (!loaded_)
         return; // unloaded by its own Load handler
     setVisibleFlag(true);
+    if (!activeControl_) {
+        // The first control that can take the focus has it, as at a form's first show.
+        for (auto& c : controls_)
+            if (TakesFocus(*c)) {
+                activeControl_ = c.get();
+                break;
+            }
+    }
     desktop().Activate(*this);
     OnActivate();
     if (!modal)
@@ -102,6 +183,7 @@ bool Form::Unload(UnloadMode mode) {
         if (c->kind() == ControlKind::Timer)
             runtime_.loop().DisarmTimer(*c);
     loaded_ = false;
+    activeControl_ = nullptr;
     closeWindow();
     runtime_.formUnloaded(*this);
     return true;
@@ -158,12 +240,27 @@ void Form::on(const std::string& controlName, Event event, Handler handler) {
 }
 
 void Form::Fire(Control& control, Event event, EventArgs& args) {
+    if (event == Event::GotFocus)
+        activeControl_ = &control;
     OnEvent(control, event, args);
 }
 
 void Form::Fire(Control& control, Event event) {
     EventArgs args;
-    OnEvent(control, event, args);
+    Fire(control, event, args);
+}
+
+void Form::SetFocus(Control& control) {
+    if (!loaded_ || !TakesFocus(control))
+        Raise(err::InvalidProcedureCall);
+    if (activeControl_ == &control)
+        return;
+    Control* before = activeControl_;
+    activeControl_ = &control;
+    if (before)
+        Fire(*before, Event::LostFocus);
+    Fire(control, Event::GotFocus);
+    ControlChanged(control);
 }
 
 void Form::OnEvent(Control& control, Event event, EventArgs& args) {
@@ -240,12 +337,16 @@ void Form::OnKeys(const std::vector<KeyStroke>& strokes) {
     for (const KeyStroke& stroke : strokes) {
         if (!loaded_)
             return;
+        bool plain = stroke.modifiers == 0;
         if (Control* menu = MenuForShortcut(stroke))
             Fire(*menu, Event::Click);
-        else if (stroke.modifiers == 0 && stroke.named == NamedKey::Enter)
-            UserKey(13);
-        else if (stroke.modifiers == 0 && stroke.named == NamedKey::Escape)
-            UserKey(27);
+        else if (plain && stroke.named == NamedKey::Enter && UserKey(13))
+            continue;
+        else if (plain && stroke.named == NamedKey::Escape && UserKey(27))
+            continue;
+        else if (activeControl_ && activeControl_->kind() == ControlKind::TextBox &&
+                 activeControl_->enabled())
+            TextBoxEditKey(*activeControl_, stroke);
     }
 }
 

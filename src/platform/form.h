@@ -69,10 +69,20 @@ class Form : public Window {
 
     void RequestClose() override { UserClose(); }
     // Keystrokes sent to the form: a menu line's shortcut clicks it; Enter
-    // and Esc reach the default and cancel buttons.
+    // and Esc reach the default and cancel buttons; the rest edit the
+    // focused text box.
     void OnKeys(const std::vector<KeyStroke>& strokes) override;
     // The enabled menu line whose shortcut is this stroke, if any.
     Control* MenuForShortcut(const KeyStroke& stroke) const;
+
+    // The control with the focus (Basic's ActiveControl), or null. Keys no
+    // menu line takes go to it: a text box answers the editing keys
+    // (Ctrl+X, Ctrl+C, Ctrl+V and their Shift/Ctrl+Insert, Shift+Delete
+    // forms) with the clipboard, as a real one does.
+    Control* activeControl() const { return activeControl_; }
+    // Basic's SetFocus: LostFocus on the old control, GotFocus on the new.
+    // Error 5 for a control that cannot take the focus.
+    void SetFocus(Control& control);
 
     // A common dialog control keeps its properties in a CommonDialog the
     // form class owns; the class names it here under the control's name so
@@ -113,6 +123,7 @@ class Form : public Window {
     std::vector<std::unique_ptr<Control>> controls_;
     std::map<std::pair<std::string, Event>, Handler> handlers_;
     std::map<std::string, CommonDialog*> dialogs_;
+    Control* activeControl_ = nullptr;
 };
 
 } // namespace tk

@@ -3,12 +3,16 @@
 #include <algorithm>
 
 #include "platform/form.h"
+#include "platform/icon_service.h"
 #include "platform/path.h"
 #include "text/strings.h"
 
 namespace tk {
 
-Runtime::Runtime(Desktop& desktop, Services services) : desktop_(desktop), s_(services) {}
+Runtime::Runtime(Desktop& desktop, Services services)
+    : desktop_(desktop), s_(services), icons_(std::make_unique<IconService>(services.files)) {}
+
+Runtime::~Runtime() = default;
 
 int Runtime::screenWidth() const {
     return desktop_.screenWidthPixels() * desktop_.twipsPerPixelX();

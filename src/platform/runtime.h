@@ -3,6 +3,7 @@
 // services, the loaded forms and the keystroke queue. One per program; each
 // test builds its own.
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@ namespace tk {
 class Form;
 class Control;
 class FileSystem;
+class IconService;
 
 // Told when forms and controls change, so a GUI can follow.
 struct RuntimeObserver {
@@ -38,6 +40,7 @@ struct Services {
 class Runtime {
   public:
     Runtime(Desktop& desktop, Services services);
+    ~Runtime();
 
     Desktop& desktop() const { return desktop_; }
     Clipboard& clipboard() const { return s_.clipboard; }
@@ -46,6 +49,7 @@ class Runtime {
     Screen& screen() const { return s_.screen; }
     Printer& printer() const { return s_.printer; }
     FileSystem& files() const { return s_.files; }
+    IconService& icons() const { return *icons_; }
 
     // Screen size in twips.
     int screenWidth() const;
@@ -94,6 +98,7 @@ class Runtime {
     std::vector<RuntimeObserver*> observers_;
     std::string currentDirectory_;
     std::string lastFileFolder_;
+    std::unique_ptr<IconService> icons_;
     std::string appHelpFile_;
 };
 

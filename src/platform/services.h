@@ -101,6 +101,7 @@ class Printer {
   public:
     virtual ~Printer() = default;
     virtual void SetOrientation(int orientation) = 0; // 1 portrait, 2 landscape
+    virtual int Orientation() const = 0;
     virtual void SetFont(const std::string& name, double size, bool bold) = 0;
     virtual void PrintLine(const std::string& text) = 0;
     virtual void NewPage() = 0;

@@ -33,7 +33,11 @@ struct Session {
     Ide ide{sim.runtime(), IdeOptions{dir.path()}};
     CountingServer addin;
     int exits = 0;
-    Session() {
+    // A screen of that many pixels, with window frames whose title bars
+    // take `caption` pixels.
+    explicit Session(int caption = 0, int width = 1024, int height = 768) {
+        sim.desktop.setCaptionHeight(caption);
+        sim.desktop.setScreenSize(width, height);
         fs::copy(fs::path(TK_SOURCE_DIR) / "samples" / "Sample", root / "Sample",
                  fs::copy_options::recursive);
         ide.setOnExit([this] { ++exits; });
@@ -148,25 +152,39 @@ TEST(IdeWindows, EnterInTheProjectWindowOpensTheChosenLine) {
 }
 
 TEST(IdeWindows, NoWindowOfTheDefaultLayoutStartsUnderAnotherOnesTitleBar) {
-    Session s;
-    std::vector<Window*> shown;
-    for (Window* w : s.sim.desktop.windows())
-        if (w->visible())
-            shown.push_back(w);
-    ASSERT_GE(shown.size(), 4u);
-    const int caption = s.ide.captionAllowance();
-    // A window's title bar is the strip above its top edge; nothing else
-    // may reach into it.
-    for (Window* a : shown)
-        for (Window* b : shown) {
-            if (a == b)
-                continue;
-            bool across = a->left() < b->left() + b->width() && b->left() < a->left() + a->width();
-            bool over =
-                b->top() < a->top() + caption && a->top() < b->top() + b->height() + caption;
-            EXPECT_FALSE(across && over && b->top() <= a->top())
-                << b->caption() << " covers " << a->caption();
-        }
+    struct Screen {
+        int caption, width, height;
+    };
+    for (Screen screen : {Screen{20, 1024, 768}, Screen{32, 1024, 768}, Screen{32, 1600, 1000}}) {
+        SCOPED_TRACE(std::to_string(screen.caption) + " " + std::to_string(screen.width));
+        Session s(screen.caption, screen.width, screen.height);
+        s.ide.ShowCodeWindow("Startup");
+        std::vector<Window*> shown;
+        for (Window* w : s.sim.desktop.windows())
+            if (w->visible())
+                shown.push_back(w);
+        ASSERT_GE(shown.size(), 5u);
+        const int caption = s.ide.captionAllowance();
+        ASSERT_EQ(caption, screen.caption * 15);
+        // A window's title bar is the strip of `caption` at its top edge,
+        // its client area below that; no window above may reach into it.
+        for (Window* a : shown)
+            for (Window* b : shown) {
+                if (a == b || b->top() > a->top())
+                    continue;
+                bool across =
+                    a->left() < b->left() + b->width() && b->left() < a->left() + a->width();
+                bool reaches = b->top() + caption + b->height() > a->top();
+                bool documents = dynamic_cast<CodeWindow*>(a) || dynamic_cast<DesignerWindow*>(a);
+                bool overDocument =
+                    documents && (dynamic_cast<CodeWindow*>(b) || dynamic_cast<DesignerWindow*>(b));
+                // Code windows and designers cascade over each other, title bars in sight.
+                if (overDocument)
+                    continue;
+                EXPECT_FALSE(across && reaches)
+                    << b->caption() << " covers the title of " << a->caption();
+            }
+    }
 }
 
 TEST(IdeWindows, AnAddedFormsDesignerOpensCascadedFromTheLastOne) {

@@ -5,6 +5,7 @@
 #include "addin/frm_timer.h"
 #include "formfile/form_file_engine.h"
 #include "formfile/form_file_flows.h"
+#include "help/help_state.h"
 #include "scenario/commands.h"
 #include "scenario/escape.h"
 
@@ -53,7 +54,15 @@ const std::vector<StateRow>& StateNames() {
         {"CMDDesignerLoaded", [](AddIn& a) { return Flag(a.CMDDesignerLoaded); }},
         {"CodeFinderLoaded", [](AddIn& a) { return Flag(a.CodeFinderLoaded); }},
         {"EditorLoaded", [](AddIn& a) { return Flag(a.EditorLoaded); }},
+        {"MatchCase", [](AddIn& a) { return Num(a.MatchCase); }},
+        {"FindWhat", [](AddIn& a) { return Quote(a.FindWhat); }},
+        {"ReplaceWith", [](AddIn& a) { return Quote(a.ReplaceWith); }},
+        {"SearchDown", [](AddIn& a) { return Num(a.SearchDown); }},
+        {"LastFoundPos", [](AddIn& a) { return std::to_string(a.LastFoundPos); }},
+        {"NewSearch", [](AddIn& a) { return Flag(a.NewSearch); }},
         {"HelpContextIDLoaded", [](AddIn& a) { return Flag(a.HelpContextIDLoaded); }},
+        {"CurrentHelpContextID", [](AddIn& a) { return Num(Help(a).CurrentHelpContextID); }},
+        {"HelpTopicWindowOpen", [](AddIn& a) { return Flag(Help(a).HelpTopicWindowOpen); }},
         {"ImageClipLoaded", [](AddIn& a) { return Flag(a.ImageClipLoaded); }},
         {"InputBoxLoaded", [](AddIn& a) { return Flag(a.InputBoxLoaded); }},
         {"MsgBoxLoaded", [](AddIn& a) { return Flag(a.MsgBoxLoaded); }},

@@ -77,6 +77,7 @@ class PictureView : public ControlView {
     QLabel* label_;
     std::string shownPicture_;
     QSize shownSize_;
+    std::vector<std::uint32_t> shownSurface_;
 };
 
 class TextView : public ControlView {
@@ -152,7 +153,6 @@ class FileView : public ControlView {
   private:
     void syncContent() override;
     QListWidget* list_;
-    std::string shown_;
 };
 
 } // namespace tk::qt

@@ -136,6 +136,23 @@ void PictureView::syncContent() {
         if (label_->text() != text)
             label_->setText(text);
     }
+    // A picture box that was drawn on or given a picture shows its surface
+    // pixel for pixel.
+    if (control().kind() == ControlKind::PictureBox && !control().image().pixels.empty()) {
+        Clipboard::Bitmap surface = control().surface();
+        if (surface.pixels == shownSurface_)
+            return;
+        shownSurface_ = surface.pixels;
+        QImage image(reinterpret_cast<const uchar*>(shownSurface_.data()), surface.width,
+                     surface.height, surface.width * 4, QImage::Format_ARGB32);
+        label_->setPixmap(QPixmap::fromImage(image.copy()));
+        return;
+    }
+    if (!shownSurface_.empty()) {
+        shownSurface_.clear();
+        shownSize_ = QSize(); // redraw below
+        label_->clear();
+    }
     const std::string& picture = control().picture();
     QSize size = label_->size();
     if (picture == shownPicture_ && size == shownSize_)

@@ -173,25 +173,30 @@ FileView::FileView(FormView& owner, Control& c, QWidget* parent) : ControlView(o
     list_ = new QListWidget(parent);
     setWidget(list_);
     watch(list_->viewport());
-    QObject::connect(list_, &QListWidget::itemClicked, this, [this] {
-        if (!syncing())
-            user([c = &control()] { c->form().Fire(*c, Event::Click); });
+    // A click chooses the file (FileName) and raises Click, as the model does.
+    QObject::connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (syncing() || !item)
+            return;
+        int row = list_->row(item);
+        user([c = &control(), row] { c->form().UserChoose(*c, row); });
+        sync();
     });
 }
 
+// The names the model lists for its path and pattern.
 void FileView::syncContent() {
-    std::string dir = ShownDirectory(control());
-    std::string key = dir + '\n' + control().pattern();
-    if (key == shown_)
-        return;
-    shown_ = key;
-    list_->clear();
-    try {
-        for (const std::string& name : FilesOf(control()).List(dir, control().pattern()))
+    const auto& items = control().items();
+    bool same = list_->count() == static_cast<int>(items.size());
+    for (int i = 0; same && i < list_->count(); ++i)
+        same = list_->item(i)->text() == PathToQt(items[static_cast<std::size_t>(i)]);
+    if (!same) {
+        list_->clear();
+        for (const std::string& name : items)
             list_->addItem(PathToQt(name));
-    } catch (const std::exception&) {
-        // A missing directory lists nothing.
     }
+    int row = control().listIndex();
+    if (list_->currentRow() != row)
+        list_->setCurrentRow(row);
 }
 
 } // namespace tk::qt

@@ -73,6 +73,10 @@ void ControlView::sync() {
         owner_.views().style(control_, widget_);
         if (widget_->isVisibleTo(widget_->parentWidget()) != control_.visible())
             widget_->setVisible(control_.visible());
+        // The model's focus (SetFocus in the program) moves the widget's.
+        if (control_.form().activeControl() == &control_ && control_.visible() &&
+            !widget_->hasFocus())
+            widget_->setFocus(Qt::OtherFocusReason);
     }
     --syncing_;
 }

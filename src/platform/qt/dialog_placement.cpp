@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "platform/qt/qt_screen.h"
+
 namespace tk::qt {
 
 namespace {
@@ -28,7 +30,7 @@ class StayRestored : public QObject {
 
 // A window manager's frame around the client area, as far as it can be
 // known before the window is first shown.
-constexpr int kFrameTop = 30;
+constexpr int kFrameTop = kCaptionAllowance;
 constexpr int kFrameSide = 4;
 
 } // namespace

@@ -11,6 +11,9 @@ class Desktop;
 
 namespace tk::qt {
 
+// What a window manager's title bar and top edge are taken to need.
+inline constexpr int kCaptionAllowance = 32;
+
 class QtScreen : public Screen {
   public:
     ~QtScreen() override;

@@ -62,8 +62,10 @@ class SimPrinter : public Printer {
         double fontSize = 0;
         bool bold = false;
         std::vector<std::string> lines;
+        std::vector<bool> lineBold; // the font's bold when each line was printed
     };
     void SetOrientation(int orientation) override { orientation_ = orientation; }
+    int Orientation() const override { return orientation_; }
     void SetFont(const std::string& name, double size, bool bold) override {
         fontName_ = name;
         fontSize_ = size;
@@ -73,6 +75,7 @@ class SimPrinter : public Printer {
         if (!open_)
             startPage();
         pages_.back().lines.push_back(text);
+        pages_.back().lineBold.push_back(bold_);
     }
     void NewPage() override {
         if (!open_)
@@ -88,7 +91,7 @@ class SimPrinter : public Printer {
 
   private:
     void startPage() {
-        pages_.push_back(Page{orientation_, fontName_, fontSize_, bold_, {}});
+        pages_.push_back(Page{orientation_, fontName_, fontSize_, bold_, {}, {}});
         open_ = true;
     }
     int orientation_ = 1;

@@ -1,4 +1,4 @@
-#include "layout/selection.h"
+#include "addin/selection.h"
 
 #include "addin/addin.h"
 #include "platform/basic_error.h"
