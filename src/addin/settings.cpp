@@ -48,7 +48,7 @@ std::string ReadSettingsLine(FileSystem& files, const std::string& path) {
 
 // Replaced safely: a failed write must not leave an empty settings file.
 void WriteSettingsLine(FileSystem& files, const std::string& path, const std::string& line) {
-    files.SafeReplace(path, path + ".tk~", line + "\r\n");
+    files.ReplaceFile(path, line + "\r\n");
 }
 
 std::string ToolbarSettingsLine(const std::string& oldLine, int indentWidth, bool extended,

@@ -7,7 +7,7 @@
 namespace tk {
 
 void WriteFileSafely(FileSystem& fs, const std::string& path, std::string_view bytes) {
-    fs.SafeReplace(path, path + ".tk~", bytes);
+    fs.ReplaceFile(path, bytes);
 }
 
 std::string MakeBackup(FileSystem& fs, const std::string& from, const std::string& backup) {

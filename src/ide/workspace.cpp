@@ -356,7 +356,7 @@ class FileWorkspace : public Workspace {
         if (!projectUnsaved())
             return;
         std::string bytes = project_->Save();
-        files_.SafeReplace(project_->path(), project_->path() + ".tk~", bytes);
+        files_.ReplaceFile(project_->path(), bytes);
         savedProject_ = bytes;
     }
 
@@ -385,11 +385,10 @@ class FileWorkspace : public Workspace {
     void write(Entry& e) {
         if (e.form) {
             std::string bytes = e.form->Save();
-            files_.SafeReplace(e.item.path, e.item.path + ".tk~", bytes);
+            files_.ReplaceFile(e.item.path, bytes);
             e.savedForm = std::move(bytes);
         } else {
-            files_.SafeReplace(e.item.path, e.item.path + ".tk~",
-                               e.attributes + FromCrLf(e.code, e.eol));
+            files_.ReplaceFile(e.item.path, e.attributes + FromCrLf(e.code, e.eol));
             e.codeChanged = false;
         }
     }

@@ -12,6 +12,8 @@ int UsualError(FaultKind kind) {
         return err::DiskFull;
     case FaultKind::Flush:
         return err::DeviceIOError;
+    case FaultKind::Lock:
+        return err::FileAlreadyOpen;
     default:
         return err::PathFileAccessError;
     }
@@ -68,6 +70,12 @@ void FaultyFileSystem::Check(FaultKind kind) {
 std::unique_ptr<FileHandle> FaultyFileSystem::Open(const std::string& path, OpenMode mode) {
     Check(FaultKind::Open);
     return std::make_unique<Handle>(inner_.Open(path, mode), *this);
+}
+
+std::unique_ptr<FileLock> FaultyFileSystem::LockFile(const std::string& path,
+                                                     std::chrono::milliseconds wait) {
+    Check(FaultKind::Lock);
+    return inner_.LockFile(path, wait);
 }
 
 void FaultyFileSystem::Kill(const std::string& path) {

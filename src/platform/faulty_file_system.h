@@ -17,8 +17,9 @@ enum class FaultKind {
     Rename, // Rename and RenameOver
     Delete, // Kill
     Copy,   // FileCopy
+    Lock,   // LockFile
 };
-inline constexpr int kFaultKinds = 6;
+inline constexpr int kFaultKinds = 7;
 
 enum class FaultRepeat { Once, FromThenOn };
 
@@ -28,7 +29,7 @@ class FaultyFileSystem : public FileSystem {
 
     // Fails the nth (from 1) operation of `kind` counted from now. The
     // error number defaults to the usual one for the kind: 75 for open,
-    // rename, delete and copy, 61 for write, 57 for flush. One fault per
+    // rename, delete and copy, 55 for lock, 61 for write, 57 for flush. One fault per
     // kind; a new call replaces the old one.
     void FailAt(FaultKind kind, int nth, FaultRepeat repeat = FaultRepeat::Once,
                 int errorNumber = 0);
@@ -53,6 +54,10 @@ class FaultyFileSystem : public FileSystem {
     void CopyPermissions(const std::string& from, const std::string& to) override {
         inner_.CopyPermissions(from, to);
     }
+    std::string FollowLinks(const std::string& path) override { return inner_.FollowLinks(path); }
+    bool MayWrite(const std::string& path) override { return inner_.MayWrite(path); }
+    std::unique_ptr<FileLock> LockFile(const std::string& path,
+                                       std::chrono::milliseconds wait) override;
     std::vector<std::string> List(const std::string& directory,
                                   const std::string& pattern) override {
         return inner_.List(directory, pattern);

@@ -43,34 +43,4 @@ void FileSystem::Append(const std::string& path, std::string_view bytes) {
     file->Close();
 }
 
-void FileSystem::SafeReplace(const std::string& path, const std::string& tempPath,
-                             std::string_view bytes) {
-    std::string target = Resolve(path);
-    std::string temp = Resolve(tempPath);
-    if (target == temp)
-        Raise(err::InvalidProcedureCall, "The temporary file is the file itself: " + path);
-    if (IsDirectory(target))
-        Raise(err::PathFileAccessError);
-    bool existed = Exists(target);
-
-    auto file = Open(temp, OpenMode::Truncate);
-    try {
-        file->Write(bytes);
-        file->Flush();
-        file->Close();
-        file.reset();
-        if (existed)
-            CopyPermissions(target, temp);
-        RenameOver(temp, target);
-    } catch (...) {
-        file.reset();
-        try {
-            Kill(temp);
-        } catch (const std::exception&) {
-            // The first failure is the one to report.
-        }
-        throw;
-    }
-}
-
 } // namespace tk

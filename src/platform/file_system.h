@@ -8,10 +8,12 @@
 //
 // The virtual members are the primitives a backend implements and a
 // wrapper (FaultyFileSystem) can intercept; ReadAll, WriteAll, Append and
-// SafeReplace are built from them only, so every step they take can be
-// made to fail.
+// ReplaceFile (see replace_session.h) are built from them only, so every
+// step they take can be made to fail.
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,9 +36,16 @@ class FileHandle {
 };
 
 enum class OpenMode {
-    Read,     // must exist
-    Truncate, // created or emptied
-    Append,   // created, or written at its end
+    Read,      // must exist
+    Truncate,  // created or emptied
+    Append,    // created, or written at its end
+    CreateNew, // created; raises 58 when the name exists already
+};
+
+// An exclusive hold on one file, taken by LockFile; released when dropped.
+class FileLock {
+  public:
+    virtual ~FileLock() = default;
 };
 
 class FileSystem {
@@ -70,8 +79,26 @@ class FileSystem {
     // Moves `from` over `to` in one step, replacing `to` if it exists.
     virtual void RenameOver(const std::string& from, const std::string& to) = 0;
 
-    // Gives `to` the permission bits of `from`.
+    // Gives `to` the permission bits of `from`, and its owner and group
+    // where this user may set them (silently left otherwise).
     virtual void CopyPermissions(const std::string& from, const std::string& to) = 0;
+
+    // The file a resolved path finally names: a symbolic link is followed
+    // to its target, through any chain of links, even when the last target
+    // does not exist yet. Raises 76 for a loop.
+    virtual std::string FollowLinks(const std::string& path) = 0;
+
+    // Whether this user may change the existing file. A file without any
+    // write permission bit counts as read-only even for the superuser.
+    virtual bool MayWrite(const std::string& path) = 0;
+
+    // Takes the exclusive rewrite lock on the file `path` (resolved, links
+    // followed), waiting up to `wait` while another process holds it, then
+    // raising 55 "in use". Only other lockers are kept out; readers are not.
+    // A file that does not exist yet is locked through its directory.
+    // Raises 75 for a directory or anything else that is not a plain file.
+    virtual std::unique_ptr<FileLock> LockFile(const std::string& path,
+                                               std::chrono::milliseconds wait) = 0;
 
     // Names (not paths) of the files in `directory` that match the Basic
     // pattern ("*.frm", "FORM?.*"), sorted without regard to case.
@@ -94,12 +121,19 @@ class FileSystem {
     void Append(const std::string& path, std::string_view bytes);
 
     // Replaces the file's content so that, whatever fails, the file holds
-    // either its old bytes or all of the new ones. The new content goes to
-    // `tempPath` (the caller's choice, in the same directory, must not be
-    // the file itself), is flushed to disk, takes the file's permissions
-    // and is renamed over it. On failure the temporary file is deleted and
-    // the first error is raised. A missing file is created.
-    void SafeReplace(const std::string& path, const std::string& tempPath, std::string_view bytes);
+    // either its old bytes or all of the new ones, one run at a time (see
+    // ReplaceSession, which also lets a caller read the file under the same
+    // lock). A missing file is created.
+    void ReplaceFile(const std::string& path, std::string_view bytes);
+    // The same, with the new content written by `produce` as it goes.
+    void ReplaceFile(const std::string& path, const std::function<void(FileHandle&)>& produce);
+
+    // How long a replace waits for another run's lock before it gives up.
+    std::chrono::milliseconds lockWait() const { return lockWait_; }
+    void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
+
+  private:
+    std::chrono::milliseconds lockWait_{5000};
 };
 
 } // namespace tk

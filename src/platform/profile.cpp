@@ -4,6 +4,7 @@
 
 #include "platform/basic_error.h"
 #include "platform/basic_files.h"
+#include "platform/replace_session.h"
 #include "text/strings.h"
 
 namespace tk {
@@ -135,13 +136,11 @@ void WritePrivateProfileString(std::string_view section, std::string_view key,
         Raise(err::InvalidProcedureCall);
     std::string_view v = TrimBlanks(value);
 
+    // Locked from the read to the rewrite, so another writer's key is not lost.
+    ReplaceSession session(files, fileName);
     std::string text;
-    try {
-        text = files.ReadAll(fileName);
-    } catch (const BasicError& e) {
-        if (e.number() != err::FileNotFound)
-            throw;
-    }
+    if (session.existed())
+        text = session.Read();
 
     Found found = Find(text, s, k);
     std::string out;
@@ -174,8 +173,7 @@ void WritePrivateProfileString(std::string_view section, std::string_view key,
     }
     if (out == text && !text.empty())
         return;
-    std::string target = files.Resolve(fileName);
-    files.SafeReplace(target, target + ".tk~", out);
+    session.Commit(out);
 }
 
 } // namespace tk

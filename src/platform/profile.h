@@ -21,8 +21,8 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
                                     const std::string& fileName, FileSystem& files);
 
 // Sets `key` in `section` to `value`, creating the file, the section or the
-// key as needed; new lines end in CR LF. The file is replaced safely
-// (through "<file>.tk~"), so a failure leaves it as it was. Raises 5 for a
+// key as needed; new lines end in CR LF. The file is locked from the read
+// to the rewrite and replaced safely, so a failure leaves it as it was. Raises 5 for a
 // name or value that would not read back as written (a line break, an
 // empty name, "]" in a section, "=" in a key, a key starting "[" or ";"),
 // and the file system's errors.

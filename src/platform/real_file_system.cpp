@@ -2,11 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 
 #include "platform/basic_error.h"
 #include "platform/path.h"
@@ -254,6 +256,9 @@ std::unique_ptr<FileHandle> RealFileSystem::Open(const std::string& path, OpenMo
     case OpenMode::Append:
         flags |= O_WRONLY | O_CREAT | O_APPEND;
         break;
+    case OpenMode::CreateNew:
+        flags |= O_WRONLY | O_CREAT | O_EXCL;
+        break;
     }
     int fd;
     do {
@@ -348,8 +353,98 @@ void RealFileSystem::CopyPermissions(const std::string& from, const std::string&
     struct stat st;
     if (!StatOf(source, st))
         RaiseErrno(errno, source);
+    // Owner first: changing it may clear the set-id bits chmod then restores.
+    // Whoever may not give the file away may still keep its group.
+    if (::chown(target.c_str(), st.st_uid, st.st_gid) != 0 &&
+        ::chown(target.c_str(), static_cast<uid_t>(-1), st.st_gid) != 0) {
+        // Neither may be set by this user: the new file stays theirs.
+    }
     if (::chmod(target.c_str(), st.st_mode & 07777) != 0)
         RaiseErrno(errno, target);
+}
+
+std::string RealFileSystem::FollowLinks(const std::string& path) {
+    std::string p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return p;
+        std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
+        ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
+        if (n < 0)
+            RaiseErrno(errno, p);
+        link.resize(static_cast<std::size_t>(n));
+        p = !link.empty() && link[0] == '/' ? link : JoinPath(DirectoryOf(p), link);
+    }
+    Raise(err::PathNotFound);
+}
+
+bool RealFileSystem::MayWrite(const std::string& path) {
+    std::string real = Resolve(path);
+    struct stat st;
+    if (!StatOf(real, st))
+        return false;
+    return (st.st_mode & 0222) != 0 && ::access(real.c_str(), W_OK) == 0;
+}
+
+namespace {
+
+class RealFileLock : public FileLock {
+  public:
+    explicit RealFileLock(int fd) : fd_(fd) {}
+    ~RealFileLock() override { ::close(fd_); } // closing releases the lock
+
+  private:
+    int fd_;
+};
+
+} // namespace
+
+std::unique_ptr<FileLock> RealFileSystem::LockFile(const std::string& path,
+                                                   std::chrono::milliseconds wait) {
+    std::string real = Resolve(path);
+    if (real.empty())
+        Raise(err::BadFileNameOrNumber);
+    auto deadline = std::chrono::steady_clock::now() + wait;
+    while (true) {
+        // A missing file has no inode to lock: its directory stands in.
+        bool missing = false;
+        int fd = ::open(real.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) {
+            missing = true;
+            std::string dir = DirectoryOf(real);
+            fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        }
+        if (fd < 0) {
+            if (errno == EACCES)
+                Raise(err::PermissionDenied);
+            RaiseErrno(errno, real);
+        }
+        struct stat held;
+        if (::fstat(fd, &held) != 0 || (!missing && !S_ISREG(held.st_mode))) {
+            ::close(fd);
+            Raise(err::PathFileAccessError);
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            int e = errno;
+            ::close(fd);
+            if (e != EWOULDBLOCK && e != EINTR)
+                RaiseErrno(e, real);
+            if (std::chrono::steady_clock::now() >= deadline)
+                Raise(err::FileAlreadyOpen, "File in use by another run");
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
+        }
+        // The lock counts only if the name still leads to what was locked:
+        // a run that held it may have renamed a new file over it meanwhile.
+        struct stat now;
+        bool exists = StatOf(real, now);
+        bool same =
+            missing ? !exists : exists && now.st_dev == held.st_dev && now.st_ino == held.st_ino;
+        if (same)
+            return std::make_unique<RealFileLock>(fd);
+        ::close(fd);
+    }
 }
 
 std::vector<std::string> RealFileSystem::List(const std::string& directory,

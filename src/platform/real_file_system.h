@@ -16,6 +16,10 @@ class RealFileSystem : public FileSystem {
     void Rename(const std::string& from, const std::string& to) override;
     void RenameOver(const std::string& from, const std::string& to) override;
     void CopyPermissions(const std::string& from, const std::string& to) override;
+    std::string FollowLinks(const std::string& path) override;
+    bool MayWrite(const std::string& path) override;
+    std::unique_ptr<FileLock> LockFile(const std::string& path,
+                                       std::chrono::milliseconds wait) override;
     std::vector<std::string> List(const std::string& directory,
                                   const std::string& pattern) override;
     std::vector<std::string> ListDirectories(const std::string& directory) override;

@@ -118,26 +118,27 @@ TEST(SelectionTie, AddNestedNameTakesTheThirdWord) {
     EXPECT_TRUE(engine.SelectedControls[2].ControlType.empty());
 }
 
-TEST(FormPaths, TempBaseAndCompanion) {
+TEST(FormPaths, BaseAndCompanion) {
     struct Case {
         const char* path;
-        const char* temp;
         const char* base;
         const char* companion;
     };
     const Case cases[] = {
-        {"C:\\VB\\FORM1.FRM", "C:\\VB\\FORM1.x_x", "FORM1", "C:\\VB\\FORM1.FRX"},
-        {"C:\\MY.DIR\\MAIN.FRM", "C:\\MY.DIR\\MAIN.x_x", "MAIN", "C:\\MY.DIR\\MAIN.FRX"},
-        {"C:\\FRMS\\MAIN.FRM", "C:\\FRMS\\MAIN.x_x", "MAIN", "C:\\FRMS\\MAIN.FRX"},
-        {"/tmp/my.dir/Main.frm", "/tmp/my.dir/Main.x_x", "Main", "/TMP/MY.DIR/MAIN.FRX"},
-        {"/tmp/a.b.frm", "/tmp/a.x_x", "a", "/TMP/A.B.FRX"},
-        {"C:\\VB\\NOEXT", "C:\\VB\\NOEXT.x_x", "NOEXT", "C:\\VB\\NOEXT.FRX"},
-        {"C:\\VB\\MAIN.x_x", "C:\\VB\\MAIN.x_x.x_x", "MAIN", "C:\\VB\\MAIN.FRX"},
-        {"main.frm", "main.x_x", "main", "MAIN.FRX"},
+        {"C:\\VB\\FORM1.FRM", "FORM1", "C:\\VB\\FORM1.FRX"},
+        {"C:\\MY.DIR\\MAIN.FRM", "MAIN", "C:\\MY.DIR\\MAIN.FRX"},
+        {"C:\\FRMS\\MAIN.FRM", "MAIN", "C:\\FRMS\\MAIN.FRX"},
+        // Only the extension of the file's own name changes, in the case
+        // the form's extension has; folders stay as given.
+        {"/tmp/my.dir/Main.frm", "Main", "/tmp/my.dir/Main.frx"},
+        {"/tmp/FRMS/a.b.frm", "a", "/tmp/FRMS/a.b.frx"},
+        {"proj/New.Frm", "New", "proj/New.frx"},
+        {"C:\\VB\\NOEXT", "NOEXT", "C:\\VB\\NOEXT.frx"},
+        {"C:\\VB\\MAIN.x_x", "MAIN", "C:\\VB\\MAIN.frx"},
+        {"main.frm", "main", "main.frx"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(TempPathFor(c.path), c.temp);
         EXPECT_EQ(NameUpToFirstDot(c.path), c.base);
         EXPECT_EQ(CompanionPathFor(c.path), c.companion);
     }
