@@ -101,6 +101,10 @@ Control::Control(Form& form, const ControlDecl& d, Hwnd hwnd)
 std::string Control::listedDirectory() const {
     if (!path_.empty())
         return form_.runtime().files().Resolve(path_);
+    // The run time's current directory (a project's folder once the IDE
+    // opened one), else the process's.
+    if (!form_.runtime().currentDirectory().empty())
+        return form_.runtime().currentDirectory();
     std::error_code ec;
     return std::filesystem::current_path(ec).string();
 }

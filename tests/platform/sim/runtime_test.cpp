@@ -2,6 +2,7 @@
 // keystroke delivery, modal forms answered by the scripted user, and the
 // desktop's z-order and activation.
 
+#include "support/temp_dir.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -287,6 +288,17 @@ TEST(AutoSize, ALabelFollowsItsCaptionAndFont) {
     Control& plain = form.add(fixed);
     plain.setCaption("A much longer caption");
     EXPECT_EQ(plain.width(), 600) << "without AutoSize the label keeps its size";
+}
+
+TEST(CurrentDirectory, FileListsWithoutAPathShowTheRunTimesCurrentDirectory) {
+    test::TempDir dir;
+    test::PutFile(dir / "Notes.bas", "Option Explicit\r\n");
+    SimPlatform sim;
+    sim.runtime().setCurrentDirectory(dir.path());
+    Form form(sim.runtime(), "frmFiles", "Files");
+    form.Load();
+    Control& files = form.add(Decl("filList", ControlKind::FileList));
+    EXPECT_EQ(files.items(), (std::vector<std::string>{"Notes.bas"}));
 }
 
 } // namespace
