@@ -37,13 +37,19 @@ CloneResult FormFileEngine::Clone(std::string_view sourceBytes, std::string_view
 
     FormCheck check(sourceBytes, FormRole::Source);
     FormLineReader in(sourceBytes, FormRole::Source);
-    FormTextWriter out(sourceBytes.size(), Output);
+    FormTextWriter out(sourceBytes.size(), Output, sourceBytes);
     CloneResult result;
     bool captionDone = false;
     int depth = 0;
     bool closed = false;
+    // A line is looked at where it stands and copied only when rewritten.
+    std::string rewritten;
+    auto rewrite = [&](std::string text) {
+        rewritten = std::move(text);
+        return std::string_view(rewritten);
+    };
     while (!in.AtEnd()) {
-        std::string line(in.Read());
+        std::string_view line = in.Read();
         if (!closed) {
             if (IsBlockStart(line)) {
                 check.BlockLine(line);
@@ -57,23 +63,23 @@ CloneResult FormFileEngine::Clone(std::string_view sourceBytes, std::string_view
         // unless it opens a block: rewriting that would break the nesting.
         if (!captionDone && ContainsNoCase(line, "Caption ") && !IsBlockStart(line)) {
             captionDone = true;
-            std::string scan = line;
+            std::string scan(line);
             GetNextPlainWord(scan);
             std::string word = GetNextPlainWord(scan);
-            line = "   Caption     =  \"Cloned from " + word + "\"";
+            line = rewrite("   Caption     =  \"Cloned from " + word + "\"");
         }
         if (IsFormBlockStart(line))
-            line = "Begin VB.Form " + name;
+            line = rewrite("Begin VB.Form " + name);
         if (IsModuleNameLine(line))
-            line = "Attribute VB_Name = \"" + name + "\"";
+            line = rewrite("Attribute VB_Name = \"" + name + "\"");
         // A control may be named ...LinkTopic, and its Begin line then ends
         // in "LinkTopic ": that line is no link topic.
         if (Contains(line, "LinkTopic ") && !IsBlockStart(line))
-            line = "   LinkTopic   =  \"" + name + "\"";
+            line = rewrite("   LinkTopic   =  \"" + name + "\"");
         if (auto ref = FindFrxReference(line)) {
             result.copyCompanion = true;
             if (EqualsNoCase(ref->Name(line), oldStem))
-                line = WithFrxName(line, *ref, newStem);
+                line = rewrite(WithFrxName(line, *ref, newStem));
         }
         out.Write(line);
     }

@@ -39,7 +39,7 @@ std::string FormFileEngine::Copy(std::string_view sourceBytes, std::string_view 
 
     FormTextWriter out(targetBytes.size() + CopiedControlsText.size() + CopiedMenuText.size() +
                            CopiedCodeText.size(),
-                       Output);
+                       Output, targetBytes);
     MergeIntoTarget(targetBytes, out);
     return out.Take();
 }
@@ -86,6 +86,8 @@ void FormFileEngine::CollectBlocks(FormLineReader& in, FormCheck& check) {
                 GetNextPlainWord(ScanLine, "._");
                 std::string kind = GetNextPlainWord(ScanLine, "._");
                 std::string name = GetNextPlainWord(ScanLine, "._");
+                if (OnCompared && kind != "VB.Menu")
+                    OnCompared(name, false);
                 if (CopyMenus && kind == "VB.Menu") {
                     ScanLine = CurrentLine;
                     AddNestedName();
@@ -117,6 +119,8 @@ void FormFileEngine::CollectControlCode(FormLineReader& in) {
         CurrentLine = in.Read();
         ScanLine.assign(TrimView(CurrentLine));
         auto name = ProcedureName(ScanLine);
+        if (name && OnCompared)
+            OnCompared(*name, true);
         if (name && IsSelectedName(*name))
             CollectProcedure(in);
     }
@@ -142,29 +146,32 @@ void FormFileEngine::MergeIntoTarget(std::string_view targetBytes, FormTextWrite
     FormLineReader in(targetBytes, FormRole::Target);
     BlockDepth = 0;
     bool closed = false;
+    // The target's lines are looked at where they stand, not copied.
+    std::string_view line;
     while (!in.AtEnd()) {
-        CurrentLine = in.Read();
-        if (IsMenuBlockStart(CurrentLine)) {
-            check.BlockLine(CurrentLine);
+        line = in.Read();
+        if (IsMenuBlockStart(line)) {
+            check.BlockLine(line);
             if (!IsBlank(CopiedControlsText)) {
                 out.WriteRaw(CopiedControlsText);
                 out.Write("");
                 CopiedControlsText.clear();
             }
             ++BlockDepth;
-        } else if (IsBlockStart(CurrentLine)) {
-            check.BlockLine(CurrentLine);
+        } else if (IsBlockStart(line)) {
+            check.BlockLine(line);
             ++BlockDepth;
-        } else if (IsBlockEnd(CurrentLine)) {
-            check.BlockLine(CurrentLine);
+        } else if (IsBlockEnd(line)) {
+            check.BlockLine(line);
             --BlockDepth;
             if (BlockDepth == 0) {
                 closed = true;
                 break;
             }
         }
-        out.Write(CurrentLine);
+        out.Write(line);
     }
+    CurrentLine.assign(line);
     if (!closed)
         check.Unclosed();
 
@@ -176,7 +183,7 @@ void FormFileEngine::MergeIntoTarget(std::string_view targetBytes, FormTextWrite
         out.WriteRaw(CopiedMenuText);
         out.Write("");
     }
-    out.Write(CurrentLine);
+    out.Write(line);
     while (!in.AtEnd())
         out.Write(in.Read());
     if (!IsBlank(CopiedCodeText)) {

@@ -12,37 +12,40 @@ namespace tk {
 std::string FormFileEngine::Delete(std::string_view formBytes) {
     FormCheck check(formBytes, FormRole::Source);
     FormLineReader in(formBytes, FormRole::Source);
-    FormTextWriter out(formBytes.size(), Output);
+    FormTextWriter out(formBytes.size(), Output, formBytes);
     BlockDepth = 0;
 
     // The form description: only blocks placed directly on the form are
     // compared with the selection.
     bool closed = false;
     while (!closed && !in.AtEnd()) {
-        CurrentLine = in.Read();
-        if (IsBlockStart(CurrentLine)) {
-            check.BlockLine(CurrentLine);
+        std::string_view line = in.Read();
+        if (IsBlockStart(line)) {
+            check.BlockLine(line);
             ++BlockDepth;
             if (BlockDepth == 2) {
+                CurrentLine.assign(line);
                 ScanLine = CurrentLine;
                 GetNextPlainWord(ScanLine);
                 GetNextPlainWord(ScanLine, "._");
                 std::string name = GetNextPlainWord(ScanLine, "_");
+                if (OnCompared)
+                    OnCompared(name, true);
                 if (IsSelectedName(name)) {
                     if (KeepControls)
-                        out.Write(CurrentLine);
+                        out.Write(line);
                     PassControlBlock(in, out);
                     continue;
                 }
             }
-            out.Write(CurrentLine);
-        } else if (IsBlockEnd(CurrentLine)) {
-            check.BlockLine(CurrentLine);
+            out.Write(line);
+        } else if (IsBlockEnd(line)) {
+            check.BlockLine(line);
             --BlockDepth;
-            out.Write(CurrentLine);
+            out.Write(line);
             closed = BlockDepth < 1;
         } else {
-            out.Write(CurrentLine);
+            out.Write(line);
         }
     }
     if (!closed)
@@ -54,6 +57,8 @@ std::string FormFileEngine::Delete(std::string_view formBytes) {
     while (!in.AtEnd()) {
         std::string_view line = in.Read();
         auto name = ProcedureName(line);
+        if (name && OnCompared)
+            OnCompared(*name, true);
         if (name && IsSelectedName(*name))
             SkipProcedure(in);
         else

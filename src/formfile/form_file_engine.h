@@ -57,6 +57,13 @@ class FormFileEngine {
     // Delete return it whole.
     std::function<void(std::string_view)> Output;
 
+    // Copy and Delete: called with the names the run compares with the
+    // selection (Copy's menu blocks left out), and whether the comparison is
+    // by containment (procedure names, Delete's block names) or exact
+    // (Copy's block names), so a caller can tell which selected names
+    // matched something.
+    std::function<void(std::string_view name, bool byContainment)> OnCompared;
+
     // Working state of a run.
     std::string CurrentLine;
     std::string ScanLine;

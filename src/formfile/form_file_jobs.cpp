@@ -9,6 +9,11 @@
 #include "text/line_ends.h"
 #include "text/strings.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
 namespace tk {
 
 namespace {
@@ -52,6 +57,99 @@ std::string FirstUnmatched(const std::vector<std::string>& names, std::string_vi
     return {};
 }
 
+// Runs the engine with its new text going straight into the temporary file
+// as it is produced.
+template <class Run> void WriteInto(FileHandle& out, FormFileEngine& engine, Run run) {
+    engine.Output = [&](std::string_view piece) { out.Write(piece); };
+    try {
+        run();
+    } catch (...) {
+        engine.Output = nullptr;
+        throw;
+    }
+    engine.Output = nullptr;
+}
+
+// The refusal of a run whose selection names something that matches
+// nothing.
+[[noreturn]] void RefuseUnmatched(const std::string& name, bool copy) {
+    throw FormFileError(FormRole::Source, err::InvalidProcedureCall,
+                        copy ? "No control named " + name + " (nothing copied)"
+                             : "No control or code named " + name + " (nothing deleted)");
+}
+
+// Notes, during the real run, which asked names the engine compared with a
+// name they match: each of those would change something alone, so only the
+// others (usually none) need a run of their own to be sure.
+class MatchTracker {
+  public:
+    MatchTracker(FormFileEngine& engine, const std::vector<std::string>& asked)
+        : engine_(engine), asked_(asked), matched_(asked.size(), false) {
+        engine_.OnCompared = [this](std::string_view name, bool byContainment) {
+            if (left_ == 0)
+                return;
+            for (std::size_t i = 0; i < asked_.size(); ++i) {
+                if (matched_[i])
+                    continue;
+                if (byContainment ? ContainsNoCase(name, asked_[i]) : name == asked_[i]) {
+                    matched_[i] = true;
+                    --left_;
+                }
+            }
+        };
+    }
+    ~MatchTracker() { engine_.OnCompared = nullptr; }
+    MatchTracker(const MatchTracker&) = delete;
+    MatchTracker& operator=(const MatchTracker&) = delete;
+
+    std::vector<std::string> Unmarked() const {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < asked_.size(); ++i)
+            if (!matched_[i])
+                names.push_back(asked_[i]);
+        return names;
+    }
+
+  private:
+    FormFileEngine& engine_;
+    const std::vector<std::string>& asked_;
+    std::vector<bool> matched_;
+    std::size_t left_ = asked_.size();
+};
+
+// Commits the engine's run straight into the temporary file. With `refuse`,
+// a name that matches nothing fails the commit, so the file is left as it
+// was, and it is reported before a failure of the file system, as when the
+// names were checked before the write began.
+template <class Run>
+void StreamCommit(ReplaceSession& session, FormFileEngine& engine, FormRole role,
+                  const std::vector<std::string>& asked, bool refuse, std::string_view form,
+                  std::string_view target, bool copy, Run run) {
+    std::optional<MatchTracker> tracker;
+    if (refuse)
+        tracker.emplace(engine, asked);
+    AsRole(role, [&] {
+        try {
+            session.Commit([&](FileHandle& out) {
+                WriteInto(out, engine, run);
+                if (!tracker)
+                    return;
+                std::vector<std::string> unsure = tracker->Unmarked();
+                if (std::string name = FirstUnmatched(unsure, form, target, copy); !name.empty())
+                    RefuseUnmatched(name, copy);
+            });
+        } catch (const FormFileError&) {
+            throw;
+        } catch (const BasicError&) {
+            if (refuse)
+                if (std::string name = FirstUnmatched(asked, form, target, copy); !name.empty())
+                    RefuseUnmatched(name, copy);
+            throw;
+        }
+        return 0;
+    });
+}
+
 // The pictures files of a copy with pictures.
 struct PictureCopy {
     std::unique_ptr<PictureCarrier> carrier;
@@ -82,9 +180,26 @@ PictureCopy PreparePictures(FileSystem& fs, const std::string& sourcePath,
 // Whether every line of the text that ends ends in CR LF, as the engine
 // writes them.
 bool EndsAreCrLf(std::string_view text) {
-    for (std::size_t lf = text.find('\n'); lf != std::string_view::npos;
-         lf = text.find('\n', lf + 1))
-        if (lf == 0 || text[lf - 1] != '\r')
+    if (text.empty())
+        return true;
+    if (text[0] == '\n')
+        return false;
+    // Eight bytes at a time: a word with the high bit set in each byte that
+    // is zero, exactly (no false alarms from neighbouring bytes).
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    auto zeroBytes = [](std::uint64_t x) { return ~(((x & kLow7) + kLow7) | x | kLow7); };
+    const char* p = text.data();
+    std::size_t i = 1;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t here, before;
+        std::memcpy(&here, p + i, 8);
+        std::memcpy(&before, p + i - 1, 8);
+        if (zeroBytes(here ^ ('\n' * kOnes)) & ~zeroBytes(before ^ ('\r' * kOnes)))
+            return false;
+    }
+    for (; i < text.size(); ++i)
+        if (p[i] == '\n' && p[i - 1] != '\r')
             return false;
     return true;
 }
@@ -96,19 +211,6 @@ std::string KeepLineEnds(std::string_view before, const std::string& crlfAfter) 
         return crlfAfter;
     std::vector<long> origins = MatchLines(before, crlfAfter);
     return RestoreLineEnds(before, crlfAfter, &origins);
-}
-
-// Runs the engine with its new text going straight into the temporary file
-// as it is produced.
-template <class Run> void WriteInto(FileHandle& out, FormFileEngine& engine, Run run) {
-    engine.Output = [&](std::string_view piece) { out.Write(piece); };
-    try {
-        run();
-    } catch (...) {
-        engine.Output = nullptr;
-        throw;
-    }
-    engine.Output = nullptr;
 }
 
 std::vector<std::string> Names(const ControlList& controls) {
@@ -143,6 +245,26 @@ std::string FindNameNoCase(FileSystem& fs, const std::string& path) {
     return sep == std::string::npos ? found : path.substr(0, sep + 1) + found;
 }
 
+namespace {
+
+// The companion a clone copies, found on disk: `from` is "" when the form
+// has none; the new one is spelt with the old one's extension, or as a
+// file of that name that is there already.
+void FindCompanions(FileSystem& fs, const std::string& fromPath, const std::string& toPath,
+                    std::string& from, std::string& to) {
+    from = FindNameNoCase(fs, fromPath);
+    to = toPath;
+    if (!from.empty()) {
+        // The new companion's extension is spelt as the old one's is.
+        std::string ext = from.substr(from.size() - 3);
+        to = to.substr(0, to.size() - 3) + ext;
+    }
+    if (std::string there = FindNameNoCase(fs, to); !there.empty())
+        to = there;
+}
+
+} // namespace
+
 CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
                               const std::string& newPath, const std::string& newName,
                               Existing existing) {
@@ -153,32 +275,58 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
         throw FormFileError(FormRole::Target, err::InvalidProcedureCall,
                             "Cloned Form Name can't be the same as the original!");
     FileBytes source = AsRole(FormRole::Source, [&] { return ReadFileBytes(fs, sourcePath); });
-    CloneResult clone = engine.Clone(source.view(), sourcePath, newPath, newName);
+    auto runClone = [&](FormFileEngine& e) {
+        return e.Clone(source.view(), sourcePath, newPath, newName);
+    };
+
+    // Whether the form refers to a companion is known only once its lines
+    // are read, but where the companions are is known now: when a refusal
+    // is impossible the clone goes straight into its file as it is made.
+    bool mayRefuse = false;
+    if (existing == Existing::Refuse) {
+        std::string from, to;
+        FindCompanions(fs, CompanionPathFor(sourcePath), CompanionPathFor(newPath), from, to);
+        mayRefuse = !FindNameNoCase(fs, newPath).empty() || (!from.empty() && fs.Exists(to));
+    }
+    CloneResult clone;
+    if (!mayRefuse) {
+        AsRole(FormRole::Target, [&] {
+            try {
+                fs.ReplaceFile(newPath, [&](FileHandle& out) {
+                    WriteInto(out, engine, [&] { clone = runClone(engine); });
+                });
+            } catch (const FormFileError&) {
+                throw;
+            } catch (const BasicError&) {
+                // A fault of the form itself is reported before one of the
+                // file system, as when the clone was made before the write.
+                FormFileEngine probe;
+                probe.CloneMode = true;
+                probe.Output = [](std::string_view) {};
+                runClone(probe);
+                throw;
+            }
+            return 0;
+        });
+    } else {
+        clone = runClone(engine);
+    }
 
     CloneFileResult result;
     std::string companionFrom, companionTo;
-    if (clone.copyCompanion) {
-        companionFrom = FindNameNoCase(fs, clone.companionFrom);
-        companionTo = clone.companionTo;
-        if (!companionFrom.empty()) {
-            // The new companion's extension is spelt as the old one's is.
-            std::string ext = companionFrom.substr(companionFrom.size() - 3);
-            companionTo = companionTo.substr(0, companionTo.size() - 3) + ext;
-        }
-        if (std::string there = FindNameNoCase(fs, companionTo); !there.empty())
-            companionTo = there;
-    }
-    if (existing == Existing::Refuse) {
+    if (clone.copyCompanion)
+        FindCompanions(fs, clone.companionFrom, clone.companionTo, companionFrom, companionTo);
+    if (mayRefuse) {
         if (!FindNameNoCase(fs, newPath).empty())
             throw FormFileError(FormRole::Target, err::FileAlreadyExists, "File already exists");
         if (!companionFrom.empty() && fs.Exists(companionTo))
             throw FormFileError(FormRole::Target, err::FileAlreadyExists,
                                 "File already exists: " + companionTo);
+        AsRole(FormRole::Target, [&] {
+            fs.ReplaceFile(newPath, clone.bytes);
+            return 0;
+        });
     }
-    AsRole(FormRole::Target, [&] {
-        fs.ReplaceFile(newPath, clone.bytes);
-        return 0;
-    });
 
     result.newPath = fs.Resolve(newPath);
     if (!clone.copyCompanion)
@@ -211,21 +359,19 @@ void CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string&
     // The target stays locked from its read to its rewrite.
     auto session =
         AsRole(FormRole::Target, [&] { return std::make_unique<ReplaceSession>(fs, targetPath); });
-    std::string target = AsRole(FormRole::Target, [&] { return session->Read(); });
-    if (unmatched == Unmatched::Refuse)
-        if (std::string name = FirstUnmatched(asked, source.view(), target, true); !name.empty())
-            throw FormFileError(FormRole::Source, err::InvalidProcedureCall,
-                                "No control named " + name + " (nothing copied)");
+    FileBytes targetBytes =
+        AsRole(FormRole::Target, [&] { return ReadFileBytes(fs, session->target()); });
+    const std::string_view target = targetBytes.view();
+    const bool refuse = unmatched == Unmatched::Refuse;
     if (!engine.CopyPictures && EndsAreCrLf(target)) {
         // Nothing to restore or to write first: the merge goes straight to disk.
-        AsRole(FormRole::Target, [&] {
-            session->Commit([&](FileHandle& out) {
-                WriteInto(out, engine, [&] { engine.Copy(source.view(), target); });
-            });
-            return 0;
-        });
+        StreamCommit(*session, engine, FormRole::Target, asked, refuse, source.view(), target, true,
+                     [&] { engine.Copy(source.view(), target); });
         return;
     }
+    if (refuse)
+        if (std::string name = FirstUnmatched(asked, source.view(), target, true); !name.empty())
+            RefuseUnmatched(name, true);
     PictureCopy pictures;
     if (engine.CopyPictures)
         pictures = PreparePictures(fs, sourcePath, targetPath);
@@ -280,19 +426,15 @@ void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::strin
     auto session =
         AsRole(FormRole::Source, [&] { return std::make_unique<ReplaceSession>(fs, path); });
     FileBytes form = AsRole(FormRole::Source, [&] { return ReadFileBytes(fs, session->target()); });
-    if (unmatched == Unmatched::Refuse)
-        if (std::string name = FirstUnmatched(asked, form.view(), {}, false); !name.empty())
-            throw FormFileError(FormRole::Source, err::InvalidProcedureCall,
-                                "No control or code named " + name + " (nothing deleted)");
+    const bool refuse = unmatched == Unmatched::Refuse;
     if (EndsAreCrLf(form.view())) {
-        AsRole(FormRole::Source, [&] {
-            session->Commit([&](FileHandle& out) {
-                WriteInto(out, engine, [&] { engine.Delete(form.view()); });
-            });
-            return 0;
-        });
+        StreamCommit(*session, engine, FormRole::Source, asked, refuse, form.view(), {}, false,
+                     [&] { engine.Delete(form.view()); });
         return;
     }
+    if (refuse)
+        if (std::string name = FirstUnmatched(asked, form.view(), {}, false); !name.empty())
+            RefuseUnmatched(name, false);
     std::string kept = engine.Delete(form.view());
     AsRole(FormRole::Source, [&] {
         session->Commit(KeepLineEnds(form.view(), kept));

@@ -4,6 +4,7 @@
 // takes it; every written line gets CR LF, the IDE's own format.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -29,28 +30,36 @@ class FormLineReader {
 
 // Collects the new text, or, given a sink, hands it on in pieces of about
 // kPiece bytes as it is produced, so a large form is never held twice.
+// Lines that stand in `source` followed by CR LF, one after the other, are
+// passed on as one piece of it rather than copied line by line.
 class FormTextWriter {
   public:
     using Sink = std::function<void(std::string_view)>;
     static constexpr std::size_t kPiece = 1 << 20;
 
-    explicit FormTextWriter(std::size_t expected = 0, Sink sink = {}) : sink_(std::move(sink)) {
+    explicit FormTextWriter(std::size_t expected = 0, Sink sink = {}, std::string_view source = {})
+        : sink_(std::move(sink)), source_(source) {
         text_.reserve(sink_ ? 2 * kPiece : expected + expected / 16);
     }
 
     void Write(std::string_view line) {
+        if (Extends(line))
+            return;
+        FlushSpan();
         text_.append(line);
         text_.append("\r\n");
         Pass();
     }
     // Text whose lines already end in CR LF.
     void WriteRaw(std::string_view text) {
+        FlushSpan();
         text_.append(text);
         Pass();
     }
 
     // The text; with a sink, what is left is handed on and "" returned.
     std::string Take() {
+        FlushSpan();
         if (sink_) {
             if (!text_.empty())
                 sink_(text_);
@@ -61,6 +70,43 @@ class FormTextWriter {
     }
 
   private:
+    // Whether the line, as written, is the source's own bytes right after
+    // the span: then the span grows over it.
+    bool Extends(std::string_view line) {
+        auto begin = reinterpret_cast<std::uintptr_t>(source_.data());
+        auto at = reinterpret_cast<std::uintptr_t>(line.data());
+        if (source_.empty() || at < begin || at - begin + line.size() + 2 > source_.size())
+            return false;
+        const char* after = line.data() + line.size();
+        if (after[0] != '\r' || after[1] != '\n')
+            return false;
+        if (line.data() != spanEnd_) {
+            FlushSpan();
+            spanBegin_ = line.data();
+        }
+        spanEnd_ = after + 2;
+        if (std::size_t(spanEnd_ - spanBegin_) >= kPiece)
+            FlushSpan();
+        return true;
+    }
+
+    void FlushSpan() {
+        if (spanBegin_ == spanEnd_)
+            return;
+        std::string_view span(spanBegin_, std::size_t(spanEnd_ - spanBegin_));
+        spanBegin_ = spanEnd_;
+        if (sink_ && span.size() >= kPiece / 4) {
+            // Straight from the source: no copy through the buffer.
+            if (!text_.empty())
+                sink_(text_);
+            text_.clear();
+            sink_(span);
+            return;
+        }
+        text_.append(span);
+        Pass();
+    }
+
     void Pass() {
         if (sink_ && text_.size() >= kPiece) {
             sink_(text_);
@@ -69,7 +115,10 @@ class FormTextWriter {
     }
 
     Sink sink_;
+    std::string_view source_;
     std::string text_;
+    const char* spanBegin_ = nullptr; // the source's bytes written but not yet passed on
+    const char* spanEnd_ = nullptr;
 };
 
 } // namespace tk

@@ -3,19 +3,38 @@
 #include "text/strings.h"
 #include "text/text.h"
 
+#include <cstring>
+
 namespace tk {
 
+namespace {
+
+// TrimView(line).starts_with(prefix) without trimming the end of the line
+// first: every line of a form meets these tests. A template on the literal,
+// so the comparison is of a known length and made in place.
+template <std::size_t N> bool TrimmedStartsWith(std::string_view line, const char (&prefix)[N]) {
+    constexpr std::size_t n = N - 1;
+    std::size_t first = 0;
+    while (first < line.size() && line[first] == ' ')
+        ++first;
+    if (line.size() - first < n || std::memcmp(line.data() + first, prefix, n) != 0)
+        return false;
+    // A prefix ending in a blank needs something other than blanks after it.
+    return prefix[n - 1] != ' ' || line.find_first_not_of(' ', first + n) != std::string_view::npos;
+}
+
+} // namespace
+
 bool IsBlockStart(std::string_view line) {
-    return TrimView(line).starts_with("Begin ");
+    return TrimmedStartsWith(line, "Begin ");
 }
 
 bool IsBlockEnd(std::string_view line) {
-    std::string_view t = TrimView(line);
-    return t.starts_with("End") && !t.starts_with("EndProperty");
+    return TrimmedStartsWith(line, "End") && !TrimmedStartsWith(line, "EndProperty");
 }
 
 bool IsMenuBlockStart(std::string_view line) {
-    return TrimView(line).starts_with("Begin VB.Menu");
+    return TrimmedStartsWith(line, "Begin VB.Menu");
 }
 
 bool IsFormBlockStart(std::string_view line) {
@@ -31,44 +50,41 @@ bool IsModuleNameLine(std::string_view line) {
 }
 
 bool IsProcedureEnd(std::string_view line) {
-    std::string_view t = TrimView(line);
-    return t.starts_with("End Function") || t.starts_with("End Sub");
+    return TrimmedStartsWith(line, "End Function") || TrimmedStartsWith(line, "End Sub");
 }
 
 namespace {
 
-struct HeaderPrefix {
-    std::string_view prefix;
-    int wordsBeforeName;
-};
-
-// In the order they are tried; the first match wins.
-constexpr HeaderPrefix kHeaderPrefixes[] = {
-    {"Static Private Function ", 3},
-    {"Static Public Function ", 3},
-    {"Static Private Sub ", 3},
-    {"Static Public Sub ", 3},
-    {"Private Function ", 2},
-    {"Private Sub ", 2},
-    {"Public Function ", 2},
-    {"Public Sub ", 2},
-    {"Function ", 1},
-    {"Sub ", 1},
+// In the order they are tried; the first match wins. Each is plain words
+// with one blank after each, so the name is the first word after it.
+constexpr std::string_view kHeaderPrefixes[] = {
+    "Static Private Function ",
+    "Static Public Function ",
+    "Static Private Sub ",
+    "Static Public Sub ",
+    "Private Function ",
+    "Private Sub ",
+    "Public Function ",
+    "Public Sub ",
+    "Function ",
+    "Sub ",
 };
 
 } // namespace
 
 std::optional<std::string> ProcedureName(std::string_view line) {
-    std::string_view t = TrimView(line);
-    // Every header starts with S, P or F; most code lines are ruled out here.
-    if (t.empty() || (t[0] != 'S' && t[0] != 'P' && t[0] != 'F'))
+    // Every header starts with S, P or F; most code lines are ruled out by
+    // their first letter before the line is trimmed.
+    std::size_t first = 0;
+    while (first < line.size() && line[first] == ' ')
+        ++first;
+    if (first == line.size() || (line[first] != 'S' && line[first] != 'P' && line[first] != 'F'))
         return std::nullopt;
-    for (const auto& header : kHeaderPrefixes) {
-        if (!t.starts_with(header.prefix))
+    std::string_view t = TrimView(line);
+    for (std::string_view prefix : kHeaderPrefixes) {
+        if (!t.starts_with(prefix))
             continue;
-        std::string_view scan = t;
-        for (int i = 0; i < header.wordsBeforeName; ++i)
-            TakePlainWord(scan);
+        std::string_view scan = t.substr(prefix.size());
         return std::string(TakePlainWord(scan, "_"));
     }
     return std::nullopt;

@@ -33,6 +33,16 @@ std::unique_ptr<char[]> NewBuffer(std::size_t size) {
 FileBytes ReadFileBytes(FileSystem& fs, const std::string& path) {
     auto file = fs.Open(path, OpenMode::Read);
     std::size_t capacity = static_cast<std::size_t>(file->Size());
+    // A large file is mapped where the backend can: fresh memory for a
+    // copy would have to be cleared by the system page by page first.
+    constexpr std::size_t kMapFrom = std::size_t{4} << 20;
+    if (capacity >= kMapFrom) {
+        std::size_t mapped = 0;
+        if (auto mapping = file->MapAll(mapped)) {
+            file->Close();
+            return FileBytes(std::move(mapping), mapped);
+        }
+    }
     auto data = NewBuffer(capacity);
     std::size_t got = 0;
     // The size is a hint: the file may be shorter or longer by now.

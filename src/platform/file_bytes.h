@@ -1,6 +1,7 @@
 #pragma once
-// A whole file read into memory that is not cleared first: the read itself
-// writes every byte, so a large form costs one pass over its pages, not two.
+// A whole file in memory: a large one mapped where the file system can, any
+// other read into memory that is not cleared first (the read itself writes
+// every byte), so a large form costs one pass over its pages, not two.
 
 #include <cstddef>
 #include <memory>
@@ -15,13 +16,18 @@ class FileBytes {
   public:
     FileBytes() = default;
     FileBytes(std::unique_ptr<char[]> data, std::size_t size)
-        : data_(std::move(data)), size_(size) {}
+        : owned_(std::move(data)), data_(owned_.get()), size_(size) {}
+    // The bytes of a file mapped into memory.
+    FileBytes(std::shared_ptr<const char> mapping, std::size_t size)
+        : mapping_(std::move(mapping)), data_(mapping_.get()), size_(size) {}
 
-    std::string_view view() const { return {data_.get(), size_}; }
+    std::string_view view() const { return {data_, size_}; }
     std::size_t size() const { return size_; }
 
   private:
-    std::unique_ptr<char[]> data_;
+    std::unique_ptr<char[]> owned_;
+    std::shared_ptr<const char> mapping_;
+    const char* data_ = nullptr;
     std::size_t size_ = 0;
 };
 

@@ -33,6 +33,14 @@ class FileHandle {
     // Raises when data still buffered cannot be written.
     virtual void Close() = 0;
     virtual std::uint64_t Size() = 0;
+    // The whole file mapped read-only, so a large file is used where it
+    // lies in the cache instead of being copied into fresh memory; null
+    // where the backend does not map (then the caller reads). `size` gets
+    // the mapping's length.
+    virtual std::shared_ptr<const char> MapAll(std::size_t& size) {
+        size = 0;
+        return nullptr;
+    }
 };
 
 enum class OpenMode {

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -142,6 +143,22 @@ class RealFileHandle : public FileHandle {
         if (::fstat(fd_, &st) != 0)
             RaiseErrno(errno, path_);
         return static_cast<std::uint64_t>(st.st_size) + pending_.size();
+    }
+
+    std::shared_ptr<const char> MapAll(std::size_t& size) override {
+        size = 0;
+        struct stat st;
+        if (!pending_.empty() || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0)
+            return nullptr;
+        auto length = static_cast<std::size_t>(st.st_size);
+        // Populated at once: one call instead of a fault per page.
+        void* at = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_, 0);
+        if (at == MAP_FAILED)
+            return nullptr;
+        size = length;
+        return std::shared_ptr<const char>(static_cast<const char*>(at), [length](const char* p) {
+            ::munmap(const_cast<char*>(p), length);
+        });
     }
 
   private:

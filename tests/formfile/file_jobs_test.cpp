@@ -348,3 +348,93 @@ TEST(FormFileJobs, LargeFormsWrittenAsProducedMatchTheWholeResult) {
 
 } // namespace
 } // namespace tk
+
+namespace tk {
+namespace {
+
+// A header that stands inside another procedure (its End Sub missing) is
+// not looked at when that procedure goes or is copied, yet its name alone
+// still matches: such a name is no mistyped one. A name that matches
+// nothing refuses the run even when the file system fails after the form
+// was read, as it would have before anything was written.
+TEST(FormFileJobs, NamesAreRefusedOnlyWhenTheyMatchNothingAlone) {
+    const std::string form = test::CrLfText(
+        {"VERSION 4.00", "Begin VB.Form F", "   Begin VB.Label Label1", "   End", "End",
+         "Attribute VB_Name = \"F\"", "Sub Label1_Click ()", "Sub Extra_Click ()", "End Sub"});
+    struct Case {
+        const char* name;
+        bool copy;
+        std::vector<std::string> names;
+        const char* refusal; // "" when the run succeeds
+    };
+    const Case cases[] = {
+        {"DeleteMasked", false, {"Label1", "Extra"}, ""},
+        {"CopyMasked", true, {"Label1", "Extra"}, ""},
+        {"DeleteNoSuch",
+         false,
+         {"Label1", "NoSuch"},
+         "No control or code named NoSuch (nothing deleted)"},
+        {"CopyNoSuch", true, {"NoSuch", "Label1"}, "No control named NoSuch (nothing copied)"},
+    };
+    for (const Case& c : cases) {
+        for (int fault = 0; fault < 3; ++fault) {
+            SCOPED_TRACE(std::string(c.name) + " fault " + std::to_string(fault));
+            test::TempDir dir;
+            PutFile(dir / "f.frm", form);
+            PutFile(dir / "target.frm", kTarget);
+            auto before = test::Snapshot(dir.path());
+            RealFileSystem real;
+            FaultyFileSystem fs(real);
+            if (fault == 1)
+                fs.FailAt(FaultKind::Write, 1);
+            if (fault == 2)
+                fs.FailAt(FaultKind::Rename, 1);
+            FormFileEngine engine, whole;
+            engine.SelectedControls = whole.SelectedControls = ControlsNamed(c.names);
+            std::string expected = c.copy ? whole.Copy(form, kTarget) : whole.Delete(form);
+            try {
+                if (c.copy)
+                    CopyControlsFile(fs, engine, dir / "f.frm", dir / "target.frm",
+                                     Unmatched::Refuse);
+                else
+                    DeleteControlsFile(fs, engine, dir / "f.frm", Unmatched::Refuse);
+                EXPECT_EQ(fault, 0) << "the fault was not met";
+                EXPECT_STREQ(c.refusal, "");
+                EXPECT_EQ(FileBytes(dir / (c.copy ? "target.frm" : "f.frm")), expected);
+                continue;
+            } catch (const FormFileError& e) {
+                if (*c.refusal)
+                    EXPECT_EQ(e.description(), c.refusal);
+                else
+                    EXPECT_NE(fault, 0) << e.description();
+            }
+            EXPECT_EQ(test::Snapshot(dir.path()), before);
+        }
+    }
+}
+
+// A clone whose source is no form is refused as such even when the file
+// system fails first, and nothing is left behind.
+TEST(FormFileJobs, CloneReportsTheFormsOwnFaultFirst) {
+    test::TempDir dir;
+    const std::string open =
+        test::CrLfText({"VERSION 4.00", "Begin VB.Form F", "   Caption = \"x\""});
+    PutFile(dir / "open.frm", open);
+    auto before = test::Snapshot(dir.path());
+    for (FaultKind kind : {FaultKind::Open, FaultKind::Write, FaultKind::Rename}) {
+        RealFileSystem real;
+        FaultyFileSystem fs(real);
+        fs.FailAt(kind, kind == FaultKind::Open ? 2 : 1);
+        try {
+            CloneFormFile(fs, dir / "open.frm", dir / "new.frm", "frmNew", Existing::Refuse);
+            ADD_FAILURE() << "no error";
+        } catch (const FormFileError& e) {
+            EXPECT_EQ(e.role(), FormRole::Source);
+            EXPECT_EQ(e.description(), "Input past end of file");
+        }
+        EXPECT_EQ(test::Snapshot(dir.path()), before);
+    }
+}
+
+} // namespace
+} // namespace tk

@@ -180,3 +180,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+#include "platform/faulty_file_system.h"
+#include "platform/file_bytes.h"
+
+namespace {
+
+// A large file is mapped, a small one read, and one behind a file system
+// that does not map is read too: all give the file's bytes, and a mapped
+// file keeps them after it is replaced on disk.
+TEST(ReadFileBytes, GivesTheFilesBytesMappedOrRead) {
+    TempDir dir;
+    std::string large(5u << 20, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>(i * 131 % 251);
+    PutFile(dir / "large.bin", large);
+    PutFile(dir / "small.bin", "small");
+    RealFileSystem real;
+    FaultyFileSystem wrapped(real);
+    EXPECT_EQ(ReadFileBytes(real, dir / "small.bin").view(), "small");
+    EXPECT_TRUE(ReadFileBytes(wrapped, dir / "large.bin").view() == large);
+    tk::FileBytes mapped = ReadFileBytes(real, dir / "large.bin");
+    real.ReplaceFile(dir / "large.bin", "new");
+    EXPECT_TRUE(mapped.view() == large);
+    EXPECT_EQ(ReadFileBytes(real, dir / "large.bin").view(), "new");
+}
+
+} // namespace
