@@ -16,34 +16,29 @@ int RunProject(Io& io, Args args) {
     if (args.size() != 1)
         return UsageError(io, "expected one FILE");
     RealFileSystem files;
-    std::unique_ptr<ide::Workspace> ws;
+    // Only a listing: each file's model goes once it is counted, so the
+    // memory needed does not grow with the project.
+    ide::ProjectListing listing;
     try {
-        ws = ide::OpenWorkspace(files, args[0]);
+        listing = ide::ListWorkspace(files, args[0]);
     } catch (const BasicError& e) {
         io.err << "tinkerly: " << e.description() << "\n";
         return 1;
     }
-    io.out << "project " << ws->title() << "\n";
-    for (const auto& item : ws->items()) {
+    io.out << "project " << listing.title << "\n";
+    for (const auto& [item, controls] : listing.items) {
         const char* kind = item.kind == ide::ItemKind::Form     ? "form"
                            : item.kind == ide::ItemKind::Module ? "module"
                            : item.kind == ide::ItemKind::Class  ? "class"
                                                                 : "other";
         io.out << kind << " " << item.name << " " << item.path;
-        if (ide::DesignForm* f = ws->form(item.name))
-            io.out << " (" << f->controls().size() << " controls)";
+        if (controls)
+            io.out << " (" << *controls << " controls)";
         io.out << "\n";
     }
-    for (const auto& w : ws->warnings())
+    for (const auto& w : listing.warnings)
         io.out << "warning " << w << "\n";
-    int status = ws->warnings().empty() ? 0 : 1;
-#if !defined(__SANITIZE_ADDRESS__)
-    // The process ends after the listing: taking every form's model apart
-    // one allocation at a time would only delay the exit. Leak checks (the
-    // sanitizer builds) still see it freed.
-    (void)ws.release();
-#endif
-    return status;
+    return listing.warnings.empty() ? 0 : 1;
 }
 
 } // namespace tk::cli

@@ -253,7 +253,9 @@ struct Entry {
     std::string code; // CR LF line ends
     std::string eol = "\r\n";
     bool codeChanged = false;
-    std::string savedForm; // the form's bytes as they are on disk
+    std::string savedForm;    // the form's bytes as they are on disk
+    std::size_t controls = 0; // a listing's form: its controls, the form itself not counted
+    bool listedForm = false;  // a form read for a listing (its model is gone)
 };
 
 class FileWorkspace : public Workspace {
@@ -261,12 +263,36 @@ class FileWorkspace : public Workspace {
     FileWorkspace(FileSystem& files, std::optional<Project> project)
         : files_(files), project_(std::move(project)) {}
 
+    // Loads for a listing only: each file's model is dropped once its name,
+    // warnings and number of controls are known.
+    ProjectListing list() {
+        listing_ = true;
+        load();
+        ProjectListing out;
+        out.title = title();
+        for (const Entry& e : entries_) {
+            ProjectListing::Item item{e.item, std::nullopt};
+            // The first form of that name, as form() finds it.
+            for (const Entry& f : entries_) {
+                if (f.item.kind == ItemKind::Form && f.listedForm &&
+                    EqualsNoCase(f.item.name, e.item.name)) {
+                    item.controls = f.controls;
+                    break;
+                }
+            }
+            out.items.push_back(std::move(item));
+        }
+        out.warnings = warnings_;
+        return out;
+    }
+
     void load() {
         if (!project_)
             return;
         for (const ProjectFile& f : project_->files())
             loadFile(f);
-        savedProject_ = project_->Save();
+        if (!listing_)
+            savedProject_ = project_->Save();
     }
 
     void addUnsavedForm(std::string_view bytes) {
@@ -405,6 +431,13 @@ class FileWorkspace : public Workspace {
                                     ": " + w.message);
             e.item.name = e.form->form() ? e.form->form()->name() : StemOf(f.resolvedPath);
             e.design = std::make_unique<ModelDesignForm>(*e.form);
+            if (listing_) {
+                e.controls = e.design->controls().size();
+                e.listedForm = true;
+                e.design.reset();
+                e.form.reset();
+                break;
+            }
             e.savedForm = e.form->Save();
             break;
         }
@@ -419,6 +452,12 @@ class FileWorkspace : public Workspace {
             e.item.name = !f.displayName.empty() && f.key != "" ? f.displayName
                           : !named.empty()                      ? named
                                                                 : StemOf(f.resolvedPath);
+            if (listing_) {
+                e.attributes.clear();
+                e.attributes.shrink_to_fit();
+                e.code.clear();
+                e.code.shrink_to_fit();
+            }
             break;
         }
         case FileKind::Other:
@@ -475,6 +514,7 @@ class FileWorkspace : public Workspace {
     std::optional<Project> project_;
     std::vector<Entry> entries_;
     std::vector<std::string> warnings_;
+    bool listing_ = false;
     std::string savedProject_; // the project file's bytes as they are on disk
 };
 
@@ -503,6 +543,11 @@ std::unique_ptr<Workspace> OpenWorkspace(FileSystem& files, const std::string& p
     auto ws = std::make_unique<FileWorkspace>(files, LoadProject(files, path));
     ws->load();
     return ws;
+}
+
+ProjectListing ListWorkspace(FileSystem& files, const std::string& path) {
+    FileWorkspace ws(files, LoadProject(files, path));
+    return ws.list();
 }
 
 std::unique_ptr<Workspace> NewWorkspace(FileSystem& files) {

@@ -4,6 +4,7 @@
 // real files.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,21 @@ class Workspace {
 
 // Opens a .vbp or .mak project; raises BasicError naming the file and reason.
 std::unique_ptr<Workspace> OpenWorkspace(FileSystem& files, const std::string& path);
+// What a listing of a project shows, read one file at a time so that a
+// large project is never held whole: each file as the workspace names it,
+// the number of controls of the form of that name (as Workspace::form finds
+// it: the first), and the workspace's warnings.
+struct ProjectListing {
+    struct Item {
+        ProjectItem item;
+        std::optional<std::size_t> controls;
+    };
+    std::string title;
+    std::vector<Item> items;
+    std::vector<std::string> warnings;
+};
+ProjectListing ListWorkspace(FileSystem& files, const std::string& path);
+
 // A new, never-saved project with one empty form.
 std::unique_ptr<Workspace> NewWorkspace(FileSystem& files);
 

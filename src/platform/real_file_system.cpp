@@ -85,7 +85,9 @@ void WriteFully(int fd, const char* data, std::size_t size, const std::string& p
 
 class RealFileHandle : public FileHandle {
   public:
-    RealFileHandle(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    // `size` is the file's size when it was opened, from the stat made then.
+    RealFileHandle(int fd, std::string path, std::uint64_t size)
+        : fd_(fd), path_(std::move(path)), openedSize_(size) {}
     ~RealFileHandle() override {
         if (fd_ < 0)
             return;
@@ -108,6 +110,7 @@ class RealFileHandle : public FileHandle {
     }
 
     void Write(std::string_view bytes) override {
+        written_ = true;
         if (pending_.size() + bytes.size() > kBuffer)
             Push();
         if (bytes.size() >= kBuffer) {
@@ -139,6 +142,10 @@ class RealFileHandle : public FileHandle {
     }
 
     std::uint64_t Size() override {
+        // Until something is written, the size taken at the open will do:
+        // a reader asks only to size its buffer.
+        if (!written_)
+            return openedSize_;
         struct stat st;
         if (::fstat(fd_, &st) != 0)
             RaiseErrno(errno, path_);
@@ -176,6 +183,8 @@ class RealFileHandle : public FileHandle {
     int fd_;
     std::string path_;
     std::string pending_;
+    std::uint64_t openedSize_;
+    bool written_ = false;
 };
 
 // The entry of `directory` whose name equals `name` without regard to case;
@@ -258,7 +267,34 @@ std::string RealFileSystem::Resolve(const std::string& path) {
     return done;
 }
 
+namespace {
+
+// The handle of a file just opened; a directory is refused.
+std::unique_ptr<FileHandle> Opened(int fd, const std::string& path) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        Raise(err::PathFileAccessError);
+    }
+    return std::make_unique<RealFileHandle>(fd, path, static_cast<std::uint64_t>(st.st_size));
+}
+
+} // namespace
+
 std::unique_ptr<FileHandle> RealFileSystem::Open(const std::string& path, OpenMode mode) {
+    // A file read under its exact name is opened without resolving the name
+    // first: that would cost a stat more for every file of a project.
+    if (mode == OpenMode::Read && !path.empty()) {
+        std::string exact = ToSlashes(path);
+        int fd;
+        do {
+            fd = ::open(exact.c_str(), O_CLOEXEC | O_RDONLY);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0)
+            return Opened(fd, exact);
+        if (errno != ENOENT && errno != ENOTDIR)
+            RaiseErrno(errno, exact);
+    }
     std::string real = Resolve(path);
     if (real.empty())
         Raise(err::BadFileNameOrNumber);
@@ -283,12 +319,7 @@ std::unique_ptr<FileHandle> RealFileSystem::Open(const std::string& path, OpenMo
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         RaiseErrno(errno, real);
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        Raise(err::PathFileAccessError);
-    }
-    return std::make_unique<RealFileHandle>(fd, real);
+    return Opened(fd, real);
 }
 
 bool RealFileSystem::Exists(const std::string& path) {

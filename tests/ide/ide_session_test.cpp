@@ -265,3 +265,54 @@ TEST(CodeWindowUndo, TypingIsOneStepAndANewEditClearsWhatCouldBeRedone) {
 
 } // namespace
 } // namespace tk::ide
+
+#include "platform/real_file_system.h"
+
+namespace {
+
+// A listing names every file and counts controls as the open workspace
+// does, down to its odd cases: a module named like a form shows that
+// form's count, two forms of one name both show the first one's, a form
+// that stops parsing adds a warning, and a file of another kind is listed.
+TEST(ProjectListing, ShowsWhatTheOpenWorkspaceShows) {
+    tk::test::TempDir dir;
+    auto form = [](const std::string& name, int controls, bool closed) {
+        std::string text = "VERSION 5.00\r\nBegin VB.Form " + name + "\r\n";
+        for (int i = 0; i < controls; ++i)
+            text += "   Begin VB.Label Label" + std::to_string(i) + "\r\n   End\r\n";
+        if (closed)
+            text += "End\r\nAttribute VB_Name = \"" + name + "\"\r\n";
+        return text;
+    };
+    tk::test::PutFile(dir / "a.frm", form("frmA", 2, true));
+    tk::test::PutFile(dir / "b.frm", form("frmA", 5, true));
+    tk::test::PutFile(dir / "Open.FRM", form("frmOpen", 1, false));
+    tk::test::PutFile(dir / "m.bas", "Attribute VB_Name = \"frmA\"\r\nSub Main ()\r\nEnd Sub\r\n");
+    tk::test::PutFile(dir / "P.vbp",
+                      "Module=frmA; m.bas\r\nForm=a.frm\r\nForm=b.frm\r\nForm=open.frm\r\n"
+                      "ResFile32=\"p.res\"\r\nName=\"Listed\"\r\n");
+    tk::RealFileSystem fs;
+    auto ws = tk::ide::OpenWorkspace(fs, dir / "P.vbp");
+    tk::ide::ProjectListing listing = tk::ide::ListWorkspace(fs, dir / "P.vbp");
+    EXPECT_EQ(listing.title, ws->title());
+    std::vector<tk::ide::ProjectItem> items = ws->items();
+    ASSERT_EQ(listing.items.size(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(items[i].name);
+        EXPECT_EQ(listing.items[i].item.kind, items[i].kind);
+        EXPECT_EQ(listing.items[i].item.name, items[i].name);
+        EXPECT_EQ(listing.items[i].item.path, items[i].path);
+        tk::ide::DesignForm* f = ws->form(items[i].name);
+        ASSERT_EQ(listing.items[i].controls.has_value(), f != nullptr);
+        if (f)
+            EXPECT_EQ(*listing.items[i].controls, f->controls().size());
+    }
+    EXPECT_EQ(listing.warnings, ws->warnings());
+    EXPECT_FALSE(listing.warnings.empty());
+    ASSERT_GE(listing.items.size(), 4u);
+    EXPECT_EQ(listing.items[0].controls, std::optional<std::size_t>(2))
+        << "the module shows frmA's";
+    EXPECT_EQ(listing.items[2].controls, std::optional<std::size_t>(2)) << "the first frmA's";
+}
+
+} // namespace
