@@ -304,8 +304,9 @@ TEST(ProjectListing, ShowsWhatTheOpenWorkspaceShows) {
         EXPECT_EQ(listing.items[i].item.path, items[i].path);
         tk::ide::DesignForm* f = ws->form(items[i].name);
         ASSERT_EQ(listing.items[i].controls.has_value(), f != nullptr);
-        if (f)
+        if (f) {
             EXPECT_EQ(*listing.items[i].controls, f->controls().size());
+        }
     }
     EXPECT_EQ(listing.warnings, ws->warnings());
     EXPECT_FALSE(listing.warnings.empty());
