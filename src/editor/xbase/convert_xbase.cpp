@@ -396,23 +396,55 @@ Next XBaseConverter::OperatorsAndLiterals() {
             ReplaceFirst(line_, "found()", alias_ + ".NoMatch", folded_);
         all("empty(", "Emty(");
     }
-    bool dots = Contains(line_, ".");
+    // One pass says which of the characters the rewrites below need the
+    // line holds; none of them brings one that a later rewrite needs.
+    enum : unsigned {
+        kDot = 1,
+        kBang = 2,
+        kEquals = 4,
+        kColon = 8,
+        kOpen = 16,
+        kClose = 32,
+        kDash = 64
+    };
+    static constexpr std::array<unsigned char, 256> kNeeded = [] {
+        std::array<unsigned char, 256> t{};
+        t['.'] = kDot;
+        t['!'] = kBang;
+        t['='] = kEquals;
+        t[':'] = kColon;
+        t['['] = kOpen;
+        t[']'] = kClose;
+        t['-'] = kDash;
+        return t;
+    }();
+    unsigned has = 0;
+    for (char c : line_)
+        has |= kNeeded[static_cast<unsigned char>(c)];
+    bool dots = has & kDot;
     if (dots) {
         all(".and.", " And ");
         all(".or.", " Or ");
         all(".not.", " Not ");
     }
-    exact("!=", "<>");
-    if (Contains(line_, "!")) {
-        long quote = InStr(line_, "\"");
-        if (quote == 0 || InStr(line_, "!") < quote)
-            line_ = ReplaceAll(line_, "!", "Not ");
+    if (has & kBang) {
+        exact("!=", "<>");
+        if (Contains(line_, "!")) {
+            long quote = InStr(line_, "\"");
+            if (quote == 0 || InStr(line_, "!") < quote)
+                line_ = ReplaceAll(line_, "!", "Not ");
+        }
     }
-    exact("==", "=");
-    exact(":=", "=");
-    exact("[", "(");
-    exact("]", ")");
-    exact("->", "!");
+    if (has & kEquals)
+        exact("==", "=");
+    if (has & kColon)
+        exact(":=", "=");
+    if (has & kOpen)
+        exact("[", "(");
+    if (has & kClose)
+        exact("]", ")");
+    if (has & kDash)
+        exact("->", "!");
     // Only ".and.", ".or." and ".not." above bring a full stop, and they
     // take theirs with them.
     if (dots) {
@@ -697,11 +729,15 @@ Next XBaseConverter::FunctionsAndOperators() {
         if (folded_.Contains(line_, find))
             line_ = ReplaceAllText(line_, find, replacement, folded_);
     };
-    all("SUBSTR", "Mid");
-    all("alltrim", "Trim");
-    all("upper(", "UCase(");
-    if (!folded_.Contains(line_, "iif"))
-        all("IF(", "IIF(");
+    // Most lines hold none of the four: one quick test rules them all out.
+    static constexpr std::array<std::string_view, 4> kNames{"SUBSTR", "alltrim", "upper(", "IF("};
+    if (folded_.MayContainAny(line_, kNames)) {
+        all("SUBSTR", "Mid");
+        all("alltrim", "Trim");
+        all("upper(", "UCase(");
+        if (!folded_.Contains(line_, "iif"))
+            all("IF(", "IIF(");
+    }
     // The next four rewrites all need one of these signs.
     bool signs = false;
     for (char c : line_)
