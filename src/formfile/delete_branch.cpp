@@ -24,11 +24,11 @@ std::string FormFileEngine::Delete(std::string_view formBytes) {
             check.BlockLine(line);
             ++BlockDepth;
             if (BlockDepth == 2) {
-                CurrentLine.assign(line);
-                ScanLine = CurrentLine;
-                GetNextPlainWord(ScanLine);
-                GetNextPlainWord(ScanLine, "._");
-                std::string name = GetNextPlainWord(ScanLine, "_");
+                // "Begin", the class, then the name: taken off a view.
+                std::string_view scan = line;
+                TakePlainWord(scan);
+                TakePlainWord(scan, "._");
+                std::string name(TakePlainWord(scan, "_"));
                 if (OnCompared)
                     OnCompared(name, true);
                 if (IsSelectedName(name)) {

@@ -14,6 +14,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tk {
 
 namespace {
@@ -191,6 +195,17 @@ bool EndsAreCrLf(std::string_view text) {
     auto zeroBytes = [](std::uint64_t x) { return ~(((x & kLow7) + kLow7) | x | kLow7); };
     const char* p = text.data();
     std::size_t i = 1;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time where the processor has the instructions.
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= text.size(); i += 16) {
+        __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+        __m128i bare = _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(here, lf));
+        if (_mm_movemask_epi8(bare))
+            return false;
+    }
+#endif
     for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t here, before;
         std::memcpy(&here, p + i, 8);

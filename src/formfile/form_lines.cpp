@@ -1,23 +1,53 @@
 #include "formfile/form_lines.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace tk {
+
+namespace {
+
+// The first LF at or after `p`, or `end`. Most lines of a form are short,
+// so eight bytes are tested at a time in place rather than through a call.
+const char* FindLf(const char* p, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+        constexpr std::uint64_t kLfs = 0x0A0A0A0A0A0A0A0AULL;
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            std::uint64_t x = word ^ kLfs;
+            // The high bit of each byte that is zero, exactly.
+            std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+            if (zero)
+                return p + std::countr_zero(zero) / 8;
+            p += 8;
+        }
+    }
+    const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    return lf ? static_cast<const char*>(lf) : end;
+}
+
+} // namespace
 
 std::string_view FormLineReader::Read() {
     if (AtEnd())
         throw FormFileError(role_, err::InputPastEndOfFile);
     const char* data = bytes_.data();
-    const std::size_t size = bytes_.size();
     const char* start = data + pos_;
-    std::size_t rest = size - pos_;
+    const char* stop = data + bytes_.size();
     // A line ends at LF or CR LF; a CR anywhere else is part of the line.
-    const void* lf = std::memchr(start, '\n', rest);
-    std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
-    pos_ = lf ? end + 1 : size;
-    if (lf && end > 0 && end - 1 >= static_cast<std::size_t>(start - data) && data[end - 1] == '\r')
-        --end;
-    return std::string_view(start, end - static_cast<std::size_t>(start - data));
+    const char* lf = FindLf(start, stop);
+    const char* end = lf;
+    if (lf != stop) {
+        pos_ = static_cast<std::size_t>(lf - data) + 1;
+        if (end > start && end[-1] == '\r')
+            --end;
+    } else {
+        pos_ = bytes_.size();
+    }
+    return std::string_view(start, static_cast<std::size_t>(end - start));
 }
 
 } // namespace tk

@@ -438,3 +438,38 @@ TEST(FormFileJobs, CloneReportsTheFormsOwnFaultFirst) {
 
 } // namespace
 } // namespace tk
+
+namespace tk {
+namespace {
+
+// A form whose lines all end in CR LF but one keeps that one's bare LF when
+// rewritten, wherever it stands: the scan for it goes many bytes at a time.
+TEST(FormFileJobs, OneBareLfAnywhereKeepsTheFilesLineEnds) {
+    const std::string crlf = LargeForm(200, true);
+    std::vector<std::size_t> ends;
+    for (std::size_t at = crlf.find("\r\n"); at != std::string::npos;
+         at = crlf.find("\r\n", at + 2))
+        ends.push_back(at);
+    ASSERT_GT(ends.size(), 40u);
+    for (std::size_t k : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{7},
+                          std::size_t{8}, std::size_t{9}, ends.size() / 2, ends.size() - 1}) {
+        SCOPED_TRACE(k);
+        std::string form = crlf;
+        form.erase(ends[k], 1); // that line now ends in LF alone
+        test::TempDir dir;
+        PutFile(dir / "f.frm", form);
+        RealFileSystem fs;
+        FormFileEngine engine;
+        engine.SelectedControls = ControlsNamed({"cmd150"});
+        DeleteControlsFile(fs, engine, dir / "f.frm");
+        std::string after = FileBytes(dir / "f.frm");
+        std::size_t bare = 0;
+        for (std::size_t i = 0; i < after.size(); ++i)
+            bare += after[i] == '\n' && (i == 0 || after[i - 1] != '\r');
+        EXPECT_EQ(bare, 1u);
+        EXPECT_EQ(after.find("cmd150"), std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace tk
