@@ -1,5 +1,8 @@
 // tinkerly: runs Tinkerly's file engines from the command line.
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -7,21 +10,48 @@
 
 namespace {
 
-constexpr const char* kVersion = "2.0";
+constexpr const char *kVersion = "2.0";
 
-void PrintHelp(std::ostream& out) {
+void PrintHelp(std::ostream &out) {
     out << "Usage: tinkerly SUBCOMMAND [ARGS...]\n"
            "       tinkerly --help | --version\n\n"
            "Subcommands:\n";
-    for (const auto& sub : tk::cli::Subcommands()) {
+    for (const auto &sub : tk::cli::Subcommands()) {
         std::string head = std::string("  ") + sub.name + " " + sub.usage;
         out << head << "\n      " << sub.summary << "\n";
     }
 }
 
+// Every run ends here: output that could not be written (a full disk, a
+// closed pipe) must not look like success.
+int Finish(int rc) {
+    errno = 0;
+    std::cout.flush();
+    bool failed = !std::cout;
+    int error = errno;
+    if (std::fclose(stdout) != 0 && !failed) {
+        failed = true;
+        error = errno;
+    }
+    // A command that failed already has said why.
+    if (!failed || rc != 0)
+        return rc;
+    std::cerr << "tinkerly: standard output: " << (error ? std::strerror(error) : "write failed")
+              << "\n";
+    return 1;
+}
+
+int Dispatch(int argc, char **argv);
+
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
+    return Finish(Dispatch(argc, argv));
+}
+
+namespace {
+
+int Dispatch(int argc, char **argv) {
     std::ios::sync_with_stdio(false);
     tk::cli::Io io{std::cin, std::cout, std::cerr};
     if (argc < 2) {
@@ -37,17 +67,17 @@ int main(int argc, char** argv) {
         std::cout << "tinkerly " << kVersion << "\n";
         return 0;
     }
-    for (const auto& sub : tk::cli::Subcommands()) {
+    for (const auto &sub : tk::cli::Subcommands()) {
         if (first == sub.name) {
             tk::cli::Args args(argv + 2, argv + argc);
             if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
                 tk::cli::PrintSubcommandHelp(std::cout, sub);
                 return 0;
             }
-            int rc = sub.run(io, std::move(args));
-            std::cout.flush();
-            return rc;
+            return sub.run(io, std::move(args));
         }
     }
     return tk::cli::UsageError(io, "unknown subcommand '" + first + "' (see tinkerly --help)");
 }
+
+} // namespace

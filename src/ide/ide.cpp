@@ -1,6 +1,5 @@
 #include "ide/ide.h"
 
-#include "text/strings.h"
 #include "ide/addin_manager_window.h"
 #include "ide/host_objects.h"
 #include "ide/workspace.h"
@@ -10,27 +9,31 @@
 #include "platform/path.h"
 #include "platform/profile.h"
 #include "platform/runtime.h"
+#include "text/strings.h"
 
 namespace tk::ide {
 
 // Follows activation so the IDE knows which code window or designer the
 // user worked in last.
 struct Ide::ActiveWatch : DesktopObserver {
-    explicit ActiveWatch(Ide& ide) : ide(ide) {}
-    void ActiveChanged(Window* w) override { ide.NoteActivated(w); }
-    void WindowClosed(Window& w) override {
-        if (ide.lastDocument_ == &w) ide.lastDocument_ = nullptr;
-        if (ide.lastDesigner_ == &w) ide.lastDesigner_ = nullptr;
+    explicit ActiveWatch(Ide &ide) : ide(ide) {}
+    void ActiveChanged(Window *w) override { ide.NoteActivated(w); }
+    void WindowClosed(Window &w) override {
+        if (ide.lastDocument_ == &w)
+            ide.lastDocument_ = nullptr;
+        if (ide.lastDesigner_ == &w)
+            ide.lastDesigner_ = nullptr;
     }
-    Ide& ide;
+    Ide &ide;
 };
 
-Ide::Ide(Runtime& runtime, IdeOptions options)
+Ide::Ide(Runtime &runtime, IdeOptions options)
     : runtime_(runtime), options_(std::move(options)), workspace_(NewWorkspace(runtime.files())),
-      hostProject_(std::make_unique<HostProject>(*this)), main_(std::make_unique<MainWindow>(*this)),
-      project_(std::make_unique<ProjectWindow>(*this)), toolbox_(std::make_unique<ToolboxWindow>(*this)),
-      properties_(std::make_unique<PropertiesWindow>(*this)), debug_(std::make_unique<DebugWindow>(*this)),
-      watch_(std::make_unique<ActiveWatch>(*this)) {
+      hostProject_(std::make_unique<HostProject>(*this)),
+      main_(std::make_unique<MainWindow>(*this)), project_(std::make_unique<ProjectWindow>(*this)),
+      toolbox_(std::make_unique<ToolboxWindow>(*this)),
+      properties_(std::make_unique<PropertiesWindow>(*this)),
+      debug_(std::make_unique<DebugWindow>(*this)), watch_(std::make_unique<ActiveWatch>(*this)) {
     runtime_.desktop().addObserver(watch_.get());
     addInMenu_.setOnChange([this] { main_->RebuildAddInMenus(); });
 }
@@ -55,19 +58,25 @@ void Ide::Start() {
     main_->Show();
 }
 
-bool Ide::projectSaved() const { return !workspace_->projectPath().empty(); }
+bool Ide::projectSaved() const {
+    return !workspace_->projectPath().empty();
+}
 
-std::string Ide::ProjectTitle() const { return workspace_->title(); }
+std::string Ide::ProjectTitle() const {
+    return workspace_->title();
+}
 
 std::vector<std::string> Ide::ProjectItems() const {
     std::vector<std::string> lines;
-    for (const auto& item : workspace_->items()) lines.push_back(FileNameOf(item.path) + "  " + item.name);
+    for (const auto &item : workspace_->items())
+        lines.push_back(FileNameOf(item.path) + "  " + item.name);
     return lines;
 }
 
-void Ide::OpenProject(const std::string& path) {
-    std::unique_ptr<Workspace> ws = OpenWorkspace(runtime_.files(), path);  // raises, nothing changed
-    closeDocuments();  // before their forms go
+void Ide::OpenProject(const std::string &path) {
+    std::unique_ptr<Workspace> ws =
+        OpenWorkspace(runtime_.files(), path); // raises, nothing changed
+    closeDocuments();                          // before their forms go
     workspace_ = std::move(ws);
     rebuildWindows();
 }
@@ -76,8 +85,10 @@ void Ide::closeDocuments() {
     lastDocument_ = nullptr;
     lastDesigner_ = nullptr;
     hostProject_->Forget();
-    for (auto& w : codeWindows_) w->Unload();
-    for (auto& d : designers_) d->Unload();
+    for (auto &w : codeWindows_)
+        w->Unload();
+    for (auto &d : designers_)
+        d->Unload();
     lastDocument_ = nullptr;
     lastDesigner_ = nullptr;
     codeWindows_.clear();
@@ -88,10 +99,12 @@ void Ide::rebuildWindows() {
     closeDocuments();
     int offset = 0;
     bool first = true;
-    for (const auto& item : workspace_->items()) {
-        if (item.kind != ItemKind::Form) continue;
-        DesignForm* form = workspace_->form(item.name);
-        if (!form) continue;
+    for (const auto &item : workspace_->items()) {
+        if (item.kind != ItemKind::Form)
+            continue;
+        DesignForm *form = workspace_->form(item.name);
+        if (!form)
+            continue;
         auto d = std::make_unique<DesignerWindow>(*this, *form);
         d->move(1500 + offset, 1800 + offset, form->width() + 120, form->height() + 400);
         offset += 360;
@@ -107,7 +120,8 @@ void Ide::rebuildWindows() {
 }
 
 void Ide::updateCaption() {
-    main_->setCaption(workspace_->title() + " - Microsoft Visual Basic " + (breakMode_ ? "[break]" : "[design]"));
+    main_->setCaption(workspace_->title() + " - Microsoft Visual Basic " +
+                      (breakMode_ ? "[break]" : "[design]"));
 }
 
 void Ide::SetBreakMode(bool on) {
@@ -115,25 +129,28 @@ void Ide::SetBreakMode(bool on) {
     updateCaption();
 }
 
-CodeWindow* Ide::codeWindow(const std::string& moduleName) {
-    for (auto& w : codeWindows_)
-        if (EqualsNoCase(w->moduleName(), moduleName)) return w.get();
+CodeWindow *Ide::codeWindow(const std::string &moduleName) {
+    for (auto &w : codeWindows_)
+        if (EqualsNoCase(w->moduleName(), moduleName))
+            return w.get();
     return nullptr;
 }
 
-DesignerWindow* Ide::designer(const std::string& formName) {
-    for (auto& d : designers_)
-        if (EqualsNoCase(d->design().name(), formName)) return d.get();
+DesignerWindow *Ide::designer(const std::string &formName) {
+    for (auto &d : designers_)
+        if (EqualsNoCase(d->design().name(), formName))
+            return d.get();
     return nullptr;
 }
 
-CodeWindow& Ide::ShowCodeWindow(const std::string& moduleName) {
-    CodeWindow* w = codeWindow(moduleName);
+CodeWindow &Ide::ShowCodeWindow(const std::string &moduleName) {
+    CodeWindow *w = codeWindow(moduleName);
     if (!w) {
-        std::string text = workspace_->code(moduleName);  // raises for an unknown module
+        std::string text = workspace_->code(moduleName); // raises for an unknown module
         std::string name = moduleName;
-        for (const auto& item : workspace_->items())
-            if (EqualsNoCase(item.name, moduleName)) name = item.name;
+        for (const auto &item : workspace_->items())
+            if (EqualsNoCase(item.name, moduleName))
+                name = item.name;
         auto created = std::make_unique<CodeWindow>(*this, name, name + " - Code");
         int n = static_cast<int>(codeWindows_.size());
         created->move(1200 + 360 * (n % 8), 1500 + 360 * (n % 8), 9000, 6000);
@@ -151,32 +168,39 @@ CodeWindow& Ide::ShowCodeWindow(const std::string& moduleName) {
     return *w;
 }
 
-DesignerWindow& Ide::ShowDesigner(const std::string& formName) {
-    DesignerWindow* d = designer(formName);
-    if (!d) Raise(err::InvalidProcedureCall, "No form named " + formName);
+DesignerWindow &Ide::ShowDesigner(const std::string &formName) {
+    DesignerWindow *d = designer(formName);
+    if (!d)
+        Raise(err::InvalidProcedureCall, "No form named " + formName);
     d->Show();
     return *d;
 }
 
-void Ide::ShowDebugWindow() { debug_->Show(); }
-void Ide::ShowToolbox() { toolbox_->Show(); }
+void Ide::ShowDebugWindow() {
+    debug_->Show();
+}
+void Ide::ShowToolbox() {
+    toolbox_->Show();
+}
 
 void Ide::OpenProjectItem(int index) {
     auto items = workspace_->items();
-    if (index < 0 || index >= static_cast<int>(items.size())) return;
-    const ProjectItem& item = items[static_cast<std::size_t>(index)];
+    if (index < 0 || index >= static_cast<int>(items.size()))
+        return;
+    const ProjectItem &item = items[static_cast<std::size_t>(index)];
     if (item.kind == ItemKind::Form)
         ShowDesigner(item.name);
     else if (item.kind != ItemKind::Other)
         ShowCodeWindow(item.name);
 }
 
-std::string Ide::AddProjectFile(const std::string& path) {
+std::string Ide::AddProjectFile(const std::string &path) {
     SyncCode();
     std::string name = workspace_->addFile(path);
-    for (const auto& item : workspace_->items()) {
-        if (!EqualsNoCase(item.name, name) || item.kind != ItemKind::Form || designer(name)) continue;
-        if (DesignForm* form = workspace_->form(name)) {
+    for (const auto &item : workspace_->items()) {
+        if (!EqualsNoCase(item.name, name) || item.kind != ItemKind::Form || designer(name))
+            continue;
+        if (DesignForm *form = workspace_->form(name)) {
             auto d = std::make_unique<DesignerWindow>(*this, *form);
             d->move(1500, 1800, form->width() + 120, form->height() + 400);
             d->Show();
@@ -188,12 +212,14 @@ std::string Ide::AddProjectFile(const std::string& path) {
 }
 
 void Ide::SyncCode() {
-    for (auto& w : codeWindows_)
-        if (w->loaded()) workspace_->setCode(w->moduleName(), w->text());
+    for (auto &w : codeWindows_)
+        if (w->loaded())
+            workspace_->setCode(w->moduleName(), w->text());
 }
 
-void Ide::ReopenProject(bool, const std::string&) {
-    if (!projectSaved()) Raise(err::FileNotFound, "The project has never been saved");
+void Ide::ReopenProject(bool, const std::string &) {
+    if (!projectSaved())
+        Raise(err::FileNotFound, "The project has never been saved");
     OpenProject(workspace_->projectPath());
 }
 
@@ -202,10 +228,11 @@ void Ide::AskOpenProject() {
     r.title = "Open Project";
     r.filter = "Project Files (*.vbp;*.mak)|*.vbp;*.mak";
     std::string path;
-    if (!runtime_.dialogs().FileDialog(r, path)) return;
+    if (!runtime_.dialogs().FileDialog(r, path))
+        return;
     try {
         OpenProject(path);
-    } catch (const BasicError& e) {
+    } catch (const BasicError &e) {
         runtime_.dialogs().MsgBox(e.description(), 16, "Microsoft Visual Basic");
     }
 }
@@ -214,64 +241,72 @@ void Ide::SaveProject() {
     SyncCode();
     try {
         workspace_->saveAll();
-    } catch (const BasicError& e) {
+    } catch (const BasicError &e) {
         runtime_.dialogs().MsgBox(e.description(), 16, "Microsoft Visual Basic");
     }
 }
 
-void Ide::SaveForm(const std::string& formName) {
+void Ide::SaveForm(const std::string &formName) {
     SyncCode();
     workspace_->saveForm(formName);
 }
 
 void Ide::Exit() {
     Record("Exit");
-    if (onExit_) onExit_();
+    if (onExit_)
+        onExit_();
 }
 
-CodeWindow* Ide::activeCodeWindow() const {
-    if (auto* w = dynamic_cast<CodeWindow*>(runtime_.desktop().active())) return w;
-    auto* w = dynamic_cast<CodeWindow*>(lastDocument_);
+CodeWindow *Ide::activeCodeWindow() const {
+    if (auto *w = dynamic_cast<CodeWindow *>(runtime_.desktop().active()))
+        return w;
+    auto *w = dynamic_cast<CodeWindow *>(lastDocument_);
     return w && w->visible() ? w : nullptr;
 }
 
-DesignerWindow* Ide::activeDesigner() const {
-    auto* d = dynamic_cast<DesignerWindow*>(lastDocument_);
+DesignerWindow *Ide::activeDesigner() const {
+    auto *d = dynamic_cast<DesignerWindow *>(lastDocument_);
     return d && d->visible() ? d : nullptr;
 }
 
-void Ide::NoteActivated(Window* w) {
-    if (dynamic_cast<CodeWindow*>(w) || dynamic_cast<DesignerWindow*>(w)) lastDocument_ = w;
-    if (auto* d = dynamic_cast<DesignerWindow*>(w)) {
+void Ide::NoteActivated(Window *w) {
+    if (dynamic_cast<CodeWindow *>(w) || dynamic_cast<DesignerWindow *>(w))
+        lastDocument_ = w;
+    if (auto *d = dynamic_cast<DesignerWindow *>(w)) {
         lastDesigner_ = d;
         properties_->Refresh();
     }
 }
 
 void Ide::EditCopy() {
-    CodeWindow* w = activeCodeWindow();
-    if (!w) return;
+    CodeWindow *w = activeCodeWindow();
+    if (!w)
+        return;
     std::string selection = w->editor().selText();
-    if (selection.empty()) return;  // Copy is disabled without a selection
+    if (selection.empty())
+        return; // Copy is disabled without a selection
     runtime_.clipboard().SetText(selection);
 }
 
 void Ide::EditCut() {
-    CodeWindow* w = activeCodeWindow();
-    if (!w) return;
+    CodeWindow *w = activeCodeWindow();
+    if (!w)
+        return;
     std::string selection = w->editor().selText();
-    if (selection.empty()) return;
+    if (selection.empty())
+        return;
     runtime_.clipboard().SetText(selection);
     w->editor().setSelText("");
 }
 
 void Ide::EditPaste() {
-    CodeWindow* w = activeCodeWindow();
-    if (!w) return;
+    CodeWindow *w = activeCodeWindow();
+    if (!w)
+        return;
     w->editor().setSelText(runtime_.clipboard().GetText());
 }
 
-void Ide::HandleKeys(Window& target, const std::vector<KeyStroke>& strokes) {
+void Ide::HandleKeys(Window &target, const std::vector<KeyStroke> &strokes) {
     const std::string keys = UCase(DescribeKeys(strokes));
     if (keys == "ALT+E C" || keys == "CTRL+C" || keys == "CTRL+INSERT") {
         EditCopy();
@@ -283,8 +318,10 @@ void Ide::HandleKeys(Window& target, const std::vector<KeyStroke>& strokes) {
         target.RequestClose();
     } else if (keys == "CTRL+HOME CTRL+SHIFT+END DEL") {
         // Select everything in the focused window and delete it.
-        if (auto* debug = dynamic_cast<DebugWindow*>(&target)) debug->output().setText("");
-        if (auto* code = dynamic_cast<CodeWindow*>(&target)) code->setText("");
+        if (auto *debug = dynamic_cast<DebugWindow *>(&target))
+            debug->output().setText("");
+        if (auto *code = dynamic_cast<CodeWindow *>(&target))
+            code->setText("");
     } else if (keys == "ALT+V D" || keys == "CTRL+G") {
         ShowDebugWindow();
     } else if (keys == "ALT+V X") {
@@ -300,80 +337,101 @@ void Ide::HandleKeys(Window& target, const std::vector<KeyStroke>& strokes) {
 
 void Ide::ChooseAddInLine(int index) {
     int i = 0;
-    for (const auto& e : addInMenu_.items().entries()) {
-        if (!e.submenu) continue;
-        for (const auto& l : e.submenu->items().entries()) {
-            if (!l.line) continue;
+    for (const auto &e : addInMenu_.items().entries()) {
+        if (!e.submenu)
+            continue;
+        for (const auto &l : e.submenu->items().entries()) {
+            if (!l.line)
+                continue;
             if (i++ == index) {
                 l.line->Choose();
-                properties_->Refresh();  // an add-in may have changed properties
+                properties_->Refresh(); // an add-in may have changed properties
                 return;
             }
         }
     }
 }
 
-bool Ide::ChooseMenuLine(const std::string& submenu, const std::string& line) {
-    MenuLine* l = addInMenu_.find(submenu, line);
-    if (!l) return false;
+bool Ide::ChooseMenuLine(const std::string &submenu, const std::string &line) {
+    MenuLine *l = addInMenu_.find(submenu, line);
+    if (!l)
+        return false;
     l->Choose();
-    properties_->Refresh();  // an add-in may have changed properties
+    properties_->Refresh(); // an add-in may have changed properties
     return true;
 }
 
-std::string Ide::vbIniPath() const { return JoinPath(options_.windowsDir, "VB.INI"); }
+std::string Ide::vbIniPath() const {
+    return JoinPath(options_.windowsDir, "VB.INI");
+}
 
-void Ide::RegisterAddIn(const std::string& progId, host::AddInServer& server) { servers_[progId] = &server; }
+void Ide::RegisterAddIn(const std::string &progId, host::AddInServer &server) {
+    servers_[progId] = &server;
+}
 
 void Ide::ConnectAddInsFromIni() {
-    for (const auto& [progId, server] : servers_) {
+    for (const auto &entry : servers_) {
+        const std::string &progId = entry.first;
         std::string value;
         ResumeNext([&] {
-            value = GetPrivateProfileString("Add-Ins16", progId, "0", 255, vbIniPath(), runtime_.files());
+            value = GetPrivateProfileString("Add-Ins16", progId, "0", 255, vbIniPath(),
+                                            runtime_.files());
         });
-        if (value == "1") ConnectAddIn(progId);
+        if (value == "1")
+            ConnectAddIn(progId);
     }
 }
 
-void Ide::ConnectAddIn(const std::string& progId) {
+void Ide::ConnectAddIn(const std::string &progId) {
     auto it = servers_.find(progId);
-    if (it == servers_.end()) Raise(429, "ActiveX component can't create object: " + progId);
-    if (connected(progId)) return;
+    if (it == servers_.end())
+        Raise(429, "ActiveX component can't create object: " + progId);
+    if (connected(progId))
+        return;
     it->second->ConnectAddIn(*this);
     connected_[progId] = true;
 }
 
-void Ide::DisconnectAddIn(const std::string& progId) {
+void Ide::DisconnectAddIn(const std::string &progId) {
     auto it = servers_.find(progId);
-    if (it == servers_.end() || !connected(progId)) return;
+    if (it == servers_.end() || !connected(progId))
+        return;
     connected_[progId] = false;
     it->second->DisconnectAddIn(1);
 }
 
-bool Ide::connected(const std::string& progId) const {
+bool Ide::connected(const std::string &progId) const {
     auto it = connected_.find(progId);
     return it != connected_.end() && it->second;
 }
 
-void Ide::SetAddInMarked(const std::string& progId, bool loadAtStart) {
-    WritePrivateProfileString("Add-Ins16", progId, loadAtStart ? "1" : "0", vbIniPath(), runtime_.files());
+void Ide::SetAddInMarked(const std::string &progId, bool loadAtStart) {
+    WritePrivateProfileString("Add-Ins16", progId, loadAtStart ? "1" : "0", vbIniPath(),
+                              runtime_.files());
 }
 
 void Ide::ShowAddInManager() {
     std::vector<std::string> ids;
-    for (const auto& [id, server] : servers_) ids.push_back(id);
-    if (manager_) manager_->Unload();
+    for (const auto &[id, server] : servers_)
+        ids.push_back(id);
+    if (manager_)
+        manager_->Unload();
     manager_ = std::make_unique<AddInManagerWindow>(*this, ids);
     manager_->Show(true);
 }
 
-host::Project* Ide::ActiveProject() { return hostProject_.get(); }
+host::Project *Ide::ActiveProject() {
+    return hostProject_.get();
+}
 
-void Ide::SelectionChanged(DesignerWindow&) { properties_->Refresh(); }
+void Ide::SelectionChanged(DesignerWindow &) {
+    properties_->Refresh();
+}
 
-std::vector<std::string> Ide::PropertyLines(std::string& title) {
-    DesignerWindow* d = lastDesigner_;
-    if (!d || !d->loaded()) return {};
+std::vector<std::string> Ide::PropertyLines(std::string &title) {
+    DesignerWindow *d = lastDesigner_;
+    if (!d || !d->loaded())
+        return {};
     std::string control = d->selection().empty() ? std::string() : d->selection().front();
     title = control.empty() ? d->design().name() : control;
     return d->design().propertyLines(control);

@@ -283,6 +283,11 @@ bool RealFileSystem::IsDirectory(const std::string &path) {
     return IsDir(Resolve(path));
 }
 
+bool RealFileSystem::IsRegularFile(const std::string &path) {
+    struct stat st;
+    return StatOf(Resolve(path), st) && S_ISREG(st.st_mode);
+}
+
 void RealFileSystem::Kill(const std::string &path) {
     std::string real = Resolve(path);
     struct stat st;

@@ -13,6 +13,7 @@
 #include "ide/workspace.h"
 #include "platform/basic_error.h"
 #include "platform/file_system.h"
+#include "platform/real_file_system.h"
 #include "platform/sim/sim_platform.h"
 
 namespace fs = std::filesystem;
@@ -20,7 +21,9 @@ namespace fs = std::filesystem;
 namespace tk::ide {
 namespace {
 
-std::string Slurp(const fs::path& p) { return test::FileBytes(p.string()); }
+std::string Slurp(const fs::path &p) {
+    return test::FileBytes(p.string());
+}
 
 struct TempDir {
     test::TempDir dir;
@@ -36,11 +39,14 @@ struct World {
 std::vector<fs::path> CorpusProjects() {
     std::vector<fs::path> found;
     fs::path root = fs::path(TK_CORPUS_DIR) / "vb";
-    if (!fs::exists(root)) return found;
-    for (auto& e : fs::recursive_directory_iterator(root)) {
+    if (!fs::exists(root))
+        return found;
+    for (auto &e : fs::recursive_directory_iterator(root)) {
         std::string ext = e.path().extension().string();
-        for (auto& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        if (ext == ".vbp" || ext == ".mak") found.push_back(e.path());
+        for (auto &ch : ext)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (ext == ".vbp" || ext == ".mak")
+            found.push_back(e.path());
     }
     return found;
 }
@@ -48,32 +54,36 @@ std::vector<fs::path> CorpusProjects() {
 TEST(IdeOnCorpus, EveryProjectOpensWithADesignerPerFormAndReadableProperties) {
     TK_REQUIRE_CORPUS();
     auto projects = CorpusProjects();
-    for (const auto& p : projects) {
+    for (const auto &p : projects) {
         SCOPED_TRACE(p.string());
         World w;
         w.ide.OpenProject(p.string());
         EXPECT_TRUE(w.ide.workspace().warnings().empty()) << w.ide.workspace().warnings().front();
         int forms = 0;
-        for (const auto& item : w.ide.workspace().items()) {
-            if (item.kind != ItemKind::Form) continue;
+        for (const auto &item : w.ide.workspace().items()) {
+            if (item.kind != ItemKind::Form)
+                continue;
             ++forms;
-            DesignerWindow* d = w.ide.designer(item.name);
+            DesignerWindow *d = w.ide.designer(item.name);
             ASSERT_NE(d, nullptr) << item.name;
             d->Show();
             std::vector<std::string> names;
-            for (const auto& c : d->design().controls()) names.push_back(c.key());
+            for (const auto &c : d->design().controls())
+                names.push_back(c.key());
             d->Select(names);
-            host::Form* form = w.ide.ActiveProject()->ActiveForm();
+            host::Form *form = w.ide.ActiveProject()->ActiveForm();
             ASSERT_NE(form, nullptr);
-            host::ControlCollection& selected = form->SelectedControls();
-            EXPECT_EQ(selected.Count(), static_cast<int>(names.size())) << "every element of an array counts";
+            host::ControlCollection &selected = form->SelectedControls();
+            EXPECT_EQ(selected.Count(), static_cast<int>(names.size()))
+                << "every element of an array counts";
             for (int i = 0; i < selected.Count(); ++i) {
-                host::PropertyCollection& props = selected.Item(i).Properties();
+                host::PropertyCollection &props = selected.Item(i).Properties();
                 EXPECT_FALSE(props.Item("Name").Value().empty());
             }
         }
         EXPECT_EQ(static_cast<int>(w.ide.designers().size()), forms);
-        EXPECT_EQ(w.ide.mainWindow().caption(), w.ide.ProjectTitle() + " - Microsoft Visual Basic [design]");
+        EXPECT_EQ(w.ide.mainWindow().caption(),
+                  w.ide.ProjectTitle() + " - Microsoft Visual Basic [design]");
     }
 }
 
@@ -84,11 +94,11 @@ TEST(IdeHost, SettingPropertiesThroughTheHostRewritesOnlyThoseLines) {
     std::string before = Slurp(frm);
     World w;
     w.ide.OpenProject((tmp.path / "Sample.vbp").string());
-    DesignerWindow& d = w.ide.ShowDesigner("frmKeypad");
+    DesignerWindow &d = w.ide.ShowDesigner("frmKeypad");
     d.Select({"txtDisplay"});
-    host::Form* form = w.ide.ActiveProject()->ActiveForm();
+    host::Form *form = w.ide.ActiveProject()->ActiveForm();
     ASSERT_NE(form, nullptr);
-    host::PropertyCollection& props = form->SelectedControls().Item(0).Properties();
+    host::PropertyCollection &props = form->SelectedControls().Item(0).Properties();
     EXPECT_EQ(props.Item("Left").Value(), "120");
     EXPECT_EQ(props.Item("HelpContextID").Value(), "0") << "an absent property has its default";
     EXPECT_THROW(props.Item("NoSuchProperty"), BasicError);
@@ -97,7 +107,8 @@ TEST(IdeHost, SettingPropertiesThroughTheHostRewritesOnlyThoseLines) {
     props.Item("Font").Members().Item("Bold").SetValue("False");
     w.ide.SaveForm("frmKeypad");
     std::string after = Slurp(frm);
-    EXPECT_NE(after.find("      Left            =   240\r\n      TabIndex        =   0\r\n"), std::string::npos);
+    EXPECT_NE(after.find("      Left            =   240\r\n      TabIndex        =   0\r\n"),
+              std::string::npos);
     EXPECT_NE(after.find("HelpContextID   =   17\r\n"), std::string::npos);
     // Everything before the text box's block is as it was, line ends too.
     std::size_t block = before.find("   Begin VB.TextBox txtDisplay");
@@ -109,15 +120,16 @@ TEST(IdeHost, AnArrayElementIsSelectedAndChangedByItself) {
     fs::copy(fs::path(TK_SOURCE_DIR) / "samples" / "Sample", tmp.path, fs::copy_options::recursive);
     World w;
     w.ide.OpenProject((tmp.path / "Sample.vbp").string());
-    DesignerWindow& d = w.ide.ShowDesigner("frmKeypad");
+    DesignerWindow &d = w.ide.ShowDesigner("frmKeypad");
     d.Select({"cmdDigit(4)", "cmdDigit(0)"});
-    host::ControlCollection& selected = w.ide.ActiveProject()->ActiveForm()->SelectedControls();
+    host::ControlCollection &selected = w.ide.ActiveProject()->ActiveForm()->SelectedControls();
     ASSERT_EQ(selected.Count(), 2);
     EXPECT_EQ(selected.Item(0).Properties().Item("Name").Value(), "cmdDigit");
     EXPECT_EQ(selected.Item(0).Properties().Item("Caption").Value(), "5");
     selected.Item(0).Properties().Item("Top").SetValue("1260");
     EXPECT_EQ(d.design().property("cmdDigit(4)", "Top"), "1260");
-    EXPECT_EQ(d.design().property("cmdDigit(3)", "Top"), "1200") << "its neighbour in the row stays";
+    EXPECT_EQ(d.design().property("cmdDigit(3)", "Top"), "1200")
+        << "its neighbour in the row stays";
 }
 
 TEST(IdeHost, ReopenReloadsFromDiskAndANeverSavedProjectRaises) {
@@ -129,7 +141,7 @@ TEST(IdeHost, ReopenReloadsFromDiskAndANeverSavedProjectRaises) {
     fs::copy(fs::path(TK_SOURCE_DIR) / "samples" / "Sample", tmp.path, fs::copy_options::recursive);
     World w;
     w.ide.OpenProject((tmp.path / "Sample.vbp").string());
-    CodeWindow& code = w.ide.ShowCodeWindow("Startup");
+    CodeWindow &code = w.ide.ShowCodeWindow("Startup");
     code.setText("changed but not saved\r\n");
     w.ide.ReopenProject(true, "");
     EXPECT_EQ(w.ide.ShowCodeWindow("Startup").text().substr(0, 15), "Option Explicit");
@@ -155,7 +167,7 @@ TEST(IdeOpen, AMissingProjectRaisesNamingTheFileAndKeepsTheOpenOne) {
     try {
         w.ide.OpenProject("/nonexistent/dir/Project.vbp");
         FAIL() << "opened a missing project";
-    } catch (const BasicError& e) {
+    } catch (const BasicError &e) {
         EXPECT_EQ(e.number(), 53);
         EXPECT_NE(e.description().find("Project.vbp"), std::string::npos);
     }
@@ -164,13 +176,38 @@ TEST(IdeOpen, AMissingProjectRaisesNamingTheFileAndKeepsTheOpenOne) {
 
 struct CountingServer : host::AddInServer {
     int connects = 0, disconnects = 0;
-    void ConnectAddIn(host::Application&) override { ++connects; }
+    void ConnectAddIn(host::Application &) override { ++connects; }
     void DisconnectAddIn(int) override { ++disconnects; }
 };
 
+// Entries that cannot be read are warnings, and the rest of the project loads.
+TEST(IdeOpen, UnreadableEntriesAreWarningsAndTheListingGoesOn) {
+    TempDir d;
+    test::PutFile((d.path / "P.vbp").string(),
+                  "Form=Lost.frm\r\nForm=\r\nModule=Zero; /dev/zero\r\n"
+                  "Module=Good; good.bas\r\n");
+    test::PutFile((d.path / "good.bas").string(),
+                  "Attribute VB_Name = \"Good\"\r\nSub A()\r\nEnd Sub\r\n");
+    RealFileSystem files;
+    auto ws = OpenWorkspace(files, (d.path / "P.vbp").string());
+    std::vector<std::string> names;
+    for (const auto &item : ws->items())
+        names.push_back(item.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Lost", "Zero", "Good"}));
+    EXPECT_EQ(ws->form("Lost"), nullptr);
+    EXPECT_EQ(ws->code("Good"), "Sub A()\r\nEnd Sub\r\n");
+    const std::vector<std::string> expected = {
+        "Lost.frm: cannot be read (File not found: " + (d.path / "Lost.frm").string() + ")",
+        "line 2: Form entry names no file",
+        "zero: cannot be read (Path/File access error: /dev/zero (not a regular file))",
+    };
+    EXPECT_EQ(ws->warnings(), expected);
+}
+
 TEST(AddInManager, ConnectsWhatVbIniMarksWithOne) {
     TempDir tmp;
-    std::ofstream(tmp.path / "vb.ini", std::ios::binary) << "[add-ins16]\r\nOne.Connector=1\r\nZero.Connector=0\r\n";
+    std::ofstream(tmp.path / "vb.ini", std::ios::binary)
+        << "[add-ins16]\r\nOne.Connector=1\r\nZero.Connector=0\r\n";
     SimPlatform sim;
     Ide ide(sim.runtime(), IdeOptions{tmp.path.string()});
     CountingServer one, zero;

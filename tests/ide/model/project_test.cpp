@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "text/strings.h"
 #include "ide/model/project_loader.h"
 #include "model_test_util.h"
 #include "platform/basic_error.h"
 #include "platform/real_file_system.h"
+#include "text/strings.h"
 
 namespace tk::ide {
 namespace {
@@ -189,6 +189,7 @@ TEST(ProjectLoad, MissingOrUnreadableRaisesWithTheFileName) {
         {dir.path() + "/Nope.vbp", 53, "File not found"},
         {dir.path() + "/nodir/Nope.vbp", 53, "File not found"},
         {dir.path() + "/sub", 75, "directory"},
+        {"/dev/zero", 75, "not a regular file"},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.path);
