@@ -75,6 +75,17 @@ std::string Session::Path(const std::string &given) const {
     return JoinPath(projectDir_.empty() ? workDir_ : projectDir_, given);
 }
 
+std::string Session::PathInside(const std::string &given) const {
+    std::string p = ToSlashes(given);
+    if (p.empty() || p[0] == '/' || (p.size() > 1 && p[1] == ':'))
+        return {};
+    std::string normal = std::filesystem::path(Path(p)).lexically_normal().string();
+    std::string root = std::filesystem::path(root_).lexically_normal().string();
+    if (!root.ends_with('/'))
+        root += '/';
+    return normal.starts_with(root) ? normal : std::string();
+}
+
 std::string Session::Hide(const std::string &text) const {
     return ReplaceAll(text, root_, "$ROOT");
 }
