@@ -414,6 +414,10 @@ void Ide::ShowAddInManager() {
     std::vector<std::string> ids;
     for (const auto &[id, server] : servers_)
         ids.push_back(id);
+    // Open already (its menu line reached again while it is up): the open
+    // one stays, and is not freed under its own modal loop.
+    if (manager_ && manager_->loaded() && manager_->visible())
+        return;
     if (manager_)
         manager_->Unload();
     manager_ = std::make_unique<AddInManagerWindow>(*this, ids);

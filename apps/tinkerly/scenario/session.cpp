@@ -1,5 +1,7 @@
 #include "scenario/session.h"
 
+#include "scenario/run_folder_guard.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -18,6 +20,7 @@ Session::Session() {
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create a temporary directory");
     root_ = pattern;
+    GuardRunFolder(root_);
     appDir_ = root_ + "/app";
     windowsDir_ = root_ + "/windows";
     workDir_ = root_ + "/work";
@@ -38,6 +41,7 @@ Session::~Session() {
     if (!previousDir_.empty())
         fs::current_path(previousDir_, ec);
     fs::remove_all(root_, ec);
+    ReleaseRunFolder();
 }
 
 void Session::Start() {
