@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::ostringstream out;
     try {
         tk::scenario::Session session;
-        tk::scenario::Runner runner(session, out, "/nonexistent-scenario-dir");
+        tk::scenario::Runner runner(session, out, TK_SCENARIO_DIR);
         runner.Run(split.lines);
     } catch (const tk::scenario::ScriptError &) {
     } catch (const tk::UnansweredModal &) {
