@@ -47,7 +47,8 @@ bool TakeOption(Args& args, const std::string& name, std::string& value) {
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
         if (args[i] == name) {
             value = args[i + 1];
-            args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+            args.erase(args.begin() + static_cast<long>(i),
+                       args.begin() + static_cast<long>(i) + 2);
             return true;
         }
     }
@@ -57,7 +58,8 @@ bool TakeOption(Args& args, const std::string& name, std::string& value) {
 std::vector<std::string> TakeRepeated(Args& args, const std::string& name) {
     std::vector<std::string> values;
     std::string value;
-    while (TakeOption(args, name, value)) values.push_back(value);
+    while (TakeOption(args, name, value))
+        values.push_back(value);
     return values;
 }
 
@@ -73,7 +75,8 @@ bool TakeFlag(Args& args, const std::string& name) {
 
 std::string UnknownOption(const Args& args) {
     for (const auto& a : args)
-        if (a.size() > 1 && a[0] == '-') return a;
+        if (a.size() > 1 && a[0] == '-')
+            return a;
     return {};
 }
 

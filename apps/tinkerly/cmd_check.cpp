@@ -48,8 +48,8 @@ std::string JsonString(std::string_view bytes) {
     return out + "\"";
 }
 
-void PrintText(std::ostream &out, const check::Report &report) {
-    for (const check::Finding &f : report.findings) {
+void PrintText(std::ostream& out, const check::Report& report) {
+    for (const check::Finding& f : report.findings) {
         out << f.file;
         if (f.line > 0)
             out << ":" << f.line;
@@ -57,10 +57,10 @@ void PrintText(std::ostream &out, const check::Report &report) {
     }
 }
 
-void PrintJson(std::ostream &out, const check::Report &report) {
+void PrintJson(std::ostream& out, const check::Report& report) {
     out << "[";
-    const char *sep = "\n";
-    for (const check::Finding &f : report.findings) {
+    const char* sep = "\n";
+    for (const check::Finding& f : report.findings) {
         out << sep << "  {\"file\": " << JsonString(f.file) << ", \"line\": " << f.line
             << ", \"severity\": \"" << check::SeverityName(f.severity) << "\", \"code\": \""
             << f.code << "\", \"message\": " << JsonString(f.message) << "}";
@@ -78,7 +78,7 @@ std::string CheckOptionsText() {
         "  --warnings-as-errors   exit 1 when there are warnings too\n"
         "\nExit status: 0 no errors, 1 errors, 2 usage error or unreadable project.\n"
         "\nFinding codes:\n";
-    for (const check::FindingCode &c : check::FindingCodes()) {
+    for (const check::FindingCode& c : check::FindingCodes()) {
         std::string head =
             std::string("  ") + c.code + " (" + check::SeverityName(c.severity) + ")";
         text += head + std::string(head.size() < 34 ? 34 - head.size() : 1, ' ') + c.meaning + "\n";
@@ -86,7 +86,7 @@ std::string CheckOptionsText() {
     return text;
 }
 
-int RunCheck(Io &io, Args args) {
+int RunCheck(Io& io, Args args) {
     std::string format = "text";
     bool formatGiven = TakeOption(args, "--format", format);
     bool strict = TakeFlag(args, "--warnings-as-errors");
@@ -102,7 +102,7 @@ int RunCheck(Io &io, Args args) {
     check::Report report;
     try {
         report = check::CheckProject(files, args[0]);
-    } catch (const BasicError &e) {
+    } catch (const BasicError& e) {
         io.err << "tinkerly: " << e.description() << "\n";
         return 2;
     }

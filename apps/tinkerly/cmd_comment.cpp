@@ -34,7 +34,8 @@ std::string WithCrLfLineEnds(std::string_view bytes) {
             break;
         }
         out.append(bytes, i, lf - i);
-        if (lf == 0 || bytes[lf - 1] != '\r') out.push_back('\r');
+        if (lf == 0 || bytes[lf - 1] != '\r')
+            out.push_back('\r');
         out.push_back('\n');
         i = lf;
     }
@@ -56,8 +57,7 @@ std::string Transform(TextCommand command, const std::string& text, int width) {
 // Reads FILE, or standard input for "" and "-", a block at a time: calls
 // `block(bytes)` until the input ends. Returns false, having said why, when
 // the file cannot be opened or read.
-template <typename Block>
-bool ReadBlocks(Io& io, const std::string& path, Block block) {
+template <typename Block> bool ReadBlocks(Io& io, const std::string& path, Block block) {
     std::ifstream file;
     std::istream* in = &io.in;
     if (!path.empty() && path != "-") {
@@ -72,8 +72,10 @@ bool ReadBlocks(Io& io, const std::string& path, Block block) {
     while (true) {
         in->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
         std::size_t got = static_cast<std::size_t>(in->gcount());
-        if (got > 0) block(std::string_view(buffer.data(), got));
-        if (!*in) break;
+        if (got > 0)
+            block(std::string_view(buffer.data(), got));
+        if (!*in)
+            break;
     }
     if (in->bad()) {
         io.err << "tinkerly: " << (in == &file ? path : "standard input") << ": read error\n";
@@ -101,7 +103,8 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
     }
     if (std::string unknown = UnknownOption(args); !unknown.empty())
         return UsageError(io, "unknown option '" + unknown + "'");
-    if (args.size() > 1) return UsageError(io, "expected at most one FILE");
+    if (args.size() > 1)
+        return UsageError(io, "expected at most one FILE");
     const std::string path = args.empty() ? std::string() : args[0];
 
     // Comment and Uncomment treat each line on its own, so whole lines are
@@ -109,25 +112,29 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
     // twice over. Indent carries its levels from the text's start to its
     // end and takes the text in one piece.
     const bool byLines = command != TextCommand::Indent;
-    std::string pending;  // bytes not yet transformed
+    std::string pending; // bytes not yet transformed
     bool any = false;
     bool written = true;
     bool read = ReadBlocks(io, path, [&](std::string_view block) {
         any = true;
         pending.append(block);
-        if (!byLines) return;
+        if (!byLines)
+            return;
         // Only the new block can hold a new line end; a long line is not
         // searched again for each block it spans.
         std::size_t inBlock = block.rfind('\n');
-        if (inBlock == std::string_view::npos) return;
+        if (inBlock == std::string_view::npos)
+            return;
         std::size_t lastLf = pending.size() - block.size() + inBlock;
         std::string lines = WithCrLfLineEnds(std::string_view(pending).substr(0, lastLf + 1));
         pending.erase(0, lastLf + 1);
         written = written && Write(io, Transform(command, lines, width));
     });
-    if (!read) return 1;
+    if (!read)
+        return 1;
     if (!any) {
-        if (command != TextCommand::Comment) return 0;
+        if (command != TextCommand::Comment)
+            return 0;
         io.err << "No text selected.\n";
         return 1;
     }
@@ -144,12 +151,16 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
 
 } // namespace
 
-int RunComment(Io& io, Args args) { return RunTextCommand(io, std::move(args), TextCommand::Comment); }
+int RunComment(Io& io, Args args) {
+    return RunTextCommand(io, std::move(args), TextCommand::Comment);
+}
 
 int RunUncomment(Io& io, Args args) {
     return RunTextCommand(io, std::move(args), TextCommand::Uncomment);
 }
 
-int RunIndent(Io& io, Args args) { return RunTextCommand(io, std::move(args), TextCommand::Indent); }
+int RunIndent(Io& io, Args args) {
+    return RunTextCommand(io, std::move(args), TextCommand::Indent);
+}
 
 } // namespace tk::cli

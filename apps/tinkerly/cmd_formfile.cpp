@@ -22,13 +22,15 @@ int Failed(Io& io, const std::string& path, const std::string& reason) {
 
 std::string NameList(const std::vector<std::string>& names) {
     std::string list;
-    for (std::size_t i = 0; i < names.size(); ++i) list += (i ? ", " : "") + names[i];
+    for (std::size_t i = 0; i < names.size(); ++i)
+        list += (i ? ", " : "") + names[i];
     return list;
 }
 
 bool HasEmpty(const std::vector<std::string>& names) {
     for (const auto& n : names)
-        if (n.empty()) return true;
+        if (n.empty())
+            return true;
     return false;
 }
 
@@ -37,8 +39,10 @@ bool HasEmpty(const std::vector<std::string>& names) {
 int RunCloneForm(Io& io, Args args) {
     std::string name;
     bool named = TakeOption(args, "--name", name);
-    if (auto bad = UnknownOption(args); !bad.empty()) return UsageError(io, "clone-form: unknown option " + bad);
-    if (args.size() != 2 || !named) return UsageError(io, "usage: clone-form SRC NEW --name NAME");
+    if (auto bad = UnknownOption(args); !bad.empty())
+        return UsageError(io, "clone-form: unknown option " + bad);
+    if (args.size() != 2 || !named)
+        return UsageError(io, "usage: clone-form SRC NEW --name NAME");
     const std::string& source = args[0];
     const std::string& target = args[1];
     RealFileSystem fs;
@@ -61,10 +65,14 @@ int RunCloneForm(Io& io, Args args) {
 int RunCopyControls(Io& io, Args args) {
     std::vector<std::string> controls = TakeRepeated(args, "--control");
     bool menus = TakeFlag(args, "--menus");
-    if (auto bad = UnknownOption(args); !bad.empty()) return UsageError(io, "copy-controls: unknown option " + bad);
-    if (args.size() != 2) return UsageError(io, "usage: copy-controls SRC TARGET [--control NAME]... [--menus]");
-    if (controls.empty() && !menus) return UsageError(io, "copy-controls: nothing to copy: give --control NAME or --menus");
-    if (HasEmpty(controls)) return UsageError(io, "copy-controls: a control name is empty");
+    if (auto bad = UnknownOption(args); !bad.empty())
+        return UsageError(io, "copy-controls: unknown option " + bad);
+    if (args.size() != 2)
+        return UsageError(io, "usage: copy-controls SRC TARGET [--control NAME]... [--menus]");
+    if (controls.empty() && !menus)
+        return UsageError(io, "copy-controls: nothing to copy: give --control NAME or --menus");
+    if (HasEmpty(controls))
+        return UsageError(io, "copy-controls: a control name is empty");
     const std::string& source = args[0];
     const std::string& target = args[1];
     RealFileSystem fs;
@@ -78,7 +86,8 @@ int RunCopyControls(Io& io, Args args) {
         return Failed(io, e.role() == FormRole::Source ? source : target, e.description());
     }
     std::string what = NameList(controls);
-    if (menus) what += what.empty() ? "the menus" : " and the menus";
+    if (menus)
+        what += what.empty() ? "the menus" : " and the menus";
     io.out << "wrote " << target << " (copied " << what << " from " << source << ")\n";
     return 0;
 }
@@ -86,10 +95,12 @@ int RunCopyControls(Io& io, Args args) {
 int RunDeleteControls(Io& io, Args args) {
     std::vector<std::string> controls = TakeRepeated(args, "--control");
     bool codeOnly = TakeFlag(args, "--code-only");
-    if (auto bad = UnknownOption(args); !bad.empty()) return UsageError(io, "delete-controls: unknown option " + bad);
+    if (auto bad = UnknownOption(args); !bad.empty())
+        return UsageError(io, "delete-controls: unknown option " + bad);
     if (args.size() != 1 || controls.empty())
         return UsageError(io, "usage: delete-controls FORM --control NAME... [--code-only]");
-    if (HasEmpty(controls)) return UsageError(io, "delete-controls: a control name is empty");
+    if (HasEmpty(controls))
+        return UsageError(io, "delete-controls: a control name is empty");
     const std::string& form = args[0];
     RealFileSystem fs;
     FormFileEngine engine;
@@ -101,7 +112,8 @@ int RunDeleteControls(Io& io, Args args) {
     } catch (const FormFileError& e) {
         return Failed(io, form, e.description());
     }
-    io.out << "wrote " << form << " (deleted " << (codeOnly ? "the code of " : "") << NameList(controls) << ")\n";
+    io.out << "wrote " << form << " (deleted " << (codeOnly ? "the code of " : "")
+           << NameList(controls) << ")\n";
     return 0;
 }
 

@@ -11,7 +11,8 @@
 namespace tk::cli {
 
 int RunProject(Io& io, Args args) {
-    if (args.size() != 1 || !UnknownOption(args).empty()) return UsageError(io, "usage: tinkerly project FILE");
+    if (args.size() != 1 || !UnknownOption(args).empty())
+        return UsageError(io, "usage: tinkerly project FILE");
     RealFileSystem files;
     std::unique_ptr<ide::Workspace> ws;
     try {
@@ -27,10 +28,12 @@ int RunProject(Io& io, Args args) {
                            : item.kind == ide::ItemKind::Class  ? "class"
                                                                 : "other";
         io.out << kind << " " << item.name << " " << item.path;
-        if (ide::DesignForm* f = ws->form(item.name)) io.out << " (" << f->controls().size() << " controls)";
+        if (ide::DesignForm* f = ws->form(item.name))
+            io.out << " (" << f->controls().size() << " controls)";
         io.out << "\n";
     }
-    for (const auto& w : ws->warnings()) io.out << "warning " << w << "\n";
+    for (const auto& w : ws->warnings())
+        io.out << "warning " << w << "\n";
     return ws->warnings().empty() ? 0 : 1;
 }
 

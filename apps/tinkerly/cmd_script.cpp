@@ -15,9 +15,11 @@
 namespace tk::cli {
 
 int RunScript(Io& io, Args args) {
-    if (args.size() != 1) return UsageError(io, "usage: tinkerly script FILE");
+    if (args.size() != 1)
+        return UsageError(io, "usage: tinkerly script FILE");
     std::string bytes;
-    if (!ReadInput(io, args[0], bytes)) return 1;
+    if (!ReadInput(io, args[0], bytes))
+        return 1;
     SplitText split = SplitLines(bytes);
     std::string dir = std::filesystem::absolute(args[0]).parent_path().string();
     try {
@@ -31,7 +33,8 @@ int RunScript(Io& io, Args args) {
             return 2;
         } catch (const UnansweredModal& e) {
             io.out.flush();
-            io.err << args[0] << ": the modal window " << e.form << " is still open at the end of the script\n";
+            io.err << args[0] << ": the modal window " << e.form
+                   << " is still open at the end of the script\n";
             return 1;
         } catch (const std::exception& e) {
             io.out.flush();

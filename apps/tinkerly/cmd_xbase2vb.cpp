@@ -2,9 +2,9 @@
 
 #include "cli.h"
 
-#include "text/report_error_text.h"
 #include "editor/xbase/convert_xbase.h"
-#include "editor/xbase/line_ends.h"
+#include "text/line_ends.h"
+#include "text/report_error_text.h"
 
 #include <ostream>
 
@@ -28,10 +28,12 @@ struct PrintingReporter : ErrorReporter {
 int RunXbase2vb(Io& io, Args args) {
     if (std::string option = UnknownOption(args); !option.empty())
         return UsageError(io, "xbase2vb: unknown option '" + option + "'");
-    if (args.size() > 1) return UsageError(io, "xbase2vb: at most one FILE");
+    if (args.size() > 1)
+        return UsageError(io, "xbase2vb: at most one FILE");
     std::string path = args.empty() ? std::string() : args[0];
     std::string bytes;
-    if (!ReadInput(io, path, bytes)) return 1;
+    if (!ReadInput(io, path, bytes))
+        return 1;
     PrintingReporter reporter(io.err);
     // The partial result of a failed run is still written.
     io.out << ConvertXBaseBlock(ToCrLfLines(bytes), reporter);

@@ -10,13 +10,13 @@
 
 namespace {
 
-constexpr const char *kVersion = "2.0";
+constexpr const char* kVersion = "2.0";
 
-void PrintHelp(std::ostream &out) {
+void PrintHelp(std::ostream& out) {
     out << "Usage: tinkerly SUBCOMMAND [ARGS...]\n"
            "       tinkerly --help | --version\n\n"
            "Subcommands:\n";
-    for (const auto &sub : tk::cli::Subcommands()) {
+    for (const auto& sub : tk::cli::Subcommands()) {
         std::string head = std::string("  ") + sub.name + " " + sub.usage;
         out << head << "\n      " << sub.summary << "\n";
     }
@@ -41,17 +41,17 @@ int Finish(int rc) {
     return 1;
 }
 
-int Dispatch(int argc, char **argv);
+int Dispatch(int argc, char** argv);
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     return Finish(Dispatch(argc, argv));
 }
 
 namespace {
 
-int Dispatch(int argc, char **argv) {
+int Dispatch(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     tk::cli::Io io{std::cin, std::cout, std::cerr};
     if (argc < 2) {
@@ -67,7 +67,7 @@ int Dispatch(int argc, char **argv) {
         std::cout << "tinkerly " << kVersion << "\n";
         return 0;
     }
-    for (const auto &sub : tk::cli::Subcommands()) {
+    for (const auto& sub : tk::cli::Subcommands()) {
         if (first == sub.name) {
             tk::cli::Args args(argv + 2, argv + argc);
             if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {

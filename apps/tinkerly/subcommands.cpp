@@ -6,19 +6,25 @@
 namespace tk::cli {
 
 // Subcommand entry points, defined in the cmd_*.cpp files.
-int RunComment(Io &io, Args args);
-int RunUncomment(Io &io, Args args);
-int RunIndent(Io &io, Args args);
-int RunXbase2vb(Io &io, Args args);
-int RunCloneForm(Io &io, Args args);
-int RunCopyControls(Io &io, Args args);
-int RunDeleteControls(Io &io, Args args);
-int RunScript(Io &io, Args args);
-int RunProject(Io &io, Args args);
-int RunCheck(Io &io, Args args);
+int RunComment(Io& io, Args args);
+int RunUncomment(Io& io, Args args);
+int RunIndent(Io& io, Args args);
+int RunXbase2vb(Io& io, Args args);
+int RunCloneForm(Io& io, Args args);
+int RunCopyControls(Io& io, Args args);
+int RunDeleteControls(Io& io, Args args);
+int RunScript(Io& io, Args args);
+int RunSections(Io& io, Args args);
+int RunSection(Io& io, Args args);
+int RunSaveSection(Io& io, Args args);
+int RunProject(Io& io, Args args);
+int RunCodegen(Io& io, Args args);
+int RunIcons(Io& io, Args args);
+int RunHelpTopics(Io& io, Args args);
+int RunCheck(Io& io, Args args);
 std::string CheckOptionsText();
 
-const std::vector<Subcommand> &Subcommands() {
+const std::vector<Subcommand>& Subcommands() {
     static const std::string checkOptions = CheckOptionsText();
     static const std::vector<Subcommand> table = {
         {"comment", "[FILE]", "Comment out every line, as the Comment command pastes it",
@@ -34,8 +40,49 @@ const std::vector<Subcommand> &Subcommands() {
          "Copy controls (and menus) with their code into another form file", RunCopyControls},
         {"delete-controls", "FORM --control NAME... [--code-only]",
          "Delete controls and their code (or only the code) from a form file", RunDeleteControls},
+        {"codegen", "msgbox|inputbox|commondialog [OPTIONS]",
+         "Print the Basic code a CodeGen designer pastes for the choices given", RunCodegen,
+         "  msgbox:\n"
+         "    --title TEXT          the title (default \"MsgBox Caption\")\n"
+         "    --message TEXT        the whole message; LF or CR LF ends a line\n"
+         "    --line TEXT           one message line; repeat for more (instead of --message)\n"
+         "    --buttons SET         ok (default), okcancel, abortretryignore, yesnocancel, yesno, "
+         "retrycancel\n"
+         "    --icon ICON           stop (default), question, exclamation, information\n"
+         "    --function            the function form, with the answer's If block\n"
+         "    --system-modal        system modal; the icon is left out\n"
+         "  inputbox:\n"
+         "    --prompt TEXT  --caption TEXT  --default TEXT   (each empty by default)\n"
+         "  commondialog:\n"
+         "    --type TYPE           open, saveas, color, font, printer, help (none: no code)\n"
+         "    --caption TEXT        the dialog caption, or the help file (default: the type's)\n"
+         "    --filter TEXT         the filter, e.g. \"All Files (*.*)|*.*\" (default empty)\n"
+         "    --flag NAME           a flag of the type, e.g. OFN_READONLY; repeat for more\n"
+         "    --list-flags TYPE     print the flag entries of a type and nothing else\n",
+         "tinkerly codegen commondialog --type open --filter \"All Files (*.*)|*.*\" --flag "
+         "OFN_READONLY"},
+        {"sections", "FILE",
+         "List a module's sections as the editor's Module Open does: NAME|START, START in bytes "
+         "from 1",
+         RunSections, "", "tinkerly sections MAIN.BAS"},
+        {"section", "FILE NAME",
+         "Print one section of a module (\"(declarations)\" or a procedure) with the file's line "
+         "ends",
+         RunSection, "", "tinkerly section MAIN.BAS Report"},
+        {"save-section", "FILE NAME < TEXT",
+         "Replace a section with standard input as the editor's Save does, after copying FILE to "
+         "its .BAK backup",
+         RunSaveSection, "",
+         "tinkerly section MAIN.BAS Report | sed s/x/y/ | tinkerly save-section MAIN.BAS Report"},
         {"project", "FILE",
          "Open a .vbp or .mak project as the IDE does and list its files and forms", RunProject},
+        {"icons", "FILE [--extract DIR]",
+         "List the icons of an icon file, executable or bitmap: index, size, colour depth",
+         RunIcons, "  --extract DIR  write each image as DIR/NAME-INDEX.png (DIR is created)\n",
+         "tinkerly icons app.exe --extract icons/"},
+        {"help-topics", "FILE.RTF",
+         "List the topic entries of a help project's RTF source, as Select Help Topic shows them",
+         RunHelpTopics, "", "tinkerly help-topics manual.rtf"},
         {"check", "PROJECT [--format text|json] [--warnings-as-errors]",
          "Report what keeps a .vbp or .mak project from opening or hanging together", RunCheck,
          checkOptions.c_str(), "tinkerly check samples/Sample/Sample.vbp"},
@@ -49,7 +96,7 @@ const std::vector<Subcommand> &Subcommands() {
 
 namespace tk::cli {
 
-void PrintSubcommandHelp(std::ostream &out, const Subcommand &sub) {
+void PrintSubcommandHelp(std::ostream& out, const Subcommand& sub) {
     out << "Usage: tinkerly " << sub.name << " " << sub.usage << "\n\n" << sub.summary << "\n";
     if (*sub.options)
         out << "\nOptions:\n" << sub.options;

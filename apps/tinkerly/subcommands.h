@@ -9,11 +9,11 @@ namespace tk::cli {
 
 struct Subcommand {
     const char* name;
-    const char* usage;    // arguments, for --help
-    const char* summary;  // one line, for --help
+    const char* usage;   // arguments, for --help
+    const char* summary; // one line, for --help
     int (*run)(Io& io, Args args);
-    const char* options = "";  // "  --name VALUE  what it does\n" lines, for SUB --help
-    const char* example = "";  // one command line, for SUB --help
+    const char* options = ""; // "  --name VALUE  what it does\n" lines, for SUB --help
+    const char* example = ""; // one command line, for SUB --help
 };
 
 // What `tinkerly SUB --help` prints.

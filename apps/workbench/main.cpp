@@ -32,7 +32,7 @@ bool HasDisplay() {
 }
 
 // The offscreen screen, 1024 x 768 at 96 dots per inch.
-bool UseOffscreenScreen(QTemporaryFile &config) {
+bool UseOffscreenScreen(QTemporaryFile& config) {
     if (!config.open())
         return false;
     config.write(R"({"screens":[{"name":"Workbench","x":0,"y":0,"width":1024,"height":768,)"
@@ -42,7 +42,7 @@ bool UseOffscreenScreen(QTemporaryFile &config) {
     return true;
 }
 
-Shipped FindShipped(const char *argv0) {
+Shipped FindShipped(const char* argv0) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path exe = fs::canonical("/proc/self/exe", ec);
@@ -64,7 +64,7 @@ Shipped FindShipped(const char *argv0) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     tk::workbench::ParsedArgs parsed = tk::workbench::ParseWorkbenchArgs(args);
     if (parsed.help) {
@@ -95,7 +95,7 @@ int main(int argc, char **argv) {
     tk::workbench::Workbench bench(options, FindShipped(argv[0]));
     try {
         bench.Start();
-    } catch (const tk::BasicError &e) {
+    } catch (const tk::BasicError& e) {
         if (screenshot) {
             std::fprintf(stderr, "tinkerly-workbench: %s\n", e.description().c_str());
             return 1;

@@ -21,7 +21,7 @@ namespace tk::workbench {
 
 namespace {
 
-void MakeDirectory(const std::string &dir) {
+void MakeDirectory(const std::string& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec)
@@ -29,7 +29,7 @@ void MakeDirectory(const std::string &dir) {
 }
 
 // The help file is the program's own: the shipped one replaces an older copy.
-void InstallHelp(const std::string &shipped, const std::string &appDir) {
+void InstallHelp(const std::string& shipped, const std::string& appDir) {
     if (shipped.empty() || !fs::is_regular_file(shipped))
         return;
     std::error_code ec;
@@ -37,7 +37,7 @@ void InstallHelp(const std::string &shipped, const std::string &appDir) {
                   ec);
 }
 
-void DrawWindow(QPainter &p, QWidget *w, bool active) {
+void DrawWindow(QPainter& p, QWidget* w, bool active) {
     QRect r(w->pos(), w->size());
     QPixmap content = w->grab();
     if (w->windowFlags() & Qt::FramelessWindowHint) {
@@ -71,7 +71,7 @@ Workbench::Workbench(WorkbenchOptions options, Shipped shipped)
 Workbench::~Workbench() {
     // The IDE's windows and the add-in's go before the platform they live on.
     if (ide_ && server_)
-        ResumeNext([&] { ide_->DisconnectAddIn(TinkerlyServer::ProgId); });
+        ResumeNext([&] { ide_->addIns().Disconnect(TinkerlyServer::ProgId); });
     ide_.reset();
     server_.reset();
     platform_.reset();
@@ -97,7 +97,7 @@ std::string Workbench::prepareProject() {
 }
 
 void Workbench::Start() {
-    for (const auto &d : {options_.appDir, options_.windowsDir, options_.workDir})
+    for (const auto& d : {options_.appDir, options_.windowsDir, options_.workDir})
         MakeDirectory(d);
     InstallHelp(shipped_.helpFile, options_.appDir);
 
@@ -105,11 +105,11 @@ void Workbench::Start() {
     settings.pdfPath = (fs::path(options_.appDir) / "printout.pdf").string();
     platform_ = std::make_unique<qt::QtPlatform>(settings);
     ide::qt::InstallIdeViews(platform_->views());
-    Runtime &rt = platform_->runtime();
+    Runtime& rt = platform_->runtime();
     server_ =
         std::make_unique<TinkerlyServer>(rt, AddInPaths{options_.appDir, options_.windowsDir});
     ide_ = std::make_unique<ide::Ide>(rt, ide::IdeOptions{options_.windowsDir});
-    ide_->RegisterAddIn(TinkerlyServer::ProgId, server_->connector());
+    ide_->addIns().Register(TinkerlyServer::ProgId, server_->connector());
     ide_->setOnExit([] { QApplication::quit(); });
     ide_->Start();
 
@@ -118,16 +118,16 @@ void Workbench::Start() {
     try {
         project_ = prepareProject();
         ide_->OpenProject(project_);
-    } catch (const BasicError &e) {
+    } catch (const BasicError& e) {
         number = e.number();
         failure = e.description();
         project_.clear();
     }
     // The workbench is there to show the add-in: it is connected whether
     // or not VB.INI marks it for loading at start.
-    ide_->ConnectAddInsFromIni();
-    if (!ide_->connected(TinkerlyServer::ProgId))
-        ide_->ConnectAddIn(TinkerlyServer::ProgId);
+    ide_->addIns().ConnectFromIni();
+    if (!ide_->addIns().connected(TinkerlyServer::ProgId))
+        ide_->addIns().Connect(TinkerlyServer::ProgId);
     if (!failure.empty())
         Raise(number, failure);
 }
@@ -145,14 +145,14 @@ void Workbench::Settle(int milliseconds) {
 }
 
 QImage Workbench::Screenshot() const {
-    const Desktop &d = platform_->desktop;
+    const Desktop& d = platform_->desktop;
     QImage image(d.screenWidthPixels(), d.screenHeightPixels(), QImage::Format_ARGB32);
     image.fill(QColor(0x00, 0x80, 0x80)); // the desktop
     QPainter p(&image);
-    std::vector<QWidget *> drawn;
-    const auto &order = d.windows(); // topmost first
+    std::vector<QWidget*> drawn;
+    const auto& order = d.windows(); // topmost first
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        qt::FormView *v = platform_->views().view(**it);
+        qt::FormView* v = platform_->views().view(**it);
         if (!v || !v->isVisible() || v->isMinimized())
             continue;
         DrawWindow(p, v, d.active() == *it);
@@ -160,10 +160,10 @@ QImage Workbench::Screenshot() const {
     }
     // Dialogs and the help viewer are not on the run time's desktop; they
     // are above its windows.
-    for (QWidget *w : QApplication::topLevelWidgets())
+    for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && !w->isMinimized() &&
             std::find(drawn.begin(), drawn.end(), w) == drawn.end() &&
-            !dynamic_cast<qt::FormView *>(w))
+            !dynamic_cast<qt::FormView*>(w))
             DrawWindow(p, w, false);
     return image;
 }

@@ -32,8 +32,8 @@ class Workbench {
     // Needs a QApplication.
     Workbench(WorkbenchOptions options, Shipped shipped);
     ~Workbench();
-    Workbench(const Workbench &) = delete;
-    Workbench &operator=(const Workbench &) = delete;
+    Workbench(const Workbench&) = delete;
+    Workbench& operator=(const Workbench&) = delete;
 
     // Makes the directories, puts the help file in the program directory,
     // copies the sample project to the work directory the first time (the
@@ -41,7 +41,7 @@ class Workbench {
     // connects the add-in. Raises BasicError when the project cannot be
     // opened; the IDE is running then, with no project.
     void Start();
-    const std::string &projectPath() const { return project_; }
+    const std::string& projectPath() const { return project_; }
 
     // Shows the Hot Button toolbar if it is hidden.
     void ShowToolbar();
@@ -52,9 +52,9 @@ class Workbench {
     // the lowest first, frames drawn for windows that have one.
     QImage Screenshot() const;
 
-    qt::QtPlatform &platform() { return *platform_; }
-    ide::Ide &ide() { return *ide_; }
-    TinkerlyServer &server() { return *server_; }
+    qt::QtPlatform& platform() { return *platform_; }
+    ide::Ide& ide() { return *ide_; }
+    TinkerlyServer& server() { return *server_; }
 
   private:
     std::string prepareProject();

@@ -6,7 +6,7 @@ namespace tk::workbench {
 
 namespace {
 
-std::string Under(QStandardPaths::StandardLocation where, const char *leaf) {
+std::string Under(QStandardPaths::StandardLocation where, const char* leaf) {
     QString base = QStandardPaths::writableLocation(where);
     return (base + "/tinkerly/" + leaf).toStdString();
 }
@@ -23,17 +23,17 @@ std::string DefaultWorkDir() {
     return Under(QStandardPaths::GenericDataLocation, "work");
 }
 
-const char *WorkbenchUsage() {
+const char* WorkbenchUsage() {
     return "usage: tinkerly-workbench [PROJECT] [--app-dir DIR] [--windows-dir DIR] [--screenshot "
            "FILE.png]";
 }
 
-ParsedArgs ParseWorkbenchArgs(const std::vector<std::string> &args) {
+ParsedArgs ParseWorkbenchArgs(const std::vector<std::string>& args) {
     ParsedArgs out;
     WorkbenchOptions o;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &a = args[i];
-        auto value = [&](std::string &into) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
                 out.error = a + " needs a value";
                 return false;

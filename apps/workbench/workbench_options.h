@@ -24,7 +24,7 @@ struct ParsedArgs {
 };
 
 // Directories left empty are filled with the per-user defaults below.
-ParsedArgs ParseWorkbenchArgs(const std::vector<std::string> &args);
+ParsedArgs ParseWorkbenchArgs(const std::vector<std::string>& args);
 
 // <config>/tinkerly/app, <config>/tinkerly/windows, <data>/tinkerly/work,
 // with <config> and <data> the user's configuration and data directories.
@@ -32,6 +32,6 @@ std::string DefaultAppDir();
 std::string DefaultWindowsDir();
 std::string DefaultWorkDir();
 
-const char *WorkbenchUsage();
+const char* WorkbenchUsage();
 
 } // namespace tk::workbench

@@ -49,8 +49,7 @@ std::string Module(long lines) {
     return text;
 }
 
-template <typename Command>
-void Run(benchmark::State& state, Command command) {
+template <typename Command> void Run(benchmark::State& state, Command command) {
     const long lines = static_cast<long>(state.range(0));
     const std::string text = Module(lines);
     for (auto _ : state) {
@@ -73,7 +72,11 @@ void BM_Indent(benchmark::State& state) {
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-    b->Arg(100000)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    b->Arg(100000)
+        ->Arg(200000)
+        ->Arg(400000)
+        ->Unit(benchmark::kMillisecond)
+        ->Complexity(benchmark::oN);
 }
 
 BENCHMARK(BM_Comment)->Apply(Sizes);

@@ -18,7 +18,8 @@ constexpr std::size_t kMegabytes = 10;
 const std::string& Text(int times) {
     static std::map<int, std::string> made;
     auto [it, fresh] = made.try_emplace(times);
-    if (!fresh) return it->second;
+    if (!fresh)
+        return it->second;
     static const char* const kLines[] = {
         "Private Sub Command1_Click ()",
         "    Dim strFileName As String",
@@ -41,7 +42,8 @@ const std::string& Text(int times) {
 
 void BM_CountLines(benchmark::State& state) {
     const std::string& text = Text(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(tk::CountLines(text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tk::CountLines(text));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
@@ -52,7 +54,8 @@ void BM_CountLinesThenEveryLine(benchmark::State& state) {
         long count = tk::CountLines(text);
         tk::LineCursor cursor;
         std::size_t total = 0;
-        for (long n = 1; n <= count; ++n) total += tk::GetLine(text, n, cursor).size();
+        for (long n = 1; n <= count; ++n)
+            total += tk::GetLine(text, n, cursor).size();
         benchmark::DoNotOptimize(total);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
@@ -64,7 +67,8 @@ void BM_ReplaceAll(benchmark::State& state) {
     // size fresh pages, as a one-shot run has, so the sizes compare.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
     const std::string& text = Text(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(tk::ReplaceAll(text, "Dim ", "Private "));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tk::ReplaceAll(text, "Dim ", "Private "));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 

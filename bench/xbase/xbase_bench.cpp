@@ -1,9 +1,9 @@
 // Converts the corpus's xBase programs, concatenated to at least 5 MB, and
 // then to twice and four times that: the time should grow with the size.
 
-#include "text/report_error_text.h"
 #include "editor/xbase/convert_xbase.h"
-#include "editor/xbase/line_ends.h"
+#include "text/line_ends.h"
+#include "text/report_error_text.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,17 +24,22 @@ struct CountingReporter : tk::ErrorReporter {
 // The .prg files in a fixed order, each with CR LF line ends.
 std::string CorpusPrograms() {
     std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(std::filesystem::path(TK_CORPUS_DIR) / "xbase")) {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(
+             std::filesystem::path(TK_CORPUS_DIR) / "xbase")) {
         std::string ext = e.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (e.is_regular_file() && ext == ".prg") files.push_back(e.path());
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        if (e.is_regular_file() && ext == ".prg")
+            files.push_back(e.path());
     }
     std::sort(files.begin(), files.end());
     std::string all;
     for (const auto& f : files) {
         std::ifstream in(f, std::ios::binary);
-        all += tk::ToCrLfLines(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-        if (!all.ends_with("\r\n")) all += "\r\n";
+        all += tk::ToCrLfLines(
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        if (!all.ends_with("\r\n"))
+            all += "\r\n";
     }
     return all;
 }
@@ -43,7 +48,8 @@ const std::string& Base() {
     static const std::string base = [] {
         std::string programs = CorpusPrograms();
         std::string text;
-        while (text.size() < 5u * 1024 * 1024) text += programs;
+        while (text.size() < 5u * 1024 * 1024)
+            text += programs;
         return text;
     }();
     return base;
@@ -51,7 +57,8 @@ const std::string& Base() {
 
 void BM_ConvertXBase(benchmark::State& state) {
     std::string text;
-    for (long i = 0; i < state.range(0); ++i) text += Base();
+    for (long i = 0; i < state.range(0); ++i)
+        text += Base();
     std::size_t outSize = 0;
     for (auto _ : state) {
         CountingReporter reporter;

@@ -16,16 +16,19 @@ namespace {
 
 const std::string kForm =
     "VERSION 4.00\r\nBegin VB.Form Fixed\r\n   Caption = \"Fixed\"\r\n   Begin VB.Label Label1\r\n"
-    "   End\r\n   Begin VB.Menu mnuFile\r\n      Begin VB.Menu mnuOpen\r\n      End\r\n   End\r\nEnd\r\n"
+    "   End\r\n   Begin VB.Menu mnuFile\r\n      Begin VB.Menu mnuOpen\r\n      End\r\n   "
+    "End\r\nEnd\r\n"
     "Attribute VB_Name = \"Fixed\"\r\nPrivate Sub Label1_Click ()\r\nEnd Sub\r\n";
 
 void Check(bool ok) {
-    if (!ok) std::abort();
+    if (!ok)
+        std::abort();
 }
 
 std::size_t Lines(std::string_view s) {
     std::size_t n = 1;
-    for (char c : s) n += c == '\n' || c == '\r';
+    for (char c : s)
+        n += c == '\n' || c == '\r';
     return n;
 }
 
@@ -40,19 +43,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view input(reinterpret_cast<const char*>(data), size);
     std::size_t cut = input.find('\n');
     std::string_view head = cut == std::string_view::npos ? input : input.substr(0, cut);
-    std::string_view form = cut == std::string_view::npos ? std::string_view() : input.substr(cut + 1);
+    std::string_view form =
+        cut == std::string_view::npos ? std::string_view() : input.substr(cut + 1);
 
     std::vector<std::string> names;
     std::string word;
     for (char c : head) {
         if (c == ' ') {
-            if (!word.empty() && names.size() < 8) names.push_back(word);
+            if (!word.empty() && names.size() < 8)
+                names.push_back(word);
             word.clear();
         } else {
             word += c;
         }
     }
-    if (!word.empty() && names.size() < 8) names.push_back(word);
+    if (!word.empty() && names.size() < 8)
+        names.push_back(word);
     bool menus = !head.empty() && (static_cast<unsigned char>(head[0]) & 1);
     // Each line may grow by its CR LF.
     const std::size_t bound = form.size() + 2 * Lines(form);
@@ -66,13 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     try {
-        std::string out = tk::CopyControls(form, kForm, names, menus ? tk::MenuCopy::CopyAll : tk::MenuCopy::Leave);
+        std::string out = tk::CopyControls(form, kForm, names,
+                                           menus ? tk::MenuCopy::CopyAll : tk::MenuCopy::Leave);
         Check(out.size() <= kForm.size() + 2 * bound + 8);
         CheckReadsBack(out);
     } catch (const tk::FormFileError&) {
     }
     try {
-        std::string out = tk::CopyControls(kForm, form, names, menus ? tk::MenuCopy::CopyAll : tk::MenuCopy::Leave);
+        std::string out = tk::CopyControls(kForm, form, names,
+                                           menus ? tk::MenuCopy::CopyAll : tk::MenuCopy::Leave);
         Check(out.size() <= bound + 2 * kForm.size() + 8);
         CheckReadsBack(out);
     } catch (const tk::FormFileError&) {
@@ -80,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         // A line anywhere that holds "Begin VB.Form" becomes the form's
         // Begin line, so a clone need not read back; it stays bounded.
-        tk::CloneResult clone = tk::CloneForm(form, "C:\\VB\\MAIN.FRM", "C:\\VB\\NEW.FRM", "frmNew");
+        tk::CloneResult clone =
+            tk::CloneForm(form, "C:\\VB\\MAIN.FRM", "C:\\VB\\NEW.FRM", "frmNew");
         Check(clone.bytes.size() <= bound + 64 * Lines(form));
     } catch (const tk::FormFileError&) {
     }

@@ -15,7 +15,7 @@ namespace {
 
 using namespace tk::ide;
 
-void Check(bool ok, const char *what) {
+void Check(bool ok, const char* what) {
     if (ok)
         return;
     std::fprintf(stderr, "invariant broken: %s\n", what);
@@ -31,7 +31,7 @@ void EditForm(std::string_view bytes) {
     const std::string code = form.CodeText();
 
     std::size_t n = 0;
-    for (FormControl *c : form.controls()) {
+    for (FormControl* c : form.controls()) {
         if (++n > 8)
             break;
         c->SetValue("Tag", "fz" + std::to_string(n));
@@ -45,7 +45,7 @@ void EditForm(std::string_view bytes) {
     Check(again.controls().size() == count, "an edited form has other blocks");
     Check(again.CodeText() == code, "a property edit changed the code");
     n = 0;
-    for (FormControl *c : again.controls()) {
+    for (FormControl* c : again.controls()) {
         if (++n > 8)
             break;
         Check(c->GetValue("Tag") == "fz" + std::to_string(n), "a set value does not read back");
@@ -74,8 +74,8 @@ void EditProject(std::string_view bytes) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    std::string_view bytes(reinterpret_cast<const char *>(data), size);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
     Check(FormFile::Parse(bytes).Save() == bytes, "form not saved byte-identical");
     Check(Project::Parse(bytes, "/p/P.vbp").Save() == bytes, "project not saved byte-identical");
     EditForm(bytes);

@@ -18,14 +18,14 @@
 
 namespace {
 
-void Check(bool ok, const char *what) {
+void Check(bool ok, const char* what) {
     if (ok)
         return;
     std::fprintf(stderr, "invariant broken: %s\n", what);
     std::abort();
 }
 
-const std::string &Folder() {
+const std::string& Folder() {
     static std::string dir = [] {
         char name[] = "/tmp/fuzz-project-XXXXXX";
         Check(::mkdtemp(name) != nullptr, "no temporary folder");
@@ -36,25 +36,25 @@ const std::string &Folder() {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    std::string_view bytes(reinterpret_cast<const char *>(data), size);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::size_t nul = bytes.find('\0');
     std::string_view project = bytes.substr(0, nul);
     std::string_view form =
         nul == std::string_view::npos ? std::string_view() : bytes.substr(nul + 1);
 
     tk::RealFileSystem files;
-    const std::string &dir = Folder();
+    const std::string& dir = Folder();
     files.WriteAll(dir + "/P.vbp", project);
     files.WriteAll(dir + "/F.frm", form);
     try {
         auto ws = tk::ide::OpenWorkspace(files, dir + "/P.vbp");
-        for (const auto &item : ws->items()) {
-            if (tk::ide::DesignForm *f = ws->form(item.name))
+        for (const auto& item : ws->items()) {
+            if (tk::ide::DesignForm* f = ws->form(item.name))
                 Check(f->controls().size() < 1u << 20, "a form with more controls than lines");
             (void)ws->code(item.name);
         }
-    } catch (const tk::BasicError &) {
+    } catch (const tk::BasicError&) {
         // Only the project file itself may refuse to open.
     }
     return 0;

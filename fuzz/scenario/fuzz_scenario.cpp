@@ -15,20 +15,20 @@
 #include "scenario/runner.h"
 #include "scenario/session.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Long scripts only repeat what short ones reach, slower.
     if (size > 4096)
         return 0;
-    std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
     tk::SplitText split = tk::SplitLines(bytes);
     std::ostringstream out;
     try {
         tk::scenario::Session session;
         tk::scenario::Runner runner(session, out, TK_SCENARIO_DIR);
         runner.Run(split.lines);
-    } catch (const tk::scenario::ScriptError &) {
-    } catch (const tk::UnansweredModal &) {
-    } catch (const std::exception &) {
+    } catch (const tk::scenario::ScriptError&) {
+    } catch (const tk::UnansweredModal&) {
+    } catch (const std::exception&) {
     }
     return 0;
 }

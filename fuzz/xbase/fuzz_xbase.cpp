@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the xBase converter: it must not crash or hang,
 // and its output must stay within a fixed multiple of its input.
 
-#include "text/report_error_text.h"
 #include "editor/xbase/convert_xbase.h"
+#include "text/report_error_text.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -14,13 +14,20 @@ AddIn::~AddIn() {
 }
 
 static std::string Join(const std::string& dir, const char* name) {
-    if (dir.empty()) return name;
+    if (dir.empty())
+        return name;
     char last = dir.back();
     return (last == '/' || last == '\\') ? dir + name : dir + "/" + name;
 }
 
-std::string AddIn::settingsPath() const { return Join(paths.appDir, "tinkerly.ini"); }
-std::string AddIn::helpPath() const { return Join(paths.appDir, "tinkerly.hlp"); }
-std::string AddIn::vbIniPath() const { return Join(paths.windowsDir, "VB.INI"); }
+std::string AddIn::settingsPath() const {
+    return Join(paths.appDir, "tinkerly.ini");
+}
+std::string AddIn::helpPath() const {
+    return Join(paths.appDir, "tinkerly.hlp");
+}
+std::string AddIn::vbIniPath() const {
+    return Join(paths.windowsDir, "VB.INI");
+}
 
 } // namespace tk

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -22,8 +23,8 @@ class Application;
 }
 
 struct AddInPaths {
-    std::string appDir;      // the program's own directory (settings, help file)
-    std::string windowsDir;  // where VB.INI lives
+    std::string appDir;     // the program's own directory (settings, help file)
+    std::string windowsDir; // where VB.INI lives
 };
 
 // Deferred work selected by PendingAction.
@@ -32,7 +33,7 @@ inline constexpr int Comment = 0, Uncomment = 1, Indent = 2, Concatenate = 3, Cl
 }
 
 class AddIn {
-public:
+  public:
     AddIn(Runtime& runtime, AddInPaths paths);
     ~AddIn();
     AddIn(const AddIn&) = delete;
@@ -46,7 +47,7 @@ public:
     int PendingAction = 0;
     std::string VBWindowCaption;
     Hwnd VBWindowHandle = 0;
-    std::vector<Hwnd> WindowList;  // WindowList[0] is the first window found
+    std::vector<Hwnd> WindowList; // WindowList[0] is the first window found
     Hwnd WindowCursor = 0;
     std::string ProjectFileName;
     std::string ConcatText;
@@ -64,6 +65,15 @@ public:
          MsgBoxLoaded = false, ToolbarLoaded = false;
     bool ToolbarExtended = false;
 
+    // The editor's search, shared by the editor and its Find and Replace
+    // dialogs; it outlives all three.
+    int MatchCase = 0; // 0 no; Find sets 1, Replace -1
+    std::string FindWhat;
+    std::string ReplaceWith;
+    int SearchDown = 0; // 1 down, 0 up
+    long LastFoundPos = 0;
+    bool NewSearch = false;
+
     int WindowCount() const { return static_cast<int>(WindowList.size()); }
 
     // The hidden polling-timer window, created by PrepareCommand.
@@ -71,35 +81,42 @@ public:
     // Tool windows by name ("frmAbout", "frmTAB2", ...), created by the
     // features that show them.
     std::map<std::string, std::unique_ptr<Form>> windows;
-    template <class F>
-    F* window(const std::string& name) {
+    template <class F> F* window(const std::string& name) {
         auto it = windows.find(name);
-        return it == windows.end() ? nullptr : static_cast<F*>(it->second.get());
+        return it == windows.end() ? nullptr : dynamic_cast<F*>(it->second.get());
+    }
+    // The tool window of that name, made from `args` on first use. It stays
+    // (loaded or not) as long as the add-in.
+    template <class F, class... Args> F& toolWindow(const std::string& name, Args&&... args) {
+        auto& slot = windows[name];
+        if (!slot)
+            slot = std::make_unique<F>(std::forward<Args>(args)...);
+        F* window = dynamic_cast<F*>(slot.get());
+        if (!window)
+            throw std::logic_error("tool window " + name + " is of another class");
+        return *window;
     }
 
     // The work the polling timer runs for each PendingAction value.
     std::map<int, std::function<void()>> deferredWork;
 
-    std::string settingsPath() const;  // tinkerly.ini in the program's directory
-    std::string helpPath() const;      // tinkerly.hlp in the program's directory
-    std::string vbIniPath() const;     // VB.INI in the Windows directory
+    std::string settingsPath() const; // tinkerly.ini in the program's directory
+    std::string helpPath() const;     // tinkerly.hlp in the program's directory
+    std::string vbIniPath() const;    // VB.INI in the Windows directory
 
     // A feature's own state, created on first use.
-    template <class T>
-    T& state() {
+    template <class T> T& state() {
         auto& slot = states_[std::type_index(typeid(T))];
-        if (!slot) slot = std::make_unique<Holder<T>>();
+        if (!slot)
+            slot = std::make_unique<Holder<T>>();
         return static_cast<Holder<T>*>(slot.get())->value;
     }
 
-private:
+  private:
     struct HolderBase {
         virtual ~HolderBase() = default;
     };
-    template <class T>
-    struct Holder : HolderBase {
-        T value;
-    };
+    template <class T> struct Holder : HolderBase { T value; };
     std::map<std::type_index, std::unique_ptr<HolderBase>> states_;
 };
 

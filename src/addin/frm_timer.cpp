@@ -27,7 +27,8 @@ void FrmTimer::Tick() {
     // start it again.
     timerTinkerly().setInterval(0);
     auto it = addin_.deferredWork.find(addin_.PendingAction);
-    if (it != addin_.deferredWork.end() && it->second) it->second();
+    if (it != addin_.deferredWork.end() && it->second)
+        it->second();
 }
 
 } // namespace tk

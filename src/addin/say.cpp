@@ -6,11 +6,11 @@
 
 namespace tk {
 
-int Ask(AddIn &addin, const std::string &text, int style, const std::string &title) {
+int Ask(AddIn& addin, const std::string& text, int style, const std::string& title) {
     return addin.runtime.dialogs().MsgBox(text, style, title);
 }
 
-void Say(AddIn &addin, const std::string &text, int style, const std::string &title) {
+void Say(AddIn& addin, const std::string& text, int style, const std::string& title) {
     ResumeNext([&] { Ask(addin, text, style, title); });
 }
 

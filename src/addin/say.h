@@ -10,7 +10,7 @@ namespace tk {
 
 class AddIn;
 
-int Ask(AddIn &addin, const std::string &text, int style, const std::string &title);
-void Say(AddIn &addin, const std::string &text, int style, const std::string &title);
+int Ask(AddIn& addin, const std::string& text, int style, const std::string& title);
+void Say(AddIn& addin, const std::string& text, int style, const std::string& title);
 
 } // namespace tk

@@ -13,7 +13,7 @@ namespace tk {
 namespace {
 
 // Basic's Val on a digit field: leading blanks skipped, digits read.
-int FieldValue(const std::string &s) {
+int FieldValue(const std::string& s) {
     std::size_t i = s.find_first_not_of(' ');
     int v = 0;
     for (; i != std::string::npos && i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
@@ -30,7 +30,7 @@ std::string FiveDigits(int v) {
 
 } // namespace
 
-SettingsValues ParseSettingsLine(const std::string &raw) {
+SettingsValues ParseSettingsLine(const std::string& raw) {
     std::string line = raw.size() >= 12 ? raw : std::string(kDefaultSettingsLine);
     SettingsValues v;
     v.indentWidth = FieldValue(line.substr(0, 1));
@@ -40,18 +40,18 @@ SettingsValues ParseSettingsLine(const std::string &raw) {
     return v;
 }
 
-std::string ReadSettingsLine(FileSystem &files, const std::string &path) {
+std::string ReadSettingsLine(FileSystem& files, const std::string& path) {
     std::string bytes = files.ReadAll(path);
     std::size_t end = bytes.find_first_of("\r\n");
     return end == std::string::npos ? bytes : bytes.substr(0, end);
 }
 
 // Replaced safely: a failed write must not leave an empty settings file.
-void WriteSettingsLine(FileSystem &files, const std::string &path, const std::string &line) {
+void WriteSettingsLine(FileSystem& files, const std::string& path, const std::string& line) {
     files.ReplaceFile(path, line + "\r\n");
 }
 
-std::string ToolbarSettingsLine(const std::string &oldLine, int indentWidth, bool extended,
+std::string ToolbarSettingsLine(const std::string& oldLine, int indentWidth, bool extended,
                                 int left, int top) {
     std::string line = std::to_string(std::clamp(indentWidth, 0, 9));
     line += extended ? "E" : "S";
@@ -62,13 +62,13 @@ std::string ToolbarSettingsLine(const std::string &oldLine, int indentWidth, boo
     return line;
 }
 
-std::string HiddenToolbarSettingsLine(const std::string &oldLine) {
+std::string HiddenToolbarSettingsLine(const std::string& oldLine) {
     std::string line = oldLine.size() >= 2 ? oldLine : std::string(kDefaultSettingsLine);
     line[1] = 'N';
     return line;
 }
 
-void LoadSettings(AddIn &addin) {
+void LoadSettings(AddIn& addin) {
     std::string line;
     ResumeNext([&] { line = ReadSettingsLine(addin.runtime.files(), addin.settingsPath()); });
     SettingsValues v = ParseSettingsLine(line);

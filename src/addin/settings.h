@@ -29,7 +29,8 @@ void WriteSettingsLine(FileSystem& files, const std::string& path, const std::st
 
 // The line the toolbar writes when it unloads. Positions outside 0..99999
 // are clamped so the line keeps its twelve-character layout.
-std::string ToolbarSettingsLine(const std::string& oldLine, int indentWidth, bool extended, int left, int top);
+std::string ToolbarSettingsLine(const std::string& oldLine, int indentWidth, bool extended,
+                                int left, int top);
 // The line with character 2 set to "N".
 std::string HiddenToolbarSettingsLine(const std::string& oldLine);
 

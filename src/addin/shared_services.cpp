@@ -2,27 +2,30 @@
 
 #include "addin/addin.h"
 #include "addin/frm_timer.h"
-#include "text/report_error_text.h"
 #include "host/host.h"
 #include "platform/basic_error.h"
 #include "platform/runtime.h"
+#include "text/report_error_text.h"
 
 namespace tk {
 
 void RefreshProjectFileName(AddIn& addin) {
     ResumeNext([&] {
         host::Project* project = addin.VBInstance ? addin.VBInstance->ActiveProject() : nullptr;
-        if (!project) Raise(91);
+        if (!project)
+            Raise(91);
         addin.ProjectFileName = project->FileName();
     });
 }
 
 void PrepareCommand(AddIn& addin) {
     RefreshProjectFileName(addin);
-    if (addin.TimerLoaded) return;
+    if (addin.TimerLoaded)
+        return;
     addin.TimerLoaded = true;
     ResumeNext([&] {
-        if (!addin.frmTimer) addin.frmTimer = std::make_unique<FrmTimer>(addin);
+        if (!addin.frmTimer)
+            addin.frmTimer = std::make_unique<FrmTimer>(addin);
         addin.frmTimer->Load();
         addin.frmTimer->timerTinkerly().setInterval(0);
     });
@@ -30,13 +33,14 @@ void PrepareCommand(AddIn& addin) {
 
 void CenterForm(Form& form) {
     Runtime& rt = form.runtime();
-    form.move(rt.screenWidth() / 2 - form.width() / 2, rt.screenHeight() / 2 - form.height() / 2, form.width(),
-              form.height());
+    form.move(rt.screenWidth() / 2 - form.width() / 2, rt.screenHeight() / 2 - form.height() / 2,
+              form.width(), form.height());
 }
 
 void ReportError(AddIn& addin, int number, const std::string& text, const std::string& procedure) {
     ResumeNext([&] {
-        addin.runtime.dialogs().MsgBox(ReportErrorText(number, text, procedure), 16, "Tinkerly: System Error");
+        addin.runtime.dialogs().MsgBox(ReportErrorText(number, text, procedure), 16,
+                                       "Tinkerly: System Error");
     });
 }
 

@@ -2,8 +2,8 @@
 
 #include "addin/addin.h"
 #include "addin/frm_timer.h"
-#include "text/strings.h"
 #include "platform/runtime.h"
+#include "text/strings.h"
 
 namespace tk {
 
@@ -22,9 +22,11 @@ std::string FindVBWindow(AddIn& addin) {
     Hwnd hwnd = FirstWindow(addin);
     while (hwnd != 0) {
         int length = desktop.GetWindowTextLength(hwnd);
-        std::string caption = desktop.GetWindowText(hwnd).substr(0, static_cast<std::size_t>(length));
+        std::string caption =
+            desktop.GetWindowText(hwnd).substr(0, static_cast<std::size_t>(length));
         std::size_t nul = caption.find('\0');
-        if (nul != std::string::npos) caption.resize(nul);
+        if (nul != std::string::npos)
+            caption.resize(nul);
         if (fallback.empty() && !ContainsNoCase(caption, "Microsoft Office")) {
             fallback = caption;
             result = caption;
@@ -51,8 +53,8 @@ int CollectIDEWindows(AddIn& addin, std::optional<int> mode) {
         if (mode)
             match = *mode == 1 && cls == "VBCodeWin";
         else
-            match = cls == "ThunderForm" || cls == "VBCodeWin" || cls == "PROJECT" || cls == "ToolsPalette" ||
-                    cls == "wndclass_pbrs";
+            match = cls == "ThunderForm" || cls == "VBCodeWin" || cls == "PROJECT" ||
+                    cls == "ToolsPalette" || cls == "wndclass_pbrs";
         if (match && !ContainsNoCase(desktop.GetWindowText(addin.WindowCursor), "TKTimer"))
             addin.WindowList.push_back(addin.WindowCursor);
         addin.WindowCursor = desktop.GetWindow(addin.WindowCursor, GW_HWNDNEXT);

@@ -1,10 +1,10 @@
 #include "addin/addin.h"
 #include "addin/shared_services.h"
 #include "addin/window_discovery.h"
-#include "platform/basic_error.h"
-#include "platform/runtime.h"
 #include "arrange/arrange_flows.h"
 #include "arrange/window_layout.h"
+#include "platform/basic_error.h"
+#include "platform/runtime.h"
 
 namespace tk {
 
@@ -28,14 +28,17 @@ void Tell(AddIn& addin, const char* text, const char* title) {
     ResumeNext([&] { addin.runtime.dialogs().MsgBox(text, 16, title); });
 }
 
-void NoWindows(AddIn& addin) { Tell(addin, "No Windows to Tile!", "No Open Code Windows"); }
+void NoWindows(AddIn& addin) {
+    Tell(addin, "No Windows to Tile!", "No Open Code Windows");
+}
 
 // Window i of the list takes placement i; results are not checked.
 void Place(AddIn& addin, const std::vector<Placement>& placements) {
     Desktop& desktop = addin.runtime.desktop();
     for (std::size_t i = 0; i < placements.size() && i < addin.WindowList.size(); ++i) {
         const Placement& p = placements[i];
-        desktop.SetWindowPos(addin.WindowList[i], HWND_TOP, p.left, p.top, p.width, p.height, p.flags);
+        desktop.SetWindowPos(addin.WindowList[i], HWND_TOP, p.left, p.top, p.width, p.height,
+                             p.flags);
     }
 }
 
@@ -46,8 +49,10 @@ void Tile(AddIn& addin, bool sideBySide) {
     } else if (n >= 4) {
         Place(addin, GridLayout(n, ScreenSize(addin)));
     } else if (n >= 2) {
-        Place(addin, sideBySide ? SideBySideLayout(n, ScreenSize(addin)) : StackedLayout(n, ScreenSize(addin)));
-        if (sideBySide && n == 2) addin.runtime.desktop().SetFocus(addin.WindowList[0]);
+        Place(addin, sideBySide ? SideBySideLayout(n, ScreenSize(addin))
+                                : StackedLayout(n, ScreenSize(addin)));
+        if (sideBySide && n == 2)
+            addin.runtime.desktop().SetFocus(addin.WindowList[0]);
     } else {
         NoWindows(addin);
     }
@@ -57,9 +62,11 @@ void Tile(AddIn& addin, bool sideBySide) {
 
 void ArrangementPrologue(AddIn& addin, PrologueOrder order) {
     auto caption = [&] { ResumeNext([&] { addin.VBWindowCaption = FindVBWindow(addin); }); };
-    if (order == PrologueOrder::CaptionFirst) caption();
+    if (order == PrologueOrder::CaptionFirst)
+        caption();
     PrepareCommand(addin);
-    if (order == PrologueOrder::PrepareFirst) caption();
+    if (order == PrologueOrder::PrepareFirst)
+        caption();
 }
 
 void CascadeWindows(AddIn& addin, CascadeSource source) {
@@ -77,8 +84,12 @@ void CascadeWindows(AddIn& addin, CascadeSource source) {
     addin.runtime.desktop().SetFocus(addin.WindowList[static_cast<std::size_t>(n) - 1]);
 }
 
-void TileWindowsVertical(AddIn& addin) { Tile(addin, true); }
+void TileWindowsVertical(AddIn& addin) {
+    Tile(addin, true);
+}
 
-void TileWindowsHorizontal(AddIn& addin) { Tile(addin, false); }
+void TileWindowsHorizontal(AddIn& addin) {
+    Tile(addin, false);
+}
 
 } // namespace tk

@@ -1,16 +1,17 @@
 #include "addin/addin.h"
 #include "addin/frm_timer.h"
 #include "addin/window_discovery.h"
+#include "arrange/arrange_flows.h"
 #include "platform/basic_error.h"
 #include "platform/runtime.h"
-#include "arrange/arrange_flows.h"
 
 namespace tk {
 
 namespace {
 
 void SetTimer(AddIn& addin, int ms) {
-    if (addin.frmTimer) ResumeNext([&] { addin.frmTimer->timerTinkerly().setInterval(ms); });
+    if (addin.frmTimer)
+        ResumeNext([&] { addin.frmTimer->timerTinkerly().setInterval(ms); });
 }
 
 // The next entry of the list whose window still exists, cleared as it is
@@ -20,10 +21,12 @@ void SetTimer(AddIn& addin, int ms) {
 Hwnd TakeNextWindow(AddIn& addin) {
     Desktop& desktop = addin.runtime.desktop();
     for (Hwnd& entry : addin.WindowList) {
-        if (entry == 0) continue;
+        if (entry == 0)
+            continue;
         Hwnd h = entry;
         entry = 0;
-        if (desktop.find(h)) return h;
+        if (desktop.find(h))
+            return h;
     }
     return 0;
 }

@@ -10,14 +10,17 @@ namespace {
 
 // Basic rounds a value to an integer variable to the nearest, ties to even;
 // nearbyint does the same in the default rounding mode.
-int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
+int Round(double v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 
-constexpr int kNoZOrderNoActivate = SWP_NOZORDER | SWP_NOACTIVATE;  // 20
+constexpr int kNoZOrderNoActivate = SWP_NOZORDER | SWP_NOACTIVATE; // 20
 
 // One column of k windows at x, sharing the screen's height.
 void Column(std::vector<Placement>& out, int k, double x, double width, double screenHeight) {
     for (int i = 0; i < k; ++i)
-        out.push_back({Round(x), Round(i * (screenHeight / k)), Round(width), Round(screenHeight / k), 0});
+        out.push_back(
+            {Round(x), Round(i * (screenHeight / k)), Round(width), Round(screenHeight / k), 0});
 }
 
 } // namespace
@@ -61,8 +64,9 @@ std::vector<Placement> StackedLayout(int n, ScreenPixels s) {
 
 std::vector<Placement> GridLayout(int n, ScreenPixels s) {
     std::vector<Placement> out;
-    if (n < 4 || n > 6) return out;
-    int left = n == 4 ? 2 : 3;  // the left column takes the larger half
+    if (n < 4 || n > 6)
+        return out;
+    int left = n == 4 ? 2 : 3; // the left column takes the larger half
     Column(out, left, 0, s.width / 2, s.height);
     Column(out, n - left, s.width / 2, s.width / 2, s.height);
     return out;

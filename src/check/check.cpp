@@ -17,19 +17,19 @@ using ide::ProjectFile;
 
 // The path as findings name it: relative to the project's folder when it
 // lies inside it.
-std::string Relative(const std::string &dir, const std::string &path) {
+std::string Relative(const std::string& dir, const std::string& path) {
     if (dir.empty())
         return path;
     std::string prefix = dir.back() == '/' ? dir : dir + "/";
     return path.starts_with(prefix) ? path.substr(prefix.size()) : path;
 }
 
-const char *KindName(const ProjectFile &f) {
+const char* KindName(const ProjectFile& f) {
     return f.key.empty() ? "File" : f.key.c_str();
 }
 
 // The entry's file as written, without the case-forgiving lookup.
-std::string Exact(const ide::Project &project, const ProjectFile &f) {
+std::string Exact(const ide::Project& project, const ProjectFile& f) {
     std::string written = ToSlashes(f.path);
     if (written.starts_with('/') || project.directory().empty())
         return written;
@@ -38,15 +38,15 @@ std::string Exact(const ide::Project &project, const ProjectFile &f) {
 
 } // namespace
 
-Report CheckProject(FileSystem &files, const std::string &projectPath) {
+Report CheckProject(FileSystem& files, const std::string& projectPath) {
     ide::Project project = ide::LoadProject(files, projectPath);
     std::string dir = project.directory();
     std::string projectFile = Relative(dir, project.path());
     Report report;
     report.files = 1;
-    std::vector<Finding> &out = report.findings;
+    std::vector<Finding>& out = report.findings;
 
-    for (const ProjectFile &f : project.files()) {
+    for (const ProjectFile& f : project.files()) {
         if (f.kind == FileKind::Other)
             continue; // resource and related files: the IDE does not read them
         if (f.path.empty()) {
@@ -54,7 +54,7 @@ Report CheckProject(FileSystem &files, const std::string &projectPath) {
                            std::string(KindName(f)) + " entry names no file"});
             continue;
         }
-        const std::string &path = f.resolvedPath;
+        const std::string& path = f.resolvedPath;
         if (!files.Exists(path)) {
             out.push_back({projectFile, f.line, Severity::Error, "missing-file",
                            std::string(KindName(f)) + " " + f.path + " does not exist"});
@@ -74,7 +74,7 @@ Report CheckProject(FileSystem &files, const std::string &projectPath) {
         std::string bytes;
         try {
             bytes = files.ReadAll(path);
-        } catch (const BasicError &e) {
+        } catch (const BasicError& e) {
             out.push_back({projectFile, f.line, Severity::Error, "unreadable-file",
                            f.path + " cannot be read: " + e.description()});
             continue;
@@ -86,7 +86,7 @@ Report CheckProject(FileSystem &files, const std::string &projectPath) {
         else
             CheckCode(bytes, 1, file, nullptr, out);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Finding &a, const Finding &b) {
+    std::stable_sort(out.begin(), out.end(), [](const Finding& a, const Finding& b) {
         return a.file != b.file ? a.file < b.file : a.line < b.line;
     });
     return report;

@@ -30,16 +30,16 @@ struct Report {
 };
 
 // Raises BasicError when the project file itself cannot be read.
-Report CheckProject(FileSystem &files, const std::string &projectPath);
+Report CheckProject(FileSystem& files, const std::string& projectPath);
 
 struct FindingCode {
-    const char *code;
+    const char* code;
     Severity severity;
-    const char *meaning;
+    const char* meaning;
 };
 // Every code a finding may carry, with what it means.
-const std::vector<FindingCode> &FindingCodes();
+const std::vector<FindingCode>& FindingCodes();
 
-const char *SeverityName(Severity severity);
+const char* SeverityName(Severity severity);
 
 } // namespace tk::check

@@ -10,7 +10,7 @@ namespace tk::check {
 
 namespace {
 
-std::string_view NextWord(std::string_view &rest) {
+std::string_view NextWord(std::string_view& rest) {
     std::size_t start = rest.find_first_not_of(" \t");
     if (start == std::string_view::npos) {
         rest = {};
@@ -74,10 +74,10 @@ struct Open {
 
 } // namespace
 
-void CheckCode(std::string_view code, long firstLine, const std::string &file,
-               const std::set<std::string> *controls, std::vector<Finding> &out) {
+void CheckCode(std::string_view code, long firstLine, const std::string& file,
+               const std::set<std::string>* controls, std::vector<Finding>& out) {
     std::optional<Open> open;
-    auto unterminated = [&](const char *before) {
+    auto unterminated = [&](const char* before) {
         out.push_back({file, open->line, Severity::Error, "unterminated-procedure",
                        open->header.kind + " " + open->header.name + " has no End " +
                            open->header.kind + " before " + before});

@@ -14,7 +14,7 @@ namespace tk::check {
 // `code` starts at line `firstLine` of `file`. `controls` holds the form's
 // control names, upper-cased; null for a module or class, whose procedures
 // are not event procedures of controls.
-void CheckCode(std::string_view code, long firstLine, const std::string &file,
-               const std::set<std::string> *controls, std::vector<Finding> &out);
+void CheckCode(std::string_view code, long firstLine, const std::string& file,
+               const std::set<std::string>* controls, std::vector<Finding>& out);
 
 } // namespace tk::check

@@ -10,8 +10,8 @@ namespace tk::check {
 namespace {
 
 struct KindEvents {
-    const char *kind;
-    std::initializer_list<const char *> events;
+    const char* kind;
+    std::initializer_list<const char*> events;
 };
 
 // The mouse, key, focus and drag events most visible controls share.
@@ -57,8 +57,8 @@ const KindEvents kKinds[] = {
 bool IsEventName(std::string_view event) {
     static const std::set<std::string> names = [] {
         std::set<std::string> all;
-        for (const KindEvents &k : kKinds)
-            for (const char *e : k.events)
+        for (const KindEvents& k : kKinds)
+            for (const char* e : k.events)
                 all.insert(UCase(e));
         return all;
     }();

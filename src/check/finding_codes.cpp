@@ -2,7 +2,7 @@
 
 namespace tk::check {
 
-const std::vector<FindingCode> &FindingCodes() {
+const std::vector<FindingCode>& FindingCodes() {
     static const std::vector<FindingCode> codes = {
         {"missing-file", Severity::Error, "an entry names a file that does not exist"},
         {"case-mismatch", Severity::Warning,
@@ -36,13 +36,13 @@ const std::vector<FindingCode> &FindingCodes() {
     return codes;
 }
 
-const char *SeverityName(Severity severity) {
+const char* SeverityName(Severity severity) {
     return severity == Severity::Error ? "error" : "warning";
 }
 
 int Report::errors() const {
     int n = 0;
-    for (const Finding &f : findings)
+    for (const Finding& f : findings)
         n += f.severity == Severity::Error;
     return n;
 }

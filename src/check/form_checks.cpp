@@ -46,21 +46,21 @@ std::optional<FrxReference> FrxOf(std::string_view raw) {
 
 class FrxChecker {
   public:
-    FrxChecker(FileSystem &files, std::string formDir, const std::string &file,
-               std::vector<Finding> &out)
+    FrxChecker(FileSystem& files, std::string formDir, const std::string& file,
+               std::vector<Finding>& out)
         : files_(files), formDir_(std::move(formDir)), file_(file), out_(out) {}
 
-    void Bag(const PropertyBag &bag) {
+    void Bag(const PropertyBag& bag) {
         // Groups nest as deep as the parser allows, which is bounded.
-        for (const ide::FormProperty *p : bag.properties())
+        for (const ide::FormProperty* p : bag.properties())
             if (auto ref = FrxOf(p->raw()))
                 Reference(*ref, p->line());
-        for (const ide::PropertyGroup *g : bag.groups())
+        for (const ide::PropertyGroup* g : bag.groups())
             Bag(*g);
     }
 
   private:
-    void Reference(const FrxReference &ref, long line) {
+    void Reference(const FrxReference& ref, long line) {
         std::string path = files_.Resolve(JoinPath(formDir_, ToSlashes(ref.name)));
         auto known = sizes_.find(path);
         if (known == sizes_.end()) {
@@ -68,7 +68,7 @@ class FrxChecker {
             if (files_.IsRegularFile(path)) {
                 try {
                     size = files_.Open(path, OpenMode::Read)->Size();
-                } catch (const std::exception &) {
+                } catch (const std::exception&) {
                 }
             }
             known = sizes_.emplace(path, size).first;
@@ -83,27 +83,27 @@ class FrxChecker {
         }
     }
 
-    FileSystem &files_;
+    FileSystem& files_;
     std::string formDir_;
-    const std::string &file_;
-    std::vector<Finding> &out_;
+    const std::string& file_;
+    std::vector<Finding>& out_;
     std::map<std::string, std::optional<std::uint64_t>> sizes_;
 };
 
-void CheckNames(const std::vector<FormControl *> &controls, const std::string &file,
-                std::vector<Finding> &out) {
-    std::map<std::string, std::vector<FormControl *>> byName;
-    for (FormControl *c : controls)
+void CheckNames(const std::vector<FormControl*>& controls, const std::string& file,
+                std::vector<Finding>& out) {
+    std::map<std::string, std::vector<FormControl*>> byName;
+    for (FormControl* c : controls)
         byName[UCase(c->name())].push_back(c);
-    for (const auto &[upper, group] : byName) {
+    for (const auto& [upper, group] : byName) {
         if (group.size() < 2)
             continue;
         bool anyIndex = false;
-        for (FormControl *c : group)
+        for (FormControl* c : group)
             anyIndex = anyIndex || c->index().has_value();
-        std::map<int, FormControl *> indexes;
+        std::map<int, FormControl*> indexes;
         for (std::size_t i = 0; i < group.size(); ++i) {
-            FormControl *c = group[i];
+            FormControl* c = group[i];
             std::optional<int> index = c->index();
             if (!anyIndex) {
                 if (i > 0)
@@ -125,19 +125,19 @@ void CheckNames(const std::vector<FormControl *> &controls, const std::string &f
 
 } // namespace
 
-void CheckForm(FileSystem &files, const std::string &path, const std::string &bytes,
-               const std::string &file, std::vector<Finding> &out) {
+void CheckForm(FileSystem& files, const std::string& path, const std::string& bytes,
+               const std::string& file, std::vector<Finding>& out) {
     FormFile form = FormFile::Parse(bytes);
-    for (const ide::FormWarning &w : form.warnings()) {
+    for (const ide::FormWarning& w : form.warnings()) {
         bool stop =
             form.stoppedAt() && *form.stoppedAt() == w.line && &w == &form.warnings().back();
         out.push_back({file, w.line, stop ? Severity::Error : Severity::Warning,
                        stop ? "form-parse" : "form-line", w.message});
     }
-    std::vector<FormControl *> controls = form.controls();
+    std::vector<FormControl*> controls = form.controls();
     FrxChecker frx(files, DirectoryOf(path), file, out);
     std::set<std::string> names;
-    for (FormControl *c : controls) {
+    for (FormControl* c : controls) {
         frx.Bag(*c);
         if (!c->isForm())
             names.insert(UCase(c->name()));

@@ -12,7 +12,7 @@
 namespace tk::check {
 
 // `path` is the form on disk; `file` the name findings carry.
-void CheckForm(FileSystem &files, const std::string &path, const std::string &bytes,
-               const std::string &file, std::vector<Finding> &out);
+void CheckForm(FileSystem& files, const std::string& path, const std::string& bytes,
+               const std::string& file, std::vector<Finding>& out);
 
 } // namespace tk::check

@@ -8,7 +8,8 @@ std::string BasicStringLiteral(std::string_view text) {
     literal += '"';
     for (char c : text) {
         literal += c;
-        if (c == '"') literal += '"';
+        if (c == '"')
+            literal += '"';
     }
     literal += '"';
     return literal;

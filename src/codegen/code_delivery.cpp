@@ -1,19 +1,19 @@
 #include "codegen/code_delivery.h"
 
+#include "addin/addin.h"
 #include "codegen/frm_show_code.h"
 #include "codewin/selection_transfer.h"
-#include "addin/addin.h"
 #include "platform/basic_error.h"
 #include "platform/runtime.h"
 
 namespace tk {
 
-std::string& GeneratedCodeText(AddIn& addin) { return addin.state<GeneratedCode>().text; }
+std::string& GeneratedCodeText(AddIn& addin) {
+    return addin.state<GeneratedCode>().text;
+}
 
 void ShowCodePreview(AddIn& addin) {
-    auto& slot = addin.windows["frmShowCode"];
-    if (!slot) slot = std::make_unique<FrmShowCode>(addin);
-    slot->Show(true);
+    addin.toolWindow<FrmShowCode>("frmShowCode", addin).Show(true);
 }
 
 void PasteGeneratedCode(AddIn& addin, Form& designer, const std::string& code) {
@@ -22,8 +22,10 @@ void PasteGeneratedCode(AddIn& addin, Form& designer, const std::string& code) {
     rt.DoEvents();
     designer.Unload();
     // An empty caption would match any caption-less window, ours included.
-    if (addin.VBWindowCaption.empty()) return;
-    if (!ResumeNext([&] { rt.desktop().AppActivate(addin.VBWindowCaption); })) return;
+    if (addin.VBWindowCaption.empty())
+        return;
+    if (!ResumeNext([&] { rt.desktop().AppActivate(addin.VBWindowCaption); }))
+        return;
     ResumeNext([&] { rt.SendKeys(kEditPasteKeys, false); });
 }
 

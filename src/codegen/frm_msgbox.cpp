@@ -1,8 +1,8 @@
 #include "codegen/frm_msgbox.h"
 
-#include "codegen/code_delivery.h"
 #include "addin/addin.h"
 #include "addin/shared_services.h"
+#include "codegen/code_delivery.h"
 #include "platform/runtime.h"
 
 namespace tk {
@@ -23,14 +23,16 @@ ControlDecl Tipped(ControlDecl d, const char* tip) {
 }
 
 ControlDecl IconButton(const char* name, const char* picture, int left) {
-    ControlDecl d = Tipped(Decl(name, ControlKind::CommandButton, "", left, 3660, 495, 495), "Select MsgBox Icon");
+    ControlDecl d = Tipped(Decl(name, ControlKind::CommandButton, "", left, 3660, 495, 495),
+                           "Select MsgBox Icon");
     d.picture = picture;
     return d;
 }
 
 } // namespace
 
-FrmMsgBox::FrmMsgBox(AddIn& addin) : Form(addin.runtime, "frmMsgBox", "Tinkerly MsgBox Designer"), addin_(addin) {}
+FrmMsgBox::FrmMsgBox(AddIn& addin)
+    : Form(addin.runtime, "frmMsgBox", "Tinkerly MsgBox Designer"), addin_(addin) {}
 
 MsgBoxDesign FrmMsgBox::design() const {
     MsgBoxDesign d;
@@ -58,7 +60,8 @@ void FrmMsgBox::declareControls() {
     add(Tipped(Decl("chkSystemModal", ControlKind::CheckBox, "System Modal", 3000, 1920, 2055, 255),
                "Create System Modal MsgBox"));
 
-    add(Tipped(Decl("Frame3D2", ControlKind::Frame, "MsgBox Buttons", 120, 1860, 2655, 2100), "Select Answer Options"));
+    add(Tipped(Decl("Frame3D2", ControlKind::Frame, "MsgBox Buttons", 120, 1860, 2655, 2100),
+               "Select Answer Options"));
     add(Option("rbRetryCancel", "Retry, Cancel", "Frame3D2", 1740, 2295));
     add(Option("rbYesNo", "Yes, No", "Frame3D2", 1440, 2295));
     add(Option("rbYesNoCancel", "Yes, No, Cancel", "Frame3D2", 1140, 2295));
@@ -81,10 +84,12 @@ void FrmMsgBox::declareControls() {
 
     add(Tipped(Decl("pbShowCode", ControlKind::CommandButton, "Show Code", 1560, 4200, 1335, 375),
                "Show generated code"));
-    add(Tipped(Decl("pbExit", ControlKind::CommandButton, "Exit", 4440, 4200, 1335, 375), "Exit without code paste"));
+    add(Tipped(Decl("pbExit", ControlKind::CommandButton, "Exit", 4440, 4200, 1335, 375),
+               "Exit without code paste"));
     add(Tipped(Decl("pbPaintIt", ControlKind::CommandButton, "Paint It", 3000, 4200, 1335, 375),
                "Paste to the previous code window"));
-    add(Tipped(Decl("pbTest", ControlKind::CommandButton, "Test", 120, 4200, 1335, 375), "Preview the MsgBox"));
+    add(Tipped(Decl("pbTest", ControlKind::CommandButton, "Test", 120, 4200, 1335, 375),
+               "Preview the MsgBox"));
 
     add(IconButton("pbInfo", "Information", 4800));
     add(IconButton("pbQuestion", "Question", 3600));
@@ -116,8 +121,10 @@ void FrmMsgBox::connectEvents() {
         on(name, Event::Click, [this, icon = icon](Control&, EventArgs&) { iconValue_ = icon; });
 
     on("chkSystemModal", Event::Click, [this](Control&, EventArgs&) { systemModalClicked(); });
-    on("rbMsgboxFunction", Event::Click, [this](Control&, EventArgs&) { boxType_ = MsgBoxForm::Function; });
-    on("rbMsgboxStatement", Event::Click, [this](Control&, EventArgs&) { boxType_ = MsgBoxForm::Statement; });
+    on("rbMsgboxFunction", Event::Click,
+       [this](Control&, EventArgs&) { boxType_ = MsgBoxForm::Function; });
+    on("rbMsgboxStatement", Event::Click,
+       [this](Control&, EventArgs&) { boxType_ = MsgBoxForm::Statement; });
     on("pbTest", Event::Click, [this](Control&, EventArgs&) { test(); });
     on("pbShowCode", Event::Click, [this](Control&, EventArgs&) { showCode(); });
     on("pbPaintIt", Event::Click, [this](Control&, EventArgs&) { paintIt(); });
@@ -134,7 +141,9 @@ void FrmMsgBox::OnLoad() {
     ctl("txtMessage").setText(kDefaultMessage);
 }
 
-void FrmMsgBox::OnUnload(bool&) { addin_.MsgBoxLoaded = false; }
+void FrmMsgBox::OnUnload(bool&) {
+    addin_.MsgBoxLoaded = false;
+}
 
 // Unchecking brings back the stop icon, whatever was chosen before.
 void FrmMsgBox::systemModalClicked() {
@@ -158,12 +167,12 @@ void FrmMsgBox::showCode() {
 }
 
 // Pastes from its own copy; the preview's text stays as it was.
-void FrmMsgBox::paintIt() { PasteGeneratedCode(addin_, *this, MsgBoxCode(design())); }
+void FrmMsgBox::paintIt() {
+    PasteGeneratedCode(addin_, *this, MsgBoxCode(design()));
+}
 
 void ShowMsgBoxDesigner(AddIn& addin) {
-    auto& slot = addin.windows["frmMsgBox"];
-    if (!slot) slot = std::make_unique<FrmMsgBox>(addin);
-    slot->Show(false);
+    addin.toolWindow<FrmMsgBox>("frmMsgBox", addin).Show(false);
 }
 
 } // namespace tk

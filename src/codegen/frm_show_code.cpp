@@ -1,7 +1,7 @@
 #include "codegen/frm_show_code.h"
 
-#include "codegen/code_delivery.h"
 #include "addin/addin.h"
+#include "codegen/code_delivery.h"
 #include "platform/runtime.h"
 
 namespace tk {
@@ -9,7 +9,9 @@ namespace tk {
 FrmShowCode::FrmShowCode(AddIn& addin)
     : Form(addin.runtime, "frmShowCode", "Tb Tinkerly Preview Code"), addin_(addin) {}
 
-FrmShowCode::~FrmShowCode() { watch(false); }
+FrmShowCode::~FrmShowCode() {
+    watch(false);
+}
 
 void FrmShowCode::Declare() {
     move(1440, 1440, 7215, 5025);
@@ -28,18 +30,26 @@ void FrmShowCode::OnLoad() {
     watch(true);
 }
 
-void FrmShowCode::OnActivate() { refresh(); }
-
-void FrmShowCode::OnUnload(bool&) { watch(false); }
-
-void FrmShowCode::ActivationWatch::ActiveChanged(Window* w) {
-    if (w == &form && form.loaded()) form.refresh();
+void FrmShowCode::OnActivate() {
+    refresh();
 }
 
-void FrmShowCode::refresh() { ctl("Text1").setText(GeneratedCodeText(addin_)); }
+void FrmShowCode::OnUnload(bool&) {
+    watch(false);
+}
+
+void FrmShowCode::ActivationWatch::ActiveChanged(Window* w) {
+    if (w == &form && form.loaded())
+        form.refresh();
+}
+
+void FrmShowCode::refresh() {
+    ctl("Text1").setText(GeneratedCodeText(addin_));
+}
 
 void FrmShowCode::watch(bool on) {
-    if (on == watching_) return;
+    if (on == watching_)
+        return;
     watching_ = on;
     if (on)
         desktop().addObserver(&watch_);

@@ -10,7 +10,8 @@ namespace tk {
 
 namespace msgbox {
 // Button sets, as the style number counts them.
-inline constexpr int Ok = 0, OkCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5;
+inline constexpr int Ok = 0, OkCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4,
+                     RetryCancel = 5;
 // Icon values; None only while the box is system modal.
 inline constexpr int NoIcon = 0, Stop = 16, Question = 32, Exclamation = 48, Information = 64;
 inline constexpr int NotModal = 0, SystemModal = 4096;
@@ -25,8 +26,8 @@ struct MsgBoxDesign {
     int buttonSet = msgbox::Ok;
     int iconValue = msgbox::Stop;
     int modalValue = msgbox::NotModal;
-    std::string message;  // lines separated by CR LF, as typed
-    std::string title;    // as typed; the code trims it, the preview does not
+    std::string message; // lines separated by CR LF, as typed
+    std::string title;   // as typed; the code trims it, the preview does not
 };
 
 // Buttons + modal value, plus the icon unless the box is system modal.

@@ -13,26 +13,26 @@ namespace tk {
 namespace {
 
 enum class Match {
-    Prefix,     // the line begins with one of the texts
-    Exact,      // the line is the text
-    Word,       // the line is the text, or the text and a blank begin it
-    FirstWord,  // the line begins with the text and its first word is the text
+    Prefix,    // the line begins with one of the texts
+    Exact,     // the line is the text
+    Word,      // the line is the text, or the text and a blank begin it
+    FirstWord, // the line begins with the text and its first word is the text
 };
 
 enum class Effect {
-    OpenIfBlock,     // opens only when nothing but a comment follows Then
-    Open,            // the following lines one level in
-    OpenSelect,      // as Open, and the first Case after it opens too
-    Case,            // the first Case opens; later ones step back out first
-    StartProcedure,  // a header is always at level 0, its body at one level
-    Else,            // this line one level out, the following lines back in
-    Close,           // this line and the following ones one level out
-    CloseSelect,     // out of both the Case and the Select level
+    OpenIfBlock,    // opens only when nothing but a comment follows Then
+    Open,           // the following lines one level in
+    OpenSelect,     // as Open, and the first Case after it opens too
+    Case,           // the first Case opens; later ones step back out first
+    StartProcedure, // a header is always at level 0, its body at one level
+    Else,           // this line one level out, the following lines back in
+    Close,          // this line and the following ones one level out
+    CloseSelect,    // out of both the Case and the Select level
 };
 
 struct KeywordRule {
     Match match;
-    std::array<std::string_view, 6> texts;  // unused slots stay empty
+    std::array<std::string_view, 6> texts; // unused slots stay empty
     Effect effect;
 };
 
@@ -73,7 +73,8 @@ bool MatchesText(Match match, std::string_view line, std::string_view text) {
         return line == text ||
                (line.size() > text.size() && StartsWith(line, text) && line[text.size()] == ' ');
     case Match::FirstWord: {
-        if (!StartsWith(line, text)) return false;
+        if (!StartsWith(line, text))
+            return false;
         std::string rest(line);
         return GetNextPlainWord(rest) == text;
     }
@@ -93,7 +94,8 @@ bool Matches(const KeywordRule& rule, std::string_view line) {
 void ApplyEffect(Effect effect, std::string_view line, IndentLevels& lv, int width) {
     switch (effect) {
     case Effect::OpenIfBlock:
-        if (IfOpensBlock(line)) lv.next = lv.current + width;
+        if (IfOpensBlock(line))
+            lv.next = lv.current + width;
         break;
     case Effect::Open:
         lv.next = lv.current + width;
@@ -170,7 +172,8 @@ bool IfOpensBlock(std::string_view line) {
 
 bool IsLabelLine(std::string_view line) {
     std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos) return false;
+    if (colon == std::string_view::npos)
+        return false;
     std::size_t quote = line.find('"');
     std::size_t apostrophe = line.find('\'');
     constexpr auto none = std::string_view::npos;

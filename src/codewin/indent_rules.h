@@ -10,9 +10,9 @@ namespace tk {
 // Levels are counted in blanks. They may go negative internally (a closing
 // line with nothing open); only the written indentation is clamped at 0.
 struct IndentLevels {
-    std::int64_t current = 0;  // this line's level
-    std::int64_t next = 0;     // the level the following line takes
-    bool selectOpen = true;    // the next Case opens its Select block
+    std::int64_t current = 0; // this line's level
+    std::int64_t next = 0;    // the level the following line takes
+    bool selectOpen = true;   // the next Case opens its Select block
 };
 
 // Applies the first keyword rule that matches the start of `line` (tabs and

@@ -14,8 +14,7 @@ namespace {
 // cut as CountLines and GetLine cut them; only the last line can lack its
 // CR LF. The lines are views into the text: a selection of a whole module
 // is not copied line by line.
-template <typename Each>
-void ForEachLine(std::string_view text, Each each) {
+template <typename Each> void ForEachLine(std::string_view text, Each each) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find(CrLf, pos);
@@ -34,7 +33,8 @@ std::size_t LeadingBlanks(std::string_view s) {
 }
 
 void AppendIndent(std::string& out, std::int64_t level) {
-    if (level > 0) out.append(static_cast<std::size_t>(level), ' ');
+    if (level > 0)
+        out.append(static_cast<std::size_t>(level), ' ');
 }
 
 } // namespace
@@ -74,7 +74,8 @@ std::string UncommentText(std::string_view text) {
             out.append(line.substr(0, apostrophe));
             out.append(line.substr(apostrophe + 1));
         }
-        if (ended) out.append(CrLf);
+        if (ended)
+            out.append(CrLf);
     });
     return out;
 }
@@ -91,7 +92,7 @@ std::string IndentText(std::string_view text, int width) {
     out.reserve(text.size() + text.size() / 4 + 2);
     // A last line without CR LF is taken as if it had one, so every line
     // written ends in CR LF.
-    std::string line;  // reused, so a line costs no allocation of its own
+    std::string line; // reused, so a line costs no allocation of its own
     ForEachLine(text, [&](std::string_view raw, bool) {
         line.assign(raw.substr(0, raw.find_last_not_of(' ') + 1));
         if (line.empty()) {

@@ -1,8 +1,8 @@
 #include "codewin/text_flows.h"
 
+#include "addin/addin.h"
 #include "codewin/selection_transfer.h"
 #include "codewin/text_commands.h"
-#include "addin/addin.h"
 #include "platform/basic_error.h"
 #include "platform/runtime.h"
 
@@ -21,7 +21,8 @@ std::string ClipboardText(AddIn& addin) {
 void CommentLines(AddIn& addin) {
     std::string text = ClipboardText(addin);
     if (text.empty()) {
-        ResumeNext([&] { addin.runtime.dialogs().MsgBox("No text selected.", 16, "Comment Error"); });
+        ResumeNext(
+            [&] { addin.runtime.dialogs().MsgBox("No text selected.", 16, "Comment Error"); });
         return;
     }
     PasteBack(addin, CommentText(text), PasteOrder::MessagesFirst);
@@ -30,14 +31,16 @@ void CommentLines(AddIn& addin) {
 void UncommentLines(AddIn& addin) {
     std::string text = ClipboardText(addin);
     addin.runtime.DoEvents();
-    if (text.empty()) return;
+    if (text.empty())
+        return;
     text = ClipboardText(addin);
     PasteBack(addin, UncommentText(text));
 }
 
 void IndentLines(AddIn& addin) {
     std::string text = ClipboardText(addin);
-    if (text.empty()) return;
+    if (text.empty())
+        return;
     PasteBack(addin, IndentText(text, addin.IndentWidth));
 }
 

@@ -1,9 +1,9 @@
 #include "commands/code_commands.h"
 
-#include "codewin/selection_transfer.h"
-#include "codewin/text_flows.h"
 #include "addin/addin.h"
 #include "addin/frm_timer.h"
+#include "codewin/selection_transfer.h"
+#include "codewin/text_flows.h"
 #include "platform/basic_error.h"
 #include "platform/runtime.h"
 

@@ -7,7 +7,9 @@
 
 namespace tk {
 
-void Command::prepare() { PrepareCommand(addin_); }
+void Command::prepare() {
+    PrepareCommand(addin_);
+}
 
 void Command::findVBWindow() {
     ResumeNext([&] { addin_.VBWindowCaption = FindVBWindow(addin_); });

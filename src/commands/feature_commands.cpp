@@ -1,14 +1,19 @@
 #include "commands/feature_commands.h"
 
-#include "codegen/frm_msgbox.h"
 #include "addin/addin.h"
 #include "addin/shared_services.h"
+#include "arrange/arrange_flows.h"
+#include "codegen/frm_cmd_designer.h"
+#include "codegen/frm_input_box.h"
+#include "codegen/frm_msgbox.h"
+#include "editor/frm_edit1.h"
 #include "formfile/form_file_flows.h"
+#include "help/frm_help_context_id.h"
 #include "host/host.h"
+#include "icons/frm_image_clip.h"
 #include "layout/layout_flows.h"
 #include "platform/basic_error.h"
 #include "toolbar/toolbar_flows.h"
-#include "arrange/arrange_flows.h"
 
 namespace tk {
 
@@ -41,7 +46,9 @@ void TileHorizontalObj::AfterClick() {
     TileWindowsHorizontal(addin_);
 }
 
-void DisplayToolbarObj::AfterClick() { HotButtonsMenuLine(addin_); }
+void DisplayToolbarObj::AfterClick() {
+    HotButtonsMenuLine(addin_);
+}
 
 void MsgBoxObj::AfterClick() {
     prepare();
@@ -54,12 +61,14 @@ void InputBoxObj::AfterClick() {
     prepare();
     addin_.PendingAction = 0;
     findVBWindow();
+    ShowInputBoxDesigner(addin_);
 }
 
 void CommonDialogObj::AfterClick() {
     prepare();
     addin_.PendingAction = 0;
     findVBWindow();
+    ShowCommonDialogDesigner(addin_);
 }
 
 void CopyControlObj::AfterClick() {
@@ -92,24 +101,45 @@ void CodeFinderObj::AfterClick() {
 void EditorObj::AfterClick() {
     prepare();
     findVBWindow();
+    ShowEditor(addin_);
 }
 
-void IconClipperObj::AfterClick() { prepare(); }
+void IconClipperObj::AfterClick() {
+    prepare();
+    ShowImageClipper(addin_);
+}
 
-void SetHelpIdObj::AfterClick() {}
+// Runs none of the prologue: it only writes two properties.
+void SetHelpIdObj::AfterClick() {
+    SetHelpIds(addin_);
+}
 
-void SelectHelpTopicObj::AfterClick() {}
+void SelectHelpTopicObj::AfterClick() {
+    SelectHelpTopic(addin_);
+}
 
-void AlignAll::AfterClick() { AlignSelectedControls(addin_, MainProp, ShiftProp); }
+void AlignAll::AfterClick() {
+    AlignSelectedControls(addin_, MainProp, ShiftProp);
+}
 
-void SizeAll::AfterClick() { SizeSelectedControls(addin_, SizeFlags); }
+void SizeAll::AfterClick() {
+    SizeSelectedControls(addin_, SizeFlags);
+}
 
-void FontAll::AfterClick() { FontRegularSelectedControls(addin_); }
+void FontAll::AfterClick() {
+    FontRegularSelectedControls(addin_);
+}
 
-void AppearAll::AfterClick() { AppearSelectedControls(addin_); }
+void AppearAll::AfterClick() {
+    AppearSelectedControls(addin_);
+}
 
-void VerticalSpacerObj::AfterClick() { SpaceSelectedControls(addin_, SpacerAxis::Vertical); }
+void VerticalSpacerObj::AfterClick() {
+    SpaceSelectedControls(addin_, SpacerAxis::Vertical);
+}
 
-void HorizontalSpacerObj::AfterClick() { SpaceSelectedControls(addin_, SpacerAxis::Horizontal); }
+void HorizontalSpacerObj::AfterClick() {
+    SpaceSelectedControls(addin_, SpacerAxis::Horizontal);
+}
 
 } // namespace tk

@@ -14,8 +14,8 @@
 
 namespace tk {
 
-void ServerStartup(AddIn &addin) {
-    FileSystem &files = addin.runtime.files();
+void ServerStartup(AddIn& addin) {
+    FileSystem& files = addin.runtime.files();
     std::string value;
     ResumeNext([&] {
         value = GetPrivateProfileString("Add-Ins16", "Tinkerly.Connector", "NotFound", 255,
@@ -35,7 +35,7 @@ void ServerStartup(AddIn &addin) {
     });
 }
 
-void Connector::ConnectAddIn(host::Application &VBDriverInstance) {
+void Connector::ConnectAddIn(host::Application& VBDriverInstance) {
     VBInstance = &VBDriverInstance;
     addin_.VBInstance = &VBDriverInstance;
     LoadSettings(addin_);
@@ -49,7 +49,7 @@ void Connector::ConnectAddIn(host::Application &VBDriverInstance) {
 
 void Connector::addMenus() {
     for (int s = 0; s < kSubMenuCount; ++s) {
-        host::SubMenu *sub = nullptr;
+        host::SubMenu* sub = nullptr;
         ResumeNext([&] {
             sub = &VBInstance->AddInMenu().Items().AddSubMenu(
                 kSubMenuCaptions[static_cast<std::size_t>(s)]);
@@ -57,7 +57,7 @@ void Connector::addMenus() {
         SubMenus[static_cast<std::size_t>(s)] = sub;
         if (!sub)
             continue;
-        for (const auto &spec : kMenuLines) {
+        for (const auto& spec : kMenuLines) {
             if (spec.submenu != s)
                 continue;
             ResumeNext([&] {
@@ -78,11 +78,11 @@ void Connector::connectLines() {
     for (int line = 0; line < kMenuLineCount; ++line) {
         auto i = static_cast<std::size_t>(line);
         ConnectionIds[i] = 0;
-        host::MenuLine *menuLine = MenuLines[i];
+        host::MenuLine* menuLine = MenuLines[i];
         if (!menuLine)
             continue;
-        host::ClickHandler *handler =
-            line == kAboutLine ? static_cast<host::ClickHandler *>(this) : commands_[i].get();
+        host::ClickHandler* handler =
+            line == kAboutLine ? static_cast<host::ClickHandler*>(this) : commands_[i].get();
         if (!handler)
             continue;
         ResumeNext([&] { ConnectionIds[i] = menuLine->ConnectEvents(*handler); });
@@ -101,7 +101,7 @@ void Connector::DisconnectAddIn(int) {
         if (MenuLines[i])
             MenuLines[i]->DisconnectEvents(ConnectionIds[i]);
     }
-    for (auto *&sub : SubMenus) {
+    for (auto*& sub : SubMenus) {
         if (sub)
             VBInstance->AddInMenu().Items().Remove(*sub);
         sub = nullptr;
@@ -110,7 +110,7 @@ void Connector::DisconnectAddIn(int) {
     if (addin_.frmTimer)
         addin_.frmTimer->Unload();
     addin_.TimerLoaded = false; // the next connection's first command loads it again
-    const std::pair<bool AddIn::*, const char *> toolWindows[] = {
+    const std::pair<bool AddIn::*, const char*> toolWindows[] = {
         {&AddIn::CMDDesignerLoaded, "frmCMDDesigner"},
         {&AddIn::CodeFinderLoaded, "frmCodeFinder"},
         {&AddIn::EditorLoaded, "frmEdit1"},
@@ -119,11 +119,11 @@ void Connector::DisconnectAddIn(int) {
         {&AddIn::InputBoxLoaded, "frmInputBox"},
         {&AddIn::MsgBoxLoaded, "frmMsgBox"},
         {&AddIn::ToolbarLoaded, "frmTAB2"}};
-    for (const auto &window : toolWindows) {
+    for (const auto& window : toolWindows) {
         if (!(addin_.*window.first))
             continue;
         ResumeNext([&] {
-            if (Form *f = addin_.window<Form>(window.second))
+            if (Form* f = addin_.window<Form>(window.second))
                 f->Unload();
         });
     }

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "commands/command.h"
-#include "host/host.h"
 #include "connector/menu_table.h"
+#include "host/host.h"
 
 namespace tk {
 
 class AddIn;
 
 class Connector : public host::AddInServer, public host::ClickHandler {
-public:
+  public:
     explicit Connector(AddIn& addin) : addin_(addin) {}
 
     void ConnectAddIn(host::Application& VBDriverInstance) override;
@@ -24,7 +24,7 @@ public:
     // The About line.
     void AfterClick() override;
 
-private:
+  private:
     void addMenus();
     void createCommands();
     void connectLines();

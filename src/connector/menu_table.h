@@ -14,8 +14,8 @@ inline constexpr std::array<const char*, kSubMenuCount> kSubMenuCaptions = {
     "Tinkerly &Desktop", "Tinkerly &CodeGen", "Tinkerly &Utilities", "Tinkerly A&ppearance"};
 
 struct MenuLineSpec {
-    int submenu;  // index into kSubMenuCaptions
-    int line;     // line number 0..35
+    int submenu; // index into kSubMenuCaptions
+    int line;    // line number 0..35
     const char* caption;
 };
 

@@ -8,8 +8,9 @@
 namespace tk {
 
 class TinkerlyServer {
-public:
-    TinkerlyServer(Runtime& runtime, AddInPaths paths) : addin_(runtime, std::move(paths)), connector_(addin_) {
+  public:
+    TinkerlyServer(Runtime& runtime, AddInPaths paths)
+        : addin_(runtime, std::move(paths)), connector_(addin_) {
         ServerStartup(addin_);
     }
     static constexpr const char* ProgId = "Tinkerly.Connector";
@@ -17,7 +18,7 @@ public:
     AddIn& addin() { return addin_; }
     Connector& connector() { return connector_; }
 
-private:
+  private:
     AddIn addin_;
     Connector connector_;
 };

@@ -1,12 +1,12 @@
 // Clone Form.
 
-#include "text/strings.h"
-#include "text/text.h"
 #include "formfile/form_check.h"
 #include "formfile/form_file_engine.h"
 #include "formfile/form_lines.h"
 #include "formfile/form_paths.h"
 #include "formfile/line_model.h"
+#include "text/strings.h"
+#include "text/text.h"
 
 namespace tk {
 
@@ -22,8 +22,8 @@ CloneResult FormFileEngine::Clone(std::string_view sourceBytes, std::string_view
         throw FormFileError(FormRole::Target, err::InvalidProcedureCall,
                             "You must choose a name for Cloned Form!");
 
-    const std::string oldReference = UCase(BaseNameOf(sourcePath)) + ".FRX:";
-    const std::string newReference = BaseNameOf(newPath) + ".FRX:";
+    const std::string oldReference = UCase(NameUpToFirstDot(sourcePath)) + ".FRX:";
+    const std::string newReference = NameUpToFirstDot(newPath) + ".FRX:";
     const std::string name(newName);
 
     FormCheck check(sourceBytes, FormRole::Source);
@@ -53,18 +53,22 @@ CloneResult FormFileEngine::Clone(std::string_view sourceBytes, std::string_view
             std::string word = GetNextPlainWord(scan);
             line = "   Caption     =  \"Cloned from " + word + "\"";
         }
-        if (IsFormBlockStart(line)) line = "Begin VB.Form " + name;
-        if (IsModuleNameLine(line)) line = "Attribute VB_Name = \"" + name + "\"";
+        if (IsFormBlockStart(line))
+            line = "Begin VB.Form " + name;
+        if (IsModuleNameLine(line))
+            line = "Attribute VB_Name = \"" + name + "\"";
         // A control may be named ...LinkTopic, and its Begin line then ends
         // in "LinkTopic ": that line is no link topic.
-        if (Contains(line, "LinkTopic ") && !IsBlockStart(line)) line = "   LinkTopic   =  \"" + name + "\"";
+        if (Contains(line, "LinkTopic ") && !IsBlockStart(line))
+            line = "   LinkTopic   =  \"" + name + "\"";
         if (IsCompanionReference(line)) {
             result.copyCompanion = true;
             line = ReplaceAll(line, oldReference, newReference);
         }
         out.Write(line);
     }
-    if (!closed) check.Unclosed();
+    if (!closed)
+        check.Unclosed();
 
     result.bytes = out.Take();
     if (result.copyCompanion) {

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "text/blank.h"
-#include "text/strings.h"
-#include "text/text.h"
 #include "formfile/form_check.h"
 #include "formfile/form_file_engine.h"
 #include "formfile/form_lines.h"
 #include "formfile/line_model.h"
+#include "text/blank.h"
+#include "text/strings.h"
+#include "text/text.h"
 
 namespace tk {
 
@@ -31,7 +31,8 @@ std::string FormFileEngine::Copy(std::string_view sourceBytes, std::string_view 
     FormCheck check(sourceBytes, FormRole::Source);
     FormLineReader in(sourceBytes, FormRole::Source);
     CollectBlocks(in, check);
-    if (!CollectDone) check.Unclosed();
+    if (!CollectDone)
+        check.Unclosed();
     CollectControlCode(in);
 
     FormTextWriter out(targetBytes.size() + CopiedControlsText.size() + CopiedMenuText.size() +
@@ -50,7 +51,8 @@ void FormFileEngine::CollectBlocks(FormLineReader& in, FormCheck& check) {
     };
     std::vector<Level> levels{{false, false}};
     while (!levels.empty() && !in.AtEnd()) {
-        if (CollectDone) return;
+        if (CollectDone)
+            return;
         const Level level = levels.back();
         CurrentLine = in.Read();
         ScanLine = CurrentLine;
@@ -59,8 +61,10 @@ void FormFileEngine::CollectBlocks(FormLineReader& in, FormCheck& check) {
         if (IsBlockEnd(CurrentLine)) {
             check.BlockLine(CurrentLine);
             --CollectDepth;
-            if (level.collecting) AppendLine(collected, CurrentLine);
-            if (CollectDepth == 0) CollectDone = true;
+            if (level.collecting)
+                AppendLine(collected, CurrentLine);
+            if (CollectDepth == 0)
+                CollectDone = true;
             levels.pop_back();
         } else if (IsBlockStart(CurrentLine)) {
             check.BlockLine(CurrentLine);
@@ -85,7 +89,8 @@ void FormFileEngine::CollectBlocks(FormLineReader& in, FormCheck& check) {
                     BlockChosen = true;
                 } else {
                     for (const auto& control : SelectedControls)
-                        if (control.ControlName == name) BlockChosen = true;
+                        if (control.ControlName == name)
+                            BlockChosen = true;
                 }
                 ++CollectDepth;
                 if (!BlockChosen) {
@@ -109,7 +114,8 @@ void FormFileEngine::CollectControlCode(FormLineReader& in) {
         CurrentLine = in.Read();
         ScanLine.assign(TrimView(CurrentLine));
         auto name = ProcedureName(ScanLine);
-        if (name && IsSelectedName(*name)) CollectProcedure(in);
+        if (name && IsSelectedName(*name))
+            CollectProcedure(in);
     }
 }
 
@@ -120,7 +126,8 @@ void FormFileEngine::CollectProcedure(FormLineReader& in) {
     while (true) {
         CurrentLine = in.Read();
         AppendLine(CopiedCodeText, RTrim(CurrentLine));
-        if (IsProcedureEnd(CurrentLine)) return;
+        if (IsProcedureEnd(CurrentLine))
+            return;
     }
 }
 
@@ -155,7 +162,8 @@ void FormFileEngine::MergeIntoTarget(std::string_view targetBytes, FormTextWrite
         }
         out.Write(CurrentLine);
     }
-    if (!closed) check.Unclosed();
+    if (!closed)
+        check.Unclosed();
 
     if (!IsBlank(CopiedControlsText)) {
         out.WriteRaw(CopiedControlsText);
@@ -166,7 +174,8 @@ void FormFileEngine::MergeIntoTarget(std::string_view targetBytes, FormTextWrite
         out.Write("");
     }
     out.Write(CurrentLine);
-    while (!in.AtEnd()) out.Write(in.Read());
+    while (!in.AtEnd())
+        out.Write(in.Read());
     if (!IsBlank(CopiedCodeText)) {
         out.WriteRaw(CopiedCodeText);
         out.Write("");

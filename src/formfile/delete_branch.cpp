@@ -1,11 +1,11 @@
 // Delete Controls and Delete Code Only.
 
-#include "text/strings.h"
-#include "text/text.h"
 #include "formfile/form_check.h"
 #include "formfile/form_file_engine.h"
 #include "formfile/form_lines.h"
 #include "formfile/line_model.h"
+#include "text/strings.h"
+#include "text/text.h"
 
 namespace tk {
 
@@ -29,7 +29,8 @@ std::string FormFileEngine::Delete(std::string_view formBytes) {
                 GetNextPlainWord(ScanLine, "._");
                 std::string name = GetNextPlainWord(ScanLine, "_");
                 if (IsSelectedName(name)) {
-                    if (KeepControls) out.Write(CurrentLine);
+                    if (KeepControls)
+                        out.Write(CurrentLine);
                     PassControlBlock(in, out);
                     continue;
                 }
@@ -44,7 +45,8 @@ std::string FormFileEngine::Delete(std::string_view formBytes) {
             out.Write(CurrentLine);
         }
     }
-    if (!closed) check.Unclosed();
+    if (!closed)
+        check.Unclosed();
 
     // The code section.
     while (!in.AtEnd()) {
@@ -64,7 +66,8 @@ std::string FormFileEngine::Delete(std::string_view formBytes) {
 void FormFileEngine::PassControlBlock(FormLineReader& in, FormTextWriter& out) {
     while (true) {
         CurrentLine = in.Read();
-        if (KeepControls) out.Write(CurrentLine);
+        if (KeepControls)
+            out.Write(CurrentLine);
         if (IsBlockStart(CurrentLine)) {
             ++BlockDepth;
             ScanLine = CurrentLine;
@@ -72,14 +75,16 @@ void FormFileEngine::PassControlBlock(FormLineReader& in, FormTextWriter& out) {
         } else if (IsBlockEnd(CurrentLine)) {
             --BlockDepth;
         }
-        if (BlockDepth == 1) return;
+        if (BlockDepth == 1)
+            return;
     }
 }
 
 void FormFileEngine::SkipProcedure(FormLineReader& in) {
     while (!in.AtEnd()) {
         CurrentLine = in.Read();
-        if (IsProcedureEnd(CurrentLine)) return;
+        if (IsProcedureEnd(CurrentLine))
+            return;
     }
 }
 

@@ -10,7 +10,8 @@ FormCheck::FormCheck(std::string_view bytes, FormRole role) : role_(role) {
 }
 
 void FormCheck::BlockLine(std::string_view line) {
-    if (seenBlockLine_) return;
+    if (seenBlockLine_)
+        return;
     seenBlockLine_ = true;
     if (!IsBlockStart(line) || !IsFormBlockStart(line))
         throw FormFileError(role_, formfile_err::NotAForm, formfile_err::NoFormBlock);

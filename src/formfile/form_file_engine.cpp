@@ -7,7 +7,8 @@ namespace tk {
 
 bool FormFileEngine::IsSelectedName(std::string_view word) const {
     for (const auto& control : SelectedControls) {
-        if (!control.ControlName.empty() && ContainsNoCase(word, control.ControlName)) return true;
+        if (!control.ControlName.empty() && ContainsNoCase(word, control.ControlName))
+            return true;
     }
     return false;
 }

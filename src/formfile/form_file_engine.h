@@ -25,14 +25,14 @@ class FormTextWriter;
 class FormCheck;
 
 struct CloneResult {
-    std::string bytes;           // the new form file
-    bool copyCompanion = false;  // the form refers to a companion file
-    std::string companionFrom;   // upper-case paths: resolve them
-    std::string companionTo;     // case-insensitively before use
+    std::string bytes;          // the new form file
+    bool copyCompanion = false; // the form refers to a companion file
+    std::string companionFrom;  // upper-case paths: resolve them
+    std::string companionTo;    // case-insensitively before use
 };
 
 class FormFileEngine {
-public:
+  public:
     // The selection, in insertion order, duplicates allowed.
     ControlList SelectedControls;
 
@@ -77,7 +77,7 @@ public:
     // selection or to a control nested in a selected block.
     std::string Delete(std::string_view formBytes);
 
-private:
+  private:
     void CollectBlocks(FormLineReader& in, FormCheck& check);
     void CollectControlCode(FormLineReader& in);
     void CollectProcedure(FormLineReader& in);

@@ -11,17 +11,17 @@ namespace tk {
 enum class FormRole { Source, Target };
 
 class FormFileError : public BasicError {
-public:
+  public:
     FormFileError(FormRole role, int number, std::string description = {});
     FormRole role() const { return role_; }
 
-private:
+  private:
     FormRole role_;
 };
 
 // Error numbers and texts for input that cannot be a saved form.
 namespace formfile_err {
-inline constexpr int NotAForm = 321;  // the run time's "Invalid file format"
+inline constexpr int NotAForm = 321; // the run time's "Invalid file format"
 inline constexpr const char* BinaryData = "Not a form file: it holds binary data";
 inline constexpr const char* NoFormBlock = "Not a form file: no Begin VB.Form block";
 } // namespace formfile_err

@@ -5,7 +5,6 @@
 #include "addin/addin.h"
 #include "addin/frm_timer.h"
 #include "addin/say.h"
-#include "text/strings.h"
 #include "formfile/form_file_engine.h"
 #include "formfile/form_file_jobs.h"
 #include "formfile/form_paths.h"
@@ -14,6 +13,7 @@
 #include "platform/basic_error.h"
 #include "platform/file_system.h"
 #include "platform/runtime.h"
+#include "text/strings.h"
 
 namespace tk {
 
@@ -26,7 +26,9 @@ struct FormFileSession {
     FormFileEngine engine;
 };
 
-FormFileSession& Session(AddIn& addin) { return addin.state<FormFileSession>(); }
+FormFileSession& Session(AddIn& addin) {
+    return addin.state<FormFileSession>();
+}
 
 // The box the copy and delete runs share for any failure.
 void SharedErrorBox(AddIn& addin, const std::string& description) {
@@ -41,18 +43,22 @@ void SharedErrorBox(AddIn& addin, const std::string& description) {
 }
 
 std::string Description(const std::exception& e) {
-    if (auto* b = dynamic_cast<const BasicError*>(&e)) return b->description();
+    if (auto* b = dynamic_cast<const BasicError*>(&e))
+        return b->description();
     return e.what();
 }
 
-CommonDialog& Dialog(AddIn& addin) { return addin.frmTimer->CommonDialog1; }
+CommonDialog& Dialog(AddIn& addin) {
+    return addin.frmTimer->CommonDialog1;
+}
 
 void AddSelectionFromIde(AddIn& addin) {
     FormFileEngine& engine = Session(addin).engine;
     ResumeNext([&] {
         host::Project* project = addin.VBInstance->ActiveProject();
         host::Form* form = project ? project->ActiveForm() : nullptr;
-        if (!form) Raise(91);
+        if (!form)
+            Raise(91);
         host::ControlCollection& selected = form->SelectedControls();
         for (int i = 0; i < selected.Count(); ++i) {
             ControlObject record;
@@ -69,7 +75,9 @@ bool SamePath(AddIn& addin, const std::string& a, const std::string& b) {
     return same;
 }
 
-void ReopenProject(AddIn& addin) { addin.VBInstance->ReopenProject(true, ""); }
+void ReopenProject(AddIn& addin) {
+    addin.VBInstance->ReopenProject(true, "");
+}
 
 void CloneBranch(AddIn& addin, const std::string& source) {
     ResumeNext([&] { addin.runtime.screen().SetMousePointer(0); });
@@ -98,7 +106,8 @@ void CloneBranch(AddIn& addin, const std::string& source) {
     }
     std::string newName;
     ResumeNext([&] {
-        newName = addin.runtime.dialogs().InputBox("Enter Internal Form name for Cloned Form.", "Form Name", "frmClone");
+        newName = addin.runtime.dialogs().InputBox("Enter Internal Form name for Cloned Form.",
+                                                   "Form Name", "frmClone");
     });
     if (newName.empty()) {
         Say(addin, "You must choose a name for Cloned Form!", 48, "Input Error");
@@ -112,7 +121,8 @@ void CloneBranch(AddIn& addin, const std::string& source) {
         return;
     }
     ResumeNext([&] { addin.VBInstance->ActiveProject()->AddFile(newPath); });
-    Say(addin, source + " has been cloned as " + newPath + "\nand added to your project.", 48, "Clone Complete");
+    Say(addin, source + " has been cloned as " + newPath + "\nand added to your project.", 48,
+        "Clone Complete");
 }
 
 void CopyBranch(AddIn& addin, const std::string& source) {
@@ -163,7 +173,8 @@ void DeleteBranch(AddIn& addin, const std::string& source) {
         return;
     }
     ResumeNext([&] { addin.runtime.screen().SetMousePointer(0); });
-    Say(addin, "Delete Controls has deleted the Controls\ntheir associated code.", 64, "Copy Controls Complete");
+    Say(addin, "Delete Controls has deleted the Controls\ntheir associated code.", 64,
+        "Copy Controls Complete");
 }
 
 void ProcessFormFile(AddIn& addin, const std::string& path) {
@@ -193,8 +204,10 @@ void ChooseSourceFile(AddIn& addin, const std::string& filter, const std::string
         cd.ShowOpen();
         chosen = cd.FileName;
     });
-    if (picked) ProcessFormFile(addin, chosen);
-    if (Session(addin).engine.CopyMode) Session(addin).engine.SelectedControls.clear();
+    if (picked)
+        ProcessFormFile(addin, chosen);
+    if (Session(addin).engine.CopyMode)
+        Session(addin).engine.SelectedControls.clear();
 }
 
 // The question that ends a pass of copy or delete: Yes picks the file and
@@ -211,7 +224,9 @@ void FinishSelectionRun(AddIn& addin, int answer, const char* title, ClearModes 
 
 } // namespace
 
-FormFileEngine& FormFileState(AddIn& addin) { return Session(addin).engine; }
+FormFileEngine& FormFileState(AddIn& addin) {
+    return Session(addin).engine;
+}
 
 void CloneFormFlow(AddIn& addin) {
     FormFileEngine& engine = Session(addin).engine;
@@ -225,9 +240,7 @@ void CopyControlsFlow(AddIn& addin) {
     engine.CopyMode = true;
     if (engine.SelectedControls.empty()) {
         engine.CopyMenus = false;
-        auto& options = addin.windows["frmCopyOptions"];
-        if (!options) options = std::make_unique<FrmCopyOptions>(addin.runtime);
-        int choice = static_cast<FrmCopyOptions&>(*options).Display();
+        int choice = addin.toolWindow<FrmCopyOptions>("frmCopyOptions", addin.runtime).Display();
         if (choice == 1 || choice == 3)
             engine.CopyMenus = true;
         else if (choice != 2)
@@ -244,7 +257,8 @@ void CopyControlsFlow(AddIn& addin) {
                      "controls and ready to proceed with the copying\n"
                      "to a new form?\n",
                      19, "Proceed With Copy");
-    FinishSelectionRun(addin, answer, "Select File To Copy Controls From", [&] { engine.CopyMode = false; });
+    FinishSelectionRun(addin, answer, "Select File To Copy Controls From",
+                       [&] { engine.CopyMode = false; });
 }
 
 void DeleteControlsFlow(AddIn& addin, DeleteScope scope) {
@@ -255,8 +269,9 @@ void DeleteControlsFlow(AddIn& addin, DeleteScope scope) {
     engine.DeleteMode = true;
     engine.KeepControls = scope == DeleteScope::CodeOnly;
     if (engine.SelectedControls.empty()) {
-        std::string which = scope == DeleteScope::CodeOnly ? "with Delete Code Only because your Project will be"
-                                                           : "with Delete Controls because your Project will be";
+        std::string which = scope == DeleteScope::CodeOnly
+                                ? "with Delete Code Only because your Project will be"
+                                : "with Delete Controls because your Project will be";
         int ok = Ask(addin,
                      "Your Project must be saved before proceeding\n" + which +
                          "\n"
@@ -266,7 +281,8 @@ void DeleteControlsFlow(AddIn& addin, DeleteScope scope) {
                          "Cancel, Save Project, and Select Delete Controls\n"
                          "again after the Save Project.",
                      49, "Confirm Project Is Saved");
-        if (ok != answer::OK) return;
+        if (ok != answer::OK)
+            return;
     }
     AddSelectionFromIde(addin);
     int answer = Ask(addin,
@@ -290,7 +306,8 @@ void RefreshProjectFlow(AddIn& addin) {
                  "last saved your Project.  Are you sure you want\n"
                  "to proceed with the Refresh?",
                  33, "Confirm Refresh");
-    if (ok != answer::OK) return;
+    if (ok != answer::OK)
+        return;
     try {
         ReopenProject(addin);
     } catch (const std::exception&) {

@@ -8,20 +8,20 @@ namespace tk {
 namespace {
 
 // Runs one file step and gives its failure the role of the file.
-template <class Step> auto AsRole(FormRole role, Step &&step) {
+template <class Step> auto AsRole(FormRole role, Step&& step) {
     try {
         return step();
-    } catch (const FormFileError &) {
+    } catch (const FormFileError&) {
         throw;
-    } catch (const BasicError &e) {
+    } catch (const BasicError& e) {
         throw FormFileError(role, e.number(), e.description());
     }
 }
 
 } // namespace
 
-CloneFileResult CloneFormFile(FileSystem &fs, const std::string &sourcePath,
-                              const std::string &newPath, const std::string &newName) {
+CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
+                              const std::string& newPath, const std::string& newName) {
     FormFileEngine engine;
     engine.CloneMode = true;
     // The same file under another spelling would be overwritten by its clone.
@@ -47,14 +47,14 @@ CloneFileResult CloneFormFile(FileSystem &fs, const std::string &sourcePath,
         std::string pictures = fs.ReadAll(result.companionFrom);
         fs.ReplaceFile(result.companionTo, pictures);
         result.companionCopied = true;
-    } catch (const BasicError &e) {
+    } catch (const BasicError& e) {
         result.companionError = e.description();
     }
     return result;
 }
 
-void CopyControlsFile(FileSystem &fs, FormFileEngine &engine, const std::string &sourcePath,
-                      const std::string &targetPath) {
+void CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string& sourcePath,
+                      const std::string& targetPath) {
     if (SameFormPath(sourcePath, targetPath) || fs.SameFile(sourcePath, targetPath))
         throw FormFileError(FormRole::Target, err::InvalidProcedureCall,
                             "Output Form Name can't be the same as the original!");
@@ -70,7 +70,7 @@ void CopyControlsFile(FileSystem &fs, FormFileEngine &engine, const std::string 
     });
 }
 
-void DeleteControlsFile(FileSystem &fs, FormFileEngine &engine, const std::string &path) {
+void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string& path) {
     auto session =
         AsRole(FormRole::Source, [&] { return std::make_unique<ReplaceSession>(fs, path); });
     std::string form = AsRole(FormRole::Source, [&] { return session->Read(); });

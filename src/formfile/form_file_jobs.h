@@ -25,15 +25,15 @@ struct CloneFileResult {
     std::string companionError;
 };
 
-CloneFileResult CloneFormFile(FileSystem &fs, const std::string &sourcePath,
-                              const std::string &newPath, const std::string &newName);
+CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
+                              const std::string& newPath, const std::string& newName);
 
 // Copies what the engine's selection and CopyMenus ask for; the engine's
 // selection grows with nested names as in any copy run.
-void CopyControlsFile(FileSystem &fs, FormFileEngine &engine, const std::string &sourcePath,
-                      const std::string &targetPath);
+void CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string& sourcePath,
+                      const std::string& targetPath);
 
 // Deletes what the engine's selection and KeepControls ask for.
-void DeleteControlsFile(FileSystem &fs, FormFileEngine &engine, const std::string &path);
+void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string& path);
 
 } // namespace tk

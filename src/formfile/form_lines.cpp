@@ -5,7 +5,8 @@
 namespace tk {
 
 std::string_view FormLineReader::Read() {
-    if (AtEnd()) throw FormFileError(role_, err::InputPastEndOfFile);
+    if (AtEnd())
+        throw FormFileError(role_, err::InputPastEndOfFile);
     const char* data = bytes_.data();
     const std::size_t size = bytes_.size();
     const char* start = data + pos_;
@@ -14,7 +15,8 @@ std::string_view FormLineReader::Read() {
     const void* lf = std::memchr(start, '\n', rest);
     std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
     pos_ = lf ? end + 1 : size;
-    if (lf && end > 0 && end - 1 >= static_cast<std::size_t>(start - data) && data[end - 1] == '\r') --end;
+    if (lf && end > 0 && end - 1 >= static_cast<std::size_t>(start - data) && data[end - 1] == '\r')
+        --end;
     return std::string_view(start, end - static_cast<std::size_t>(start - data));
 }
 

@@ -12,7 +12,7 @@
 namespace tk {
 
 class FormLineReader {
-public:
+  public:
     FormLineReader(std::string_view bytes, FormRole role) : bytes_(bytes), role_(role) {}
 
     bool AtEnd() const { return pos_ >= bytes_.size(); }
@@ -20,14 +20,14 @@ public:
     // "Input past end of file", as the run time does.
     std::string_view Read();
 
-private:
+  private:
     std::string_view bytes_;
     std::size_t pos_ = 0;
     FormRole role_;
 };
 
 class FormTextWriter {
-public:
+  public:
     explicit FormTextWriter(std::size_t expected = 0) { text_.reserve(expected + expected / 16); }
 
     void Write(std::string_view line) {
@@ -39,7 +39,7 @@ public:
 
     std::string Take() { return std::move(text_); }
 
-private:
+  private:
     std::string text_;
 };
 

@@ -13,7 +13,7 @@ std::size_t NameStart(std::string_view path) {
 
 } // namespace
 
-std::string BaseNameOf(std::string_view path) {
+std::string NameUpToFirstDot(std::string_view path) {
     std::string_view name = path.substr(NameStart(path));
     return std::string(name.substr(0, name.find('.')));
 }

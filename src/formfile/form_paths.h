@@ -8,7 +8,7 @@
 namespace tk {
 
 // The file's name up to its first "." (C:\VB\MAIN.FRM gives MAIN).
-std::string BaseNameOf(std::string_view path);
+std::string NameUpToFirstDot(std::string_view path);
 
 // The form's companion (pictures) file: the path in upper case with the
 // extension of the file's own name made "FRX" (C:\FRMS\MAIN.FRM gives

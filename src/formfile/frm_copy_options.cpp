@@ -5,12 +5,14 @@
 
 namespace tk {
 
-FrmCopyOptions::FrmCopyOptions(Runtime& runtime) : Form(runtime, "frmCopyOptions", "Select Control Options") {}
+FrmCopyOptions::FrmCopyOptions(Runtime& runtime)
+    : Form(runtime, "frmCopyOptions", "Select Control Options") {}
 
 void FrmCopyOptions::Declare() {
     move(left(), top(), 5295, 3240);
     add(Decl("SSFrame1", ControlKind::Frame, "Copy Options", 240, 1320, 2415, 1215));
-    ControlDecl controls = Decl("chkControls", ControlKind::CheckBox, "Controls", 240, 360, 1815, 255);
+    ControlDecl controls =
+        Decl("chkControls", ControlKind::CheckBox, "Controls", 240, 360, 1815, 255);
     controls.container = "SSFrame1";
     add(controls);
     ControlDecl menu = Decl("chkMenu", ControlKind::CheckBox, "Menu", 240, 720, 1815, 255);
@@ -19,15 +21,18 @@ void FrmCopyOptions::Declare() {
     add(Decl("pbNO", ControlKind::CommandButton, "No", 3000, 1440, 1815, 375));
     add(Decl("pbYes", ControlKind::CommandButton, "Yes", 3000, 2040, 1815, 375));
     add(Decl("Label1", ControlKind::Label,
-             "Your Project must be saved prior to copying controls.  If you have not saved your Project, click "
-             "NO and Save your Project.  If you have saved your project click Yes to proceed.  You must select "
+             "Your Project must be saved prior to copying controls.  If you have not saved your "
+             "Project, click "
+             "NO and Save your Project.  If you have saved your project click Yes to proceed.  You "
+             "must select "
              "Controls, Menu,  or both.",
              240, 120, 4815, 1095));
     on("pbYes", Event::Click, [this](Control&, EventArgs&) {
         bool menus = ctl("chkMenu").value() == 1;
         bool controlsChecked = ctl("chkControls").value() == 1;
         if (!menus && !controlsChecked) {
-            runtime().dialogs().MsgBox("You must select Menu or Controls to Copy!", 64, "Options Error");
+            runtime().dialogs().MsgBox("You must select Menu or Controls to Copy!", 64,
+                                       "Options Error");
             return;
         }
         result_ = std::to_string((menus ? 1 : 0) + (controlsChecked ? 2 : 0));
@@ -41,7 +46,9 @@ void FrmCopyOptions::Declare() {
     });
 }
 
-void FrmCopyOptions::OnLoad() { CenterForm(*this); }
+void FrmCopyOptions::OnLoad() {
+    CenterForm(*this);
+}
 
 int FrmCopyOptions::Display() {
     // Closing the window without a button answers as No does.

@@ -8,17 +8,17 @@
 namespace tk {
 
 class FrmCopyOptions : public Form {
-public:
+  public:
     explicit FrmCopyOptions(Runtime& runtime);
     // Shows the window modally and returns 0 (No, or closed otherwise),
     // 1 Menu, 2 Controls, 3 both.
     int Display();
 
-protected:
+  protected:
     void Declare() override;
     void OnLoad() override;
 
-private:
+  private:
     std::string result_ = "0";
 };
 

@@ -5,20 +5,30 @@
 
 namespace tk {
 
-bool IsBlockStart(std::string_view line) { return TrimView(line).starts_with("Begin "); }
+bool IsBlockStart(std::string_view line) {
+    return TrimView(line).starts_with("Begin ");
+}
 
 bool IsBlockEnd(std::string_view line) {
     std::string_view t = TrimView(line);
     return t.starts_with("End") && !t.starts_with("EndProperty");
 }
 
-bool IsMenuBlockStart(std::string_view line) { return TrimView(line).starts_with("Begin VB.Menu"); }
+bool IsMenuBlockStart(std::string_view line) {
+    return TrimView(line).starts_with("Begin VB.Menu");
+}
 
-bool IsFormBlockStart(std::string_view line) { return Contains(line, "Begin VB.Form"); }
+bool IsFormBlockStart(std::string_view line) {
+    return Contains(line, "Begin VB.Form");
+}
 
-bool IsCompanionReference(std::string_view line) { return Contains(line, ".FRX:"); }
+bool IsCompanionReference(std::string_view line) {
+    return Contains(line, ".FRX:");
+}
 
-bool IsModuleNameLine(std::string_view line) { return Contains(line, "Attribute VB_Name"); }
+bool IsModuleNameLine(std::string_view line) {
+    return Contains(line, "Attribute VB_Name");
+}
 
 bool IsProcedureEnd(std::string_view line) {
     std::string_view t = TrimView(line);
@@ -34,11 +44,16 @@ struct HeaderPrefix {
 
 // In the order they are tried; the first match wins.
 constexpr HeaderPrefix kHeaderPrefixes[] = {
-    {"Static Private Function ", 3}, {"Static Public Function ", 3},
-    {"Static Private Sub ", 3},      {"Static Public Sub ", 3},
-    {"Private Function ", 2},        {"Private Sub ", 2},
-    {"Public Function ", 2},         {"Public Sub ", 2},
-    {"Function ", 1},                {"Sub ", 1},
+    {"Static Private Function ", 3},
+    {"Static Public Function ", 3},
+    {"Static Private Sub ", 3},
+    {"Static Public Sub ", 3},
+    {"Private Function ", 2},
+    {"Private Sub ", 2},
+    {"Public Function ", 2},
+    {"Public Sub ", 2},
+    {"Function ", 1},
+    {"Sub ", 1},
 };
 
 } // namespace
@@ -46,9 +61,11 @@ constexpr HeaderPrefix kHeaderPrefixes[] = {
 std::optional<std::string> ProcedureName(std::string_view line) {
     std::string_view t = TrimView(line);
     for (const auto& header : kHeaderPrefixes) {
-        if (!t.starts_with(header.prefix)) continue;
+        if (!t.starts_with(header.prefix))
+            continue;
         std::string scan(t);
-        for (int i = 0; i < header.wordsBeforeName; ++i) GetNextPlainWord(scan);
+        for (int i = 0; i < header.wordsBeforeName; ++i)
+            GetNextPlainWord(scan);
         return GetNextPlainWord(scan, "_");
     }
     return std::nullopt;

@@ -19,12 +19,12 @@ void FrmAbout::Declare() {
     on("Command3D2", Event::Click, [this](Control&, EventArgs&) { Unload(); });
 }
 
-void FrmAbout::OnLoad() { CenterForm(*this); }
+void FrmAbout::OnLoad() {
+    CenterForm(*this);
+}
 
 void ShowAbout(AddIn& addin) {
-    auto& slot = addin.windows["frmAbout"];
-    if (!slot) slot = std::make_unique<FrmAbout>(addin.runtime);
-    slot->Show(true);
+    addin.toolWindow<FrmAbout>("frmAbout", addin.runtime).Show(true);
 }
 
 } // namespace tk

@@ -1,23 +1,25 @@
 #include "ide/addin_manager_window.h"
 
-#include "ide/ide.h"
+#include "ide/addin_manager.h"
 #include "platform/basic_error.h"
 #include "platform/runtime.h"
 
 namespace tk::ide {
 
-AddInManagerWindow::AddInManagerWindow(Ide& ide, std::vector<std::string> progIds)
-    : Form(ide.runtime(), "IDEAddInManager", "Add-In Manager"), ide_(ide), progIds_(std::move(progIds)) {}
+AddInManagerWindow::AddInManagerWindow(AddInManager& manager)
+    : Form(manager.runtime(), "IDEAddInManager", "Add-In Manager"), manager_(manager),
+      progIds_(manager.progIds()) {}
 
 void AddInManagerWindow::Declare() {
     int rows = static_cast<int>(progIds_.size());
     move(left(), top(), 5400, 1500 + rows * 360);
     add(Decl("lblAvailable", ControlKind::Label, "Available Add-Ins:", 120, 120, 3600, 255));
     for (int i = 0; i < rows; ++i) {
-        ControlDecl box = Decl("chkAddIn", ControlKind::CheckBox, progIds_[static_cast<std::size_t>(i)], 120,
-                               420 + i * 360, 3600, 300);
+        ControlDecl box =
+            Decl("chkAddIn", ControlKind::CheckBox, progIds_[static_cast<std::size_t>(i)], 120,
+                 420 + i * 360, 3600, 300);
         box.index = i;
-        box.value = ide_.connected(progIds_[static_cast<std::size_t>(i)]) ? 1 : 0;
+        box.value = manager_.connected(progIds_[static_cast<std::size_t>(i)]) ? 1 : 0;
         add(box);
     }
     add(Decl("cmdOK", ControlKind::CommandButton, "OK", 3960, 120, 1215, 375));
@@ -27,18 +29,19 @@ void AddInManagerWindow::Declare() {
         Unload();
     });
     on("cmdCancel", Event::Click, [this](Control&, EventArgs&) { Unload(); });
-    move((runtime().screenWidth() - width()) / 2, (runtime().screenHeight() - height()) / 2, width(), height());
+    move((runtime().screenWidth() - width()) / 2, (runtime().screenHeight() - height()) / 2,
+         width(), height());
 }
 
 void AddInManagerWindow::Apply() {
     for (std::size_t i = 0; i < progIds_.size(); ++i) {
         bool want = ctl("chkAddIn", static_cast<int>(i)).value() == 1;
         const std::string& id = progIds_[i];
-        ResumeNext([&] { ide_.SetAddInMarked(id, want); });
+        ResumeNext([&] { manager_.SetMarked(id, want); });
         if (want)
-            ide_.ConnectAddIn(id);
+            manager_.Connect(id);
         else
-            ide_.DisconnectAddIn(id);
+            manager_.Disconnect(id);
     }
 }
 

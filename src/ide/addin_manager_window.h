@@ -10,18 +10,18 @@
 
 namespace tk::ide {
 
-class Ide;
+class AddInManager;
 
 class AddInManagerWindow : public Form {
-public:
-    AddInManagerWindow(Ide& ide, std::vector<std::string> progIds);
+  public:
+    explicit AddInManagerWindow(AddInManager& manager);
 
-protected:
+  protected:
     void Declare() override;
 
-private:
+  private:
     void Apply();
-    Ide& ide_;
+    AddInManager& manager_;
     std::vector<std::string> progIds_;
 };
 

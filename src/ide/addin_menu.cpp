@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/basic_error.h"
 #include "text/strings.h"
 #include "text/text.h"
-#include "platform/basic_error.h"
 
 namespace tk::ide {
 
@@ -15,14 +15,17 @@ std::int32_t MenuLine::ConnectEvents(host::ClickHandler& handler) {
 }
 
 void MenuLine::DisconnectEvents(std::int32_t connection) {
-    if (handlers_.erase(connection) == 0) Raise(err::InvalidProcedureCall, "No such connection");
+    if (handlers_.erase(connection) == 0)
+        Raise(err::InvalidProcedureCall, "No such connection");
 }
 
 void MenuLine::Choose() {
     // Copy first: a handler may disconnect lines while it runs.
     std::vector<host::ClickHandler*> handlers;
-    for (auto& [id, h] : handlers_) handlers.push_back(h);
-    for (auto* h : handlers) h->AfterClick();
+    for (auto& [id, h] : handlers_)
+        handlers.push_back(h);
+    for (auto* h : handlers)
+        h->AfterClick();
 }
 
 MenuLine& MenuItems::AddMenuLine(const std::string& caption) {
@@ -46,14 +49,17 @@ host::SubMenu& MenuItems::AddSubMenu(const std::string& caption) {
 void MenuItems::Remove(host::SubMenu& submenu) {
     auto it = std::find_if(entries_.begin(), entries_.end(),
                            [&](const Entry& e) { return e.submenu.get() == &submenu; });
-    if (it == entries_.end()) Raise(err::InvalidProcedureCall, "No such submenu");
+    if (it == entries_.end())
+        Raise(err::InvalidProcedureCall, "No such submenu");
     entries_.erase(it);
     root_.changed();
 }
 
 namespace {
 
-std::string Plain(const std::string& caption) { return RTrim(ReplaceAll(caption, "&", "")); }
+std::string Plain(const std::string& caption) {
+    return RTrim(ReplaceAll(caption, "&", ""));
+}
 
 bool Same(const std::string& caption, const std::string& wanted) {
     return caption == wanted || Plain(caption) == Plain(wanted);
@@ -75,9 +81,11 @@ void Dump(const MenuItems& items, int depth, std::string& out) {
 
 MenuLine* MenuRoot::find(const std::string& submenu, const std::string& line) const {
     for (const auto& e : items_.entries()) {
-        if (!e.submenu || !Same(e.submenu->caption(), submenu)) continue;
+        if (!e.submenu || !Same(e.submenu->caption(), submenu))
+            continue;
         for (const auto& l : e.submenu->items().entries())
-            if (l.line && Same(l.line->caption(), line)) return l.line.get();
+            if (l.line && Same(l.line->caption(), line))
+                return l.line.get();
     }
     return nullptr;
 }

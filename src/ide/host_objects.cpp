@@ -21,12 +21,15 @@ void HostProperty::SetValue(const std::string& value) {
 }
 
 host::PropertyCollection& HostProperty::Members() {
-    if (fontMember_ || name_ != "Font") Raise(424);
-    if (!members_) members_ = std::make_unique<HostPropertyCollection>(form_, control_, true);
+    if (fontMember_ || name_ != "Font")
+        Raise(424);
+    if (!members_)
+        members_ = std::make_unique<HostPropertyCollection>(form_, control_, true);
     return *members_;
 }
 
-HostPropertyCollection::HostPropertyCollection(DesignForm& form, std::string control, bool fontMembers)
+HostPropertyCollection::HostPropertyCollection(DesignForm& form, std::string control,
+                                               bool fontMembers)
     : form_(form), control_(std::move(control)), fontMembers_(fontMembers) {}
 
 host::Property& HostPropertyCollection::Item(const std::string& name) {
@@ -45,14 +48,16 @@ host::Property& HostPropertyCollection::Item(const std::string& name) {
 }
 
 host::Control& HostControlCollection::Item(int i) {
-    if (i < 0 || i >= Count()) Raise(err::SubscriptOutOfRange);
+    if (i < 0 || i >= Count())
+        Raise(err::SubscriptOutOfRange);
     return *items_[static_cast<std::size_t>(i)];
 }
 
 host::ControlCollection& HostForm::SelectedControls() {
     // Controls handed out before stay valid while this form object lives.
     if (builtFrom_ != designer_.selection() || selected_.items_.empty()) {
-        for (auto& c : selected_.items_) retired_.push_back(std::move(c));
+        for (auto& c : selected_.items_)
+            retired_.push_back(std::move(c));
         selected_.items_.clear();
         for (const auto& name : designer_.selection())
             selected_.items_.push_back(std::make_unique<HostControl>(designer_.design(), name));
@@ -61,14 +66,20 @@ host::ControlCollection& HostForm::SelectedControls() {
     return selected_;
 }
 
-std::string HostProject::FileName() const { return ide_.workspace().projectPath(); }
+std::string HostProject::FileName() const {
+    return ide_.workspace().projectPath();
+}
 
-std::string HostProject::AddFile(const std::string& path) { return ide_.AddProjectFile(path); }
+std::string HostProject::AddFile(const std::string& path) {
+    return ide_.AddProjectFile(path);
+}
 
 host::Form* HostProject::ActiveForm() {
     DesignerWindow* d = ide_.activeDesigner();
-    if (!d) return nullptr;
-    if (!active_ || &active_->designer() != d) active_ = std::make_unique<HostForm>(*d);
+    if (!d)
+        return nullptr;
+    if (!active_ || &active_->designer() != d)
+        active_ = std::make_unique<HostForm>(*d);
     return active_.get();
 }
 

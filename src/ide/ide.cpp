@@ -1,6 +1,6 @@
 #include "ide/ide.h"
 
-#include "ide/addin_manager_window.h"
+#include "ide/addin_manager.h"
 #include "ide/host_objects.h"
 #include "ide/workspace.h"
 #include "platform/basic_error.h"
@@ -16,18 +16,18 @@ namespace tk::ide {
 // Follows activation so the IDE knows which code window or designer the
 // user worked in last.
 struct Ide::ActiveWatch : DesktopObserver {
-    explicit ActiveWatch(Ide &ide) : ide(ide) {}
-    void ActiveChanged(Window *w) override { ide.NoteActivated(w); }
-    void WindowClosed(Window &w) override {
+    explicit ActiveWatch(Ide& ide) : ide(ide) {}
+    void ActiveChanged(Window* w) override { ide.NoteActivated(w); }
+    void WindowClosed(Window& w) override {
         if (ide.lastDocument_ == &w)
             ide.lastDocument_ = nullptr;
         if (ide.lastDesigner_ == &w)
             ide.lastDesigner_ = nullptr;
     }
-    Ide &ide;
+    Ide& ide;
 };
 
-Ide::Ide(Runtime &runtime, IdeOptions options)
+Ide::Ide(Runtime& runtime, IdeOptions options)
     : runtime_(runtime), options_(std::move(options)), workspace_(NewWorkspace(runtime.files())),
       hostProject_(std::make_unique<HostProject>(*this)),
       main_(std::make_unique<MainWindow>(*this)), project_(std::make_unique<ProjectWindow>(*this)),
@@ -36,10 +36,12 @@ Ide::Ide(Runtime &runtime, IdeOptions options)
       debug_(std::make_unique<DebugWindow>(*this)), watch_(std::make_unique<ActiveWatch>(*this)) {
     runtime_.desktop().addObserver(watch_.get());
     addInMenu_.setOnChange([this] { main_->RebuildAddInMenus(); });
+    addIns_ =
+        std::make_unique<AddInManager>(runtime_, *this, JoinPath(options_.windowsDir, "VB.INI"));
 }
 
 Ide::~Ide() {
-    manager_.reset();
+    addIns_.reset();
     runtime_.desktop().removeObserver(watch_.get());
     addInMenu_.setOnChange(nullptr);
 }
@@ -68,12 +70,12 @@ std::string Ide::ProjectTitle() const {
 
 std::vector<std::string> Ide::ProjectItems() const {
     std::vector<std::string> lines;
-    for (const auto &item : workspace_->items())
+    for (const auto& item : workspace_->items())
         lines.push_back(FileNameOf(item.path) + "  " + item.name);
     return lines;
 }
 
-void Ide::OpenProject(const std::string &path) {
+void Ide::OpenProject(const std::string& path) {
     std::unique_ptr<Workspace> ws =
         OpenWorkspace(runtime_.files(), path); // raises, nothing changed
     closeDocuments();                          // before their forms go
@@ -85,9 +87,9 @@ void Ide::closeDocuments() {
     lastDocument_ = nullptr;
     lastDesigner_ = nullptr;
     hostProject_->Forget();
-    for (auto &w : codeWindows_)
+    for (auto& w : codeWindows_)
         w->Unload();
-    for (auto &d : designers_)
+    for (auto& d : designers_)
         d->Unload();
     lastDocument_ = nullptr;
     lastDesigner_ = nullptr;
@@ -99,10 +101,10 @@ void Ide::rebuildWindows() {
     closeDocuments();
     int offset = 0;
     bool first = true;
-    for (const auto &item : workspace_->items()) {
+    for (const auto& item : workspace_->items()) {
         if (item.kind != ItemKind::Form)
             continue;
-        DesignForm *form = workspace_->form(item.name);
+        DesignForm* form = workspace_->form(item.name);
         if (!form)
             continue;
         auto d = std::make_unique<DesignerWindow>(*this, *form);
@@ -129,26 +131,26 @@ void Ide::SetBreakMode(bool on) {
     updateCaption();
 }
 
-CodeWindow *Ide::codeWindow(const std::string &moduleName) {
-    for (auto &w : codeWindows_)
+CodeWindow* Ide::codeWindow(const std::string& moduleName) {
+    for (auto& w : codeWindows_)
         if (EqualsNoCase(w->moduleName(), moduleName))
             return w.get();
     return nullptr;
 }
 
-DesignerWindow *Ide::designer(const std::string &formName) {
-    for (auto &d : designers_)
+DesignerWindow* Ide::designer(const std::string& formName) {
+    for (auto& d : designers_)
         if (EqualsNoCase(d->design().name(), formName))
             return d.get();
     return nullptr;
 }
 
-CodeWindow &Ide::ShowCodeWindow(const std::string &moduleName) {
-    CodeWindow *w = codeWindow(moduleName);
+CodeWindow& Ide::ShowCodeWindow(const std::string& moduleName) {
+    CodeWindow* w = codeWindow(moduleName);
     if (!w) {
         std::string text = workspace_->code(moduleName); // raises for an unknown module
         std::string name = moduleName;
-        for (const auto &item : workspace_->items())
+        for (const auto& item : workspace_->items())
             if (EqualsNoCase(item.name, moduleName))
                 name = item.name;
         auto created = std::make_unique<CodeWindow>(*this, name, name + " - Code");
@@ -168,8 +170,8 @@ CodeWindow &Ide::ShowCodeWindow(const std::string &moduleName) {
     return *w;
 }
 
-DesignerWindow &Ide::ShowDesigner(const std::string &formName) {
-    DesignerWindow *d = designer(formName);
+DesignerWindow& Ide::ShowDesigner(const std::string& formName) {
+    DesignerWindow* d = designer(formName);
     if (!d)
         Raise(err::InvalidProcedureCall, "No form named " + formName);
     d->Show();
@@ -187,20 +189,20 @@ void Ide::OpenProjectItem(int index) {
     auto items = workspace_->items();
     if (index < 0 || index >= static_cast<int>(items.size()))
         return;
-    const ProjectItem &item = items[static_cast<std::size_t>(index)];
+    const ProjectItem& item = items[static_cast<std::size_t>(index)];
     if (item.kind == ItemKind::Form)
         ShowDesigner(item.name);
     else if (item.kind != ItemKind::Other)
         ShowCodeWindow(item.name);
 }
 
-std::string Ide::AddProjectFile(const std::string &path) {
+std::string Ide::AddProjectFile(const std::string& path) {
     SyncCode();
     std::string name = workspace_->addFile(path);
-    for (const auto &item : workspace_->items()) {
+    for (const auto& item : workspace_->items()) {
         if (!EqualsNoCase(item.name, name) || item.kind != ItemKind::Form || designer(name))
             continue;
-        if (DesignForm *form = workspace_->form(name)) {
+        if (DesignForm* form = workspace_->form(name)) {
             auto d = std::make_unique<DesignerWindow>(*this, *form);
             d->move(1500, 1800, form->width() + 120, form->height() + 400);
             d->Show();
@@ -212,12 +214,12 @@ std::string Ide::AddProjectFile(const std::string &path) {
 }
 
 void Ide::SyncCode() {
-    for (auto &w : codeWindows_)
+    for (auto& w : codeWindows_)
         if (w->loaded())
             workspace_->setCode(w->moduleName(), w->text());
 }
 
-void Ide::ReopenProject(bool, const std::string &) {
+void Ide::ReopenProject(bool, const std::string&) {
     if (!projectSaved())
         Raise(err::FileNotFound, "The project has never been saved");
     OpenProject(workspace_->projectPath());
@@ -232,7 +234,7 @@ void Ide::AskOpenProject() {
         return;
     try {
         OpenProject(path);
-    } catch (const BasicError &e) {
+    } catch (const BasicError& e) {
         runtime_.dialogs().MsgBox(e.description(), 16, "Microsoft Visual Basic");
     }
 }
@@ -241,12 +243,12 @@ void Ide::SaveProject() {
     SyncCode();
     try {
         workspace_->saveAll();
-    } catch (const BasicError &e) {
+    } catch (const BasicError& e) {
         runtime_.dialogs().MsgBox(e.description(), 16, "Microsoft Visual Basic");
     }
 }
 
-void Ide::SaveForm(const std::string &formName) {
+void Ide::SaveForm(const std::string& formName) {
     SyncCode();
     workspace_->saveForm(formName);
 }
@@ -257,29 +259,29 @@ void Ide::Exit() {
         onExit_();
 }
 
-CodeWindow *Ide::activeCodeWindow() const {
-    if (auto *w = dynamic_cast<CodeWindow *>(runtime_.desktop().active()))
+CodeWindow* Ide::activeCodeWindow() const {
+    if (auto* w = dynamic_cast<CodeWindow*>(runtime_.desktop().active()))
         return w;
-    auto *w = dynamic_cast<CodeWindow *>(lastDocument_);
+    auto* w = dynamic_cast<CodeWindow*>(lastDocument_);
     return w && w->visible() ? w : nullptr;
 }
 
-DesignerWindow *Ide::activeDesigner() const {
-    auto *d = dynamic_cast<DesignerWindow *>(lastDocument_);
+DesignerWindow* Ide::activeDesigner() const {
+    auto* d = dynamic_cast<DesignerWindow*>(lastDocument_);
     return d && d->visible() ? d : nullptr;
 }
 
-void Ide::NoteActivated(Window *w) {
-    if (dynamic_cast<CodeWindow *>(w) || dynamic_cast<DesignerWindow *>(w))
+void Ide::NoteActivated(Window* w) {
+    if (dynamic_cast<CodeWindow*>(w) || dynamic_cast<DesignerWindow*>(w))
         lastDocument_ = w;
-    if (auto *d = dynamic_cast<DesignerWindow *>(w)) {
+    if (auto* d = dynamic_cast<DesignerWindow*>(w)) {
         lastDesigner_ = d;
         properties_->Refresh();
     }
 }
 
 void Ide::EditCopy() {
-    CodeWindow *w = activeCodeWindow();
+    CodeWindow* w = activeCodeWindow();
     if (!w)
         return;
     std::string selection = w->editor().selText();
@@ -289,7 +291,7 @@ void Ide::EditCopy() {
 }
 
 void Ide::EditCut() {
-    CodeWindow *w = activeCodeWindow();
+    CodeWindow* w = activeCodeWindow();
     if (!w)
         return;
     std::string selection = w->editor().selText();
@@ -300,13 +302,13 @@ void Ide::EditCut() {
 }
 
 void Ide::EditPaste() {
-    CodeWindow *w = activeCodeWindow();
+    CodeWindow* w = activeCodeWindow();
     if (!w)
         return;
     w->editor().setSelText(runtime_.clipboard().GetText());
 }
 
-void Ide::HandleKeys(Window &target, const std::vector<KeyStroke> &strokes) {
+void Ide::HandleKeys(Window& target, const std::vector<KeyStroke>& strokes) {
     const std::string keys = UCase(DescribeKeys(strokes));
     if (keys == "ALT+E C" || keys == "CTRL+C" || keys == "CTRL+INSERT") {
         EditCopy();
@@ -318,9 +320,9 @@ void Ide::HandleKeys(Window &target, const std::vector<KeyStroke> &strokes) {
         target.RequestClose();
     } else if (keys == "CTRL+HOME CTRL+SHIFT+END DEL") {
         // Select everything in the focused window and delete it.
-        if (auto *debug = dynamic_cast<DebugWindow *>(&target))
+        if (auto* debug = dynamic_cast<DebugWindow*>(&target))
             debug->output().setText("");
-        if (auto *code = dynamic_cast<CodeWindow *>(&target))
+        if (auto* code = dynamic_cast<CodeWindow*>(&target))
             code->setText("");
     } else if (keys == "ALT+V D" || keys == "CTRL+G") {
         ShowDebugWindow();
@@ -337,10 +339,10 @@ void Ide::HandleKeys(Window &target, const std::vector<KeyStroke> &strokes) {
 
 void Ide::ChooseAddInLine(int index) {
     int i = 0;
-    for (const auto &e : addInMenu_.items().entries()) {
+    for (const auto& e : addInMenu_.items().entries()) {
         if (!e.submenu)
             continue;
-        for (const auto &l : e.submenu->items().entries()) {
+        for (const auto& l : e.submenu->items().entries()) {
             if (!l.line)
                 continue;
             if (i++ == index) {
@@ -352,8 +354,8 @@ void Ide::ChooseAddInLine(int index) {
     }
 }
 
-bool Ide::ChooseMenuLine(const std::string &submenu, const std::string &line) {
-    MenuLine *l = addInMenu_.find(submenu, line);
+bool Ide::ChooseMenuLine(const std::string& submenu, const std::string& line) {
+    MenuLine* l = addInMenu_.find(submenu, line);
     if (!l)
         return false;
     l->Choose();
@@ -361,79 +363,16 @@ bool Ide::ChooseMenuLine(const std::string &submenu, const std::string &line) {
     return true;
 }
 
-std::string Ide::vbIniPath() const {
-    return JoinPath(options_.windowsDir, "VB.INI");
-}
-
-void Ide::RegisterAddIn(const std::string &progId, host::AddInServer &server) {
-    servers_[progId] = &server;
-}
-
-void Ide::ConnectAddInsFromIni() {
-    for (const auto &entry : servers_) {
-        const std::string &progId = entry.first;
-        std::string value;
-        ResumeNext([&] {
-            value = GetPrivateProfileString("Add-Ins16", progId, "0", 255, vbIniPath(),
-                                            runtime_.files());
-        });
-        if (value == "1")
-            ConnectAddIn(progId);
-    }
-}
-
-void Ide::ConnectAddIn(const std::string &progId) {
-    auto it = servers_.find(progId);
-    if (it == servers_.end())
-        Raise(429, "ActiveX component can't create object: " + progId);
-    if (connected(progId))
-        return;
-    it->second->ConnectAddIn(*this);
-    connected_[progId] = true;
-}
-
-void Ide::DisconnectAddIn(const std::string &progId) {
-    auto it = servers_.find(progId);
-    if (it == servers_.end() || !connected(progId))
-        return;
-    connected_[progId] = false;
-    it->second->DisconnectAddIn(1);
-}
-
-bool Ide::connected(const std::string &progId) const {
-    auto it = connected_.find(progId);
-    return it != connected_.end() && it->second;
-}
-
-void Ide::SetAddInMarked(const std::string &progId, bool loadAtStart) {
-    WritePrivateProfileString("Add-Ins16", progId, loadAtStart ? "1" : "0", vbIniPath(),
-                              runtime_.files());
-}
-
-void Ide::ShowAddInManager() {
-    std::vector<std::string> ids;
-    for (const auto &[id, server] : servers_)
-        ids.push_back(id);
-    // Open already (its menu line reached again while it is up): the open
-    // one stays, and is not freed under its own modal loop.
-    if (manager_ && manager_->loaded() && manager_->visible())
-        return;
-    if (manager_)
-        manager_->Unload();
-    manager_ = std::make_unique<AddInManagerWindow>(*this, ids);
-    manager_->Show(true);
-}
-
-host::Project *Ide::ActiveProject() {
+host::Project* Ide::ActiveProject() {
     return hostProject_.get();
 }
 
-void Ide::SelectionChanged(DesignerWindow &) {
+void Ide::SelectionChanged(DesignerWindow&) {
     properties_->Refresh();
 }
 
-std::vector<std::string> Ide::PropertyLines(std::string &title) {
-    DesignerWindow *d = lastDesigner_;
+std::vector<std::string> Ide::PropertyLines(std::string& title) {
+    DesignerWindow* d = lastDesigner_;
     if (!d || !d->loaded())
         return {};
     std::string control = d->selection().empty() ? std::string() : d->selection().front();

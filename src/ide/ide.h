@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "ide/addin_manager.h"
 #include "ide/addin_menu.h"
 #include "ide/ide_windows.h"
 #include "platform/desktop.h"
@@ -18,7 +19,7 @@
 namespace tk {
 class Runtime;
 struct KeyStroke;
-}
+} // namespace tk
 
 namespace tk::ide {
 
@@ -27,11 +28,11 @@ class HostForm;
 class Workspace;
 
 struct IdeOptions {
-    std::string windowsDir;  // where VB.INI lives
+    std::string windowsDir; // where VB.INI lives
 };
 
 class Ide : public host::Application {
-public:
+  public:
     Ide(Runtime& runtime, IdeOptions options);
     ~Ide() override;
 
@@ -51,7 +52,7 @@ public:
     // What Exit does (the workbench quits; headless it is only recorded).
     void setOnExit(std::function<void()> f) { onExit_ = std::move(f); }
     std::string ProjectTitle() const;
-    std::vector<std::string> ProjectItems() const;  // the project window's lines
+    std::vector<std::string> ProjectItems() const; // the project window's lines
     Workspace& workspace() const { return *workspace_; }
 
     // Windows.
@@ -80,7 +81,6 @@ public:
     void EditCopy();
     void EditCut();
     void EditPaste();
-    void ShowAddInManager();
     void ChooseAddInLine(int index);
 
     // Things the headless IDE only records (Tools Options, the jump back).
@@ -95,15 +95,8 @@ public:
     // Chooses a line as the user would; false when there is no such line.
     bool ChooseMenuLine(const std::string& submenu, const std::string& line);
 
-    // The add-in manager: servers known by ProgID; at start the ones marked
-    // 1 in VB.INI's Add-Ins16 section are connected.
-    void RegisterAddIn(const std::string& progId, host::AddInServer& server);
-    void ConnectAddInsFromIni();
-    void ConnectAddIn(const std::string& progId);
-    void DisconnectAddIn(const std::string& progId);
-    bool connected(const std::string& progId) const;
-    // Writes 1 or 0 for the add-in in VB.INI's Add-Ins16 section.
-    void SetAddInMarked(const std::string& progId, bool loadAtStart);
+    // The add-in servers it knows, which are connected, and VB.INI's marks.
+    AddInManager& addIns() { return *addIns_; }
 
     // host::Application
     host::Project* ActiveProject() override;
@@ -117,11 +110,10 @@ public:
     CodeWindow* activeCodeWindow() const;
     void NoteActivated(Window* w);
 
-private:
+  private:
     void rebuildWindows();
     void closeDocuments();
     void updateCaption();
-    std::string vbIniPath() const;
 
     Runtime& runtime_;
     IdeOptions options_;
@@ -136,12 +128,10 @@ private:
     std::vector<std::unique_ptr<CodeWindow>> codeWindows_;
     std::vector<std::unique_ptr<DesignerWindow>> designers_;
     Window* lastDocument_ = nullptr;         // the code window or designer activated last
-    DesignerWindow* lastDesigner_ = nullptr;  // what the properties window shows
+    DesignerWindow* lastDesigner_ = nullptr; // what the properties window shows
     bool breakMode_ = false;
-    std::map<std::string, host::AddInServer*> servers_;
-    std::map<std::string, bool> connected_;
     std::vector<std::string> log_;
-    std::unique_ptr<Form> manager_;
+    std::unique_ptr<AddInManager> addIns_;
     std::function<void()> onExit_;
     struct ActiveWatch;
     std::unique_ptr<ActiveWatch> watch_;

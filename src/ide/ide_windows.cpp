@@ -1,24 +1,28 @@
 #include "ide/ide_windows.h"
 
-#include "text/strings.h"
 #include "ide/ide.h"
 #include "ide/workspace.h"
 #include "platform/runtime.h"
+#include "text/strings.h"
 
 namespace tk::ide {
 
 IdeWindow::IdeWindow(Ide& ide, std::string name, std::string caption, std::string className)
     : Form(ide.runtime(), std::move(name), std::move(caption), std::move(className)), ide_(ide) {}
 
-void IdeWindow::OnKeys(const std::vector<KeyStroke>& strokes) { ide_.HandleKeys(*this, strokes); }
+void IdeWindow::OnKeys(const std::vector<KeyStroke>& strokes) {
+    ide_.HandleKeys(*this, strokes);
+}
 
 // ---- main window
 
-MainWindow::MainWindow(Ide& ide) : IdeWindow(ide, "IDEMain", "Microsoft Visual Basic [design]", "wndclass_desked_gsk") {}
+MainWindow::MainWindow(Ide& ide)
+    : IdeWindow(ide, "IDEMain", "Microsoft Visual Basic [design]", "wndclass_desked_gsk") {}
 
 void MainWindow::Declare() {
     move(0, 0, ide_.runtime().screenWidth(), 1140);
-    auto menu = [this](const char* name, const char* caption, const char* parent, const char* shortcut = "") {
+    auto menu = [this](const char* name, const char* caption, const char* parent,
+                       const char* shortcut = "") {
         ControlDecl d = Decl(name, ControlKind::Menu, caption);
         d.container = parent;
         d.shortcut = shortcut;
@@ -47,28 +51,36 @@ void MainWindow::Declare() {
     on("mnuEditPaste", Event::Click, [this](Control&, EventArgs&) { ide_.EditPaste(); });
     on("mnuViewDebug", Event::Click, [this](Control&, EventArgs&) { ide_.ShowDebugWindow(); });
     on("mnuViewToolbox", Event::Click, [this](Control&, EventArgs&) { ide_.ShowToolbox(); });
-    on("mnuToolsOptions", Event::Click, [this](Control&, EventArgs&) { ide_.Record("Tools Options"); });
-    on("mnuAddInManager", Event::Click, [this](Control&, EventArgs&) { ide_.ShowAddInManager(); });
-    on("mnuAddInLine", Event::Click, [this](Control& c, EventArgs&) { ide_.ChooseAddInLine(c.index()); });
+    on("mnuToolsOptions", Event::Click,
+       [this](Control&, EventArgs&) { ide_.Record("Tools Options"); });
+    on("mnuAddInManager", Event::Click,
+       [this](Control&, EventArgs&) { ide_.addIns().ShowWindow(); });
+    on("mnuAddInLine", Event::Click,
+       [this](Control& c, EventArgs&) { ide_.ChooseAddInLine(c.index()); });
     RebuildAddInMenus();
 }
 
 void MainWindow::RebuildAddInMenus() {
-    if (!loaded()) return;
+    if (!loaded())
+        return;
     std::vector<Control*> old;
     for (auto& c : controls())
-        if (c->name() == "mnuAddInSub" || c->name() == "mnuAddInLine") old.push_back(c.get());
-    for (Control* c : old) remove(*c);
+        if (c->name() == "mnuAddInSub" || c->name() == "mnuAddInLine")
+            old.push_back(c.get());
+    for (Control* c : old)
+        remove(*c);
     int sub = 0;
     int line = 0;
     for (const auto& e : ide_.addInMenu().items().entries()) {
-        if (!e.submenu) continue;
+        if (!e.submenu)
+            continue;
         ControlDecl s = Decl("mnuAddInSub", ControlKind::Menu, e.submenu->caption());
         s.index = sub;
         s.container = "mnuAddIns";
         Control& subControl = add(s);
         for (const auto& l : e.submenu->items().entries()) {
-            if (!l.line) continue;
+            if (!l.line)
+                continue;
             ControlDecl d = Decl("mnuAddInLine", ControlKind::Menu, l.line->caption());
             d.index = line++;
             Control& lineControl = add(d);
@@ -78,12 +90,15 @@ void MainWindow::RebuildAddInMenus() {
     }
 }
 
-void MainWindow::RequestClose() { ide_.Exit(); }
+void MainWindow::RequestClose() {
+    ide_.Exit();
+}
 
 // ---- code windows
 
 CodeWindow::CodeWindow(Ide& ide, std::string moduleName, std::string caption)
-    : IdeWindow(ide, "Code_" + moduleName, std::move(caption), "VBCodeWin"), moduleName_(std::move(moduleName)) {}
+    : IdeWindow(ide, "Code_" + moduleName, std::move(caption), "VBCodeWin"),
+      moduleName_(std::move(moduleName)) {}
 
 void CodeWindow::Declare() {
     ControlDecl d = Decl("txtCode", ControlKind::TextBox, "", 0, 0, width(), height());
@@ -97,7 +112,8 @@ void CodeWindow::RequestClose() {
 }
 
 void CodeWindow::OnResize() {
-    if (Control* c = find("txtCode")) c->move(0, 0, width(), height());
+    if (Control* c = find("txtCode"))
+        c->move(0, 0, width(), height());
 }
 
 // ---- designers
@@ -107,12 +123,14 @@ DesignerWindow::DesignerWindow(Ide& ide, DesignForm& form)
 
 void DesignerWindow::Select(const std::vector<std::string>& names) {
     selection_.clear();
-    for (const auto& n : names) AddToSelection(n);
+    for (const auto& n : names)
+        AddToSelection(n);
 }
 
 void DesignerWindow::AddToSelection(const std::string& name) {
     for (const auto& n : selection_)
-        if (EqualsNoCase(n, name)) return;
+        if (EqualsNoCase(n, name))
+            return;
     selection_.push_back(name);
     ide_.SelectionChanged(*this);
 }
@@ -133,26 +151,31 @@ ProjectWindow::ProjectWindow(Ide& ide) : IdeWindow(ide, "IDEProject", "Project",
 
 void ProjectWindow::Declare() {
     add(Decl("lstFiles", ControlKind::ListBox, "", 0, 0, width(), height()));
-    on("lstFiles", Event::DblClick, [this](Control& c, EventArgs&) { ide_.OpenProjectItem(c.listIndex()); });
+    on("lstFiles", Event::DblClick,
+       [this](Control& c, EventArgs&) { ide_.OpenProjectItem(c.listIndex()); });
     Refresh();
 }
 
 void ProjectWindow::Refresh() {
-    if (!loaded()) return;
+    if (!loaded())
+        return;
     Control& list = ctl("lstFiles");
     list.ClearItems();
-    for (const auto& item : ide_.ProjectItems()) list.AddItem(item);
+    for (const auto& item : ide_.ProjectItems())
+        list.AddItem(item);
     setCaption("Project - " + ide_.ProjectTitle());
 }
 
 ToolboxWindow::ToolboxWindow(Ide& ide) : IdeWindow(ide, "IDEToolbox", "Toolbox", "ToolsPalette") {}
 
 void ToolboxWindow::Declare() {
-    static const char* tools[] = {"Pointer",  "PictureBox", "Label",  "TextBox", "Frame",    "CommandButton",
-                                  "CheckBox", "OptionButton", "ComboBox", "ListBox", "Timer", "Shape"};
+    static const char* tools[] = {"Pointer",  "PictureBox",    "Label",    "TextBox",
+                                  "Frame",    "CommandButton", "CheckBox", "OptionButton",
+                                  "ComboBox", "ListBox",       "Timer",    "Shape"};
     int i = 0;
     for (const char* t : tools) {
-        ControlDecl d = Decl("tool", ControlKind::CommandButton, t, (i % 2) * 420, (i / 2) * 420, 420, 420);
+        ControlDecl d =
+            Decl("tool", ControlKind::CommandButton, t, (i % 2) * 420, (i / 2) * 420, 420, 420);
         d.index = i;
         d.tag = t;
         add(d);
@@ -160,7 +183,8 @@ void ToolboxWindow::Declare() {
     }
 }
 
-PropertiesWindow::PropertiesWindow(Ide& ide) : IdeWindow(ide, "IDEProperties", "Properties", "wndclass_pbrs") {}
+PropertiesWindow::PropertiesWindow(Ide& ide)
+    : IdeWindow(ide, "IDEProperties", "Properties", "wndclass_pbrs") {}
 
 void PropertiesWindow::Declare() {
     add(Decl("lstProperties", ControlKind::ListBox, "", 0, 0, width(), height()));
@@ -168,12 +192,14 @@ void PropertiesWindow::Declare() {
 }
 
 void PropertiesWindow::Refresh() {
-    if (!loaded()) return;
+    if (!loaded())
+        return;
     std::string title;
     std::vector<std::string> lines = ide_.PropertyLines(title);
     Control& list = ctl("lstProperties");
     list.ClearItems();
-    for (const auto& l : lines) list.AddItem(l);
+    for (const auto& l : lines)
+        list.AddItem(l);
     setCaption(title.empty() ? "Properties" : "Properties - " + title);
 }
 

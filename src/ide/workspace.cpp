@@ -37,19 +37,13 @@ std::string ToCrLf(std::string_view text) {
     return out;
 }
 
-std::string FromCrLf(std::string_view text, const std::string &eol) {
+std::string FromCrLf(std::string_view text, const std::string& eol) {
     return eol == "\r\n" ? std::string(text) : ReplaceAll(text, "\r\n", eol);
-}
-
-std::string BaseName(const std::string &path) {
-    std::string name = FileNameOf(path);
-    std::size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
 // Properties every windowed control has even when its file leaves them
 // out, with the value the IDE gives them then.
-std::optional<std::string> DefaultValue(const FormControl &c, const std::string &name) {
+std::optional<std::string> DefaultValue(const FormControl& c, const std::string& name) {
     std::string type(c.typeName());
     bool menu = EqualsNoCase(type, "Menu");
     bool timer = EqualsNoCase(type, "Timer");
@@ -69,10 +63,10 @@ std::optional<std::string> DefaultValue(const FormControl &c, const std::string 
     if (EqualsNoCase(name, "Appearance"))
         return std::string("1");
     if (EqualsNoCase(name, "Caption")) {
-        static const char *captioned[] = {"Form",         "Label",   "CommandButton", "CheckBox",
+        static const char* captioned[] = {"Form",         "Label",   "CommandButton", "CheckBox",
                                           "OptionButton", "Frame",   "SSCommand",     "SSCheck",
                                           "SSOption",     "SSFrame", "SSPanel",       "Data"};
-        for (const char *k : captioned)
+        for (const char* k : captioned)
             if (EqualsNoCase(type, k))
                 return std::string();
         return std::nullopt;
@@ -85,24 +79,24 @@ std::optional<std::string> DefaultValue(const FormControl &c, const std::string 
     return std::nullopt;
 }
 
-bool TypeIs(const FormControl &c, std::initializer_list<const char *> types) {
-    for (const char *t : types)
+bool TypeIs(const FormControl& c, std::initializer_list<const char*> types) {
+    for (const char* t : types)
         if (EqualsNoCase(c.typeName(), t))
             return true;
     return false;
 }
 
 // Menus and lines have no Left/Top/Width/Height (a line has X1 ... Y2).
-bool HasGeometry(const FormControl &c) {
+bool HasGeometry(const FormControl& c) {
     return !TypeIs(c, {"Menu", "Line"});
 }
 
 // Controls that draw no text have no font.
-bool HasFont(const FormControl &c) {
+bool HasFont(const FormControl& c) {
     return !TypeIs(c, {"Menu", "Line", "Timer", "Shape", "Image", "CommonDialog"});
 }
 
-std::optional<Edge> EdgeNamed(const std::string &name) {
+std::optional<Edge> EdgeNamed(const std::string& name) {
     if (EqualsNoCase(name, "Left"))
         return Edge::Left;
     if (EqualsNoCase(name, "Top"))
@@ -116,7 +110,7 @@ std::optional<Edge> EdgeNamed(const std::string &name) {
 
 class ModelDesignForm : public DesignForm {
   public:
-    explicit ModelDesignForm(FormFile &file) : file_(file) {}
+    explicit ModelDesignForm(FormFile& file) : file_(file) {}
 
     std::string name() const override {
         return file_.form() ? file_.form()->name() : std::string();
@@ -132,7 +126,7 @@ class ModelDesignForm : public DesignForm {
 
     std::vector<DesignControl> controls() const override {
         std::vector<DesignControl> list;
-        for (FormControl *c : file_.controls()) {
+        for (FormControl* c : file_.controls()) {
             if (c->isForm())
                 continue;
             DesignControl d;
@@ -153,10 +147,10 @@ class ModelDesignForm : public DesignForm {
         return list;
     }
 
-    bool hasControl(const std::string &key) const override { return lookup(key) != nullptr; }
+    bool hasControl(const std::string& key) const override { return lookup(key) != nullptr; }
 
-    std::string property(const std::string &control, const std::string &n) const override {
-        FormControl &c = find(control);
+    std::string property(const std::string& control, const std::string& n) const override {
+        FormControl& c = find(control);
         if (EqualsNoCase(n, "Name"))
             return c.name();
         if (auto edge = EdgeNamed(n)) {
@@ -175,9 +169,9 @@ class ModelDesignForm : public DesignForm {
         Raise(438, "Object doesn't support this property or method: " + n);
     }
 
-    void setProperty(const std::string &control, const std::string &n,
-                     const std::string &value) override {
-        FormControl &c = find(control);
+    void setProperty(const std::string& control, const std::string& n,
+                     const std::string& value) override {
+        FormControl& c = find(control);
         if (EqualsNoCase(n, "Name")) {
             c.Rename(value);
             return;
@@ -196,8 +190,8 @@ class ModelDesignForm : public DesignForm {
         c.SetValue(n, value);
     }
 
-    std::string fontProperty(const std::string &control, const std::string &member) const override {
-        FormControl &c = find(control);
+    std::string fontProperty(const std::string& control, const std::string& member) const override {
+        FormControl& c = find(control);
         if (!HasFont(c))
             Raise(438, "Object doesn't support this property or method: Font");
         auto v = c.Font().Get(member);
@@ -206,53 +200,49 @@ class ModelDesignForm : public DesignForm {
         return *v;
     }
 
-    void setFontProperty(const std::string &control, const std::string &member,
-                         const std::string &value) override {
-        FormControl &c = find(control);
+    void setFontProperty(const std::string& control, const std::string& member,
+                         const std::string& value) override {
+        FormControl& c = find(control);
         if (!HasFont(c))
             Raise(438, "Object doesn't support this property or method: Font");
         if (!c.Font().Set(member, value))
             Raise(438, "Object doesn't support this property or method: " + member);
     }
 
-    std::vector<std::string> propertyLines(const std::string &control) const override {
-        FormControl &c = find(control);
+    std::vector<std::string> propertyLines(const std::string& control) const override {
+        FormControl& c = find(control);
         std::vector<std::string> lines{"(Name) = " + c.name()};
-        for (const FormProperty *p : c.properties())
+        for (const FormProperty* p : c.properties())
             lines.push_back(p->name() + " = " + p->Value());
         return lines;
     }
 
   private:
-    static int geometry(const FormControl *c, Edge e, int fallback) {
+    static int geometry(const FormControl* c, Edge e, int fallback) {
         if (!c)
             return fallback;
         auto v = c->Geometry(e);
         return v ? static_cast<int>(*v) : fallback;
     }
 
-    FormControl *lookup(const std::string &key) const {
+    FormControl* lookup(const std::string& key) const {
         if (key.empty())
             return file_.form();
-        std::size_t open = key.find('(');
-        if (open != std::string::npos && key.back() == ')') {
-            try {
-                return file_.Find(key.substr(0, open), std::stoi(key.substr(open + 1)));
-            } catch (const std::logic_error &) {
-                return nullptr;
-            }
-        }
-        return file_.Find(key);
+        std::string name;
+        int index = -1;
+        if (!ParseControlKey(key, name, index))
+            return nullptr;
+        return index < 0 ? file_.Find(name) : file_.Find(name, index);
     }
 
-    FormControl &find(const std::string &control) const {
-        FormControl *c = lookup(control);
+    FormControl& find(const std::string& control) const {
+        FormControl* c = lookup(control);
         if (!c)
             Raise(err::SubscriptOutOfRange, "No control named " + control);
         return *c;
     }
 
-    FormFile &file_;
+    FormFile& file_;
 };
 
 struct Entry {
@@ -268,13 +258,13 @@ struct Entry {
 
 class FileWorkspace : public Workspace {
   public:
-    FileWorkspace(FileSystem &files, std::optional<Project> project)
+    FileWorkspace(FileSystem& files, std::optional<Project> project)
         : files_(files), project_(std::move(project)) {}
 
     void load() {
         if (!project_)
             return;
-        for (const ProjectFile &f : project_->files())
+        for (const ProjectFile& f : project_->files())
             loadFile(f);
     }
 
@@ -293,20 +283,20 @@ class FileWorkspace : public Workspace {
 
     std::vector<ProjectItem> items() const override {
         std::vector<ProjectItem> list;
-        for (const auto &e : entries_)
+        for (const auto& e : entries_)
             list.push_back(e.item);
         return list;
     }
 
-    std::string code(const std::string &name) const override {
-        const Entry &e = entry(name);
+    std::string code(const std::string& name) const override {
+        const Entry& e = entry(name);
         if (e.form)
             return ToCrLf(e.form->CodeText());
         return e.code;
     }
 
-    void setCode(const std::string &name, const std::string &text) override {
-        Entry &e = entry(name);
+    void setCode(const std::string& name, const std::string& text) override {
+        Entry& e = entry(name);
         if (code(name) == text)
             return;
         if (e.form) {
@@ -317,13 +307,13 @@ class FileWorkspace : public Workspace {
         }
     }
 
-    DesignForm *form(const std::string &name) override {
-        Entry *e = find(name);
+    DesignForm* form(const std::string& name) override {
+        Entry* e = find(name);
         return e && e->form ? e->design.get() : nullptr;
     }
 
-    void saveForm(const std::string &name) override {
-        Entry &e = entry(name);
+    void saveForm(const std::string& name) override {
+        Entry& e = entry(name);
         if (!e.form || e.item.path.empty())
             return;
         if (e.form->changed())
@@ -331,7 +321,7 @@ class FileWorkspace : public Workspace {
     }
 
     void saveAll() override {
-        for (auto &e : entries_) {
+        for (auto& e : entries_) {
             if (e.item.path.empty())
                 continue;
             if (e.form) {
@@ -345,11 +335,11 @@ class FileWorkspace : public Workspace {
             files_.ReplaceFile(project_->path(), project_->Save());
     }
 
-    std::string addFile(const std::string &path) override {
+    std::string addFile(const std::string& path) override {
         if (!project_)
             Raise(err::PathFileAccessError, "Save the project before adding files to it");
         std::string resolved = files_.Resolve(path);
-        for (const auto &e : entries_)
+        for (const auto& e : entries_)
             if (e.item.path == resolved)
                 return e.item.name;
         ProjectFile f = project_->AddFile(resolved);
@@ -361,7 +351,7 @@ class FileWorkspace : public Workspace {
     std::vector<std::string> warnings() const override { return warnings_; }
 
   private:
-    void loadFile(const ProjectFile &f) {
+    void loadFile(const ProjectFile& f) {
         Entry e;
         e.item.path = f.resolvedPath;
         if (f.kind != FileKind::Other && f.path.empty()) {
@@ -371,21 +361,21 @@ class FileWorkspace : public Workspace {
         }
         // An entry that cannot be read is listed with a warning; the rest of
         // the project loads all the same.
-        auto unreadable = [&](const BasicError &err) {
+        auto unreadable = [&](const BasicError& err) {
             warnings_.push_back(FileNameOf(f.resolvedPath) + ": cannot be read (" +
                                 err.description() + ")");
         };
         switch (f.kind) {
         case FileKind::Form: {
             e.item.kind = ItemKind::Form;
-            e.item.name = BaseName(f.resolvedPath);
+            e.item.name = StemOf(f.resolvedPath);
             try {
                 e.form = std::make_unique<FormFile>(LoadForm(files_, f.resolvedPath));
-            } catch (const BasicError &err) {
+            } catch (const BasicError& err) {
                 unreadable(err);
                 break;
             }
-            for (const auto &w : e.form->warnings())
+            for (const auto& w : e.form->warnings())
                 warnings_.push_back(FileNameOf(f.resolvedPath) + ":" + std::to_string(w.line) +
                                     ": " + w.message);
             if (e.form->form())
@@ -399,14 +389,14 @@ class FileWorkspace : public Workspace {
             std::string bytes;
             try {
                 bytes = LoadText(files_, f.resolvedPath);
-            } catch (const BasicError &err) {
+            } catch (const BasicError& err) {
                 unreadable(err);
             }
             splitModule(bytes, e);
             std::string named = moduleName(e.attributes);
             e.item.name = !f.displayName.empty() && f.key != "" ? f.displayName
                           : !named.empty()                      ? named
-                                                                : BaseName(f.resolvedPath);
+                                                                : StemOf(f.resolvedPath);
             break;
         }
         case FileKind::Other:
@@ -419,7 +409,7 @@ class FileWorkspace : public Workspace {
 
     // Leading lines up to the last "Attribute" line (and a VERSION/BEGIN
     // header of classes) stay out of the code window.
-    static void splitModule(const std::string &bytes, Entry &e) {
+    static void splitModule(const std::string& bytes, Entry& e) {
         std::size_t pos = 0, cut = 0;
         bool sawCr = bytes.find("\r\n") != std::string::npos;
         e.eol = sawCr || bytes.find('\n') == std::string::npos ? "\r\n" : "\n";
@@ -440,7 +430,7 @@ class FileWorkspace : public Workspace {
         e.code = ToCrLf(std::string_view(bytes).substr(cut));
     }
 
-    static std::string moduleName(const std::string &attributes) {
+    static std::string moduleName(const std::string& attributes) {
         std::size_t at = attributes.find("Attribute VB_Name = \"");
         if (at == std::string::npos)
             return {};
@@ -454,28 +444,28 @@ class FileWorkspace : public Workspace {
         entries_.push_back(std::move(e));
     }
 
-    Entry *find(const std::string &name) {
+    Entry* find(const std::string& name) {
         auto it = byName_.find(UCase(name));
         return it == byName_.end() ? nullptr : &entries_[it->second];
     }
 
-    Entry &entry(const std::string &name) {
-        if (Entry *e = find(name))
+    Entry& entry(const std::string& name) {
+        if (Entry* e = find(name))
             return *e;
         Raise(err::SubscriptOutOfRange, "No module named " + name);
     }
-    const Entry &entry(const std::string &name) const {
-        return const_cast<FileWorkspace *>(this)->entry(name);
+    const Entry& entry(const std::string& name) const {
+        return const_cast<FileWorkspace*>(this)->entry(name);
     }
 
-    FileSystem &files_;
+    FileSystem& files_;
     std::optional<Project> project_;
     std::vector<Entry> entries_;
     std::unordered_map<std::string, std::size_t> byName_; // upper-cased name -> entry
     std::vector<std::string> warnings_;
 };
 
-constexpr const char *kNewForm = "VERSION 4.00\r\n"
+constexpr const char* kNewForm = "VERSION 4.00\r\n"
                                  "Begin VB.Form Form1 \r\n"
                                  "   Caption         =   \"Form1\"\r\n"
                                  "   ClientHeight    =   3195\r\n"
@@ -496,13 +486,13 @@ constexpr const char *kNewForm = "VERSION 4.00\r\n"
 
 } // namespace
 
-std::unique_ptr<Workspace> OpenWorkspace(FileSystem &files, const std::string &path) {
+std::unique_ptr<Workspace> OpenWorkspace(FileSystem& files, const std::string& path) {
     auto ws = std::make_unique<FileWorkspace>(files, LoadProject(files, path));
     ws->load();
     return ws;
 }
 
-std::unique_ptr<Workspace> NewWorkspace(FileSystem &files) {
+std::unique_ptr<Workspace> NewWorkspace(FileSystem& files) {
     auto ws = std::make_unique<FileWorkspace>(files, std::nullopt);
     ws->addUnsavedForm(kNewForm);
     return ws;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "text/control_key.h"
+
 namespace tk {
 class FileSystem;
 }
@@ -20,15 +22,15 @@ struct DesignControl {
     int index = -1;
     // How the designer and the host name one control: "Name", or
     // "Name(3)" for an element of a control array.
-    std::string key() const { return index < 0 ? name : name + "(" + std::to_string(index) + ")"; }
-    std::string className;  // "VB.CommandButton", "CommandButton" in old files
-    std::string parent;     // the containing control's name; "" for the form
+    std::string key() const { return ControlKey(name, index); }
+    std::string className; // "VB.CommandButton", "CommandButton" in old files
+    std::string parent;    // the containing control's name; "" for the form
     int left = 0, top = 0, width = 0, height = 0;
     std::string caption;
 };
 
 class DesignForm {
-public:
+  public:
     virtual ~DesignForm() = default;
     virtual std::string name() const = 0;
     virtual std::string caption() const = 0;
@@ -42,9 +44,12 @@ public:
     // raises error 438-style when the control has no such property.
     // A control is named by its key (see DesignControl); "" is the form.
     virtual std::string property(const std::string& control, const std::string& name) const = 0;
-    virtual void setProperty(const std::string& control, const std::string& name, const std::string& value) = 0;
-    virtual std::string fontProperty(const std::string& control, const std::string& member) const = 0;
-    virtual void setFontProperty(const std::string& control, const std::string& member, const std::string& value) = 0;
+    virtual void setProperty(const std::string& control, const std::string& name,
+                             const std::string& value) = 0;
+    virtual std::string fontProperty(const std::string& control,
+                                     const std::string& member) const = 0;
+    virtual void setFontProperty(const std::string& control, const std::string& member,
+                                 const std::string& value) = 0;
     // Name = value lines for the properties window.
     virtual std::vector<std::string> propertyLines(const std::string& control) const = 0;
 };
@@ -53,12 +58,12 @@ enum class ItemKind { Form, Module, Class, Other };
 
 struct ProjectItem {
     ItemKind kind;
-    std::string name;  // the module or form name
-    std::string path;  // resolved path on disk
+    std::string name; // the module or form name
+    std::string path; // resolved path on disk
 };
 
 class Workspace {
-public:
+  public:
     virtual ~Workspace() = default;
     // The project file's path; "" for a project never saved.
     virtual std::string projectPath() const = 0;

@@ -13,7 +13,7 @@ bool FitsLong(std::int64_t v) {
 }
 
 // The edge a control is measured by: its own edge, or its far edge.
-std::optional<std::int64_t> Measure(const AlignReading &c, bool twoProperty) {
+std::optional<std::int64_t> Measure(const AlignReading& c, bool twoProperty) {
     if (!c.edge)
         return std::nullopt;
     if (!twoProperty)
@@ -28,7 +28,7 @@ std::optional<std::int64_t> Measure(const AlignReading &c, bool twoProperty) {
 
 } // namespace
 
-std::vector<std::optional<std::int32_t>> AlignTargets(const std::vector<AlignReading> &controls,
+std::vector<std::optional<std::int32_t>> AlignTargets(const std::vector<AlignReading>& controls,
                                                       bool twoProperty) {
     std::vector<std::optional<std::int32_t>> targets(controls.size());
     if (controls.size() < 2)
@@ -38,7 +38,7 @@ std::vector<std::optional<std::int32_t>> AlignTargets(const std::vector<AlignRea
     // wholly past the form's left or top edge, or far out to the right,
     // line up with each other rather than with a fixed number.
     std::optional<std::int64_t> reference;
-    for (const AlignReading &c : controls) {
+    for (const AlignReading& c : controls) {
         auto m = Measure(c, twoProperty);
         if (!m)
             continue;

@@ -24,7 +24,7 @@ struct AlignReading {
 // smallest edge; with one, every control's far edge (edge + size) goes to
 // the largest far edge. Only controls that could be measured count, and
 // only they are moved; with fewer than two controls nothing moves.
-std::vector<std::optional<std::int32_t>> AlignTargets(const std::vector<AlignReading> &controls,
+std::vector<std::optional<std::int32_t>> AlignTargets(const std::vector<AlignReading>& controls,
                                                       bool twoProperty);
 
 // The properties Size copies from the first selected control to the

@@ -15,19 +15,19 @@ class AddIn;
 
 // Align Left ("Left", ""), Right ("Left", "Width"), Top ("Top", "") and
 // Bottom ("Top", "Height").
-void AlignSelectedControls(AddIn &addin, const std::string &mainProp, const std::string &shiftProp);
+void AlignSelectedControls(AddIn& addin, const std::string& mainProp, const std::string& shiftProp);
 
 // Size Width (1), Height (2), Both (3): the first selected control's size
 // given to the others.
-void SizeSelectedControls(AddIn &addin, int sizeFlags);
+void SizeSelectedControls(AddIn& addin, int sizeFlags);
 
 // Vertical Space and Horizontal Space.
-void SpaceSelectedControls(AddIn &addin, SpacerAxis axis);
+void SpaceSelectedControls(AddIn& addin, SpacerAxis axis);
 
 // Appear 3D: Appearance 1, then BackStyle 0.
-void AppearSelectedControls(AddIn &addin);
+void AppearSelectedControls(AddIn& addin);
 
 // Font Regular: the font's Bold member turned off.
-void FontRegularSelectedControls(AddIn &addin);
+void FontRegularSelectedControls(AddIn& addin);
 
 } // namespace tk

@@ -25,9 +25,9 @@ struct SpacerData {
 enum class SpacerAxis { Vertical, Horizontal };
 
 // Top or Left, the record's position along the axis.
-std::int16_t Position(const SpacerData &r, SpacerAxis axis);
+std::int16_t Position(const SpacerData& r, SpacerAxis axis);
 // Height or Width, its extent along the axis.
-std::int16_t Extent(const SpacerData &r, SpacerAxis axis);
+std::int16_t Extent(const SpacerData& r, SpacerAxis axis);
 
 // A position formatted "00000": "00120", "-00120".
 std::string SpacerKey(std::int16_t position);
@@ -39,7 +39,7 @@ class SpacerCollection {
     // Inserts the record before the first one further along the axis, or
     // last. False, and nothing added, when a record with the same key (the
     // same position) is already there.
-    bool Add(const SpacerData &record);
+    bool Add(const SpacerData& record);
 
     // Keeps the first two records where they are and puts every later one
     // after its predecessor with the gap between the first two. A new
@@ -51,7 +51,7 @@ class SpacerCollection {
     // more than one). None when no record was read there.
     std::optional<std::int16_t> NewPositionOf(std::int16_t current) const;
 
-    const std::vector<std::pair<std::string, SpacerData>> &items() const { return items_; }
+    const std::vector<std::pair<std::string, SpacerData>>& items() const { return items_; }
     SpacerAxis axis() const { return axis_; }
 
   private:

@@ -25,6 +25,7 @@ inline constexpr int PathFileAccessError = 75;
 inline constexpr int PathNotFound = 76;
 inline constexpr int ControlArrayElementMissing = 340;
 inline constexpr int InvalidPropertyValue = 380;
+inline constexpr int InvalidPicture = 481;
 inline constexpr int ObjectRequired = 424;
 inline constexpr int CantCreateObject = 429;
 inline constexpr int NoSuchPropertyOrMethod = 438;
@@ -36,12 +37,12 @@ inline constexpr int Cancel = 32755;
 std::string ErrorText(int number);
 
 class BasicError : public std::runtime_error {
-public:
+  public:
     explicit BasicError(int number, std::string description = {});
     int number() const { return number_; }
     const std::string& description() const { return description_; }
 
-private:
+  private:
     int number_;
     std::string description_;
 };
@@ -52,8 +53,7 @@ private:
 // and the caller goes on with the next. Returns whether the step completed.
 // Only run-time failures are ignored: anything else (a scenario script's
 // own error, say) goes on to the caller.
-template <class Step>
-bool ResumeNext(Step&& step) {
+template <class Step> bool ResumeNext(Step&& step) {
     try {
         step();
         return true;

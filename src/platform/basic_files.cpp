@@ -32,9 +32,11 @@ SplitText SplitLines(std::string_view bytes) {
 
 BasicFiles::~BasicFiles() {
     for (auto& file : open_) {
-        if (!file) continue;
+        if (!file)
+            continue;
         ResumeNext([&] {
-            if (file->writer) file->writer->Close();
+            if (file->writer)
+                file->writer->Close();
         });
         file.reset();
     }
@@ -42,7 +44,8 @@ BasicFiles::~BasicFiles() {
 
 int BasicFiles::FreeFile() const {
     for (int n = 1; n <= kMaxFile; ++n)
-        if (!open_[static_cast<std::size_t>(n)]) return n;
+        if (!open_[static_cast<std::size_t>(n)])
+            return n;
     Raise(err::TooManyFiles);
 }
 
@@ -51,15 +54,18 @@ bool BasicFiles::IsOpen(int number) const {
 }
 
 void BasicFiles::Open(const std::string& path, FileMode mode, int number) {
-    if (number < 1 || number > kMaxFile) Raise(err::BadFileNameOrNumber);
-    if (IsOpen(number)) Raise(err::FileAlreadyOpen);
+    if (number < 1 || number > kMaxFile)
+        Raise(err::BadFileNameOrNumber);
+    if (IsOpen(number))
+        Raise(err::FileAlreadyOpen);
     auto file = std::make_unique<File>();
     file->mode = mode;
     file->path = files_.Resolve(path);
     // Writing a file that is also open would pull it from under the reader,
     // or interleave two writers.
     for (const auto& other : open_) {
-        if (other && other->path == file->path && (mode != FileMode::Input || other->mode != FileMode::Input))
+        if (other && other->path == file->path &&
+            (mode != FileMode::Input || other->mode != FileMode::Input))
             Raise(err::FileAlreadyOpen);
     }
     switch (mode) {
@@ -78,9 +84,11 @@ void BasicFiles::Open(const std::string& path, FileMode mode, int number) {
 }
 
 void BasicFiles::Close(int number) {
-    if (!IsOpen(number)) return;
+    if (!IsOpen(number))
+        return;
     std::unique_ptr<File> file = std::move(open_[static_cast<std::size_t>(number)]);
-    if (file->writer) file->writer->Close();
+    if (file->writer)
+        file->writer->Close();
 }
 
 void BasicFiles::CloseAll() {
@@ -90,37 +98,44 @@ void BasicFiles::CloseAll() {
         try {
             Close(n);
         } catch (...) {
-            if (!first) first = std::current_exception();
+            if (!first)
+                first = std::current_exception();
         }
     }
-    if (first) std::rethrow_exception(first);
+    if (first)
+        std::rethrow_exception(first);
 }
 
 BasicFiles::File& BasicFiles::get(int number) {
-    if (!IsOpen(number)) Raise(err::BadFileNameOrNumber);
+    if (!IsOpen(number))
+        Raise(err::BadFileNameOrNumber);
     return *open_[static_cast<std::size_t>(number)];
 }
 
 const BasicFiles::File& BasicFiles::get(int number) const {
-    if (!IsOpen(number)) Raise(err::BadFileNameOrNumber);
+    if (!IsOpen(number))
+        Raise(err::BadFileNameOrNumber);
     return *open_[static_cast<std::size_t>(number)];
 }
 
 BasicFiles::File& BasicFiles::reader(int number) {
     File& file = get(number);
-    if (file.mode != FileMode::Input) Raise(err::BadFileMode);
+    if (file.mode != FileMode::Input)
+        Raise(err::BadFileMode);
     return file;
 }
 
 BasicFiles::File& BasicFiles::writer(int number) {
     File& file = get(number);
-    if (file.mode == FileMode::Input) Raise(err::BadFileMode);
+    if (file.mode == FileMode::Input)
+        Raise(err::BadFileMode);
     return file;
 }
 
 std::string BasicFiles::LineInput(int number) {
     File& file = reader(number);
-    if (file.pos >= file.bytes.size()) Raise(err::InputPastEndOfFile);
+    if (file.pos >= file.bytes.size())
+        Raise(err::InputPastEndOfFile);
     LineSpan span = LineAt(file.bytes, file.pos);
     file.pos = span.next;
     return file.bytes.substr(span.begin, span.end - span.begin);
@@ -128,9 +143,11 @@ std::string BasicFiles::LineInput(int number) {
 
 std::string BasicFiles::Input(int number, long count) {
     File& file = reader(number);
-    if (count < 0) Raise(err::InvalidProcedureCall);
+    if (count < 0)
+        Raise(err::InvalidProcedureCall);
     std::size_t n = static_cast<std::size_t>(count);
-    if (file.pos > file.bytes.size() || file.bytes.size() - file.pos < n) Raise(err::InputPastEndOfFile);
+    if (file.pos > file.bytes.size() || file.bytes.size() - file.pos < n)
+        Raise(err::InputPastEndOfFile);
     std::string out = file.bytes.substr(file.pos, n);
     file.pos += n;
     return out;
@@ -157,16 +174,22 @@ bool BasicFiles::Eof(int number) const {
     return file.mode != FileMode::Input || file.pos >= file.bytes.size();
 }
 
-long BasicFiles::Seek(int number) const { return static_cast<long>(get(number).pos) + 1; }
+long BasicFiles::Seek(int number) const {
+    return static_cast<long>(get(number).pos) + 1;
+}
 
 void BasicFiles::Seek(int number, long position) {
     File& file = get(number);
-    if (file.mode != FileMode::Input) Raise(err::BadFileMode);
-    if (position < 1) Raise(err::InvalidProcedureCall);
+    if (file.mode != FileMode::Input)
+        Raise(err::BadFileMode);
+    if (position < 1)
+        Raise(err::InvalidProcedureCall);
     file.pos = static_cast<std::size_t>(position - 1);
 }
 
-long BasicFiles::Loc(int number) const { return static_cast<long>(get(number).pos); }
+long BasicFiles::Loc(int number) const {
+    return static_cast<long>(get(number).pos);
+}
 
 long BasicFiles::Lof(int number) const {
     const File& file = get(number);

@@ -25,8 +25,8 @@ struct LineSpan {
 LineSpan LineAt(std::string_view text, std::size_t pos);
 
 struct SplitText {
-    std::vector<std::string> lines;  // without their ends
-    bool lastLineEnded = false;      // false too for an empty text
+    std::vector<std::string> lines; // without their ends
+    bool lastLineEnded = false;     // false too for an empty text
 };
 // "a\r\nb\nc\rd" gives a, b, c, d. A final line end adds no empty line.
 SplitText SplitLines(std::string_view bytes);
@@ -34,11 +34,11 @@ SplitText SplitLines(std::string_view bytes);
 enum class FileMode { Input, Output, Append };
 
 class BasicFiles {
-public:
+  public:
     static constexpr int kMaxFile = 255;
 
     explicit BasicFiles(FileSystem& files) : files_(files) {}
-    ~BasicFiles();  // closes what is still open, errors ignored
+    ~BasicFiles(); // closes what is still open, errors ignored
     BasicFiles(const BasicFiles&) = delete;
     BasicFiles& operator=(const BasicFiles&) = delete;
 
@@ -64,7 +64,7 @@ public:
     void Print(int number, std::string_view text);
     void PrintNoNewline(int number, std::string_view text);
 
-    bool Eof(int number) const;  // always true for a file being written
+    bool Eof(int number) const; // always true for a file being written
     // Position of the next byte to read or write, from 1.
     long Seek(int number) const;
     // Moves an input file to a position from 1 (past the end gives EOF).
@@ -74,13 +74,13 @@ public:
     // Length of the file in bytes.
     long Lof(int number) const;
 
-private:
+  private:
     struct File {
         FileMode mode = FileMode::Input;
-        std::string path;                    // as resolved
-        std::string bytes;                   // Input: the whole file
-        std::size_t pos = 0;                 // next byte, from 0
-        std::unique_ptr<FileHandle> writer;  // Output and Append
+        std::string path;                   // as resolved
+        std::string bytes;                  // Input: the whole file
+        std::size_t pos = 0;                // next byte, from 0
+        std::unique_ptr<FileHandle> writer; // Output and Append
     };
 
     File& get(int number);

@@ -1,13 +1,14 @@
 #include "platform/common_dialog.h"
 
-#include "text/text.h"
 #include "platform/basic_error.h"
 #include "platform/runtime.h"
+#include "text/text.h"
 
 namespace tk {
 
 void CommonDialog::cancelled() {
-    if (CancelError) Raise(err::Cancel);
+    if (CancelError)
+        Raise(err::Cancel);
 }
 
 void CommonDialog::setAction(int action) {
@@ -26,7 +27,8 @@ void CommonDialog::setAction(int action) {
         r.defaultExt = DefaultExt;
         r.flags = Flags;
         std::string chosen;
-        if (!d.FileDialog(r, chosen)) return cancelled();
+        if (!d.FileDialog(r, chosen))
+            return cancelled();
         FileName = chosen;
         long slash = FindLast("\\", chosen);
         long unixSlash = FindLast("/", chosen);
@@ -36,24 +38,30 @@ void CommonDialog::setAction(int action) {
     }
     case cdl::ActionColor: {
         long c = Color;
-        if (!d.ColorDialog(c)) return cancelled();
+        if (!d.ColorDialog(c))
+            return cancelled();
         Color = c;
         return;
     }
     case cdl::ActionFont: {
         FontChoice f = Font;
-        if (!d.FontDialog(f)) return cancelled();
+        if (!d.FontDialog(f))
+            return cancelled();
         Font = f;
         return;
     }
     case cdl::ActionPrinter: {
         PrinterChoice p = Printer;
-        if (!d.PrinterDialog(p)) return cancelled();
+        if (!d.PrinterDialog(p))
+            return cancelled();
         Printer = p;
         return;
     }
-    case cdl::ActionHelp: d.ShowHelp(HelpFile, HelpCommand); return;
-    default: Raise(err::InvalidProcedureCall);
+    case cdl::ActionHelp:
+        d.ShowHelp(HelpFile.empty() ? runtime_.appHelpFile() : HelpFile, HelpCommand);
+        return;
+    default:
+        Raise(err::InvalidProcedureCall);
     }
 }
 

@@ -12,13 +12,13 @@ namespace tk {
 class Runtime;
 
 namespace cdl {
-inline constexpr int ActionOpen = 1, ActionSave = 2, ActionColor = 3, ActionFont = 4, ActionPrinter = 5,
-                     ActionHelp = 6;
+inline constexpr int ActionOpen = 1, ActionSave = 2, ActionColor = 3, ActionFont = 4,
+                     ActionPrinter = 5, ActionHelp = 6;
 inline constexpr int HelpContents = 3;
-}  // namespace cdl
+} // namespace cdl
 
 class CommonDialog {
-public:
+  public:
     explicit CommonDialog(Runtime& runtime) : runtime_(runtime) {}
 
     std::string DialogTitle;
@@ -39,9 +39,9 @@ public:
     PrinterChoice Printer;
 
     // Setting Action shows the dialog (1 open, 2 save, 3 colour, 4 font,
-    // 5 printer, 6 help).
+    // 5 printer, 6 help: HelpFile, or the program's when it has none).
     void setAction(int action);
-    int action() const { return action_; }  // the last one set
+    int action() const { return action_; } // the last one set
     void ShowOpen() { setAction(cdl::ActionOpen); }
     void ShowSave() { setAction(cdl::ActionSave); }
     void ShowColor() { setAction(cdl::ActionColor); }
@@ -49,7 +49,7 @@ public:
     void ShowPrinter() { setAction(cdl::ActionPrinter); }
     void ShowHelp() { setAction(cdl::ActionHelp); }
 
-private:
+  private:
     void cancelled();
     Runtime& runtime_;
     int action_ = 0;

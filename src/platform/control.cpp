@@ -6,31 +6,49 @@
 #include "platform/basic_error.h"
 #include "platform/drives.h"
 #include "platform/file_system.h"
-#include "platform/path.h"
 #include "platform/form.h"
+#include "platform/path.h"
 #include "platform/runtime.h"
+#include "text/control_key.h"
 
 namespace tk {
 
 const char* KindName(ControlKind kind) {
     switch (kind) {
-    case ControlKind::TextBox: return "TextBox";
-    case ControlKind::Label: return "Label";
-    case ControlKind::CheckBox: return "CheckBox";
-    case ControlKind::OptionButton: return "OptionButton";
-    case ControlKind::Frame: return "Frame";
-    case ControlKind::CommandButton: return "CommandButton";
-    case ControlKind::ComboBox: return "ComboBox";
-    case ControlKind::ListBox: return "ListBox";
-    case ControlKind::PictureBox: return "PictureBox";
-    case ControlKind::Image: return "Image";
-    case ControlKind::DriveList: return "DriveListBox";
-    case ControlKind::DirList: return "DirListBox";
-    case ControlKind::FileList: return "FileListBox";
-    case ControlKind::Timer: return "Timer";
-    case ControlKind::CommonDialog: return "CommonDialog";
-    case ControlKind::Panel: return "Panel";
-    case ControlKind::Menu: return "Menu";
+    case ControlKind::TextBox:
+        return "TextBox";
+    case ControlKind::Label:
+        return "Label";
+    case ControlKind::CheckBox:
+        return "CheckBox";
+    case ControlKind::OptionButton:
+        return "OptionButton";
+    case ControlKind::Frame:
+        return "Frame";
+    case ControlKind::CommandButton:
+        return "CommandButton";
+    case ControlKind::ComboBox:
+        return "ComboBox";
+    case ControlKind::ListBox:
+        return "ListBox";
+    case ControlKind::PictureBox:
+        return "PictureBox";
+    case ControlKind::Image:
+        return "Image";
+    case ControlKind::DriveList:
+        return "DriveListBox";
+    case ControlKind::DirList:
+        return "DirListBox";
+    case ControlKind::FileList:
+        return "FileListBox";
+    case ControlKind::Timer:
+        return "Timer";
+    case ControlKind::CommonDialog:
+        return "CommonDialog";
+    case ControlKind::Panel:
+        return "Panel";
+    case ControlKind::Menu:
+        return "Menu";
     }
     return "Control";
 }
@@ -41,16 +59,20 @@ bool KindHasWindow(ControlKind kind) {
     case ControlKind::Image:
     case ControlKind::Timer:
     case ControlKind::CommonDialog:
-    case ControlKind::Menu: return false;
-    default: return true;
+    case ControlKind::Menu:
+        return false;
+    default:
+        return true;
     }
 }
 
 bool KindIsContainer(ControlKind kind) {
-    return kind == ControlKind::Frame || kind == ControlKind::Panel || kind == ControlKind::PictureBox;
+    return kind == ControlKind::Frame || kind == ControlKind::Panel ||
+           kind == ControlKind::PictureBox;
 }
 
-ControlDecl Decl(std::string name, ControlKind kind, std::string caption, int left, int top, int width, int height) {
+ControlDecl Decl(std::string name, ControlKind kind, std::string caption, int left, int top,
+                 int width, int height) {
     ControlDecl d;
     d.name = std::move(name);
     d.kind = kind;
@@ -66,8 +88,8 @@ Control::Control(Form& form, const ControlDecl& d, Hwnd hwnd)
     : form_(form), name_(d.name), kind_(d.kind), index_(d.index), hwnd_(hwnd), tag_(d.tag),
       shortcut_(d.shortcut), picture_(d.picture), left_(d.left), top_(d.top), width_(d.width),
       height_(d.height), enabled_(d.enabled), visible_(d.visible), multiLine_(d.multiLine),
-      multiSelect_(d.multiSelect), value_(d.value), items_(d.items), selected_(d.items.size(), false),
-      interval_(d.interval) {
+      multiSelect_(d.multiSelect), value_(d.value), items_(d.items),
+      selected_(d.items.size(), false), interval_(d.interval) {
     if (kind_ == ControlKind::TextBox || kind_ == ControlKind::ComboBox)
         text_ = d.caption;
     else
@@ -76,7 +98,8 @@ Control::Control(Form& form, const ControlDecl& d, Hwnd hwnd)
 }
 
 std::string Control::listedDirectory() const {
-    if (!path_.empty()) return form_.runtime().files().Resolve(path_);
+    if (!path_.empty())
+        return form_.runtime().files().Resolve(path_);
     std::error_code ec;
     return std::filesystem::current_path(ec).string();
 }
@@ -85,15 +108,20 @@ void Control::refreshListing() {
     std::vector<std::string> names;
     try {
         switch (kind_) {
-        case ControlKind::DriveList: names = FileSystemRoots(); break;
+        case ControlKind::DriveList:
+            names = FileSystemRoots();
+            break;
         case ControlKind::DirList: {
             std::string dir = listedDirectory();
             for (const auto& sub : form_.runtime().files().ListDirectories(dir))
                 names.push_back(JoinPath(dir, sub));
             break;
         }
-        case ControlKind::FileList: names = form_.runtime().files().List(listedDirectory(), pattern_); break;
-        default: return;
+        case ControlKind::FileList:
+            names = form_.runtime().files().List(listedDirectory(), pattern_);
+            break;
+        default:
+            return;
         }
     } catch (const BasicError&) {
         // A directory that is gone lists nothing.
@@ -104,27 +132,33 @@ void Control::refreshListing() {
 }
 
 std::string Control::displayName() const {
-    return index_ < 0 ? name_ : name_ + "(" + std::to_string(index_) + ")";
+    return ControlKey(name_, index_);
 }
 
-void Control::changed() { form_.ControlChanged(*this); }
+void Control::changed() {
+    form_.ControlChanged(*this);
+}
 
 void Control::setContainer(Control* c) {
-    if (c == container_) return;
+    if (c == container_)
+        return;
     container_ = c;
     changed();
 }
 
 void Control::setCaption(const std::string& v) {
-    if (v == caption_) return;
+    if (v == caption_)
+        return;
     caption_ = v;
     changed();
 }
 
 void Control::setText(const std::string& v) {
-    if (v == text_) return;
+    if (v == text_)
+        return;
     text_ = v;
-    if (selStart_ > static_cast<int>(text_.size())) selStart_ = static_cast<int>(text_.size());
+    if (selStart_ > static_cast<int>(text_.size()))
+        selStart_ = static_cast<int>(text_.size());
     selLength_ = 0;
     changed();
     form_.Fire(*this, Event::Change);
@@ -139,13 +173,15 @@ void Control::move(int left, int top, int width, int height) {
 }
 
 void Control::setEnabled(bool v) {
-    if (v == enabled_) return;
+    if (v == enabled_)
+        return;
     enabled_ = v;
     changed();
 }
 
 void Control::setVisible(bool v) {
-    if (v == visible_) return;
+    if (v == visible_)
+        return;
     visible_ = v;
     changed();
 }
@@ -153,7 +189,8 @@ void Control::setVisible(bool v) {
 void Control::setValue(int v) {
     if (kind_ == ControlKind::OptionButton) {
         v = v ? 1 : 0;
-        if (v == value_) return;
+        if (v == value_)
+            return;
         value_ = v;
         if (v) {
             for (auto& other : form_.controls())
@@ -164,17 +201,21 @@ void Control::setValue(int v) {
                 }
         }
         changed();
-        if (v) form_.Fire(*this, Event::Click);
+        if (v)
+            form_.Fire(*this, Event::Click);
         return;
     }
-    if (v == value_) return;
+    if (v == value_)
+        return;
     value_ = v;
     changed();
-    if (kind_ == ControlKind::CheckBox) form_.Fire(*this, Event::Click);
+    if (kind_ == ControlKind::CheckBox)
+        form_.Fire(*this, Event::Click);
 }
 
 void Control::setChecked(bool v) {
-    if (v == checked_) return;
+    if (v == checked_)
+        return;
     checked_ = v;
     changed();
 }
@@ -188,7 +229,9 @@ void Control::setSelection(int start, int length) {
     changed();
 }
 
-std::string Control::selText() const { return text_.substr(static_cast<std::size_t>(selStart_), static_cast<std::size_t>(selLength_)); }
+std::string Control::selText() const {
+    return text_.substr(static_cast<std::size_t>(selStart_), static_cast<std::size_t>(selLength_));
+}
 
 void Control::setSelText(const std::string& v) {
     std::string t = text_;
@@ -201,19 +244,24 @@ void Control::setSelText(const std::string& v) {
 }
 
 void Control::AddItem(const std::string& item, int at) {
-    if (at < 0 || at > static_cast<int>(items_.size())) at = static_cast<int>(items_.size());
+    if (at < 0 || at > static_cast<int>(items_.size()))
+        at = static_cast<int>(items_.size());
     items_.insert(items_.begin() + at, item);
     selected_.insert(selected_.begin() + at, false);
-    if (listIndex_ >= at) ++listIndex_;
+    if (listIndex_ >= at)
+        ++listIndex_;
     changed();
 }
 
 void Control::RemoveItem(int at) {
-    if (at < 0 || at >= static_cast<int>(items_.size())) Raise(err::InvalidProcedureCall);
+    if (at < 0 || at >= static_cast<int>(items_.size()))
+        Raise(err::InvalidProcedureCall);
     items_.erase(items_.begin() + at);
     selected_.erase(selected_.begin() + at);
-    if (listIndex_ == at) listIndex_ = -1;
-    else if (listIndex_ > at) --listIndex_;
+    if (listIndex_ == at)
+        listIndex_ = -1;
+    else if (listIndex_ > at)
+        --listIndex_;
     changed();
 }
 
@@ -221,12 +269,14 @@ void Control::ClearItems() {
     items_.clear();
     selected_.clear();
     listIndex_ = -1;
-    if (kind_ == ControlKind::ListBox) text_.clear();
+    if (kind_ == ControlKind::ListBox)
+        text_.clear();
     changed();
 }
 
 void Control::setListIndex(int i) {
-    if (i < -1 || i >= static_cast<int>(items_.size())) Raise(err::InvalidProcedureCall);
+    if (i < -1 || i >= static_cast<int>(items_.size()))
+        Raise(err::InvalidProcedureCall);
     listIndex_ = i;
     if (i >= 0 && !multiSelect_) {
         std::fill(selected_.begin(), selected_.end(), false);
@@ -245,18 +295,21 @@ void Control::setListIndex(int i) {
 }
 
 bool Control::selected(int i) const {
-    return i >= 0 && i < static_cast<int>(selected_.size()) && selected_[static_cast<std::size_t>(i)];
+    return i >= 0 && i < static_cast<int>(selected_.size()) &&
+           selected_[static_cast<std::size_t>(i)];
 }
 
 void Control::setSelected(int i, bool v) {
-    if (i < 0 || i >= static_cast<int>(selected_.size())) Raise(err::InvalidProcedureCall);
+    if (i < 0 || i >= static_cast<int>(selected_.size()))
+        Raise(err::InvalidProcedureCall);
     selected_[static_cast<std::size_t>(i)] = v;
     changed();
 }
 
 void Control::setInterval(int ms) {
     interval_ = ms < 0 ? 0 : ms;
-    if (!form_.loaded()) return;
+    if (!form_.loaded())
+        return;
     if (interval_ > 0 && timerEnabled_)
         form_.runtime().loop().ArmTimer(*this, interval_);
     else
@@ -273,8 +326,38 @@ void Control::setPicture(const std::string& v) {
     changed();
 }
 
+void Control::setImage(Clipboard::Bitmap v) {
+    image_ = std::move(v);
+    changed();
+}
+
+Clipboard::Bitmap Control::surface() const {
+    const Desktop& desktop = form_.runtime().desktop();
+    Clipboard::Bitmap out;
+    out.width = std::max(1, width_ / std::max(1, desktop.twipsPerPixelX()));
+    out.height = std::max(1, height_ / std::max(1, desktop.twipsPerPixelY()));
+    out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, backColor_);
+    const int w = std::min(out.width, image_.width), h = std::min(out.height, image_.height);
+    if (image_.pixels.size() < static_cast<std::size_t>(image_.width) * image_.height)
+        return out;
+    // The image over the (opaque) back colour, by its alpha.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t over = image_.pixels[static_cast<std::size_t>(y) * image_.width + x];
+            std::uint32_t& dst = out.pixels[static_cast<std::size_t>(y) * out.width + x];
+            unsigned a = over >> 24;
+            auto mix = [&](int shift) {
+                unsigned o = over >> shift & 0xFF, u = dst >> shift & 0xFF;
+                return ((o * a + u * (255 - a) + 127) / 255) << shift;
+            };
+            dst = 0xFF000000u | mix(16) | mix(8) | mix(0);
+        }
+    return out;
+}
+
 void Control::setPath(const std::string& v) {
-    if (v == path_) return;
+    if (v == path_)
+        return;
     path_ = v;
     refreshListing();
     changed();

@@ -3,6 +3,7 @@
 // the setters tells the form (so a view can follow) and raises the events
 // the Basic run time raises for that change.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,23 @@ namespace tk {
 class Form;
 
 enum class ControlKind {
-    TextBox, Label, CheckBox, OptionButton, Frame, CommandButton, ComboBox, ListBox,
-    PictureBox, Image, DriveList, DirList, FileList, Timer, CommonDialog, Panel, Menu
+    TextBox,
+    Label,
+    CheckBox,
+    OptionButton,
+    Frame,
+    CommandButton,
+    ComboBox,
+    ListBox,
+    PictureBox,
+    Image,
+    DriveList,
+    DirList,
+    FileList,
+    Timer,
+    CommonDialog,
+    Panel,
+    Menu
 };
 
 const char* KindName(ControlKind kind);
@@ -25,43 +41,53 @@ bool KindHasWindow(ControlKind kind);
 bool KindIsContainer(ControlKind kind);
 
 enum class Event {
-    Click, DblClick, Change, MouseDown, MouseMove, MouseUp, KeyPress, KeyDown, KeyUp,
-    GotFocus, LostFocus, Timer
+    Click,
+    DblClick,
+    Change,
+    MouseDown,
+    MouseMove,
+    MouseUp,
+    KeyPress,
+    KeyDown,
+    KeyUp,
+    GotFocus,
+    LostFocus,
+    Timer
 };
 
 struct EventArgs {
-    int button = 0;  // 1 left, 2 right, 4 middle
-    int shift = 0;   // 1 shift, 2 ctrl, 4 alt
-    int x = 0, y = 0;  // twips, relative to the control
-    int keyAscii = 0;  // KeyPress: set to 0 to swallow the key
+    int button = 0;   // 1 left, 2 right, 4 middle
+    int shift = 0;    // 1 shift, 2 ctrl, 4 alt
+    int x = 0, y = 0; // twips, relative to the control
+    int keyAscii = 0; // KeyPress: set to 0 to swallow the key
 };
 
 // What a form class writes to declare one control.
 struct ControlDecl {
     std::string name;
     ControlKind kind = ControlKind::CommandButton;
-    std::string caption;  // caption, or the text of a text box / combo box
-    int left = 0, top = 0, width = 0, height = 0;  // twips
+    std::string caption;                          // caption, or the text of a text box / combo box
+    int left = 0, top = 0, width = 0, height = 0; // twips
     std::string tag;
-    std::string container;  // name of the containing control or parent menu; "" = the form
-    int index = -1;         // control-array index, -1 when not in an array
-    std::string shortcut;   // menus: "^F", "{F6}", ...
+    std::string container; // name of the containing control or parent menu; "" = the form
+    int index = -1;        // control-array index, -1 when not in an array
+    std::string shortcut;  // menus: "^F", "{F6}", ...
     bool enabled = true;
     bool visible = true;
-    bool multiLine = false;    // text boxes
-    bool multiSelect = false;  // list boxes
-    int value = 0;             // check box 0/1/2, option button 0/1
-    std::vector<std::string> items;  // list and combo boxes
-    int interval = 0;                // timers
-    std::string picture;             // name of a picture resource
+    bool multiLine = false;         // text boxes
+    bool multiSelect = false;       // list boxes
+    int value = 0;                  // check box 0/1/2, option button 0/1
+    std::vector<std::string> items; // list and combo boxes
+    int interval = 0;               // timers
+    std::string picture;            // name of a picture resource
 };
 
 // The common case: name, kind, caption and geometry.
-ControlDecl Decl(std::string name, ControlKind kind, std::string caption = {}, int left = 0, int top = 0,
-                 int width = 0, int height = 0);
+ControlDecl Decl(std::string name, ControlKind kind, std::string caption = {}, int left = 0,
+                 int top = 0, int width = 0, int height = 0);
 
 class Control {
-public:
+  public:
     Control(Form& form, const ControlDecl& decl, Hwnd hwnd);
 
     Form& form() const { return form_; }
@@ -78,7 +104,7 @@ public:
     void setCaption(const std::string& v);
     // Text boxes, combo boxes; for a list box the selected item.
     const std::string& text() const { return text_; }
-    void setText(const std::string& v);  // raises Change when it differs
+    void setText(const std::string& v); // raises Change when it differs
 
     int left() const { return left_; }
     int top() const { return top_; }
@@ -117,7 +143,7 @@ public:
     void RemoveItem(int at);
     void ClearItems();
     int listIndex() const { return listIndex_; }
-    void setListIndex(int i);  // raises Click
+    void setListIndex(int i); // raises Click
     bool multiSelect() const { return multiSelect_; }
     bool selected(int i) const;
     void setSelected(int i, bool v);
@@ -130,6 +156,14 @@ public:
 
     const std::string& picture() const { return picture_; }
     void setPicture(const std::string& v);
+
+    // Picture boxes: what is drawn or loaded, top-left at the box's corner
+    // (empty: nothing). The box shows it clipped to its size, on backColor.
+    const Clipboard::Bitmap& image() const { return image_; }
+    void setImage(Clipboard::Bitmap v);
+    std::uint32_t backColor() const { return backColor_; } // 0xAARRGGBB
+    // The box's surface as shown: its size in pixels, the image over backColor.
+    Clipboard::Bitmap surface() const;
 
     // Drive, directory and file lists. Their items follow the file system:
     // a drive list the roots and mount points, a directory list the
@@ -145,7 +179,7 @@ public:
 
     FontChoice& font() { return font_; }
 
-private:
+  private:
     void changed();
     std::string listedDirectory() const;
     Form& form_;
@@ -165,6 +199,8 @@ private:
     int interval_;
     bool timerEnabled_ = true;
     FontChoice font_;
+    Clipboard::Bitmap image_;
+    std::uint32_t backColor_ = 0xFFC0C0C0u;
 };
 
 } // namespace tk

@@ -45,13 +45,13 @@ struct DesktopObserver {
     virtual ~DesktopObserver() = default;
     virtual void WindowOpened(Window&) {}
     virtual void WindowClosed(Window&) {}
-    virtual void WindowChanged(Window&) {}  // caption, geometry, visibility, state
+    virtual void WindowChanged(Window&) {} // caption, geometry, visibility, state
     virtual void ZOrderChanged() {}
     virtual void ActiveChanged(Window*) {}
 };
 
 class Desktop {
-public:
+  public:
     Desktop();
 
     int twipsPerPixelX() const { return twipsPerPixelX_; }
@@ -99,7 +99,7 @@ public:
 
     PixelRect pixelRect(const Window& w) const;
 
-private:
+  private:
     friend class Window;
     void add(Window& w);
     void remove(Window& w);

@@ -9,7 +9,7 @@ namespace tk {
 namespace {
 
 // The table escapes blanks and tabs in paths as \040 and \011.
-std::string Unescape(const std::string &field) {
+std::string Unescape(const std::string& field) {
     std::string out;
     for (std::size_t i = 0; i < field.size(); ++i) {
         if (field[i] == '\\' && i + 3 < field.size()) {
@@ -26,15 +26,15 @@ std::string Unescape(const std::string &field) {
     return out;
 }
 
-bool SystemMount(const std::string &path, const std::string &type) {
-    static const char *const kTypes[] = {
+bool SystemMount(const std::string& path, const std::string& type) {
+    static const char* const kTypes[] = {
         "proc",       "sysfs",    "devtmpfs",    "devpts",   "cgroup",     "cgroup2", "mqueue",
         "securityfs", "debugfs",  "tracefs",     "pstore",   "bpf",        "autofs",  "hugetlbfs",
         "fusectl",    "configfs", "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs"};
-    for (const char *t : kTypes)
+    for (const char* t : kTypes)
         if (type == t)
             return true;
-    for (const char *prefix : {"/proc", "/sys", "/dev", "/run"})
+    for (const char* prefix : {"/proc", "/sys", "/dev", "/run"})
         if (path == prefix || path.rfind(std::string(prefix) + "/", 0) == 0)
             return true;
     return false;

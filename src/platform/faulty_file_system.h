@@ -25,7 +25,7 @@ enum class FaultRepeat { Once, FromThenOn };
 
 class FaultyFileSystem : public FileSystem {
   public:
-    explicit FaultyFileSystem(FileSystem &inner) : inner_(inner) {}
+    explicit FaultyFileSystem(FileSystem& inner) : inner_(inner) {}
 
     // Fails the nth (from 1) operation of `kind` counted from now. The
     // error number defaults to the usual one for the kind: 75 for open,
@@ -40,33 +40,33 @@ class FaultyFileSystem : public FileSystem {
     int count(FaultKind kind) const { return slot(kind).seen; }
     int failures() const { return failures_; }
 
-    std::string Resolve(const std::string &path) override { return inner_.Resolve(path); }
-    std::unique_ptr<FileHandle> Open(const std::string &path, OpenMode mode) override;
-    bool Exists(const std::string &path) override { return inner_.Exists(path); }
-    bool IsDirectory(const std::string &path) override { return inner_.IsDirectory(path); }
-    bool IsRegularFile(const std::string &path) override { return inner_.IsRegularFile(path); }
-    bool SameFile(const std::string &a, const std::string &b) override {
+    std::string Resolve(const std::string& path) override { return inner_.Resolve(path); }
+    std::unique_ptr<FileHandle> Open(const std::string& path, OpenMode mode) override;
+    bool Exists(const std::string& path) override { return inner_.Exists(path); }
+    bool IsDirectory(const std::string& path) override { return inner_.IsDirectory(path); }
+    bool IsRegularFile(const std::string& path) override { return inner_.IsRegularFile(path); }
+    bool SameFile(const std::string& a, const std::string& b) override {
         return inner_.SameFile(a, b);
     }
-    void Kill(const std::string &path) override;
-    void FileCopy(const std::string &from, const std::string &to) override;
-    void Rename(const std::string &from, const std::string &to) override;
-    void RenameOver(const std::string &from, const std::string &to) override;
-    void CopyPermissions(const std::string &from, const std::string &to) override {
+    void Kill(const std::string& path) override;
+    void FileCopy(const std::string& from, const std::string& to) override;
+    void Rename(const std::string& from, const std::string& to) override;
+    void RenameOver(const std::string& from, const std::string& to) override;
+    void CopyPermissions(const std::string& from, const std::string& to) override {
         inner_.CopyPermissions(from, to);
     }
-    std::string FollowLinks(const std::string &path) override { return inner_.FollowLinks(path); }
-    bool MayWrite(const std::string &path) override { return inner_.MayWrite(path); }
-    std::unique_ptr<FileLock> LockFile(const std::string &path,
+    std::string FollowLinks(const std::string& path) override { return inner_.FollowLinks(path); }
+    bool MayWrite(const std::string& path) override { return inner_.MayWrite(path); }
+    std::unique_ptr<FileLock> LockFile(const std::string& path,
                                        std::chrono::milliseconds wait) override;
-    std::vector<std::string> List(const std::string &directory,
-                                  const std::string &pattern) override {
+    std::vector<std::string> List(const std::string& directory,
+                                  const std::string& pattern) override {
         return inner_.List(directory, pattern);
     }
-    std::vector<std::string> ListDirectories(const std::string &directory) override {
+    std::vector<std::string> ListDirectories(const std::string& directory) override {
         return inner_.ListDirectories(directory);
     }
-    void MakeDirectories(const std::string &path) override { inner_.MakeDirectories(path); }
+    void MakeDirectories(const std::string& path) override { inner_.MakeDirectories(path); }
 
   private:
     class Handle; // the open files it hands out, which count writes and flushes
@@ -78,10 +78,10 @@ class FaultyFileSystem : public FileSystem {
         FaultRepeat repeat = FaultRepeat::Once;
         int error = 0;
     };
-    Slot &slot(FaultKind kind) { return slots_[static_cast<std::size_t>(kind)]; }
-    const Slot &slot(FaultKind kind) const { return slots_[static_cast<std::size_t>(kind)]; }
+    Slot& slot(FaultKind kind) { return slots_[static_cast<std::size_t>(kind)]; }
+    const Slot& slot(FaultKind kind) const { return slots_[static_cast<std::size_t>(kind)]; }
 
-    FileSystem &inner_;
+    FileSystem& inner_;
     std::array<Slot, kFaultKinds> slots_{};
     int failures_ = 0;
 };

@@ -4,7 +4,7 @@
 
 namespace tk {
 
-std::string FileSystem::ReadAll(const std::string &path) {
+std::string FileSystem::ReadAll(const std::string& path) {
     auto file = Open(path, OpenMode::Read);
     std::string bytes;
     bytes.resize(static_cast<std::size_t>(file->Size()));
@@ -31,13 +31,13 @@ std::string FileSystem::ReadAll(const std::string &path) {
     return bytes;
 }
 
-void FileSystem::WriteAll(const std::string &path, std::string_view bytes) {
+void FileSystem::WriteAll(const std::string& path, std::string_view bytes) {
     auto file = Open(path, OpenMode::Truncate);
     file->Write(bytes);
     file->Close();
 }
 
-void FileSystem::Append(const std::string &path, std::string_view bytes) {
+void FileSystem::Append(const std::string& path, std::string_view bytes) {
     auto file = Open(path, OpenMode::Append);
     file->Write(bytes);
     file->Close();

@@ -26,7 +26,7 @@ class FileHandle {
   public:
     virtual ~FileHandle() = default;
     // Up to `size` bytes at the current position; 0 at the end.
-    virtual std::size_t Read(char *buffer, std::size_t size) = 0;
+    virtual std::size_t Read(char* buffer, std::size_t size) = 0;
     virtual void Write(std::string_view bytes) = 0;
     // Pushes everything written so far to the disk itself (fsync).
     virtual void Flush() = 0;
@@ -58,77 +58,77 @@ class FileSystem {
     // not exist as written is matched without regard to case, one component
     // at a time. Components that match nothing are kept as written, so a
     // new file in an existing directory resolves to that directory.
-    virtual std::string Resolve(const std::string &path) = 0;
+    virtual std::string Resolve(const std::string& path) = 0;
 
-    virtual std::unique_ptr<FileHandle> Open(const std::string &path, OpenMode mode) = 0;
+    virtual std::unique_ptr<FileHandle> Open(const std::string& path, OpenMode mode) = 0;
 
-    virtual bool Exists(const std::string &path) = 0; // a file or a directory
-    virtual bool IsDirectory(const std::string &path) = 0;
+    virtual bool Exists(const std::string& path) = 0; // a file or a directory
+    virtual bool IsDirectory(const std::string& path) = 0;
     // An existing plain file: not a directory, device, pipe or socket.
-    virtual bool IsRegularFile(const std::string &path) = 0;
+    virtual bool IsRegularFile(const std::string& path) = 0;
 
     // Deletes a file (53 when missing, 75 for a directory).
-    virtual void Kill(const std::string &path) = 0;
+    virtual void Kill(const std::string& path) = 0;
 
     // Copies a file's bytes and permissions over `to`, which is created or
     // replaced. Copying a file onto itself raises 75.
-    virtual void FileCopy(const std::string &from, const std::string &to) = 0;
+    virtual void FileCopy(const std::string& from, const std::string& to) = 0;
 
     // Basic's Name: moves `from` to `to`; raises 58 when `to` exists
     // (unless it is the same file under another case).
-    virtual void Rename(const std::string &from, const std::string &to) = 0;
+    virtual void Rename(const std::string& from, const std::string& to) = 0;
 
     // Moves `from` over `to` in one step, replacing `to` if it exists.
-    virtual void RenameOver(const std::string &from, const std::string &to) = 0;
+    virtual void RenameOver(const std::string& from, const std::string& to) = 0;
 
     // Gives `to` the permission bits of `from`, and its owner and group
     // where this user may set them (silently left otherwise).
-    virtual void CopyPermissions(const std::string &from, const std::string &to) = 0;
+    virtual void CopyPermissions(const std::string& from, const std::string& to) = 0;
 
     // The file a resolved path finally names: a symbolic link is followed
     // to its target, through any chain of links, even when the last target
     // does not exist yet. Raises 76 for a loop.
-    virtual std::string FollowLinks(const std::string &path) = 0;
+    virtual std::string FollowLinks(const std::string& path) = 0;
 
     // Whether this user may change the existing file. A file without any
     // write permission bit counts as read-only even for the superuser.
-    virtual bool MayWrite(const std::string &path) = 0;
+    virtual bool MayWrite(const std::string& path) = 0;
 
     // Takes the exclusive rewrite lock on the file `path` (resolved, links
     // followed), waiting up to `wait` while another process holds it, then
     // raising 55 "in use". Only other lockers are kept out; readers are not.
     // A file that does not exist yet is locked through its directory.
     // Raises 75 for a directory or anything else that is not a plain file.
-    virtual std::unique_ptr<FileLock> LockFile(const std::string &path,
+    virtual std::unique_ptr<FileLock> LockFile(const std::string& path,
                                                std::chrono::milliseconds wait) = 0;
 
     // Names (not paths) of the files in `directory` that match the Basic
     // pattern ("*.frm", "FORM?.*"), sorted without regard to case.
     // Raises 76 when the directory does not exist.
-    virtual std::vector<std::string> List(const std::string &directory,
-                                          const std::string &pattern) = 0;
+    virtual std::vector<std::string> List(const std::string& directory,
+                                          const std::string& pattern) = 0;
     // Names of the subdirectories, sorted the same way; "." and ".." left out.
-    virtual std::vector<std::string> ListDirectories(const std::string &directory) = 0;
+    virtual std::vector<std::string> ListDirectories(const std::string& directory) = 0;
 
     // Creates the directory and any missing parents; an existing one is fine.
-    virtual void MakeDirectories(const std::string &path) = 0;
+    virtual void MakeDirectories(const std::string& path) = 0;
 
     // Whether two existing paths name one file (another spelling, a link).
-    virtual bool SameFile(const std::string &a, const std::string &b) = 0;
+    virtual bool SameFile(const std::string& a, const std::string& b) = 0;
 
     // --- built on the primitives
 
-    std::string ReadAll(const std::string &path);
-    void WriteAll(const std::string &path, std::string_view bytes);
-    void Append(const std::string &path, std::string_view bytes);
+    std::string ReadAll(const std::string& path);
+    void WriteAll(const std::string& path, std::string_view bytes);
+    void Append(const std::string& path, std::string_view bytes);
 
     // Replaces the file's content so that, whatever fails, the file holds
     // either its old bytes or all of the new ones, one run at a time (see
     // ReplaceSession, which also lets a caller read the file under the same
     // lock). A missing file is created.
-    void ReplaceFile(const std::string &path, std::string_view bytes);
+    void ReplaceFile(const std::string& path, std::string_view bytes);
     // The same, with the new content written by `produce` as it goes.
-    void ReplaceFile(const std::string &path, const std::function<void(FileHandle &)> &produce);
+    void ReplaceFile(const std::string& path, const std::function<void(FileHandle&)>& produce);
 
     // How long a replace waits for another run's lock before it gives up.
     std::chrono::milliseconds lockWait() const { return lockWait_; }

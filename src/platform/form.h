@@ -23,7 +23,7 @@ class CommonDialog;
 enum class UnloadMode { FormControlMenu = 0, FormCode = 1, AppWindows = 2, TaskManager = 3 };
 
 class Form : public Window {
-public:
+  public:
     Form(Runtime& runtime, std::string name, std::string caption = {},
          std::string className = "ThunderForm");
     ~Form() override;
@@ -32,17 +32,17 @@ public:
     const std::string& name() const { return name_; }
 
     // Lifecycle, as the Basic statements do it.
-    void Load();             // no-op when loaded
+    void Load(); // no-op when loaded
     void Show(bool modal = false);
     void Hide();
-    bool Unload(UnloadMode mode = UnloadMode::FormCode);  // false when cancelled
+    bool Unload(UnloadMode mode = UnloadMode::FormCode); // false when cancelled
     bool loaded() const { return loaded_; }
     bool modal() const { return modal_; }
 
     // Controls, in declaration order.
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
-    Control* find(const std::string& name, int index = -1) const;  // any case
-    Control& ctl(const std::string& name, int index = -1) const;    // error 730-style when absent
+    Control* find(const std::string& name, int index = -1) const; // any case
+    Control& ctl(const std::string& name, int index = -1) const;  // error 730-style when absent
     Control* findByHwnd(Hwnd hwnd) const;
     // The windowed control under a screen point (pixels): the last declared
     // visible one that covers it, containers' offsets included; 0 for none.
@@ -58,16 +58,25 @@ public:
 
     // What a user does: the scripted user and the Qt views call these.
     void UserClick(Control& control);
-    void UserType(Control& control, const std::string& text);  // replaces the text
-    void UserChoose(Control& control, int index);              // list or combo item
+    void UserType(Control& control, const std::string& text); // replaces the text
+    void UserChoose(Control& control, int index);             // list or combo item
     void UserDblClick(Control& control);
-    void UserClose();  // the control menu's Close
+    void UserClose(); // the control menu's Close
 
     void RequestClose() override { UserClose(); }
     // Keystrokes sent to the form: a menu line's shortcut clicks it.
     void OnKeys(const std::vector<KeyStroke>& strokes) override;
     // The enabled menu line whose shortcut is this stroke, if any.
     Control* MenuForShortcut(const KeyStroke& stroke) const;
+
+    // The control with the focus (Basic's ActiveControl), or null. Keys no
+    // menu line takes go to it: a text box answers the editing keys
+    // (Ctrl+X, Ctrl+C, Ctrl+V and their Shift/Ctrl+Insert, Shift+Delete
+    // forms) with the clipboard, as a real one does.
+    Control* activeControl() const { return activeControl_; }
+    // Basic's SetFocus: LostFocus on the old control, GotFocus on the new.
+    // Error 5 for a control that cannot take the focus.
+    void SetFocus(Control& control);
 
     // A common dialog control keeps its properties in a CommonDialog the
     // form class owns; the class names it here under the control's name so
@@ -83,18 +92,21 @@ public:
     Control& add(const ControlDecl& decl);
     void remove(Control& control);
 
-protected:
+  protected:
     virtual void Declare() {}
     virtual void OnLoad() {}
     virtual void OnActivate() {}
     virtual void OnResize() {}
-    virtual void OnQueryUnload(bool& cancel, UnloadMode mode) { (void)cancel; (void)mode; }
+    virtual void OnQueryUnload(bool& cancel, UnloadMode mode) {
+        (void)cancel;
+        (void)mode;
+    }
     virtual void OnUnload(bool& cancel) { (void)cancel; }
     virtual void OnEvent(Control& control, Event event, EventArgs& args);
 
     void OnSizeChanged() override;
 
-private:
+  private:
     friend class Runtime;
     Runtime& runtime_;
     std::string name_;
@@ -105,6 +117,7 @@ private:
     std::vector<std::unique_ptr<Control>> controls_;
     std::map<std::pair<std::string, Event>, Handler> handlers_;
     std::map<std::string, CommonDialog*> dialogs_;
+    Control* activeControl_ = nullptr;
 };
 
 } // namespace tk

@@ -6,14 +6,17 @@ namespace tk {
 
 namespace {
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
 
 } // namespace
 
 std::string ToSlashes(std::string_view path) {
     std::string out(path);
     for (char& c : out)
-        if (c == '\\') c = '/';
+        if (c == '\\')
+            c = '/';
     return out;
 }
 
@@ -21,26 +24,33 @@ std::vector<std::string> PathComponents(std::string_view path) {
     std::vector<std::string> parts;
     std::size_t i = 0;
     while (i < path.size()) {
-        while (i < path.size() && IsSeparator(path[i])) ++i;
+        while (i < path.size() && IsSeparator(path[i]))
+            ++i;
         std::size_t start = i;
-        while (i < path.size() && !IsSeparator(path[i])) ++i;
-        if (i > start) parts.emplace_back(path.substr(start, i - start));
+        while (i < path.size() && !IsSeparator(path[i]))
+            ++i;
+        if (i > start)
+            parts.emplace_back(path.substr(start, i - start));
     }
     return parts;
 }
 
 std::string JoinPath(std::string_view directory, std::string_view name) {
-    if (directory.empty()) return std::string(name);
+    if (directory.empty())
+        return std::string(name);
     std::string out(directory);
-    if (!IsSeparator(out.back())) out.push_back('/');
+    if (!IsSeparator(out.back()))
+        out.push_back('/');
     out.append(name);
     return out;
 }
 
 std::string DirectoryOf(std::string_view path) {
     std::size_t cut = path.find_last_of("/\\");
-    if (cut == std::string_view::npos) return {};
-    if (cut == 0) return "/";
+    if (cut == std::string_view::npos)
+        return {};
+    if (cut == 0)
+        return "/";
     return std::string(path.substr(0, cut));
 }
 
@@ -50,7 +60,8 @@ std::string FileNameOf(std::string_view path) {
 }
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
-    if (pattern.empty() || pattern == "*.*") return true;
+    if (pattern.empty() || pattern == "*.*")
+        return true;
     // Iterative glob with one backtrack point: linear in practice and
     // never exponential, whatever the pattern.
     std::size_t n = 0, p = 0;
@@ -70,8 +81,15 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
     return p == pattern.size();
+}
+
+std::string StemOf(std::string_view path) {
+    std::string name = FileNameOf(path);
+    std::size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
 } // namespace tk

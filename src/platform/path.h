@@ -23,6 +23,11 @@ std::string JoinPath(std::string_view directory, std::string_view name);
 std::string DirectoryOf(std::string_view path);
 std::string FileNameOf(std::string_view path);
 
+// The file's name without its extension, cut at its last "."
+// ("C:\VB\MAIN.OLD.FRM" gives "MAIN.OLD"); a name whose only "." comes
+// first (".profile") is kept whole.
+std::string StemOf(std::string_view path);
+
 // Basic file pattern: "*" matches any run of characters, "?" any one;
 // letters match without regard to case. "*.*" and "" match every name.
 bool MatchesPattern(std::string_view name, std::string_view pattern);

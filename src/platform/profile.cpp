@@ -106,7 +106,7 @@ bool HasLineBreak(std::string_view s) {
 
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, int bufferSize,
-                                    const std::string &fileName, FileSystem &files) {
+                                    const std::string& fileName, FileSystem& files) {
     std::string value = RTrim(defaultValue);
     try {
         std::string text = files.ReadAll(fileName);
@@ -116,7 +116,7 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
                                   found.key->span.end - found.key->valueAt);
             value = std::string(TrimBlanks(line));
         }
-    } catch (const BasicError &) {
+    } catch (const BasicError&) {
         // An unreadable file reads as one without the key.
     }
     std::size_t room = bufferSize > 0 ? static_cast<std::size_t>(bufferSize - 1) : 0;
@@ -126,8 +126,8 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 }
 
 void WritePrivateProfileString(std::string_view section, std::string_view key,
-                               std::string_view value, const std::string &fileName,
-                               FileSystem &files) {
+                               std::string_view value, const std::string& fileName,
+                               FileSystem& files) {
     std::string_view s = TrimBlanks(section);
     std::string_view k = TrimBlanks(key);
     if (s.empty() || k.empty() || HasLineBreak(section) || HasLineBreak(key) ||
@@ -153,7 +153,7 @@ void WritePrivateProfileString(std::string_view section, std::string_view key,
     } else {
         std::string entry = std::string(k) + "=" + std::string(v) + "\r\n";
         if (found.section) {
-            const LineSpan &last = found.lastOfSection;
+            const LineSpan& last = found.lastOfSection;
             out.append(text, 0, last.next);
             if (!last.ended)
                 out.append("\r\n");

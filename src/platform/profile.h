@@ -18,7 +18,7 @@ namespace tk {
 // key is missing or the file cannot be read.
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, int bufferSize,
-                                    const std::string &fileName, FileSystem &files);
+                                    const std::string& fileName, FileSystem& files);
 
 // Sets `key` in `section` to `value`, creating the file, the section or the
 // key as needed; new lines end in CR LF. The file is locked from the read
@@ -27,7 +27,7 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 // empty name, "]" in a section, "=" in a key, a key starting "[" or ";"),
 // and the file system's errors.
 void WritePrivateProfileString(std::string_view section, std::string_view key,
-                               std::string_view value, const std::string &fileName,
-                               FileSystem &files);
+                               std::string_view value, const std::string& fileName,
+                               FileSystem& files);
 
 } // namespace tk

@@ -18,7 +18,7 @@ namespace tk {
 
 namespace {
 
-bool StatOf(const std::string &path, struct stat &st) {
+bool StatOf(const std::string& path, struct stat& st) {
     if (path.empty()) {
         errno = ENOENT;
         return false;
@@ -26,18 +26,18 @@ bool StatOf(const std::string &path, struct stat &st) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-bool IsDir(const std::string &path) {
+bool IsDir(const std::string& path) {
     struct stat st;
     return StatOf(path, st) && S_ISDIR(st.st_mode);
 }
 
 // A missing file is 53 when its directory exists and 76 when it does not.
-int MissingNumber(const std::string &path) {
+int MissingNumber(const std::string& path) {
     std::string dir = DirectoryOf(path);
     return dir.empty() || IsDir(dir) ? err::FileNotFound : err::PathNotFound;
 }
 
-[[noreturn]] void RaiseErrno(int e, const std::string &path) {
+[[noreturn]] void RaiseErrno(int e, const std::string& path) {
     switch (e) {
     case ENOENT:
         Raise(MissingNumber(path));
@@ -69,7 +69,7 @@ int MissingNumber(const std::string &path) {
     }
 }
 
-void WriteFully(int fd, const char *data, std::size_t size, const std::string &path) {
+void WriteFully(int fd, const char* data, std::size_t size, const std::string& path) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
         if (n < 0) {
@@ -90,13 +90,13 @@ class RealFileHandle : public FileHandle {
             return;
         try {
             Push();
-        } catch (const std::exception &) {
+        } catch (const std::exception&) {
             // A handle dropped without Close has nobody to tell.
         }
         ::close(fd_);
     }
 
-    std::size_t Read(char *buffer, std::size_t size) override {
+    std::size_t Read(char* buffer, std::size_t size) override {
         while (true) {
             ssize_t n = ::read(fd_, buffer, size);
             if (n >= 0)
@@ -164,12 +164,12 @@ class RealFileHandle : public FileHandle {
 // The entry of `directory` whose name equals `name` without regard to case;
 // "" when there is none. Of several, the first in byte order, so the answer
 // does not depend on the order the directory lists them.
-std::string FindNoCase(const std::string &directory, const std::string &name) {
-    DIR *dir = ::opendir(directory.c_str());
+std::string FindNoCase(const std::string& directory, const std::string& name) {
+    DIR* dir = ::opendir(directory.c_str());
     if (!dir)
         return {};
     std::string best;
-    while (dirent *entry = ::readdir(dir)) {
+    while (dirent* entry = ::readdir(dir)) {
         std::string_view candidate = entry->d_name;
         if (EqualsNoCase(candidate, name) && (best.empty() || candidate < best))
             best = candidate;
@@ -178,23 +178,23 @@ std::string FindNoCase(const std::string &directory, const std::string &name) {
     return best;
 }
 
-bool NoCaseLess(const std::string &a, const std::string &b) {
+bool NoCaseLess(const std::string& a, const std::string& b) {
     std::string ua = UCase(a), ub = UCase(b);
     return ua != ub ? ua < ub : a < b;
 }
 
 enum class EntryKind { File, Directory };
 
-std::vector<std::string> Entries(const std::string &directory, EntryKind kind,
-                                 const std::string &pattern) {
-    DIR *dir = ::opendir(directory.c_str());
+std::vector<std::string> Entries(const std::string& directory, EntryKind kind,
+                                 const std::string& pattern) {
+    DIR* dir = ::opendir(directory.c_str());
     if (!dir) {
         if (errno == ENOENT)
             Raise(err::PathNotFound);
         RaiseErrno(errno, directory);
     }
     std::vector<std::string> names;
-    while (dirent *entry = ::readdir(dir)) {
+    while (dirent* entry = ::readdir(dir)) {
         std::string name = entry->d_name;
         if (name == "." || name == "..")
             continue;
@@ -209,14 +209,14 @@ std::vector<std::string> Entries(const std::string &directory, EntryKind kind,
     return names;
 }
 
-bool SameInode(const std::string &a, const std::string &b) {
+bool SameInode(const std::string& a, const std::string& b) {
     struct stat sa, sb;
     return StatOf(a, sa) && StatOf(b, sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 } // namespace
 
-std::string RealFileSystem::Resolve(const std::string &path) {
+std::string RealFileSystem::Resolve(const std::string& path) {
     std::string p = ToSlashes(path);
     struct stat st;
     if (p.empty() || StatOf(p, st))
@@ -225,7 +225,7 @@ std::string RealFileSystem::Resolve(const std::string &path) {
     std::string done = p[0] == '/' ? "/" : "";
     std::size_t i = 0;
     for (; i < parts.size(); ++i) {
-        const std::string &part = parts[i];
+        const std::string& part = parts[i];
         std::string exact = JoinPath(done, part);
         if (part == "." || part == ".." || StatOf(exact, st)) {
             done = exact;
@@ -241,7 +241,7 @@ std::string RealFileSystem::Resolve(const std::string &path) {
     return done;
 }
 
-std::unique_ptr<FileHandle> RealFileSystem::Open(const std::string &path, OpenMode mode) {
+std::unique_ptr<FileHandle> RealFileSystem::Open(const std::string& path, OpenMode mode) {
     std::string real = Resolve(path);
     if (real.empty())
         Raise(err::BadFileNameOrNumber);
@@ -274,21 +274,21 @@ std::unique_ptr<FileHandle> RealFileSystem::Open(const std::string &path, OpenMo
     return std::make_unique<RealFileHandle>(fd, real);
 }
 
-bool RealFileSystem::Exists(const std::string &path) {
+bool RealFileSystem::Exists(const std::string& path) {
     struct stat st;
     return StatOf(Resolve(path), st);
 }
 
-bool RealFileSystem::IsDirectory(const std::string &path) {
+bool RealFileSystem::IsDirectory(const std::string& path) {
     return IsDir(Resolve(path));
 }
 
-bool RealFileSystem::IsRegularFile(const std::string &path) {
+bool RealFileSystem::IsRegularFile(const std::string& path) {
     struct stat st;
     return StatOf(Resolve(path), st) && S_ISREG(st.st_mode);
 }
 
-void RealFileSystem::Kill(const std::string &path) {
+void RealFileSystem::Kill(const std::string& path) {
     std::string real = Resolve(path);
     struct stat st;
     if (!StatOf(real, st))
@@ -299,7 +299,7 @@ void RealFileSystem::Kill(const std::string &path) {
         RaiseErrno(errno, real);
 }
 
-void RealFileSystem::FileCopy(const std::string &from, const std::string &to) {
+void RealFileSystem::FileCopy(const std::string& from, const std::string& to) {
     std::string source = Resolve(from);
     std::string target = Resolve(to);
     struct stat st;
@@ -319,7 +319,7 @@ void RealFileSystem::FileCopy(const std::string &from, const std::string &to) {
         RaiseErrno(errno, target);
 }
 
-void RealFileSystem::Rename(const std::string &from, const std::string &to) {
+void RealFileSystem::Rename(const std::string& from, const std::string& to) {
     std::string source = Resolve(from);
     std::string target = Resolve(to);
     struct stat st;
@@ -335,7 +335,7 @@ void RealFileSystem::Rename(const std::string &from, const std::string &to) {
         RaiseErrno(errno, target);
 }
 
-void RealFileSystem::RenameOver(const std::string &from, const std::string &to) {
+void RealFileSystem::RenameOver(const std::string& from, const std::string& to) {
     std::string source = Resolve(from);
     std::string target = Resolve(to);
     if (IsDir(target))
@@ -352,7 +352,7 @@ void RealFileSystem::RenameOver(const std::string &from, const std::string &to) 
     }
 }
 
-void RealFileSystem::CopyPermissions(const std::string &from, const std::string &to) {
+void RealFileSystem::CopyPermissions(const std::string& from, const std::string& to) {
     std::string source = Resolve(from);
     std::string target = Resolve(to);
     struct stat st;
@@ -368,7 +368,7 @@ void RealFileSystem::CopyPermissions(const std::string &from, const std::string 
         RaiseErrno(errno, target);
 }
 
-std::string RealFileSystem::FollowLinks(const std::string &path) {
+std::string RealFileSystem::FollowLinks(const std::string& path) {
     std::string p = path;
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st;
@@ -384,7 +384,7 @@ std::string RealFileSystem::FollowLinks(const std::string &path) {
     Raise(err::PathNotFound);
 }
 
-bool RealFileSystem::MayWrite(const std::string &path) {
+bool RealFileSystem::MayWrite(const std::string& path) {
     std::string real = Resolve(path);
     struct stat st;
     if (!StatOf(real, st))
@@ -405,7 +405,7 @@ class RealFileLock : public FileLock {
 
 } // namespace
 
-std::unique_ptr<FileLock> RealFileSystem::LockFile(const std::string &path,
+std::unique_ptr<FileLock> RealFileSystem::LockFile(const std::string& path,
                                                    std::chrono::milliseconds wait) {
     std::string real = Resolve(path);
     if (real.empty())
@@ -452,23 +452,23 @@ std::unique_ptr<FileLock> RealFileSystem::LockFile(const std::string &path,
     }
 }
 
-std::vector<std::string> RealFileSystem::List(const std::string &directory,
-                                              const std::string &pattern) {
+std::vector<std::string> RealFileSystem::List(const std::string& directory,
+                                              const std::string& pattern) {
     std::string real = Resolve(directory);
     return Entries(real.empty() ? "." : real, EntryKind::File, pattern);
 }
 
-std::vector<std::string> RealFileSystem::ListDirectories(const std::string &directory) {
+std::vector<std::string> RealFileSystem::ListDirectories(const std::string& directory) {
     std::string real = Resolve(directory);
     return Entries(real.empty() ? "." : real, EntryKind::Directory, "");
 }
 
-void RealFileSystem::MakeDirectories(const std::string &path) {
+void RealFileSystem::MakeDirectories(const std::string& path) {
     std::string real = Resolve(path);
     if (real.empty())
         Raise(err::BadFileNameOrNumber);
     std::string done = real[0] == '/' ? "/" : "";
-    for (const std::string &part : PathComponents(real)) {
+    for (const std::string& part : PathComponents(real)) {
         done = JoinPath(done, part);
         if (::mkdir(done.c_str(), 0777) == 0)
             continue;
@@ -485,7 +485,7 @@ void RealFileSystem::MakeDirectories(const std::string &path) {
 
 namespace tk {
 
-bool RealFileSystem::SameFile(const std::string &a, const std::string &b) {
+bool RealFileSystem::SameFile(const std::string& a, const std::string& b) {
     return SameInode(Resolve(a), Resolve(b));
 }
 

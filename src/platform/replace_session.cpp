@@ -41,7 +41,7 @@ bool ReplaceSession::IsTemporaryOf(std::string_view name, std::string_view fileN
            std::string_view::npos;
 }
 
-ReplaceSession::ReplaceSession(FileSystem &fs, const std::string &path) : fs_(fs) {
+ReplaceSession::ReplaceSession(FileSystem& fs, const std::string& path) : fs_(fs) {
     target_ = fs_.FollowLinks(fs_.Resolve(path));
     if (target_.empty())
         Raise(err::BadFileNameOrNumber);
@@ -67,7 +67,7 @@ void ReplaceSession::RemoveStaleTemporaries() {
     std::vector<std::string> names;
     if (!ResumeNext([&] { names = fs_.List(dir.empty() ? "." : dir, "*"); }))
         return;
-    for (const std::string &n : names)
+    for (const std::string& n : names)
         if (IsTemporaryOf(n, name))
             ResumeNext([&] { fs_.Kill(JoinPath(dir, n)); });
 }
@@ -77,10 +77,10 @@ std::string ReplaceSession::Read() {
 }
 
 void ReplaceSession::Commit(std::string_view bytes) {
-    Commit([&](FileHandle &out) { out.Write(bytes); });
+    Commit([&](FileHandle& out) { out.Write(bytes); });
 }
 
-void ReplaceSession::Commit(const std::function<void(FileHandle &)> &produce) {
+void ReplaceSession::Commit(const std::function<void(FileHandle&)>& produce) {
     if (committed_)
         Raise(err::InvalidProcedureCall, "The file was replaced already: " + target_);
     committed_ = true;
@@ -91,7 +91,7 @@ void ReplaceSession::Commit(const std::function<void(FileHandle &)> &produce) {
         temp = target_ + std::string(kTempMark) + RandomTag();
         try {
             file = fs_.Open(temp, OpenMode::CreateNew);
-        } catch (const BasicError &e) {
+        } catch (const BasicError& e) {
             if (e.number() != err::FileAlreadyExists || attempt >= 100)
                 throw;
         }
@@ -108,20 +108,20 @@ void ReplaceSession::Commit(const std::function<void(FileHandle &)> &produce) {
         file.reset();
         try {
             fs_.Kill(temp);
-        } catch (const std::exception &) {
+        } catch (const std::exception&) {
             // The first failure is the one to report.
         }
         throw;
     }
 }
 
-void FileSystem::ReplaceFile(const std::string &path, std::string_view bytes) {
+void FileSystem::ReplaceFile(const std::string& path, std::string_view bytes) {
     ReplaceSession session(*this, path);
     session.Commit(bytes);
 }
 
-void FileSystem::ReplaceFile(const std::string &path,
-                             const std::function<void(FileHandle &)> &produce) {
+void FileSystem::ReplaceFile(const std::string& path,
+                             const std::function<void(FileHandle&)>& produce) {
     ReplaceSession session(*this, path);
     session.Commit(produce);
 }

@@ -23,13 +23,13 @@ class ReplaceSession {
     // Locks the file. Raises 75 for a directory, 70 for a file this user
     // may not write (left as it is), 55 when another run keeps the lock
     // longer than the file system's lock wait.
-    ReplaceSession(FileSystem &fs, const std::string &path);
+    ReplaceSession(FileSystem& fs, const std::string& path);
     ~ReplaceSession();
-    ReplaceSession(const ReplaceSession &) = delete;
-    ReplaceSession &operator=(const ReplaceSession &) = delete;
+    ReplaceSession(const ReplaceSession&) = delete;
+    ReplaceSession& operator=(const ReplaceSession&) = delete;
 
     // The file as it is on disk, links followed.
-    const std::string &target() const { return target_; }
+    const std::string& target() const { return target_; }
     bool existed() const { return existed_; }
 
     // The file's content as it is now (53 when it does not exist).
@@ -38,7 +38,7 @@ class ReplaceSession {
     // Writes the new content and renames it over the file; once only. On
     // failure the temporary file is gone and the first error is raised.
     void Commit(std::string_view bytes);
-    void Commit(const std::function<void(FileHandle &)> &produce);
+    void Commit(const std::function<void(FileHandle&)>& produce);
 
     // Whether `name` (a file name, no folder) is a temporary of `fileName`.
     static bool IsTemporaryOf(std::string_view name, std::string_view fileName);
@@ -46,7 +46,7 @@ class ReplaceSession {
   private:
     void RemoveStaleTemporaries();
 
-    FileSystem &fs_;
+    FileSystem& fs_;
     std::string target_;
     bool existed_ = false;
     bool committed_ = false;

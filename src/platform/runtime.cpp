@@ -2,21 +2,30 @@
 
 #include <algorithm>
 
-#include "text/strings.h"
 #include "platform/form.h"
+#include "platform/icon_service.h"
+#include "text/strings.h"
 
 namespace tk {
 
-Runtime::Runtime(Desktop& desktop, Services services) : desktop_(desktop), s_(services) {}
+Runtime::Runtime(Desktop& desktop, Services services)
+    : desktop_(desktop), s_(services), icons_(std::make_unique<IconService>(services.files)) {}
 
-int Runtime::screenWidth() const { return desktop_.screenWidthPixels() * desktop_.twipsPerPixelX(); }
-int Runtime::screenHeight() const { return desktop_.screenHeightPixels() * desktop_.twipsPerPixelY(); }
+Runtime::~Runtime() = default;
+
+int Runtime::screenWidth() const {
+    return desktop_.screenWidthPixels() * desktop_.twipsPerPixelX();
+}
+int Runtime::screenHeight() const {
+    return desktop_.screenHeightPixels() * desktop_.twipsPerPixelY();
+}
 
 void Runtime::SendKeys(const std::string& sequence, bool wait) {
-    std::vector<KeyStroke> strokes = ParseKeys(sequence);  // raises 5 when malformed
+    std::vector<KeyStroke> strokes = ParseKeys(sequence); // raises 5 when malformed
     if (wait) {
         DeliverPendingKeys();
-        if (Window* w = desktop_.active()) w->OnKeys(strokes);
+        if (Window* w = desktop_.active())
+            w->OnKeys(strokes);
         return;
     }
     pendingKeys_.push_back(std::move(strokes));
@@ -26,7 +35,8 @@ void Runtime::DeliverPendingKeys() {
     while (!pendingKeys_.empty()) {
         std::vector<KeyStroke> strokes = std::move(pendingKeys_.front());
         pendingKeys_.erase(pendingKeys_.begin());
-        if (Window* w = desktop_.active()) w->OnKeys(strokes);
+        if (Window* w = desktop_.active())
+            w->OnKeys(strokes);
     }
 }
 
@@ -38,11 +48,14 @@ void Runtime::DoEvents() {
 
 Form* Runtime::findForm(const std::string& name) const {
     for (Form* f : forms_)
-        if (EqualsNoCase(f->name(), name)) return f;
+        if (EqualsNoCase(f->name(), name))
+            return f;
     return nullptr;
 }
 
-void Runtime::addObserver(RuntimeObserver* o) { observers_.push_back(o); }
+void Runtime::addObserver(RuntimeObserver* o) {
+    observers_.push_back(o);
+}
 
 void Runtime::removeObserver(RuntimeObserver* o) {
     observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
@@ -50,20 +63,24 @@ void Runtime::removeObserver(RuntimeObserver* o) {
 
 void Runtime::formLoaded(Form& f) {
     forms_.push_back(&f);
-    for (auto* o : observers_) o->FormLoaded(f);
+    for (auto* o : observers_)
+        o->FormLoaded(f);
 }
 
 void Runtime::formUnloaded(Form& f) {
     forms_.erase(std::remove(forms_.begin(), forms_.end(), &f), forms_.end());
-    for (auto* o : observers_) o->FormUnloaded(f);
+    for (auto* o : observers_)
+        o->FormUnloaded(f);
 }
 
 void Runtime::controlsChanged(Form& f) {
-    for (auto* o : observers_) o->ControlsChanged(f);
+    for (auto* o : observers_)
+        o->ControlsChanged(f);
 }
 
 void Runtime::controlChanged(Control& c) {
-    for (auto* o : observers_) o->ControlChanged(c);
+    for (auto* o : observers_)
+        o->ControlChanged(c);
 }
 
 } // namespace tk

@@ -3,7 +3,9 @@
 // services, the loaded forms and the keystroke queue. One per program; each
 // test builds its own.
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/desktop.h"
@@ -15,6 +17,7 @@ namespace tk {
 class Form;
 class Control;
 class FileSystem;
+class IconService;
 
 // Told when forms and controls change, so a GUI can follow.
 struct RuntimeObserver {
@@ -22,7 +25,7 @@ struct RuntimeObserver {
     virtual void FormLoaded(Form&) {}
     virtual void FormUnloaded(Form&) {}
     virtual void ControlChanged(Control&) {}
-    virtual void ControlsChanged(Form&) {}  // controls added or removed at run time
+    virtual void ControlsChanged(Form&) {} // controls added or removed at run time
 };
 
 struct Services {
@@ -35,8 +38,9 @@ struct Services {
 };
 
 class Runtime {
-public:
+  public:
     Runtime(Desktop& desktop, Services services);
+    ~Runtime();
 
     Desktop& desktop() const { return desktop_; }
     Clipboard& clipboard() const { return s_.clipboard; }
@@ -45,6 +49,7 @@ public:
     Screen& screen() const { return s_.screen; }
     Printer& printer() const { return s_.printer; }
     FileSystem& files() const { return s_.files; }
+    IconService& icons() const { return *icons_; }
 
     // Screen size in twips.
     int screenWidth() const;
@@ -60,6 +65,11 @@ public:
     void DeliverPendingKeys();
     bool keysPending() const { return !pendingKeys_.empty(); }
 
+    // App.HelpFile: the program's help file. A common dialog without a help
+    // file of its own shows this one.
+    const std::string& appHelpFile() const { return appHelpFile_; }
+    void setAppHelpFile(std::string path) { appHelpFile_ = std::move(path); }
+
     // Loaded forms, in load order.
     const std::vector<Form*>& forms() const { return forms_; }
     Form* findForm(const std::string& name) const;
@@ -73,12 +83,14 @@ public:
     void controlChanged(Control& c);
     void controlsChanged(Form& f);
 
-private:
+  private:
     Desktop& desktop_;
     Services s_;
     std::vector<std::vector<KeyStroke>> pendingKeys_;
     std::vector<Form*> forms_;
     std::vector<RuntimeObserver*> observers_;
+    std::unique_ptr<IconService> icons_;
+    std::string appHelpFile_;
 };
 
 } // namespace tk

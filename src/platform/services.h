@@ -17,9 +17,9 @@ class Form;
 class Control;
 
 class Clipboard {
-public:
+  public:
     virtual ~Clipboard() = default;
-    virtual std::string GetText() = 0;  // "" when the clipboard holds no text
+    virtual std::string GetText() = 0; // "" when the clipboard holds no text
     virtual void SetText(const std::string& text) = 0;
     virtual void Clear() = 0;
     // A bitmap as 32-bit BGRA rows, top row first.
@@ -49,11 +49,11 @@ struct FontChoice {
 struct PrinterChoice {
     int copies = 1;
     int fromPage = 0, toPage = 0;
-    int orientation = 1;  // 1 portrait, 2 landscape
+    int orientation = 1; // 1 portrait, 2 landscape
 };
 
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     // Returns the answer 1..7 for the button chosen.
     virtual int MsgBox(const std::string& text, int style, const std::string& title) = 0;
@@ -71,7 +71,7 @@ public:
 };
 
 class EventLoop {
-public:
+  public:
     virtual ~EventLoop() = default;
     // Milliseconds since the loop began (the virtual clock in the simulation).
     virtual std::int64_t Now() const = 0;
@@ -85,16 +85,17 @@ public:
 };
 
 class Screen {
-public:
+  public:
     virtual ~Screen() = default;
-    virtual int MousePointer() const = 0;  // 0 default, 11 hourglass
+    virtual int MousePointer() const = 0; // 0 default, 11 hourglass
     virtual void SetMousePointer(int pointer) = 0;
 };
 
 class Printer {
-public:
+  public:
     virtual ~Printer() = default;
-    virtual void SetOrientation(int orientation) = 0;  // 1 portrait, 2 landscape
+    virtual void SetOrientation(int orientation) = 0; // 1 portrait, 2 landscape
+    virtual int Orientation() const = 0;
     virtual void SetFont(const std::string& name, double size, bool bold) = 0;
     virtual void PrintLine(const std::string& text) = 0;
     virtual void NewPage() = 0;

@@ -8,12 +8,14 @@ Window::Window(Desktop& desktop, std::string className, std::string caption)
     : desktop_(desktop), className_(std::move(className)), caption_(std::move(caption)) {}
 
 Window::~Window() {
-    if (hwnd_ != 0) desktop_.remove(*this);
+    if (hwnd_ != 0)
+        desktop_.remove(*this);
 }
 
 void Window::setCaption(std::string caption) {
     caption_ = std::move(caption);
-    if (hwnd_ != 0) desktop_.changed(*this);
+    if (hwnd_ != 0)
+        desktop_.changed(*this);
 }
 
 void Window::move(int left, int top, int width, int height) {
@@ -23,36 +25,48 @@ void Window::move(int left, int top, int width, int height) {
     top_ = top;
     width_ = width;
     height_ = height;
-    if (same) return;
-    if (hwnd_ != 0) desktop_.changed(*this);
-    if (sized) OnSizeChanged();
+    if (same)
+        return;
+    if (hwnd_ != 0)
+        desktop_.changed(*this);
+    if (sized)
+        OnSizeChanged();
 }
 
 void Window::setWindowState(WindowState s) {
-    if (s == state_) return;
+    if (s == state_)
+        return;
     state_ = s;
-    if (hwnd_ != 0) desktop_.changed(*this);
+    if (hwnd_ != 0)
+        desktop_.changed(*this);
     OnSizeChanged();
 }
 
 void Window::OnKeys(const std::vector<KeyStroke>&) {}
 
-void Window::RequestClose() { closeWindow(); }
+void Window::RequestClose() {
+    closeWindow();
+}
 
 void Window::openWindow() {
-    if (hwnd_ == 0) desktop_.add(*this);
+    if (hwnd_ == 0)
+        desktop_.add(*this);
 }
 
 void Window::closeWindow() {
-    if (hwnd_ != 0) desktop_.remove(*this);
+    if (hwnd_ != 0)
+        desktop_.remove(*this);
     visible_ = false;
 }
 
 void Window::setVisibleFlag(bool v) {
-    if (v == visible_) return;
+    if (v == visible_)
+        return;
     visible_ = v;
-    if (hwnd_ == 0) return;
-    if (v) desktop_.raise(*this);
+    if (hwnd_ == 0)
+        return;
+    if (v)
+        desktop_.raise(*this);
     desktop_.changed(*this);
 }
 

@@ -11,12 +11,12 @@ namespace tk {
 struct KeyStroke;
 class Desktop;
 
-using Hwnd = int;  // 0 is "no window"
+using Hwnd = int; // 0 is "no window"
 
 enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 
 class Window {
-public:
+  public:
     Window(Desktop& desktop, std::string className, std::string caption);
     virtual ~Window();
     Window(const Window&) = delete;
@@ -24,7 +24,7 @@ public:
 
     Desktop& desktop() const { return desktop_; }
     Hwnd hwnd() const { return hwnd_; }
-    bool open() const { return hwnd_ != 0; }  // registered on the desktop
+    bool open() const { return hwnd_ != 0; } // registered on the desktop
     const std::string& className() const { return className_; }
 
     const std::string& caption() const { return caption_; }
@@ -52,13 +52,13 @@ public:
     // The user (or the control menu) asks the window to close.
     virtual void RequestClose();
 
-protected:
+  protected:
     // Registers the window on the desktop (hidden) / removes it.
     void openWindow();
     void closeWindow();
     void setVisibleFlag(bool v);
 
-private:
+  private:
     friend class Desktop;
     Desktop& desktop_;
     Hwnd hwnd_ = 0;

@@ -2,6 +2,8 @@
 
 namespace tk {
 
-bool IsBlank(std::string_view value) { return value.find_first_not_of(' ') == std::string_view::npos; }
+bool IsBlank(std::string_view value) {
+    return value.find_first_not_of(' ') == std::string_view::npos;
+}
 
 } // namespace tk

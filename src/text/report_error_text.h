@@ -13,6 +13,12 @@ std::string ReportErrorText(int number, std::string_view text, std::string_view 
 struct ErrorReporter {
     virtual ~ErrorReporter() = default;
     virtual void Report(int number, const std::string& text, const std::string& procedure) = 0;
+    // An error the old program showed in a box of its own ("Tinkerly
+    // Error", the error's text) instead of the system error box. Where no
+    // such box can be shown it is reported like any other.
+    virtual void ReportInOwnBox(int number, const std::string& text, const std::string& procedure) {
+        Report(number, text, procedure);
+    }
 };
 
 } // namespace tk

@@ -6,12 +6,15 @@ namespace tk {
 
 std::string_view TrimView(std::string_view s) {
     std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
+    if (b == std::string_view::npos)
+        return {};
     std::size_t e = s.find_last_not_of(' ');
     return s.substr(b, e - b + 1);
 }
 
-std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
+std::string Trim(std::string_view s) {
+    return std::string(TrimView(s));
+}
 
 std::string LTrim(std::string_view s) {
     std::size_t b = s.find_first_not_of(' ');
@@ -25,27 +28,41 @@ std::string RTrim(std::string_view s) {
 
 char UpperChar(char ch) {
     unsigned char c = static_cast<unsigned char>(ch);
-    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 32);
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char>(c - 32);
+    if (c >= 'a' && c <= 'z')
+        return static_cast<char>(c - 32);
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return static_cast<char>(c - 32);
     switch (c) {
-    case 0x9A: return static_cast<char>(0x8A);
-    case 0x9C: return static_cast<char>(0x8C);
-    case 0x9E: return static_cast<char>(0x8E);
-    case 0xFF: return static_cast<char>(0x9F);
-    default: return ch;
+    case 0x9A:
+        return static_cast<char>(0x8A);
+    case 0x9C:
+        return static_cast<char>(0x8C);
+    case 0x9E:
+        return static_cast<char>(0x8E);
+    case 0xFF:
+        return static_cast<char>(0x9F);
+    default:
+        return ch;
     }
 }
 
 char LowerChar(char ch) {
     unsigned char c = static_cast<unsigned char>(ch);
-    if (c >= 'A' && c <= 'Z') return static_cast<char>(c + 32);
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<char>(c + 32);
+    if (c >= 'A' && c <= 'Z')
+        return static_cast<char>(c + 32);
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+        return static_cast<char>(c + 32);
     switch (c) {
-    case 0x8A: return static_cast<char>(0x9A);
-    case 0x8C: return static_cast<char>(0x9C);
-    case 0x8E: return static_cast<char>(0x9E);
-    case 0x9F: return static_cast<char>(0xFF);
-    default: return ch;
+    case 0x8A:
+        return static_cast<char>(0x9A);
+    case 0x8C:
+        return static_cast<char>(0x9C);
+    case 0x8E:
+        return static_cast<char>(0x9E);
+    case 0x9F:
+        return static_cast<char>(0xFF);
+    default:
+        return ch;
     }
 }
 
@@ -61,13 +78,19 @@ std::string LCase(std::string_view s) {
     return r;
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.starts_with(prefix); }
-bool EndsWith(std::string_view s, std::string_view suffix) { return s.ends_with(suffix); }
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.starts_with(prefix);
+}
+bool EndsWith(std::string_view s, std::string_view suffix) {
+    return s.ends_with(suffix);
+}
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (UpperChar(a[i]) != UpperChar(b[i])) return false;
+        if (UpperChar(a[i]) != UpperChar(b[i]))
+            return false;
     return true;
 }
 
@@ -76,18 +99,23 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
 }
 
 long InStr(std::string_view s, std::string_view find, long start) {
-    if (start < 1) start = 1;
+    if (start < 1)
+        start = 1;
     std::size_t from = static_cast<std::size_t>(start - 1);
-    if (from > s.size()) return 0;
+    if (from > s.size())
+        return 0;
     std::size_t hit = s.find(find, from);
     return hit == std::string_view::npos ? 0 : static_cast<long>(hit) + 1;
 }
 
 long InStrNoCase(std::string_view s, std::string_view find, long start) {
-    if (start < 1) start = 1;
+    if (start < 1)
+        start = 1;
     std::size_t from = static_cast<std::size_t>(start - 1);
-    if (from > s.size()) return 0;
-    if (find.empty()) return static_cast<long>(from) + 1;
+    if (from > s.size())
+        return 0;
+    if (find.empty())
+        return static_cast<long>(from) + 1;
     char first = UpperChar(find[0]);
     for (std::size_t i = from; i + find.size() <= s.size(); ++i) {
         if (UpperChar(s[i]) == first && EqualsNoCase(s.substr(i, find.size()), find))
@@ -96,7 +124,11 @@ long InStrNoCase(std::string_view s, std::string_view find, long start) {
     return 0;
 }
 
-bool Contains(std::string_view s, std::string_view find) { return s.find(find) != std::string_view::npos; }
-bool ContainsNoCase(std::string_view s, std::string_view find) { return InStrNoCase(s, find) != 0; }
+bool Contains(std::string_view s, std::string_view find) {
+    return s.find(find) != std::string_view::npos;
+}
+bool ContainsNoCase(std::string_view s, std::string_view find) {
+    return InStrNoCase(s, find) != 0;
+}
 
 } // namespace tk

@@ -5,7 +5,8 @@
 namespace tk {
 
 long CountLines(std::string_view text) {
-    if (text.empty()) return 0;
+    if (text.empty())
+        return 0;
     long count = 0;
     std::size_t pos = 0;
     while (true) {
@@ -46,7 +47,8 @@ std::string LineFrom(std::string_view text, long n, long from, std::size_t pos, 
 } // namespace
 
 std::string GetLine(std::string_view text, long n, LineCursor& cursor) {
-    if (n < 1) return {};
+    if (n < 1)
+        return {};
     bool same = cursor.text == text.data() && cursor.size == text.size();
     std::size_t next = 0;
     std::string line;
@@ -87,18 +89,22 @@ std::string GetNextPlainWord(std::string& text, std::string_view extra) {
     return word;
 }
 
-std::string ReplaceAll(std::string_view source, std::string_view find, std::string_view replacement) {
-    if (find.empty()) return std::string(source);
+std::string ReplaceAll(std::string_view source, std::string_view find,
+                       std::string_view replacement) {
+    if (find.empty())
+        return std::string(source);
     // Reserve the exact size: a result that has to grow would copy itself.
     std::size_t hits = 0;
-    for (std::size_t at = source.find(find); at != std::string_view::npos; at = source.find(find, at + find.size()))
+    for (std::size_t at = source.find(find); at != std::string_view::npos;
+         at = source.find(find, at + find.size()))
         ++hits;
     std::string result;
     result.reserve(source.size() + hits * replacement.size() - hits * find.size());
     std::size_t pos = 0;
     while (true) {
         std::size_t hit = source.find(find, pos);
-        if (hit == std::string_view::npos) break;
+        if (hit == std::string_view::npos)
+            break;
         result.append(source.substr(pos, hit - pos));
         result.append(replacement);
         pos = hit + find.size();
@@ -108,19 +114,22 @@ std::string ReplaceAll(std::string_view source, std::string_view find, std::stri
 }
 
 long FindLast(std::string_view find, std::string_view text) {
-    if (find.empty()) return 0;
+    if (find.empty())
+        return 0;
     std::size_t hit = text.rfind(find);
     return hit == std::string_view::npos ? 0 : static_cast<long>(hit) + 1;
 }
 
 bool IsLetterChar(std::string_view text) {
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     unsigned char c = static_cast<unsigned char>(text[0]);
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 bool IsDigitChar(std::string_view text) {
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     unsigned char c = static_cast<unsigned char>(text[0]);
     return c >= '0' && c <= '9';
 }

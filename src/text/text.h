@@ -18,8 +18,8 @@ long CountLines(std::string_view text);
 struct LineCursor {
     const char* text = nullptr;
     std::size_t size = 0;
-    long line = 0;          // the line returned last
-    std::size_t next = 0;   // where line + 1 begins
+    long line = 0;        // the line returned last
+    std::size_t next = 0; // where line + 1 begins
 };
 
 // Line n (from 1) without its CR LF; "" past the last line.
@@ -33,7 +33,8 @@ std::string GetNextPlainWord(std::string& text, std::string_view extra = "");
 
 // Every occurrence of `find` (non-empty, case-sensitive) replaced; the
 // replacement text is never searched again.
-std::string ReplaceAll(std::string_view source, std::string_view find, std::string_view replacement);
+std::string ReplaceAll(std::string_view source, std::string_view find,
+                       std::string_view replacement);
 
 // 1-based position of the last occurrence of `find` in `text`, 0 when none.
 long FindLast(std::string_view find, std::string_view text);

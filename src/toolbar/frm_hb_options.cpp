@@ -5,7 +5,8 @@
 
 namespace tk {
 
-FrmHBOptions::FrmHBOptions(AddIn& addin) : Form(addin.runtime, "frmHBOptions", "Hot Button Options"), addin_(addin) {}
+FrmHBOptions::FrmHBOptions(AddIn& addin)
+    : Form(addin.runtime, "frmHBOptions", "Hot Button Options"), addin_(addin) {}
 
 void FrmHBOptions::Declare() {
     move(left(), top(), 4815, 1680);
@@ -15,10 +16,11 @@ void FrmHBOptions::Declare() {
     add(Decl("SSCommand1", ControlKind::CommandButton, "Minimize", 240, 840, 1215, 375));
     add(Decl("pbExtend", ControlKind::CommandButton, "Extend", 1680, 840, 1215, 375));
     add(Decl("SSCommand3", ControlKind::CommandButton, "Unload", 3120, 840, 1215, 375));
-    add(Decl("lblMessage", ControlKind::Label, "You can Minimize, Extend, or Unload the Hot Button Bar.", 720, 180,
-             3855, 495));
+    add(Decl("lblMessage", ControlKind::Label,
+             "You can Minimize, Extend, or Unload the Hot Button Bar.", 720, 180, 3855, 495));
     on("SSCommand1", Event::Click, [this](Control&, EventArgs&) { choose(hb_choice::Minimize); });
-    on("pbExtend", Event::Click, [this](Control&, EventArgs&) { choose(hb_choice::ExtendOrShorten); });
+    on("pbExtend", Event::Click,
+       [this](Control&, EventArgs&) { choose(hb_choice::ExtendOrShorten); });
     on("SSCommand3", Event::Click, [this](Control&, EventArgs&) { choose(hb_choice::Unload); });
 }
 

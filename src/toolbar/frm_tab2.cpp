@@ -3,17 +3,17 @@
 #include <functional>
 #include <memory>
 
-#include "codewin/selection_transfer.h"
-#include "codewin/text_flows.h"
 #include "addin/addin.h"
 #include "addin/settings.h"
 #include "addin/shared_services.h"
 #include "addin/window_discovery.h"
+#include "arrange/arrange_flows.h"
+#include "codewin/selection_transfer.h"
+#include "codewin/text_flows.h"
 #include "platform/basic_error.h"
 #include "platform/runtime.h"
 #include "toolbar/frm_hb_options.h"
 #include "toolbar/frm_tool_tips.h"
-#include "arrange/arrange_flows.h"
 
 namespace tk {
 
@@ -26,7 +26,7 @@ struct ButtonSpec {
     const char* name;
     const char* tag;
     const char* picture;
-    const char* caption;  // shown where the picture cannot be drawn
+    const char* caption; // shown where the picture cannot be drawn
 };
 
 // In their order on the bar; the first ten stay visible when it is short.
@@ -105,14 +105,16 @@ void FrmTAB2::Declare() {
     on("tbPrintOrient", Event::MouseDown, [this](Control&, EventArgs&) { DragActive = true; });
     on("tbPrintOrient", Event::MouseUp, [this](Control&, EventArgs&) { DragActive = false; });
     on("tbPrintOrient", Event::MouseMove, [this](Control&, EventArgs& e) {
-        if (DragActive) moveBy(e.x, e.y);
+        if (DragActive)
+            moveBy(e.x, e.y);
     });
 }
 
 void FrmTAB2::declareButtons() {
     int left = 0;
     for (const ButtonSpec& b : kButtons) {
-        ControlDecl d = Decl(b.name, ControlKind::CommandButton, b.caption, left, 0, kButtonSide, kButtonSide);
+        ControlDecl d =
+            Decl(b.name, ControlKind::CommandButton, b.caption, left, 0, kButtonSide, kButtonSide);
         d.tag = b.tag;
         d.picture = b.picture;
         add(d);
@@ -124,7 +126,8 @@ void FrmTAB2::OnLoad() {
     FirstActivation = true;
     DragActive = false;
     addin_.ToolbarLoaded = true;
-    if (addin_.ToolbarLeft != 0) move(addin_.ToolbarLeft, addin_.ToolbarTop, width(), height());
+    if (addin_.ToolbarLeft != 0)
+        move(addin_.ToolbarLeft, addin_.ToolbarTop, width(), height());
     if (addin_.ToolbarState == "E") {
         setWidth(kExtendedWidth);
         addin_.ToolbarExtended = true;
@@ -149,11 +152,7 @@ void FrmTAB2::OnActivate() {
 }
 
 void FrmTAB2::loadToolTips() {
-    ResumeNext([&] {
-        auto& slot = addin_.windows["frmToolTips"];
-        if (!slot) slot = std::make_unique<FrmToolTips>(addin_);
-        slot->Load();
-    });
+    ResumeNext([&] { addin_.toolWindow<FrmToolTips>("frmToolTips", addin_).Load(); });
 }
 
 void FrmTAB2::SetOnTop() {
@@ -167,12 +166,15 @@ void FrmTAB2::SetOnTop() {
 
 void FrmTAB2::OnResize() {
     // The caption set on minimising goes once the bar is restored.
-    if (windowState() != WindowState::Minimized) setCaption("");
+    if (windowState() != WindowState::Minimized)
+        setCaption("");
 }
 
 void FrmTAB2::OnQueryUnload(bool&, UnloadMode) {
-    if (Form* tips = addin_.window<Form>("frmToolTips")) ResumeNext([&] { tips->Unload(); });
-    if (windowState() == WindowState::Normal) saveSettings();
+    if (Form* tips = addin_.window<Form>("frmToolTips"))
+        ResumeNext([&] { tips->Unload(); });
+    if (windowState() == WindowState::Normal)
+        saveSettings();
 }
 
 void FrmTAB2::OnUnload(bool&) {
@@ -185,8 +187,9 @@ void FrmTAB2::saveSettings() {
         FileSystem& files = runtime().files();
         const std::string path = addin_.settingsPath();
         std::string old = ReadSettingsLine(files, path);
-        WriteSettingsLine(files, path,
-                          ToolbarSettingsLine(old, addin_.IndentWidth, addin_.ToolbarExtended, left(), top()));
+        WriteSettingsLine(
+            files, path,
+            ToolbarSettingsLine(old, addin_.IndentWidth, addin_.ToolbarExtended, left(), top()));
     });
 }
 
@@ -196,11 +199,7 @@ void FrmTAB2::moveBy(int x, int y) {
 
 void FrmTAB2::toolbarOptions() {
     int choice = hb_choice::None;
-    ResumeNext([&] {
-        auto& slot = addin_.windows["frmHBOptions"];
-        if (!slot) slot = std::make_unique<FrmHBOptions>(addin_);
-        choice = static_cast<FrmHBOptions&>(*slot).Display();
-    });
+    ResumeNext([&] { choice = addin_.toolWindow<FrmHBOptions>("frmHBOptions", addin_).Display(); });
     switch (choice) {
     case hb_choice::Minimize:
         ResumeNext([&] { setWindowState(WindowState::Minimized); });
@@ -219,7 +218,8 @@ void FrmTAB2::toolbarOptions() {
         ResumeNext([&] { Unload(); });
         addin_.ToolbarLoaded = false;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -245,7 +245,8 @@ void FrmTAB2::quickSearch() {
 void FrmTAB2::clearDebugWindow() {
     ResumeNext([&] {
         Hwnd debug = desktop().FindWindow("OEBDebug", "");
-        if (debug == 0) return;
+        if (debug == 0)
+            return;
         desktop().SetFocus(debug);
         runtime().SendKeys("^{HOME}^+{END}{DEL}", false);
     });

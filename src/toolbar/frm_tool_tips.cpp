@@ -2,8 +2,8 @@
 
 #include "addin/addin.h"
 #include "addin/frm_timer.h"
-#include "text/strings.h"
 #include "platform/runtime.h"
+#include "text/strings.h"
 #include "toolbar/tool_tip_text.h"
 
 namespace tk {
@@ -29,7 +29,8 @@ void FrmToolTips::Tick() {
     Desktop& desktop = runtime().desktop();
     Point p = desktop.GetCursorPos();
     Hwnd under = desktop.WindowFromPoint(p);
-    if (under == LastTipWindow) return;
+    if (under == LastTipWindow)
+        return;
     LastTipWindow = under;
     if (FindTipControl(under) && Contains(TipControl->tag(), kTipTagStart))
         ShowTip(p.x, p.y, *TipControl);
@@ -40,17 +41,21 @@ void FrmToolTips::Tick() {
 // The add-in's own windows: the polling-timer window and the tool windows.
 // The run time also holds the IDE's windows, which are no Tinkerly forms.
 bool FrmToolTips::isTinkerlyForm(const Form& form) const {
-    if (addin_.frmTimer.get() == &form) return true;
+    if (addin_.frmTimer.get() == &form)
+        return true;
     for (const auto& [name, window] : addin_.windows)
-        if (window.get() == &form) return true;
+        if (window.get() == &form)
+            return true;
     return false;
 }
 
 bool FrmToolTips::FindTipControl(Hwnd hwnd) {
     for (Form* form : runtime().forms()) {
-        if (!isTinkerlyForm(*form)) continue;
+        if (!isTinkerlyForm(*form))
+            continue;
         for (const auto& c : form->controls()) {
-            if (c->hwnd() == 0) continue;  // labels, images, timers have no window
+            if (c->hwnd() == 0)
+                continue; // labels, images, timers have no window
             if (c->hwnd() == hwnd) {
                 TipControl = c.get();
                 return true;
@@ -72,8 +77,10 @@ void FrmToolTips::ShowTip(int x, int y, Control& control) {
     int tipLeft = (x + 10) * tppx;
     int tipTop = (y + 30) * tppy;
     const int screenW = runtime().screenWidth(), screenH = runtime().screenHeight();
-    if (tipLeft + size.width > screenW) tipLeft = screenW - size.width;
-    if (tipTop + size.height > screenH) tipTop = screenH - (size.height + 60 * tppy);
+    if (tipLeft + size.width > screenW)
+        tipLeft = screenW - size.width;
+    if (tipTop + size.height > screenH)
+        tipTop = screenH - (size.height + 60 * tppy);
     move(tipLeft, tipTop, size.width, size.height);
     desktop.SetWindowPos(hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     desktop.ShowWindow(hwnd(), SW_SHOWNOACTIVATE);

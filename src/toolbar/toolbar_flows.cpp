@@ -11,9 +11,7 @@
 namespace tk {
 
 FrmTAB2& Toolbar(AddIn& addin) {
-    auto& slot = addin.windows["frmTAB2"];
-    if (!slot) slot = std::make_unique<FrmTAB2>(addin);
-    return static_cast<FrmTAB2&>(*slot);
+    return addin.toolWindow<FrmTAB2>("frmTAB2", addin);
 }
 
 void ShowToolbarWindow(AddIn& addin) {

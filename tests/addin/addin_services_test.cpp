@@ -20,7 +20,8 @@ struct Desk {
     std::vector<std::unique_ptr<Form>> windows;
 
     Form& open(const std::string& cls, const std::string& caption, bool visible = true) {
-        windows.push_back(std::make_unique<Form>(sim.runtime(), "w" + std::to_string(windows.size()), caption, cls));
+        windows.push_back(std::make_unique<Form>(
+            sim.runtime(), "w" + std::to_string(windows.size()), caption, cls));
         if (visible)
             windows.back()->Show();
         else
@@ -46,7 +47,8 @@ TEST(FindVBWindow, WithoutTheIdeTheTopmostUsableCaptionIsTaken) {
     d.open("Fake", "Microsoft Visual Basic [design] notes");
     EXPECT_EQ(FindVBWindow(d.addin), "Microsoft Visual Basic [design] notes");
     d.windows.back()->Unload();
-    EXPECT_EQ(FindVBWindow(d.addin), "Untitled - Notepad") << "empty and Office captions are passed over";
+    EXPECT_EQ(FindVBWindow(d.addin), "Untitled - Notepad")
+        << "empty and Office captions are passed over";
 }
 
 TEST(FindVBWindow, NoUsableCaptionGivesEmpty) {
@@ -57,16 +59,18 @@ TEST(FindVBWindow, NoUsableCaptionGivesEmpty) {
 
 TEST(CollectIDEWindows, CodeWindowsOnlyOrEveryIdeWindowButTheTimer) {
     Desk d;
-    PrepareCommand(d.addin);  // loads frmTimer, a ThunderForm captioned TKTimer
+    PrepareCommand(d.addin); // loads frmTimer, a ThunderForm captioned TKTimer
     ASSERT_TRUE(d.addin.frmTimer && d.addin.frmTimer->loaded());
-    for (int i = 0; i < 3; ++i) d.open("VBCodeWin", "Module" + std::to_string(i));
+    for (int i = 0; i < 3; ++i)
+        d.open("VBCodeWin", "Module" + std::to_string(i));
     d.open("ToolsPalette", "Toolbox");
     d.open("Notepad", "Untitled - Notepad");
     d.open("VBCodeWin", "Hidden code", false);
     EXPECT_EQ(CollectIDEWindows(d.addin, 1), 4) << "hidden code windows are windows too";
     EXPECT_EQ(d.addin.WindowList.front(), d.windows[2]->hwnd()) << "z-order, topmost first";
     EXPECT_EQ(CollectIDEWindows(d.addin), 5);
-    for (Hwnd h : d.addin.WindowList) EXPECT_NE(h, d.addin.frmTimer->hwnd());
+    for (Hwnd h : d.addin.WindowList)
+        EXPECT_NE(h, d.addin.frmTimer->hwnd());
     EXPECT_EQ(CollectIDEWindows(d.addin, 2), 0) << "another mode matches nothing";
 }
 
@@ -87,17 +91,19 @@ TEST_P(SettingsLine, Parses) {
     EXPECT_EQ(v.toolbarTop, c.want.toolbarTop);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SettingsLine,
-                         ::testing::Values(SettingsCase{"default", "3E0630000360", {3, "E", 6300, 360}},
-                                           SettingsCase{"shortened", "5S0120001500", {5, "S", 1200, 1500}},
-                                           SettingsCase{"extra_characters_ignored", "2N0000100002xyz", {2, "N", 1, 2}},
-                                           SettingsCase{"short_line_gives_defaults", "7N", {3, "E", 6300, 360}},
-                                           SettingsCase{"empty_gives_defaults", "", {3, "E", 6300, 360}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettingsLine,
+    ::testing::Values(SettingsCase{"default", "3E0630000360", {3, "E", 6300, 360}},
+                      SettingsCase{"shortened", "5S0120001500", {5, "S", 1200, 1500}},
+                      SettingsCase{"extra_characters_ignored", "2N0000100002xyz", {2, "N", 1, 2}},
+                      SettingsCase{"short_line_gives_defaults", "7N", {3, "E", 6300, 360}},
+                      SettingsCase{"empty_gives_defaults", "", {3, "E", 6300, 360}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsLine, RewritesKeepTheLayoutAndTheTail) {
     EXPECT_EQ(ToolbarSettingsLine("3E0630000360tail", 4, false, 1200, 45), "4S0120000045tail");
-    EXPECT_EQ(ToolbarSettingsLine("3E0630000360", 3, true, -300, -15), "3E0000000000") << "negative edges";
+    EXPECT_EQ(ToolbarSettingsLine("3E0630000360", 3, true, -300, -15), "3E0000000000")
+        << "negative edges";
     EXPECT_EQ(ToolbarSettingsLine("3E0630000360", 3, true, 123456, 0), "3E9999900000");
     EXPECT_EQ(HiddenToolbarSettingsLine("3E0630000360xy"), "3N0630000360xy");
 }
@@ -107,7 +113,7 @@ TEST(PollingTimer, EachStartGivesOneTickAndUnknownActionsOnlyStop) {
     int runs = 0;
     d.addin.deferredWork[pending::Comment] = [&] { ++runs; };
     PrepareCommand(d.addin);
-    PrepareCommand(d.addin);  // loads the window once
+    PrepareCommand(d.addin); // loads the window once
     Control& timer = d.addin.frmTimer->timerTinkerly();
     EXPECT_EQ(timer.interval(), 0);
     d.addin.PendingAction = pending::Comment;

@@ -6,10 +6,11 @@
 #include "addin/addin.h"
 #include "addin/frm_timer.h"
 #include "addin/shared_services.h"
+#include "arrange/arrange_flows.h"
 #include "platform/form.h"
 #include "platform/keys.h"
 #include "platform/sim/sim_platform.h"
-#include "arrange/arrange_flows.h"
+#include "support/case_table.h"
 
 namespace tk {
 namespace {
@@ -17,12 +18,13 @@ namespace {
 // An IDE window that closes itself on the control menu's Close, as the
 // IDE's windows do, and counts the keystrokes it was sent.
 class IdeLikeWindow : public Form {
-public:
+  public:
     IdeLikeWindow(Runtime& rt, std::string name, std::string caption, std::string cls)
         : Form(rt, std::move(name), std::move(caption), std::move(cls)) {}
     void OnKeys(const std::vector<KeyStroke>& strokes) override {
         ++keysReceived;
-        if (DescribeKeys(strokes) == "Alt+- C") Unload();
+        if (DescribeKeys(strokes) == "Alt+- C")
+            Unload();
     }
     int keysReceived = 0;
 };
@@ -33,18 +35,19 @@ struct Desk {
     std::vector<std::unique_ptr<IdeLikeWindow>> windows;
 
     Desk() {
-        PrepareCommand(addin);  // the polling timer's window
+        PrepareCommand(addin); // the polling timer's window
         RegisterWindowWork(addin);
     }
     IdeLikeWindow& open(const std::string& cls, const std::string& caption) {
-        windows.push_back(std::make_unique<IdeLikeWindow>(sim.runtime(), "w" + std::to_string(windows.size()),
-                                                          caption, cls));
+        windows.push_back(std::make_unique<IdeLikeWindow>(
+            sim.runtime(), "w" + std::to_string(windows.size()), caption, cls));
         windows.back()->move(300, 300, 3000, 2000);
         windows.back()->Show();
         return *windows.back();
     }
     void openCodeWindows(int n) {
-        for (int i = 0; i < n; ++i) open("VBCodeWin", "Module" + std::to_string(i) + " - Code");
+        for (int i = 0; i < n; ++i)
+            open("VBCodeWin", "Module" + std::to_string(i) + " - Code");
     }
     int timerInterval() { return addin.frmTimer->timerTinkerly().interval(); }
     std::vector<ShownDialog> boxes() { return sim.user().messageBoxes(); }
@@ -54,10 +57,18 @@ enum class Arrangement { CascadeMenu, CascadeToolbar, TileVertical, TileHorizont
 
 void Arrange(Desk& d, Arrangement a) {
     switch (a) {
-    case Arrangement::CascadeMenu: CascadeWindows(d.addin, CascadeSource::Menu); break;
-    case Arrangement::CascadeToolbar: CascadeWindows(d.addin, CascadeSource::Toolbar); break;
-    case Arrangement::TileVertical: TileWindowsVertical(d.addin); break;
-    case Arrangement::TileHorizontal: TileWindowsHorizontal(d.addin); break;
+    case Arrangement::CascadeMenu:
+        CascadeWindows(d.addin, CascadeSource::Menu);
+        break;
+    case Arrangement::CascadeToolbar:
+        CascadeWindows(d.addin, CascadeSource::Toolbar);
+        break;
+    case Arrangement::TileVertical:
+        TileWindowsVertical(d.addin);
+        break;
+    case Arrangement::TileHorizontal:
+        TileWindowsHorizontal(d.addin);
+        break;
     }
 }
 
@@ -65,10 +76,10 @@ struct CountCase {
     const char* name;
     Arrangement arrangement;
     int windows;
-    const char* refusal;  // nullptr: every window is moved
+    const char* refusal; // nullptr: every window is moved
     const char* title;
 };
-void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+TK_NAMED_ROW(CountCase)
 
 class ArrangementCounts : public ::testing::TestWithParam<CountCase> {};
 
@@ -76,11 +87,12 @@ TEST_P(ArrangementCounts, ArrangeOrRefuseWithoutMovingAnything) {
     const CountCase& c = GetParam();
     Desk d;
     d.openCodeWindows(c.windows);
-    d.open("ToolsPalette", "Toolbox");  // not a code window: never moved
+    d.open("ToolsPalette", "Toolbox"); // not a code window: never moved
     Arrange(d, c.arrangement);
     int moved = 0;
     for (auto& w : d.windows)
-        if (w->left() != 300 || w->top() != 300 || w->width() != 3000 || w->height() != 2000) ++moved;
+        if (w->left() != 300 || w->top() != 300 || w->width() != 3000 || w->height() != 2000)
+            ++moved;
     if (!c.refusal) {
         EXPECT_EQ(moved, c.windows);
         EXPECT_TRUE(d.boxes().empty());
@@ -101,21 +113,22 @@ constexpr const char* kTooMany = "Too Many Windows Open";
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, ArrangementCounts,
-    ::testing::Values(CountCase{"CascadeMenu0", Arrangement::CascadeMenu, 0, kNone, kNoneTitle},
-                      CountCase{"CascadeMenu1", Arrangement::CascadeMenu, 1, nullptr, nullptr},
-                      CountCase{"CascadeMenu15", Arrangement::CascadeMenu, 15, nullptr, nullptr},
-                      CountCase{"CascadeMenu16", Arrangement::CascadeMenu, 16, kOver15, kTooMany},
-                      CountCase{"CascadeToolbar1", Arrangement::CascadeToolbar, 1, kNone, kNoneTitle},
-                      CountCase{"CascadeToolbar2", Arrangement::CascadeToolbar, 2, nullptr, nullptr},
-                      CountCase{"CascadeToolbar16", Arrangement::CascadeToolbar, 16, kOver15, kTooMany},
-                      CountCase{"TileVertical1", Arrangement::TileVertical, 1, kNone, kNoneTitle},
-                      CountCase{"TileVertical2", Arrangement::TileVertical, 2, nullptr, nullptr},
-                      CountCase{"TileVertical6", Arrangement::TileVertical, 6, nullptr, nullptr},
-                      CountCase{"TileVertical7", Arrangement::TileVertical, 7, kOver6, kTooMany},
-                      CountCase{"TileHorizontal0", Arrangement::TileHorizontal, 0, kNone, kNoneTitle},
-                      CountCase{"TileHorizontal3", Arrangement::TileHorizontal, 3, nullptr, nullptr},
-                      CountCase{"TileHorizontal4", Arrangement::TileHorizontal, 4, nullptr, nullptr},
-                      CountCase{"TileHorizontal7", Arrangement::TileHorizontal, 7, kOver6, kTooMany}),
+    ::testing::Values(
+        CountCase{"CascadeMenu0", Arrangement::CascadeMenu, 0, kNone, kNoneTitle},
+        CountCase{"CascadeMenu1", Arrangement::CascadeMenu, 1, nullptr, nullptr},
+        CountCase{"CascadeMenu15", Arrangement::CascadeMenu, 15, nullptr, nullptr},
+        CountCase{"CascadeMenu16", Arrangement::CascadeMenu, 16, kOver15, kTooMany},
+        CountCase{"CascadeToolbar1", Arrangement::CascadeToolbar, 1, kNone, kNoneTitle},
+        CountCase{"CascadeToolbar2", Arrangement::CascadeToolbar, 2, nullptr, nullptr},
+        CountCase{"CascadeToolbar16", Arrangement::CascadeToolbar, 16, kOver15, kTooMany},
+        CountCase{"TileVertical1", Arrangement::TileVertical, 1, kNone, kNoneTitle},
+        CountCase{"TileVertical2", Arrangement::TileVertical, 2, nullptr, nullptr},
+        CountCase{"TileVertical6", Arrangement::TileVertical, 6, nullptr, nullptr},
+        CountCase{"TileVertical7", Arrangement::TileVertical, 7, kOver6, kTooMany},
+        CountCase{"TileHorizontal0", Arrangement::TileHorizontal, 0, kNone, kNoneTitle},
+        CountCase{"TileHorizontal3", Arrangement::TileHorizontal, 3, nullptr, nullptr},
+        CountCase{"TileHorizontal4", Arrangement::TileHorizontal, 4, nullptr, nullptr},
+        CountCase{"TileHorizontal7", Arrangement::TileHorizontal, 7, kOver6, kTooMany}),
     [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
 
 TEST(CascadeWindows, UsesTheScreenSizeInPixels) {
@@ -155,7 +168,7 @@ TEST(CloseAllWindows, OneWindowPerTickTopmostFirstAndOnlyTheIdesOwn) {
     EXPECT_EQ(d.addin.WindowCount(), 3) << "the timer window TKTimer is not listed";
     EXPECT_EQ(d.addin.PendingAction, pending::CloseNextWindow);
     EXPECT_EQ(d.timerInterval(), 100);
-    d.sim.clock().Advance(0);  // the queued keystrokes arrive
+    d.sim.clock().Advance(0); // the queued keystrokes arrive
     EXPECT_FALSE(code.loaded());
     EXPECT_TRUE(designer.loaded());
     d.sim.clock().Advance(99);
@@ -166,7 +179,7 @@ TEST(CloseAllWindows, OneWindowPerTickTopmostFirstAndOnlyTheIdesOwn) {
     d.sim.clock().Advance(100);
     EXPECT_FALSE(properties.loaded());
     EXPECT_EQ(d.addin.PendingAction, pending::CloseNextWindow);
-    d.sim.clock().Advance(100);  // finds nothing left
+    d.sim.clock().Advance(100); // finds nothing left
     EXPECT_EQ(d.addin.PendingAction, 0);
     EXPECT_EQ(d.timerInterval(), 0);
     EXPECT_TRUE(notepad.loaded());
@@ -185,7 +198,8 @@ TEST(CloseAllWindows, AWindowGoneBeforeItsTurnIsPassedOver) {
     gone.Unload();
     // Whatever is active now must not receive the close meant for the
     // window that went away.
-    IdeLikeWindow& bystander = d.open("wndclass_desked_gsk", "Project1 - Microsoft Visual Basic [design]");
+    IdeLikeWindow& bystander =
+        d.open("wndclass_desked_gsk", "Project1 - Microsoft Visual Basic [design]");
     d.sim.clock().Advance(100);
     EXPECT_FALSE(later.loaded()) << "the next window closes on the same tick";
     EXPECT_TRUE(bystander.loaded());
@@ -202,7 +216,7 @@ TEST(CloseAllWindows, ATextCommandDuringTheRunEndsIt) {
     int commented = 0;
     d.addin.deferredWork[pending::Comment] = [&] { ++commented; };
     CloseAllWindows(d.addin);
-    d.addin.PendingAction = pending::Comment;  // as a menu command stores it
+    d.addin.PendingAction = pending::Comment; // as a menu command stores it
     d.sim.clock().Advance(1000);
     EXPECT_EQ(commented, 1);
     EXPECT_TRUE(second.loaded());

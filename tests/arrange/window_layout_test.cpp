@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "arrange/window_layout.h"
+#include "support/case_table.h"
 
 namespace tk {
 
 static bool operator==(const Placement& a, const Placement& b) {
-    return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height && a.flags == b.flags;
+    return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height &&
+           a.flags == b.flags;
 }
 static void PrintTo(const Placement& p, std::ostream* os) {
-    *os << "{" << p.left << "," << p.top << "," << p.width << "," << p.height << " flags " << p.flags << "}";
+    *os << "{" << p.left << "," << p.top << "," << p.width << "," << p.height << " flags "
+        << p.flags << "}";
 }
 
 namespace {
@@ -37,7 +40,7 @@ struct TileCase {
     int n;
     std::vector<Placement> want;
 };
-void PrintTo(const TileCase& c, std::ostream* os) { *os << c.name; }
+TK_NAMED_ROW(TileCase)
 
 class TileLayout : public ::testing::TestWithParam<TileCase> {};
 
@@ -52,18 +55,33 @@ INSTANTIATE_TEST_SUITE_P(
         // The first of two is placed without z-order change or activation.
         TileCase{"SideBySide2", SideBySideLayout, 2, {{0, 0, 512, 768, 20}, {512, 0, 512, 768, 0}}},
         // 1024 / 3 = 341.33; 2 * (1024 / 3) = 682.67.
-        TileCase{"SideBySide3", SideBySideLayout, 3, {{0, 0, 341, 768, 0}, {341, 0, 341, 768, 0}, {683, 0, 341, 768, 0}}},
+        TileCase{"SideBySide3",
+                 SideBySideLayout,
+                 3,
+                 {{0, 0, 341, 768, 0}, {341, 0, 341, 768, 0}, {683, 0, 341, 768, 0}}},
         TileCase{"Stacked2", StackedLayout, 2, {{0, 0, 1024, 384, 20}, {0, 384, 1024, 384, 0}}},
-        TileCase{"Stacked3", StackedLayout, 3, {{0, 0, 1024, 256, 0}, {0, 256, 1024, 256, 0}, {0, 512, 1024, 256, 0}}},
-        TileCase{"Grid4", GridLayout, 4,
-                 {{0, 0, 512, 384, 0}, {0, 384, 512, 384, 0}, {512, 0, 512, 384, 0}, {512, 384, 512, 384, 0}}},
-        TileCase{"Grid5", GridLayout, 5,
+        TileCase{"Stacked3",
+                 StackedLayout,
+                 3,
+                 {{0, 0, 1024, 256, 0}, {0, 256, 1024, 256, 0}, {0, 512, 1024, 256, 0}}},
+        TileCase{"Grid4",
+                 GridLayout,
+                 4,
+                 {{0, 0, 512, 384, 0},
+                  {0, 384, 512, 384, 0},
+                  {512, 0, 512, 384, 0},
+                  {512, 384, 512, 384, 0}}},
+        TileCase{"Grid5",
+                 GridLayout,
+                 5,
                  {{0, 0, 512, 256, 0},
                   {0, 256, 512, 256, 0},
                   {0, 512, 512, 256, 0},
                   {512, 0, 512, 384, 0},
                   {512, 384, 512, 384, 0}}},
-        TileCase{"Grid6", GridLayout, 6,
+        TileCase{"Grid6",
+                 GridLayout,
+                 6,
                  {{0, 0, 512, 256, 0},
                   {0, 256, 512, 256, 0},
                   {0, 512, 512, 256, 0},

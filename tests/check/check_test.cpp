@@ -15,15 +15,15 @@
 namespace tk::check {
 namespace {
 
-std::vector<std::string> Lines(const Report &report) {
+std::vector<std::string> Lines(const Report& report) {
     std::vector<std::string> lines;
-    for (const Finding &f : report.findings)
+    for (const Finding& f : report.findings)
         lines.push_back(f.file + ":" + std::to_string(f.line) + ": " + SeverityName(f.severity) +
                         ": " + f.code + ": " + f.message);
     return lines;
 }
 
-std::string Form(const std::string &controls, const std::string &code = "") {
+std::string Form(const std::string& controls, const std::string& code = "") {
     return "VERSION 4.00\r\nBegin VB.Form F\r\n   Caption = \"F\"\r\n" + controls +
            "End\r\nAttribute VB_Name = \"F\"\r\n" + code;
 }
@@ -32,7 +32,7 @@ const std::string kButton =
     "   Begin VB.CommandButton cmdOK\r\n      Caption = \"OK\"\r\n   End\r\n";
 
 struct Fixture {
-    const char *name;
+    const char* name;
     std::map<std::string, std::string> files; // P.vbp is the project
     std::vector<std::string> expected;
 };
@@ -104,9 +104,9 @@ const Fixture kFixtures[] = {
 class CheckFixture : public ::testing::TestWithParam<Fixture> {};
 
 TEST_P(CheckFixture, ReportsExactlyThePlantedFault) {
-    const Fixture &f = GetParam();
+    const Fixture& f = GetParam();
     test::TempDir dir;
-    for (const auto &[name, bytes] : f.files) {
+    for (const auto& [name, bytes] : f.files) {
         std::filesystem::create_directories(std::filesystem::path(dir / name).parent_path());
         test::PutFile(dir / name, bytes);
     }
@@ -116,7 +116,7 @@ TEST_P(CheckFixture, ReportsExactlyThePlantedFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CheckFixture, ::testing::ValuesIn(kFixtures),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Check, AnUnreadableProjectRaises) {
     test::TempDir dir;
@@ -142,7 +142,7 @@ TEST(CheckOnCorpus, FindingsAsReviewed) {
         {"vimac-NetCaravel3/NetCaravel3.vbp", {}},
     };
     RealFileSystem files;
-    for (const auto &[project, findings] : expected) {
+    for (const auto& [project, findings] : expected) {
         SCOPED_TRACE(project);
         EXPECT_EQ(Lines(CheckProject(files, std::string(TK_CORPUS_DIR) + "/vb/" + project)),
                   findings);

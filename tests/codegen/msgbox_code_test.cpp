@@ -42,33 +42,44 @@ const std::string kFunctionHeader = "Dim sMsg as string\r\nDim iRV as integer\r\
 
 class MsgBoxCodeTable : public testing::TestWithParam<CodeCase> {};
 
-TEST_P(MsgBoxCodeTable, GeneratesTheSource) { EXPECT_EQ(MsgBoxCode(GetParam().design), GetParam().code); }
+TEST_P(MsgBoxCodeTable, GeneratesTheSource) {
+    EXPECT_EQ(MsgBoxCode(GetParam().design), GetParam().code);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Statement, MsgBoxCodeTable,
     testing::Values(
         CodeCase{"TwoLines", Statement("Hello\r\nWorld", "Note", msgbox::Ok, msgbox::Exclamation),
-                 kHeader + "sMsg = \"Hello\" & Chr(10)\r\nsMsg = sMsg & \"World\"\r\nMsgBox sMsg, 48, \"Note\"\r\n\r\n"},
-        CodeCase{"OneLineHasNoLineFeed", Statement("Hello"), kHeader + "sMsg = \"Hello\"\r\nMsgBox sMsg, 16, \"Note\"\r\n\r\n"},
+                 kHeader + "sMsg = \"Hello\" & Chr(10)\r\nsMsg = sMsg & \"World\"\r\nMsgBox sMsg, "
+                           "48, \"Note\"\r\n\r\n"},
+        CodeCase{"OneLineHasNoLineFeed", Statement("Hello"),
+                 kHeader + "sMsg = \"Hello\"\r\nMsgBox sMsg, 16, \"Note\"\r\n\r\n"},
         CodeCase{"FinalLineEndAddsNoLine", Statement("Type here\r\n"),
                  kHeader + "sMsg = \"Type here\"\r\nMsgBox sMsg, 16, \"Note\"\r\n\r\n"},
-        CodeCase{"EmptyMiddleLineAppendsEmptyQuotes", Statement("A\r\n\r\nB"),
-                 kHeader +
-                     "sMsg = \"A\" & Chr(10)\r\nsMsg = sMsg & \"\" & Chr(10)\r\nsMsg = sMsg & \"B\"\r\n"
-                     "MsgBox sMsg, 16, \"Note\"\r\n\r\n"},
-        CodeCase{"SingleCharacter", Statement("x"), kHeader + "sMsg = \"x\"\r\nMsgBox sMsg, 16, \"Note\"\r\n\r\n"},
+        CodeCase{
+            "EmptyMiddleLineAppendsEmptyQuotes", Statement("A\r\n\r\nB"),
+            kHeader +
+                "sMsg = \"A\" & Chr(10)\r\nsMsg = sMsg & \"\" & Chr(10)\r\nsMsg = sMsg & \"B\"\r\n"
+                "MsgBox sMsg, 16, \"Note\"\r\n\r\n"},
+        CodeCase{"SingleCharacter", Statement("x"),
+                 kHeader + "sMsg = \"x\"\r\nMsgBox sMsg, 16, \"Note\"\r\n\r\n"},
         CodeCase{"SingleCharacters", Statement("x\r\ny"),
-                 kHeader + "sMsg = \"x\" & Chr(10)\r\nsMsg = sMsg & \"y\"\r\nMsgBox sMsg, 16, \"Note\"\r\n\r\n"},
-        CodeCase{"EmptyMessageHasNoAssignment", Statement(""), kHeader + "MsgBox sMsg, 16, \"Note\"\r\n\r\n"},
-        CodeCase{"EmptyTitleGivesEmptyQuotes", Statement("Hi", ""), kHeader + "sMsg = \"Hi\"\r\nMsgBox sMsg, 16, \"\"\r\n\r\n"},
+                 kHeader + "sMsg = \"x\" & Chr(10)\r\nsMsg = sMsg & \"y\"\r\nMsgBox sMsg, 16, "
+                           "\"Note\"\r\n\r\n"},
+        CodeCase{"EmptyMessageHasNoAssignment", Statement(""),
+                 kHeader + "MsgBox sMsg, 16, \"Note\"\r\n\r\n"},
+        CodeCase{"EmptyTitleGivesEmptyQuotes", Statement("Hi", ""),
+                 kHeader + "sMsg = \"Hi\"\r\nMsgBox sMsg, 16, \"\"\r\n\r\n"},
         CodeCase{"TitleIsTrimmedMessageIsNot", Statement("  Hi  ", "  My Title  "),
                  kHeader + "sMsg = \"  Hi  \"\r\nMsgBox sMsg, 16, \"My Title\"\r\n\r\n"},
         // A quote typed in a text must not end the literal early.
         CodeCase{"QuotesAreDoubled", Statement("Say \"hi\"", "\"Q\""),
                  kHeader + "sMsg = \"Say \"\"hi\"\"\"\r\nMsgBox sMsg, 16, \"\"\"Q\"\"\"\r\n\r\n"},
-        CodeCase{"ButtonsAndIconAddUp", Statement("Hi", "T", msgbox::RetryCancel, msgbox::Information),
+        CodeCase{"ButtonsAndIconAddUp",
+                 Statement("Hi", "T", msgbox::RetryCancel, msgbox::Information),
                  kHeader + "sMsg = \"Hi\"\r\nMsgBox sMsg, 69, \"T\"\r\n\r\n"},
-        CodeCase{"SystemModalLeavesTheIconOut", Modal(Statement("Hi", "T", msgbox::YesNo), msgbox::Exclamation),
+        CodeCase{"SystemModalLeavesTheIconOut",
+                 Modal(Statement("Hi", "T", msgbox::YesNo), msgbox::Exclamation),
                  kHeader + "sMsg = \"Hi\"\r\nMsgBox sMsg, 4100, \"T\"\r\n\r\n"},
         CodeCase{"HighBytesPassUnchanged", Statement("Caf\xE9", "\xA9"),
                  kHeader + "sMsg = \"Caf\xE9\"\r\nMsgBox sMsg, 16, \"\xA9\"\r\n\r\n"}),
@@ -84,12 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"OkCancel", Function(msgbox::OkCancel),
                  kFunctionHeader + kAsk +
                      "iRV = MsgBox(sMsg, 33, \"Ask\")\r\n\r\n"
-                     "If iRV = 1 Then\r\n   ' Ok Code goes here\r\nElse\r\n   ' Cancel code goes here\r\nEnd If\r\n"},
-        CodeCase{"AbortRetryIgnore", Function(msgbox::AbortRetryIgnore),
-                 kFunctionHeader + kAsk +
-                     "iRV = MsgBox(sMsg, 34, \"Ask\")\r\n\r\n"
-                     "If iRV = 3 Then\r\n   ' Abort Code goes here\r\nElseIf iRV = 4 Then\r\n"
-                     "   ' Retry code goes here\r\nElse\r\n   ' Cancel code goes here\r\nEnd If\r\n"},
+                     "If iRV = 1 Then\r\n   ' Ok Code goes here\r\nElse\r\n   ' Cancel code goes "
+                     "here\r\nEnd If\r\n"},
+        CodeCase{
+            "AbortRetryIgnore", Function(msgbox::AbortRetryIgnore),
+            kFunctionHeader + kAsk +
+                "iRV = MsgBox(sMsg, 34, \"Ask\")\r\n\r\n"
+                "If iRV = 3 Then\r\n   ' Abort Code goes here\r\nElseIf iRV = 4 Then\r\n"
+                "   ' Retry code goes here\r\nElse\r\n   ' Cancel code goes here\r\nEnd If\r\n"},
         CodeCase{"YesNoCancel", Function(msgbox::YesNoCancel),
                  kFunctionHeader + kAsk +
                      "iRV = MsgBox(sMsg, 35, \"Ask\")\r\n\r\n"
@@ -98,16 +111,18 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"YesNo", Function(msgbox::YesNo),
                  kFunctionHeader + kAsk +
                      "iRV = MsgBox(sMsg, 36, \"Ask\")\r\n\r\n"
-                     "If iRV = 6 Then\r\n   ' Yes Code goes here\r\nElse\r\n   ' No code goes here\r\nEnd If\r\n"},
+                     "If iRV = 6 Then\r\n   ' Yes Code goes here\r\nElse\r\n   ' No code goes "
+                     "here\r\nEnd If\r\n"},
         CodeCase{"RetryCancel", Function(msgbox::RetryCancel),
                  kFunctionHeader + kAsk +
                      "iRV = MsgBox(sMsg, 37, \"Ask\")\r\n\r\n"
-                     "If iRV = 4 Then\r\n   ' Retry Code goes here\r\nElse\r\n   ' Cancel code goes here\r\nEnd If\r\n"},
+                     "If iRV = 4 Then\r\n   ' Retry Code goes here\r\nElse\r\n   ' Cancel code "
+                     "goes here\r\nEnd If\r\n"},
         CodeCase{"ModalTwoLines", Modal(Function(msgbox::YesNo, "One\r\nTwo\r\n"), msgbox::NoIcon),
-                 kFunctionHeader +
-                     "sMsg = \"One\" & Chr(10)\r\nsMsg = sMsg & \"Two\"\r\n"
-                     "iRV = MsgBox(sMsg, 4100, \"Ask\")\r\n\r\n"
-                     "If iRV = 6 Then\r\n   ' Yes Code goes here\r\nElse\r\n   ' No code goes here\r\nEnd If\r\n"}),
+                 kFunctionHeader + "sMsg = \"One\" & Chr(10)\r\nsMsg = sMsg & \"Two\"\r\n"
+                                   "iRV = MsgBox(sMsg, 4100, \"Ask\")\r\n\r\n"
+                                   "If iRV = 6 Then\r\n   ' Yes Code goes here\r\nElse\r\n   ' No "
+                                   "code goes here\r\nEnd If\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MsgBoxStyle, IconCountsOnlyWhenNotModal) {
@@ -117,7 +132,8 @@ TEST(MsgBoxStyle, IconCountsOnlyWhenNotModal) {
         {msgbox::Ok, msgbox::Stop, msgbox::NotModal, 16},
         {msgbox::YesNoCancel, msgbox::Information, msgbox::NotModal, 67},
         {msgbox::YesNo, msgbox::NoIcon, msgbox::SystemModal, 4100},
-        {msgbox::YesNo, msgbox::Question, msgbox::SystemModal, 4100},  // an icon clicked after checking
+        {msgbox::YesNo, msgbox::Question, msgbox::SystemModal,
+         4100}, // an icon clicked after checking
         {msgbox::RetryCancel, msgbox::Exclamation, msgbox::SystemModal, 4101},
     };
     for (const auto& c : cases) {

@@ -5,41 +5,17 @@
 #include <gtest/gtest.h>
 
 #include "codegen/code_delivery.h"
+#include "codegen/designer_desk.h"
 #include "codegen/frm_msgbox.h"
-#include "addin/addin.h"
-#include "platform/keys.h"
-#include "platform/sim/sim_platform.h"
-#include "support/temp_dir.h"
 
 namespace tk {
 namespace {
 
-constexpr const char* kIdeCaption = "Sample - Microsoft Visual Basic [design]";
+using test::IdeMain;
+using test::kIdeCaption;
 
-// The IDE's main window, recording the keystrokes it receives.
-class IdeMain : public Form {
-public:
-    explicit IdeMain(Runtime& rt, const char* caption = kIdeCaption)
-        : Form(rt, "IdeMain", caption, "wndclass_desked_gsk") {}
-    void OnKeys(const std::vector<KeyStroke>& strokes) override { keys.push_back(DescribeKeys(strokes)); }
-    std::vector<std::string> keys;
-};
-
-struct Desk {
-    test::TempDir dir;
-    SimPlatform sim;
-    IdeMain ide{sim.runtime()};
-    AddIn addin{sim.runtime(), AddInPaths{dir.path(), dir.path()}};
-
-    Desk() {
-        ide.Show();
-        addin.VBWindowCaption = kIdeCaption;
-    }
-    FrmMsgBox& open() {
-        ShowMsgBoxDesigner(addin);
-        return *addin.window<FrmMsgBox>("frmMsgBox");
-    }
-    static void click(Form& f, const char* control) { f.UserClick(f.ctl(control)); }
+struct Desk : test::Desk {
+    FrmMsgBox& open() { return test::Desk::open<FrmMsgBox>(ShowMsgBoxDesigner, "frmMsgBox"); }
     // Clicks Test and returns the style of the box it showed.
     int testedStyle(Form& f) {
         click(f, "pbTest");
@@ -94,7 +70,7 @@ TEST(MsgBoxDesigner, TestShowsTheBoxWithCrLfLinesAndTheUntrimmedTitle) {
     EXPECT_EQ(box.text, "Hello\r\nWorld");
     EXPECT_EQ(box.title, " Note ");
     EXPECT_EQ(box.style, 34);
-    EXPECT_TRUE(f.loaded());  // the designer stays open
+    EXPECT_TRUE(f.loaded()); // the designer stays open
 }
 
 TEST(MsgBoxDesigner, SystemModalDropsTheIconAndUncheckingBringsBackStop) {
@@ -105,10 +81,10 @@ TEST(MsgBoxDesigner, SystemModalDropsTheIconAndUncheckingBringsBackStop) {
     EXPECT_EQ(d.testedStyle(f), 52);
     d.click(f, "chkSystemModal");
     EXPECT_EQ(d.testedStyle(f), 4100);
-    d.click(f, "pbInfo");  // the icon is chosen but stays out of the style
+    d.click(f, "pbInfo"); // the icon is chosen but stays out of the style
     EXPECT_EQ(d.testedStyle(f), 4100);
     d.click(f, "chkSystemModal");
-    EXPECT_EQ(d.testedStyle(f), 20);  // stop, not the information icon
+    EXPECT_EQ(d.testedStyle(f), 20); // stop, not the information icon
     d.click(f, "pbInfo");
     EXPECT_EQ(d.testedStyle(f), 68);
 }
@@ -147,9 +123,13 @@ TEST(CodePreview, ShowsTheNewestTextAlsoWhenReactivated) {
     d.click(f, "pbShowCode");
 
     ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[0], "Dim sMsg as string\r\nsMsg = \"First\"\r\nMsgBox sMsg, 16, \"MsgBox Caption\"\r\n\r\n");
+    EXPECT_EQ(
+        seen[0],
+        "Dim sMsg as string\r\nsMsg = \"First\"\r\nMsgBox sMsg, 16, \"MsgBox Caption\"\r\n\r\n");
     EXPECT_EQ(seen[1], "changed meanwhile");
-    EXPECT_EQ(seen[2], "Dim sMsg as string\r\nsMsg = \"Second\"\r\nMsgBox sMsg, 16, \"MsgBox Caption\"\r\n\r\n");
+    EXPECT_EQ(
+        seen[2],
+        "Dim sMsg as string\r\nsMsg = \"Second\"\r\nMsgBox sMsg, 16, \"MsgBox Caption\"\r\n\r\n");
     EXPECT_EQ(d.addin.window<Form>("frmShowCode")->caption(), "Tb Tinkerly Preview Code");
     EXPECT_FALSE(d.addin.window<Form>("frmShowCode")->loaded());
     EXPECT_TRUE(f.loaded());
@@ -161,12 +141,13 @@ TEST(CodePaste, PaintItClosesTheDesignerAndPastesIntoTheIde) {
     GeneratedCodeText(d.addin) = "shown before";
     f.UserType(f.ctl("txtMessage"), "Hi");
     d.click(f, "pbPaintIt");
-    const std::string code = "Dim sMsg as string\r\nsMsg = \"Hi\"\r\nMsgBox sMsg, 16, \"MsgBox Caption\"\r\n\r\n";
+    const std::string code =
+        "Dim sMsg as string\r\nsMsg = \"Hi\"\r\nMsgBox sMsg, 16, \"MsgBox Caption\"\r\n\r\n";
     EXPECT_EQ(d.sim.clipboard.GetText(), code);
     EXPECT_FALSE(f.loaded());
     EXPECT_FALSE(d.addin.MsgBoxLoaded);
     EXPECT_EQ(d.sim.desktop.active(), &d.ide);
-    EXPECT_TRUE(d.ide.keys.empty());  // queued, not yet delivered
+    EXPECT_TRUE(d.ide.keys.empty()); // queued, not yet delivered
     d.sim.runtime().DeliverPendingKeys();
     ASSERT_EQ(d.ide.keys.size(), 1u);
     EXPECT_EQ(d.ide.keys[0], DescribeKeys(ParseKeys("%(E)P")));

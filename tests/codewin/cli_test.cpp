@@ -1,10 +1,11 @@
 // The built tinkerly binary on small files and on standard input.
 
-#include "support/corpus.h"
 #include "codewin/text_commands.h"
+#include "support/corpus.h"
 
 #include <gtest/gtest.h>
 
+#include "support/case_table.h"
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,7 +33,7 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 }
 
 class CliRun {
-public:
+  public:
     CliRun() {
         std::string pattern = (fs::temp_directory_path() / "tk_codewin_cli_XXXXXX").string();
         dir_ = mkdtemp(pattern.data());
@@ -57,23 +58,23 @@ public:
         return r;
     }
 
-private:
+  private:
     fs::path dir_;
 };
 
 struct CliCase {
     const char* name;
-    std::string args;  // "{in}" stands for the input file's path
+    std::string args; // "{in}" stands for the input file's path
     std::string input;
     bool viaStdin;
     int exitCode;
     std::string out;
-    std::string err;  // exact, or a prefix of the single line when usage is set
+    std::string err; // exact, or a prefix of the single line when usage is set
     bool usage = false;
 };
 
 // Failures name the row rather than dumping its bytes.
-void PrintTo(const CliCase& c, std::ostream* os) { *os << c.name; }
+TK_NAMED_ROW(CliCase)
 
 class Cli : public ::testing::TestWithParam<CliCase> {};
 
@@ -118,12 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "No text selected.\n"},
         CliCase{"empty_uncomment_is_silent", "uncomment", "", true, 0, "", ""},
         CliCase{"empty_indent_is_silent", "indent {in}", "", false, 0, "", ""},
-        CliCase{"width_of_two_digits", "indent --width 10 {in}", "x\n", false, 2, "", "tinkerly: ",
-                true},
-        CliCase{"width_not_a_digit", "indent --width x {in}", "x\n", false, 2, "", "tinkerly: ",
-                true},
-        CliCase{"width_without_value", "indent {in} --width", "x\n", false, 2, "", "tinkerly: ",
-                true},
+        CliCase{"width_of_two_digits", "indent --width 10 {in}", "x\n", false, 2, "",
+                "tinkerly: ", true},
+        CliCase{"width_not_a_digit", "indent --width x {in}", "x\n", false, 2, "",
+                "tinkerly: ", true},
+        CliCase{"width_without_value", "indent {in} --width", "x\n", false, 2, "",
+                "tinkerly: ", true},
         CliCase{"width_is_only_for_indent", "comment --width 3 {in}", "x\n", false, 2, "",
                 "tinkerly: ", true},
         CliCase{"unknown_option", "uncomment --tabs {in}", "x\n", false, 2, "", "tinkerly: ", true},
@@ -136,11 +137,13 @@ INSTANTIATE_TEST_SUITE_P(
 // the same lines with CR LF, as the add-in would see them on the clipboard.
 TEST(CliOnCorpus, MatchesTheEngineOnCrLfText) {
     TK_REQUIRE_CORPUS();
-    std::string bytes = ReadFile(std::string(TK_CORPUS_DIR) + "/vb/vimac-NetCaravel3/forms/frmMain.frm");
+    std::string bytes =
+        ReadFile(std::string(TK_CORPUS_DIR) + "/vb/vimac-NetCaravel3/forms/frmMain.frm");
     ASSERT_EQ(bytes.find('\r'), std::string::npos) << "the file is expected with LF line ends";
     std::string crlf;
     for (char c : bytes) {
-        if (c == '\n') crlf += '\r';
+        if (c == '\n')
+            crlf += '\r';
         crlf += c;
     }
     CliRun run;
@@ -166,7 +169,8 @@ TEST(CliOnLargeInput, LinesAcrossReadsComeOutAsFromTheWholeText) {
     bytes += "   'last  ";
     std::string crlf;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) crlf += '\r';
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+            crlf += '\r';
         crlf += bytes[i];
     }
     CliRun run;

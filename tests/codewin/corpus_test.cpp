@@ -1,8 +1,8 @@
 // Real modules from the corpus through the text commands, checked against
 // properties that hold whatever the level rules decide.
 
-#include "support/corpus.h"
 #include "codewin/text_commands.h"
+#include "support/corpus.h"
 #include "text/strings.h"
 #include "text/text.h"
 
@@ -38,7 +38,8 @@ std::vector<std::string> FileLines(const std::string& bytes) {
 
 std::string JoinCrLf(const std::vector<std::string>& lines, std::size_t from = 0) {
     std::string text;
-    for (std::size_t i = from; i < lines.size(); ++i) text += lines[i] + "\r\n";
+    for (std::size_t i = from; i < lines.size(); ++i)
+        text += lines[i] + "\r\n";
     return text;
 }
 
@@ -47,10 +48,12 @@ std::string CodeSection(const std::string& bytes) {
     auto lines = FileLines(bytes);
     std::size_t i = 0;
     if (!lines.empty() && StartsWith(lines[0], "VERSION")) {
-        while (i < lines.size() && lines[i] != "End" && lines[i] != "END") ++i;
+        while (i < lines.size() && lines[i] != "End" && lines[i] != "END")
+            ++i;
         ++i;
     }
-    while (i < lines.size() && StartsWith(lines[i], "Attribute ")) ++i;
+    while (i < lines.size() && StartsWith(lines[i], "Attribute "))
+        ++i;
     return JoinCrLf(lines, i);
 }
 
@@ -63,7 +66,8 @@ std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     long count = CountLines(text);
     LineCursor cursor;
-    for (long n = 1; n <= count; ++n) lines.push_back(GetLine(text, n, cursor));
+    for (long n = 1; n <= count; ++n)
+        lines.push_back(GetLine(text, n, cursor));
     return lines;
 }
 
@@ -121,19 +125,20 @@ TEST_P(CorpusModule, CommentCoversEveryLineAndUncommentUndoesIt) {
     EXPECT_EQ(UncommentText(commented), text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Vb, CorpusModule,
-    ::testing::Values("onlyuser-Dex3d/Math.bas", "onlyuser-Dex3d/3D.bas",
-                      "vimac-NetCaravel3/modules/Modules.bas",
-                      "vimac-NetCaravel3/forms/frmMain.frm",
-                      "tannerhelland-Hidden-Markov-model/frmHMM.frm",
-                      "tannerhelland-Hidden-Markov-model/pdOpenSaveDialog.cls",
-                      "jalbam-vb3-tablaboom/H9E1.FRM"),
-    [](const auto& info) {
-        std::string name = info.param;
-        for (char& c : name)
-            if (!IsLetterChar(std::string_view(&c, 1)) && !IsDigitChar(std::string_view(&c, 1))) c = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Vb, CorpusModule,
+                         ::testing::Values("onlyuser-Dex3d/Math.bas", "onlyuser-Dex3d/3D.bas",
+                                           "vimac-NetCaravel3/modules/Modules.bas",
+                                           "vimac-NetCaravel3/forms/frmMain.frm",
+                                           "tannerhelland-Hidden-Markov-model/frmHMM.frm",
+                                           "tannerhelland-Hidden-Markov-model/pdOpenSaveDialog.cls",
+                                           "jalbam-vb3-tablaboom/H9E1.FRM"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (!IsLetterChar(std::string_view(&c, 1)) &&
+                                     !IsDigitChar(std::string_view(&c, 1)))
+                                     c = '_';
+                             return name;
+                         });
 
 } // namespace

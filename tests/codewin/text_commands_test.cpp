@@ -2,6 +2,7 @@
 
 #include "codewin/text_commands.h"
 
+#include "support/case_table.h"
 #include <gtest/gtest.h>
 
 using namespace tk;
@@ -15,13 +16,13 @@ struct TextCase {
 };
 
 // Failures name the row rather than dumping its bytes.
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
-
-std::string CaseName(const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; }
+TK_NAMED_ROW(TextCase)
 
 class Comment : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(Comment, Table) { EXPECT_EQ(CommentText(GetParam().text), GetParam().expected); }
+TEST_P(Comment, Table) {
+    EXPECT_EQ(CommentText(GetParam().text), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Comment,
@@ -39,11 +40,13 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"lone_lf_does_not_end_a_line", "  a\nb\r\nc", "  'a\nb\r\n'c"},
         TextCase{"comment_gets_a_second_apostrophe", "' note\r\n", "'' note\r\n"},
         TextCase{"high_bytes_pass_through", "s = \"ni\xF1o\"\r\n", "'s = \"ni\xF1o\"\r\n"}),
-    CaseName);
+    tk::test::RowName());
 
 class Uncomment : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(Uncomment, Table) { EXPECT_EQ(UncommentText(GetParam().text), GetParam().expected); }
+TEST_P(Uncomment, Table) {
+    EXPECT_EQ(UncommentText(GetParam().text), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Uncomment,
@@ -55,15 +58,16 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"line_without_apostrophe_unchanged", "x = 1\r\n  y = 2", "x = 1\r\n  y = 2"},
         TextCase{"empty_lines_stay_empty", "'a\r\n\r\n'b\r\n", "a\r\n\r\nb\r\n"},
         TextCase{"last_line_single_apostrophe", "'a\r\n'", "a\r\n"},
-        TextCase{"apostrophe_in_string_is_removed_too", "MsgBox \"it's\"\r\n", "MsgBox \"its\"\r\n"},
+        TextCase{"apostrophe_in_string_is_removed_too", "MsgBox \"it's\"\r\n",
+                 "MsgBox \"its\"\r\n"},
         TextCase{"trailing_blanks_kept", "'x  ", "x  "}),
-    CaseName);
+    tk::test::RowName());
 
 // Undoing a Comment gives the text back, except that a last line without
 // CR LF loses its trailing blanks.
 TEST(CommentThenUncomment, GivesTheOriginalBack) {
-    for (const std::string text : {"x = 1\r\n", "  a\r\n\r\n    b ' c\r\n   \r\nend", "'already\r\n",
-                                   "  x  \r\ny", "\r\n\r\n"}) {
+    for (const std::string text : {"x = 1\r\n", "  a\r\n\r\n    b ' c\r\n   \r\nend",
+                                   "'already\r\n", "  x  \r\ny", "\r\n\r\n"}) {
         EXPECT_EQ(UncommentText(CommentText(text)), text) << text;
     }
     EXPECT_EQ(UncommentText(CommentText("a\r\nb  ")), "a\r\nb");

@@ -24,7 +24,7 @@ struct CliRun {
     std::string out, err;
 };
 
-std::string Quoted(const std::string &arg) {
+std::string Quoted(const std::string& arg) {
     std::string q = "'";
     for (char c : arg)
         q += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -33,10 +33,10 @@ std::string Quoted(const std::string &arg) {
 
 // Runs tinkerly with its output in a directory of its own, apart from the
 // files under test.
-CliRun Tinkerly(const std::vector<std::string> &args) {
+CliRun Tinkerly(const std::vector<std::string>& args) {
     test::TempDir outputs;
     std::string command = Quoted(TINKERLY_BIN);
-    for (const auto &a : args)
+    for (const auto& a : args)
         command += " " + Quoted(a);
     std::string out = outputs / "stdout", err = outputs / "stderr";
     command += " >" + Quoted(out) + " 2>" + Quoted(err);
@@ -45,9 +45,9 @@ CliRun Tinkerly(const std::vector<std::string> &args) {
     return run;
 }
 
-std::string Lf(const std::vector<std::string> &lines) {
+std::string Lf(const std::vector<std::string>& lines) {
     std::string text;
-    for (const auto &l : lines)
+    for (const auto& l : lines)
         text += l + "\n";
     return text;
 }
@@ -98,16 +98,16 @@ TEST_F(TinkerlyFormFile, CopyControlsAndMenus) {
     EXPECT_EQ(run.out,
               "wrote " + target + " (copied Command1 and the menus from " + source + ")\n");
     std::vector<std::string> expected = {kTarget[0], kTarget[1]};
-    for (const auto &l : test::Piece(test::SampleForm(), "command1"))
+    for (const auto& l : test::Piece(test::SampleForm(), "command1"))
         expected.push_back(l);
     expected.push_back("");
     expected.insert(expected.end(), kTarget.begin() + 2, kTarget.begin() + 4);
-    for (const auto &l : test::Piece(test::SampleForm(), "menus"))
+    for (const auto& l : test::Piece(test::SampleForm(), "menus"))
         expected.push_back(l);
     expected.push_back("");
     expected.insert(expected.end(), kTarget.begin() + 4, kTarget.end());
-    for (const char *proc : {"Command1_Click", "Command10_Click", "helper", "mnuFileExit_Click"})
-        for (const auto &l : test::Piece(test::SampleForm(), proc))
+    for (const char* proc : {"Command1_Click", "Command10_Click", "helper", "mnuFileExit_Click"})
+        for (const auto& l : test::Piece(test::SampleForm(), proc))
             expected.push_back(l);
     expected[expected.size() - 12] = "Private Sub Command1_Click ()"; // trailing blanks dropped
     expected.push_back("");
@@ -129,7 +129,7 @@ TEST_F(TinkerlyFormFile, CloneFormWithItsCompanion) {
 
 TEST_F(TinkerlyFormFile, FailuresLeaveEveryFileAsItWas) {
     struct Case {
-        const char *name;
+        const char* name;
         std::vector<std::string> args;
         std::string file; // the file the message names
         std::string reason;
@@ -173,7 +173,7 @@ TEST_F(TinkerlyFormFile, FailuresLeaveEveryFileAsItWas) {
          dir / "module.bas",
          "Not a form file: no Begin VB.Form block"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto before = test::Snapshot(dir.path());
         CliRun run = Tinkerly(c.args);
@@ -186,9 +186,9 @@ TEST_F(TinkerlyFormFile, FailuresLeaveEveryFileAsItWas) {
 
 // Both rewriting commands, through a link and onto a read-only form.
 const struct RewriteCase {
-    const char *name;
+    const char* name;
     std::vector<std::string> args; // "@" stands for the form rewritten
-    const char *gone;              // text the rewrite takes out or puts in
+    const char* gone;              // text the rewrite takes out or puts in
     bool adds;
 } kRewrites[] = {
     {"Delete", {"delete-controls", "@", "--control", "mnuEdit"}, "Begin VB.Menu mnuEdit", false},
@@ -198,10 +198,10 @@ const struct RewriteCase {
      true},
 };
 
-std::vector<std::string> ArgsFor(const RewriteCase &c, const test::TempDir &dir,
-                                 const std::string &form) {
+std::vector<std::string> ArgsFor(const RewriteCase& c, const test::TempDir& dir,
+                                 const std::string& form) {
     std::vector<std::string> args;
-    for (const std::string &a : c.args)
+    for (const std::string& a : c.args)
         args.push_back(a == "@" ? form : a == "Main.frm" ? dir / a : a);
     return args;
 }
@@ -209,7 +209,7 @@ std::vector<std::string> ArgsFor(const RewriteCase &c, const test::TempDir &dir,
 TEST_F(TinkerlyFormFile, RewritesThroughALinkAndKeepsIt) {
     std::filesystem::create_directory(dir / "sub");
     std::filesystem::create_symlink("../target.frm", dir / "sub" + std::string("/link.frm"));
-    for (const RewriteCase &c : kRewrites) {
+    for (const RewriteCase& c : kRewrites) {
         SCOPED_TRACE(c.name);
         PutFile(dir / "target.frm", CrLfText(kTarget));
         CliRun run = Tinkerly(ArgsFor(c, dir, dir / "sub" + std::string("/link.frm")));
@@ -222,7 +222,7 @@ TEST_F(TinkerlyFormFile, RewritesThroughALinkAndKeepsIt) {
 TEST_F(TinkerlyFormFile, RefusesAReadOnlyForm) {
     std::string target = dir / "target.frm";
     ::chmod(target.c_str(), 0444);
-    for (const RewriteCase &c : kRewrites) {
+    for (const RewriteCase& c : kRewrites) {
         SCOPED_TRACE(c.name);
         auto before = test::Snapshot(dir.path());
         CliRun run = Tinkerly(ArgsFor(c, dir, target));
@@ -236,7 +236,7 @@ TEST_F(TinkerlyFormFile, RefusesAReadOnlyForm) {
 // control: the result is both deletions, as if one had run after the other.
 TEST_F(TinkerlyFormFile, TwoRunsAtOnceLoseNoChange) {
     // Names no other name contains: the tools match a name anywhere in another.
-    auto block = [](const std::string &name) {
+    auto block = [](const std::string& name) {
         return "   Begin VB.Label " + name + "\r\n      Caption = \"label\"\r\n   End\r\n";
     };
     std::string form = dir / "big.frm";
@@ -258,7 +258,7 @@ TEST_F(TinkerlyFormFile, TwoRunsAtOnceLoseNoChange) {
         EXPECT_EQ(after.size(), text.size() - block("First").size() - block("Second").size());
         EXPECT_EQ(after.find(block("First")), std::string::npos);
         EXPECT_EQ(after.find(block("Second")), std::string::npos);
-        for (const std::string &name : test::NamesIn(dir.path()))
+        for (const std::string& name : test::NamesIn(dir.path()))
             EXPECT_EQ(name.find(".tk~"), std::string::npos) << name;
     }
 }
@@ -276,7 +276,7 @@ TEST_F(TinkerlyFormFile, UsageErrors) {
         {"clone-form", form, dir / "x.frm", "--name"},
     };
     auto before = test::Snapshot(dir.path());
-    for (const auto &args : cases) {
+    for (const auto& args : cases) {
         SCOPED_TRACE(args.size());
         CliRun run = Tinkerly(args);
         EXPECT_EQ(run.code, 2);

@@ -29,21 +29,21 @@ TEST(CloneForm, RewritesTheIdentityLines) {
     });
     CloneResult clone = CloneForm(source, "C:\\VB\\MAIN.FRM", "C:\\VB\\NEWFORM.FRM", "frmNew");
     EXPECT_TRUE(test::VerifyForm(clone.bytes, {
-        "VERSION 4.00",
-        "Begin VB.Form frmNew",
-        "   Caption     =  \"Cloned from My\"",
-        "   Icon            =   NEWFORM.FRX:0000",
-        "   LinkTopic   =  \"frmNew\"",
-        "   Begin VB.CommandButton Command1 ",
-        "      Caption         =   \"Command1\"",
-        "      Picture         =   NEWFORM.FRX:0102",
-        "   End",
-        "End",
-        "Attribute VB_Name = \"frmNew\"",
-        "Sub Command1_Click ()",
-        "   Me.Caption = \"x\"",
-        "End Sub",
-    }));
+                                                  "VERSION 4.00",
+                                                  "Begin VB.Form frmNew",
+                                                  "   Caption     =  \"Cloned from My\"",
+                                                  "   Icon            =   NEWFORM.FRX:0000",
+                                                  "   LinkTopic   =  \"frmNew\"",
+                                                  "   Begin VB.CommandButton Command1 ",
+                                                  "      Caption         =   \"Command1\"",
+                                                  "      Picture         =   NEWFORM.FRX:0102",
+                                                  "   End",
+                                                  "End",
+                                                  "Attribute VB_Name = \"frmNew\"",
+                                                  "Sub Command1_Click ()",
+                                                  "   Me.Caption = \"x\"",
+                                                  "End Sub",
+                                              }));
     EXPECT_TRUE(clone.copyCompanion);
     EXPECT_EQ(clone.companionFrom, "C:\\VB\\MAIN.FRX");
     EXPECT_EQ(clone.companionTo, "C:\\VB\\NEWFORM.FRX");
@@ -51,7 +51,7 @@ TEST(CloneForm, RewritesTheIdentityLines) {
 
 struct CaptionCase {
     const char* name;
-    std::vector<std::string> description;  // between the form's Begin line and its End
+    std::vector<std::string> description; // between the form's Begin line and its End
     std::vector<std::string> expected;
 };
 
@@ -59,15 +59,18 @@ TEST(CloneForm, CaptionLine) {
     const CaptionCase cases[] = {
         {"EmptyCaption", {"   Caption = \"\""}, {"   Caption     =  \"Cloned from \""}},
         {"FirstControlsCaptionWhenTheFormHasNone",
-         {"   Begin VB.Label Label1", "      Caption = \"Hello there\"", "   End", "   Caption = \"Late\""},
-         {"   Begin VB.Label Label1", "   Caption     =  \"Cloned from Hello\"", "   End", "   Caption = \"Late\""}},
+         {"   Begin VB.Label Label1", "      Caption = \"Hello there\"", "   End",
+          "   Caption = \"Late\""},
+         {"   Begin VB.Label Label1", "   Caption     =  \"Cloned from Hello\"", "   End",
+          "   Caption = \"Late\""}},
         // A block start that mentions a caption keeps its line, and with it
         // the nesting.
         {"CaptionInAControlName",
          {"   Begin VB.Label lblCaption ", "   End", "   caption = \"Lower case\""},
          {"   Begin VB.Label lblCaption ", "   End", "   Caption     =  \"Cloned from Lower\""}},
         {"ControlNamedLinkTopic",
-         {"   Caption = \"A\"", "   Begin VB.TextBox txtLinkTopic ", "   End", "   LinkTopic = \"F\""},
+         {"   Caption = \"A\"", "   Begin VB.TextBox txtLinkTopic ", "   End",
+          "   LinkTopic = \"F\""},
          {"   Caption     =  \"Cloned from A\"", "   Begin VB.TextBox txtLinkTopic ", "   End",
           "   LinkTopic   =  \"frmNew\""}},
     };
@@ -90,8 +93,9 @@ TEST(CloneForm, FormNamedFrmCaption) {
     std::string source = CrLfText({"Begin VB.Form frmCaption ", "   Caption = \"About\"", "End",
                                    "Attribute VB_Name = \"frmCaption\""});
     CloneResult clone = CloneForm(source, "/p/frmCaption.frm", "/p/frmCopy.frm", "frmCopy");
-    EXPECT_TRUE(test::VerifyForm(clone.bytes, {"Begin VB.Form frmCopy", "   Caption     =  \"Cloned from About\"",
-                                               "End", "Attribute VB_Name = \"frmCopy\""}));
+    EXPECT_TRUE(test::VerifyForm(clone.bytes, {"Begin VB.Form frmCopy",
+                                               "   Caption     =  \"Cloned from About\"", "End",
+                                               "Attribute VB_Name = \"frmCopy\""}));
 }
 
 TEST(CloneForm, CompanionReferences) {
@@ -110,8 +114,8 @@ TEST(CloneForm, CompanionReferences) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        CloneResult clone = CloneForm(CrLfText({"Begin VB.Form Main", c.line, "End"}), "C:\\FRMS\\MAIN.FRM",
-                                      "C:\\FRMS\\NEWFORM.FRM", "N");
+        CloneResult clone = CloneForm(CrLfText({"Begin VB.Form Main", c.line, "End"}),
+                                      "C:\\FRMS\\MAIN.FRM", "C:\\FRMS\\NEWFORM.FRM", "N");
         EXPECT_TRUE(test::VerifyForm(clone.bytes, {"Begin VB.Form N", c.expected, "End"}));
         EXPECT_EQ(clone.copyCompanion, c.companion);
         if (c.companion) {
@@ -129,7 +133,8 @@ TEST(CloneForm, Refusals) {
         std::string bytes, newPath, newName, message;
     };
     const Case cases[] = {
-        {"SamePathOtherCase", form, "c:\\vb\\main.frm", "N", "Cloned Form Name can't be the same as the original!"},
+        {"SamePathOtherCase", form, "c:\\vb\\main.frm", "N",
+         "Cloned Form Name can't be the same as the original!"},
         {"NoNewPath", form, "  ", "N", "You must choose a Filename for Cloned Form!"},
         {"NoName", form, "C:\\VB\\B.FRM", "", "You must choose a name for Cloned Form!"},
         {"NotAForm", CrLfText({"VERSION 2.00", "Begin Form F", "End"}), "C:\\VB\\B.FRM", "N",

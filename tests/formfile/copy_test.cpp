@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "text/strings.h"
 #include "form_fixture.h"
 #include "form_verify.h"
 #include "formfile/form_file_engine.h"
 #include "formfile/form_tools.h"
+#include "text/strings.h"
 
 namespace tk {
 namespace {
@@ -15,31 +15,34 @@ using test::CrLfText;
 using test::Piece;
 using test::SampleForm;
 
-const std::vector<std::string> kTargetHead = {
-    "VERSION 4.00", "Begin VB.Form Target ", "   Caption         =   \"Target\"",
-    "   Begin VB.Label Label1 ", "   End"};
-const std::vector<std::string> kTargetMenu = {
-    "   Begin VB.Menu mnuEdit ", "      Caption         =   \"&Edit\"", "   End"};
-const std::vector<std::string> kTargetTail = {
-    "End", "Attribute VB_Name = \"Target\"", "Private Sub Label1_Click ()", "End Sub"};
+const std::vector<std::string> kTargetHead = {"VERSION 4.00", "Begin VB.Form Target ",
+                                              "   Caption         =   \"Target\"",
+                                              "   Begin VB.Label Label1 ", "   End"};
+const std::vector<std::string> kTargetMenu = {"   Begin VB.Menu mnuEdit ",
+                                              "      Caption         =   \"&Edit\"", "   End"};
+const std::vector<std::string> kTargetTail = {"End", "Attribute VB_Name = \"Target\"",
+                                              "Private Sub Label1_Click ()", "End Sub"};
 
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
     std::vector<std::string> all;
-    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    for (const auto& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
     return all;
 }
 
 std::vector<std::string> Inserted(const std::vector<std::string>& lines) {
-    if (lines.empty()) return {};
+    if (lines.empty())
+        return {};
     auto text = lines;
-    text.push_back("");  // each inserted text is followed by one empty line
+    text.push_back(""); // each inserted text is followed by one empty line
     return text;
 }
 
 std::vector<std::string> CodeOf(const std::vector<std::string>& names) {
     std::vector<std::string> code;
     for (const auto& name : names)
-        for (const auto& line : Piece(SampleForm(), name)) code.push_back(RTrim(line));
+        for (const auto& line : Piece(SampleForm(), name))
+            code.push_back(RTrim(line));
     return code;
 }
 
@@ -48,9 +51,9 @@ struct CopyCase {
     std::vector<std::string> selected;
     MenuCopy menus;
     bool targetHasMenu;
-    std::vector<std::string> controls;  // pieces copied as control blocks
+    std::vector<std::string> controls; // pieces copied as control blocks
     std::vector<std::string> menuPieces;
-    std::vector<std::string> code;  // pieces copied as procedures
+    std::vector<std::string> code; // pieces copied as procedures
 };
 
 TEST(CopyControls, MergesBlocksMenusAndCode) {
@@ -58,21 +61,57 @@ TEST(CopyControls, MergesBlocksMenusAndCode) {
         // Controls go before the target's first menu; Command10_Click and
         // the helper follow by containment, the Command10 block does not
         // (the block test is exact), the Static Sub is no header.
-        {"BeforeFirstMenu", {"Command1"}, MenuCopy::Leave, true, {"command1"}, {},
+        {"BeforeFirstMenu",
+         {"Command1"},
+         MenuCopy::Leave,
+         true,
+         {"command1"},
+         {},
          {"Command1_Click", "Command10_Click", "helper"}},
-        {"EndOfDescriptionWithoutMenus", {"Command1"}, MenuCopy::Leave, false, {"command1"}, {},
+        {"EndOfDescriptionWithoutMenus",
+         {"Command1"},
+         MenuCopy::Leave,
+         false,
+         {"command1"},
+         {},
          {"Command1_Click", "Command10_Click", "helper"}},
-        {"FrameBringsChildrenAndTheirCode", {"Frame1"}, MenuCopy::Leave, true, {"frame"}, {},
+        {"FrameBringsChildrenAndTheirCode",
+         {"Frame1"},
+         MenuCopy::Leave,
+         true,
+         {"frame"},
+         {},
          {"cmdInner_Click"}},
         // A child without its frame: no block, but its procedures are tied
         // by containment to the selected name.
-        {"ChildWithoutFrameBringsCodeOnly", {"cmdInner"}, MenuCopy::Leave, true, {}, {},
+        {"ChildWithoutFrameBringsCodeOnly",
+         {"cmdInner"},
+         MenuCopy::Leave,
+         true,
+         {},
+         {},
          {"cmdInner_Click"}},
         {"MenusOnly", {}, MenuCopy::CopyAll, true, {}, {"menus"}, {"mnuFileExit_Click"}},
-        {"MenusIntoFormWithoutMenus", {}, MenuCopy::CopyAll, false, {}, {"menus"}, {"mnuFileExit_Click"}},
-        {"ControlsAndMenus", {"Text1"}, MenuCopy::CopyAll, true, {"text1"}, {"menus"},
+        {"MenusIntoFormWithoutMenus",
+         {},
+         MenuCopy::CopyAll,
+         false,
+         {},
+         {"menus"},
+         {"mnuFileExit_Click"}},
+        {"ControlsAndMenus",
+         {"Text1"},
+         MenuCopy::CopyAll,
+         true,
+         {"text1"},
+         {"menus"},
          {"Text1_Change", "mnuFileExit_Click"}},
-        {"SourceOrderKept", {"Text1", "Frame1"}, MenuCopy::Leave, true, {"frame", "text1"}, {},
+        {"SourceOrderKept",
+         {"Text1", "Frame1"},
+         MenuCopy::Leave,
+         true,
+         {"frame", "text1"},
+         {},
          {"cmdInner_Click", "Text1_Change"}},
         {"MenuNotChosen", {"mnuFile"}, MenuCopy::Leave, true, {}, {"menus"}, {"mnuFileExit_Click"}},
         {"NothingAtAll", {}, MenuCopy::Leave, true, {}, {}, {}},
@@ -80,21 +119,24 @@ TEST(CopyControls, MergesBlocksMenusAndCode) {
     const std::string source = CrLfText(test::AllLines(SampleForm()));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string target = CrLfText(c.targetHasMenu ? Join({kTargetHead, kTargetMenu, kTargetTail})
-                                                      : Join({kTargetHead, kTargetTail}));
+        std::string target =
+            CrLfText(c.targetHasMenu ? Join({kTargetHead, kTargetMenu, kTargetTail})
+                                     : Join({kTargetHead, kTargetTail}));
         std::string out = CopyControls(source, target, c.selected, c.menus);
         std::vector<std::string> controls = Inserted(test::LinesOf(SampleForm(), c.controls));
         std::vector<std::string> menus = Inserted(test::LinesOf(SampleForm(), c.menuPieces));
         std::vector<std::string> expected =
-            c.targetHasMenu ? Join({kTargetHead, controls, kTargetMenu, menus, kTargetTail, Inserted(CodeOf(c.code))})
-                            : Join({kTargetHead, controls, menus, kTargetTail, Inserted(CodeOf(c.code))});
+            c.targetHasMenu
+                ? Join({kTargetHead, controls, kTargetMenu, menus, kTargetTail,
+                        Inserted(CodeOf(c.code))})
+                : Join({kTargetHead, controls, menus, kTargetTail, Inserted(CodeOf(c.code))});
         EXPECT_TRUE(test::VerifyForm(out, expected));
     }
 }
 
 TEST(CopyControls, EngineStateOfARun) {
     FormFileEngine engine;
-    engine.CollectDepth = 5;  // left over from an abandoned run
+    engine.CollectDepth = 5; // left over from an abandoned run
     engine.CopyMenus = true;
     engine.SelectedControls = ControlsNamed({"Frame1"});
     std::string source = CrLfText(test::AllLines(SampleForm()));
@@ -103,7 +145,8 @@ TEST(CopyControls, EngineStateOfARun) {
     EXPECT_EQ(engine.CollectDepth, 0);
     EXPECT_TRUE(engine.CollectDone);
     std::vector<std::string> names;
-    for (const auto& c : engine.SelectedControls) names.push_back(c.ControlName);
+    for (const auto& c : engine.SelectedControls)
+        names.push_back(c.ControlName);
     EXPECT_EQ(names, (std::vector<std::string>{"Frame1", "cmdInner", "mnuFile", "mnuFileExit"}));
     EXPECT_EQ(engine.CopiedMenuText, CrLfText(Piece(SampleForm(), "menus")));
 }
@@ -117,19 +160,19 @@ TEST(CopyControls, ErrorsNameTheFileAtFault) {
     };
     const std::string good = CrLfText(Join({kTargetHead, kTargetTail}));
     const Case cases[] = {
-        {"ChosenBlockWithoutEnd", CrLfText({"Begin VB.Form S", "   Begin VB.Label L1", "   x = 1"}), good,
-         err::InputPastEndOfFile, FormRole::Source},
-        {"ProcedureWithoutEnd", CrLfText({"Begin VB.Form S", "End", "Sub L1_Click ()", "   x = 1"}), good,
-         err::InputPastEndOfFile, FormRole::Source},
+        {"ChosenBlockWithoutEnd", CrLfText({"Begin VB.Form S", "   Begin VB.Label L1", "   x = 1"}),
+         good, err::InputPastEndOfFile, FormRole::Source},
+        {"ProcedureWithoutEnd", CrLfText({"Begin VB.Form S", "End", "Sub L1_Click ()", "   x = 1"}),
+         good, err::InputPastEndOfFile, FormRole::Source},
         {"SourceNotAForm", CrLfText({"Sub L1_Click ()", "End Sub"}), good, formfile_err::NotAForm,
          FormRole::Source},
         {"TargetNotAForm", CrLfText({"Begin VB.Form S", "End"}), CrLfText({"[Options]", "a=1"}),
          formfile_err::NotAForm, FormRole::Target},
-        {"TargetBinary", CrLfText({"Begin VB.Form S", "End"}), std::string("Begin VB.Form T\r\n\0End\r\n", 23),
-         formfile_err::NotAForm, FormRole::Target},
+        {"TargetBinary", CrLfText({"Begin VB.Form S", "End"}),
+         std::string("Begin VB.Form T\r\n\0End\r\n", 23), formfile_err::NotAForm, FormRole::Target},
         {"TargetWithoutEnd", CrLfText({"Begin VB.Form S", "End"}),
-         CrLfText({"Begin VB.Form T", "   BeginProperty Font", "   EndProperty"}), err::InputPastEndOfFile,
-         FormRole::Target},
+         CrLfText({"Begin VB.Form T", "   BeginProperty Font", "   EndProperty"}),
+         err::InputPastEndOfFile, FormRole::Target},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,11 +9,11 @@
 #include <iterator>
 #include <set>
 
-#include "text/strings.h"
-#include "text/text.h"
 #include "form_verify.h"
 #include "formfile/form_tools.h"
 #include "formfile/line_model.h"
+#include "text/strings.h"
+#include "text/text.h"
 
 namespace tk {
 namespace {
@@ -27,34 +27,40 @@ struct CorpusForm {
 
 std::vector<CorpusForm> CorpusForms() {
     std::vector<CorpusForm> forms;
-    if (!fs::is_directory(fs::path(TK_CORPUS_DIR) / "vb")) return forms;
+    if (!fs::is_directory(fs::path(TK_CORPUS_DIR) / "vb"))
+        return forms;
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(TK_CORPUS_DIR) / "vb")) {
-        if (!entry.is_regular_file() || LCase(entry.path().extension().string()) != ".frm") continue;
+        if (!entry.is_regular_file() || LCase(entry.path().extension().string()) != ".frm")
+            continue;
         std::ifstream in(entry.path(), std::ios::binary);
-        forms.push_back({entry.path().string(), std::string(std::istreambuf_iterator<char>(in), {})});
+        forms.push_back(
+            {entry.path().string(), std::string(std::istreambuf_iterator<char>(in), {})});
     }
     std::sort(forms.begin(), forms.end(), [](auto& a, auto& b) { return a.path < b.path; });
     return forms;
 }
 
-bool HasFormBlock(const std::string& bytes) { return Contains(bytes, "Begin VB.Form"); }
+bool HasFormBlock(const std::string& bytes) {
+    return Contains(bytes, "Begin VB.Form");
+}
 
 // A block placed directly on the form, by line numbers (from 0).
 struct TopBlock {
     std::string name;
     std::string kind;
     std::size_t first, last;
-    std::vector<std::string> nested;  // names of the blocks inside it
+    std::vector<std::string> nested; // names of the blocks inside it
 };
 
 struct Shape {
     std::vector<TopBlock> blocks;
-    std::size_t formEnd = 0;  // the form's closing line
+    std::size_t formEnd = 0; // the form's closing line
 };
 
 std::string Word(const std::string& line, int n) {
     std::string scan = line, word;
-    for (int i = 0; i < n; ++i) word = GetNextPlainWord(scan, "._");
+    for (int i = 0; i < n; ++i)
+        word = GetNextPlainWord(scan, "._");
     return word;
 }
 
@@ -64,10 +70,13 @@ Shape ShapeOf(const std::vector<std::string>& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (IsBlockStart(lines[i])) {
             ++depth;
-            if (depth == 2) shape.blocks.push_back({Word(lines[i], 3), Word(lines[i], 2), i, i, {}});
-            else if (depth > 2) shape.blocks.back().nested.push_back(Word(lines[i], 3));
+            if (depth == 2)
+                shape.blocks.push_back({Word(lines[i], 3), Word(lines[i], 2), i, i, {}});
+            else if (depth > 2)
+                shape.blocks.back().nested.push_back(Word(lines[i], 3));
         } else if (IsBlockEnd(lines[i])) {
-            if (--depth == 1) shape.blocks.back().last = i;
+            if (--depth == 1)
+                shape.blocks.back().last = i;
             if (depth == 0) {
                 shape.formEnd = i;
                 break;
@@ -79,36 +88,41 @@ Shape ShapeOf(const std::vector<std::string>& lines) {
 
 bool Tied(const std::string& word, const std::vector<std::string>& names) {
     for (const auto& n : names)
-        if (!n.empty() && ContainsNoCase(word, n)) return true;
+        if (!n.empty() && ContainsNoCase(word, n))
+            return true;
     return false;
 }
 
 // What deleting `name` should leave: the lines outside every top-level
 // block tied to it and outside every procedure tied to it or to a control
 // inside such a block.
-std::vector<std::string> ExpectedAfterDelete(const std::vector<std::string>& lines, const Shape& shape,
-                                             const std::string& name) {
+std::vector<std::string> ExpectedAfterDelete(const std::vector<std::string>& lines,
+                                             const Shape& shape, const std::string& name) {
     std::vector<bool> removed(lines.size(), false);
     std::vector<std::string> names = {name};
     for (const auto& b : shape.blocks) {
-        if (!Tied(b.name, {name})) continue;
+        if (!Tied(b.name, {name}))
+            continue;
         std::fill(removed.begin() + b.first, removed.begin() + b.last + 1, true);
         names.insert(names.end(), b.nested.begin(), b.nested.end());
     }
     for (std::size_t i = shape.formEnd + 1; i < lines.size(); ++i) {
         auto proc = ProcedureName(lines[i]);
-        if (!proc || !Tied(*proc, names)) continue;
+        if (!proc || !Tied(*proc, names))
+            continue;
         std::size_t j = i;
         while (j < lines.size()) {
             removed[j] = true;
-            if (j > i && IsProcedureEnd(lines[j])) break;
+            if (j > i && IsProcedureEnd(lines[j]))
+                break;
             ++j;
         }
         i = j;
     }
     std::vector<std::string> kept;
     for (std::size_t i = 0; i < lines.size(); ++i)
-        if (!removed[i]) kept.push_back(lines[i]);
+        if (!removed[i])
+            kept.push_back(lines[i]);
     return kept;
 }
 
@@ -116,14 +130,16 @@ TEST(CorpusForms, DeletingEachTopLevelControl) {
     TK_REQUIRE_CORPUS();
     int forms = 0, deletions = 0;
     for (const auto& form : CorpusForms()) {
-        if (!HasFormBlock(form.bytes)) continue;
+        if (!HasFormBlock(form.bytes))
+            continue;
         SCOPED_TRACE(form.path);
         ++forms;
         std::vector<std::string> lines = test::SplitLines(form.bytes);
         Shape shape = ShapeOf(lines);
         for (const auto& block : shape.blocks) {
             SCOPED_TRACE(block.name);
-            std::string out = DeleteControls(form.bytes, {block.name}, DeleteScope::ControlsAndCode);
+            std::string out =
+                DeleteControls(form.bytes, {block.name}, DeleteScope::ControlsAndCode);
             ++deletions;
             EXPECT_TRUE(test::VerifyForm(out, ExpectedAfterDelete(lines, shape, block.name)));
             for (const auto& line : test::SplitLines(out)) {
@@ -149,7 +165,8 @@ TEST(CorpusForms, CopyingAControlIntoAnotherForm) {
     TK_REQUIRE_CORPUS();
     std::vector<CorpusForm> forms;
     for (auto& f : CorpusForms())
-        if (HasFormBlock(f.bytes)) forms.push_back(std::move(f));
+        if (HasFormBlock(f.bytes))
+            forms.push_back(std::move(f));
     ASSERT_GE(forms.size(), 2u);
     for (std::size_t i = 0; i < forms.size(); ++i) {
         const auto& source = forms[i];
@@ -158,7 +175,8 @@ TEST(CorpusForms, CopyingAControlIntoAnotherForm) {
         Shape shape = ShapeOf(test::SplitLines(source.bytes));
         std::vector<std::string> controls;
         for (const auto& b : shape.blocks)
-            if (b.kind != "VB.Menu") controls.push_back(b.name);
+            if (b.kind != "VB.Menu")
+                controls.push_back(b.name);
         for (auto menus : {MenuCopy::Leave, MenuCopy::CopyAll}) {
             std::string out = CopyControls(source.bytes, target.bytes, controls, menus);
             EXPECT_TRUE(test::IsWellFormedForm(out));
@@ -169,11 +187,13 @@ TEST(CorpusForms, CopyingAControlIntoAnotherForm) {
             bool anyControl = false, anyMenu = false;
             for (const auto& b : shape.blocks) {
                 bool menu = b.kind == "VB.Menu";
-                if (menu && menus == MenuCopy::Leave) continue;
+                if (menu && menus == MenuCopy::Leave)
+                    continue;
                 blockLines += b.last - b.first + 1;
                 (menu ? anyMenu : anyControl) = true;
             }
-            std::size_t grown = test::SplitLines(out).size() - test::SplitLines(target.bytes).size();
+            std::size_t grown =
+                test::SplitLines(out).size() - test::SplitLines(target.bytes).size();
             EXPECT_GE(grown, blockLines + anyControl + anyMenu);
         }
     }
@@ -182,9 +202,11 @@ TEST(CorpusForms, CopyingAControlIntoAnotherForm) {
 TEST(CorpusForms, CloningEachForm) {
     TK_REQUIRE_CORPUS();
     for (const auto& form : CorpusForms()) {
-        if (!HasFormBlock(form.bytes)) continue;
+        if (!HasFormBlock(form.bytes))
+            continue;
         SCOPED_TRACE(form.path);
-        CloneResult clone = CloneForm(form.bytes, form.path, "/tmp/elsewhere/CLONED.FRM", "frmCloned");
+        CloneResult clone =
+            CloneForm(form.bytes, form.path, "/tmp/elsewhere/CLONED.FRM", "frmCloned");
         EXPECT_TRUE(test::IsWellFormedForm(clone.bytes));
         std::vector<std::string> out = test::SplitLines(clone.bytes);
         EXPECT_EQ(out.size(), test::SplitLines(form.bytes).size());
@@ -196,11 +218,14 @@ TEST(CorpusForms, OlderFormatIsRefusedByEveryTool) {
     TK_REQUIRE_CORPUS();
     int older = 0;
     for (const auto& form : CorpusForms()) {
-        if (HasFormBlock(form.bytes)) continue;
+        if (HasFormBlock(form.bytes))
+            continue;
         SCOPED_TRACE(form.path);
         ++older;
-        EXPECT_THROW(DeleteControls(form.bytes, {"Command1"}, DeleteScope::ControlsAndCode), FormFileError);
-        EXPECT_THROW(CopyControls(form.bytes, form.bytes, {"Command1"}, MenuCopy::Leave), FormFileError);
+        EXPECT_THROW(DeleteControls(form.bytes, {"Command1"}, DeleteScope::ControlsAndCode),
+                     FormFileError);
+        EXPECT_THROW(CopyControls(form.bytes, form.bytes, {"Command1"}, MenuCopy::Leave),
+                     FormFileError);
         EXPECT_THROW(CloneForm(form.bytes, "A.FRM", "B.FRM", "B"), FormFileError);
     }
     EXPECT_EQ(older, 3);

@@ -19,26 +19,40 @@ struct DeleteCase {
     const char* name;
     std::vector<std::string> selected;
     DeleteScope scope;
-    std::vector<std::string> removed;  // pieces of the sample form
+    std::vector<std::string> removed; // pieces of the sample form
 };
 
 TEST(DeleteControls, RemovesSelectedBlocksAndTheirCode) {
     const DeleteCase cases[] = {
         // Containment: Command10 and cmdCommand1Helper go with Command1; the
         // Private Static Sub is not a header and stays.
-        {"Command1TiesByContainment", {"Command1"}, DeleteScope::ControlsAndCode,
+        {"Command1TiesByContainment",
+         {"Command1"},
+         DeleteScope::ControlsAndCode,
          {"command1", "command10", "Command1_Click", "Command10_Click", "helper"}},
-        {"AnyCase", {"COMMAND1"}, DeleteScope::ControlsAndCode,
+        {"AnyCase",
+         {"COMMAND1"},
+         DeleteScope::ControlsAndCode,
          {"command1", "command10", "Command1_Click", "Command10_Click", "helper"}},
         // The frame goes with its font group and child, and the child's code.
-        {"FrameTakesChildren", {"Frame1"}, DeleteScope::ControlsAndCode, {"frame", "cmdInner_Click"}},
+        {"FrameTakesChildren",
+         {"Frame1"},
+         DeleteScope::ControlsAndCode,
+         {"frame", "cmdInner_Click"}},
         // Only blocks placed on the form are compared: the child's block
         // stays, its code goes.
         {"ChildWithoutFrame", {"cmdInner"}, DeleteScope::ControlsAndCode, {"cmdInner_Click"}},
-        {"MenuWithSubMenu", {"mnuFile"}, DeleteScope::ControlsAndCode, {"menus", "mnuFileExit_Click"}},
-        {"TwoControls", {"Text1", "Frame1"}, DeleteScope::ControlsAndCode,
+        {"MenuWithSubMenu",
+         {"mnuFile"},
+         DeleteScope::ControlsAndCode,
+         {"menus", "mnuFileExit_Click"}},
+        {"TwoControls",
+         {"Text1", "Frame1"},
+         DeleteScope::ControlsAndCode,
          {"frame", "text1", "cmdInner_Click", "Text1_Change"}},
-        {"CodeOnlyKeepsEveryDescriptionLine", {"Command1", "Frame1"}, DeleteScope::CodeOnly,
+        {"CodeOnlyKeepsEveryDescriptionLine",
+         {"Command1", "Frame1"},
+         DeleteScope::CodeOnly,
          {"Command1_Click", "Command10_Click", "helper", "cmdInner_Click"}},
         {"CodeOnlyMenu", {"mnuFile"}, DeleteScope::CodeOnly, {"mnuFileExit_Click"}},
         {"NothingSelected", {}, DeleteScope::ControlsAndCode, {}},
@@ -62,11 +76,13 @@ TEST(DeleteControls, NestedNamesJoinTheSelection) {
 
 // Lines end at LF or CR LF; a CR elsewhere is part of its line and stays.
 TEST(DeleteControls, ReadsLfLinesKeepsALoneCrAndWritesCrLf) {
-    std::string lf = "VERSION 4.00\nBegin VB.Form F\n   Begin VB.Label L1\n   End\n"
-                     "   Begin VB.Label L2\n      Tag = \"a\rb\"\n   End\nEnd\nSub L1_Click ()\nEnd Sub";
+    std::string lf =
+        "VERSION 4.00\nBegin VB.Form F\n   Begin VB.Label L1\n   End\n"
+        "   Begin VB.Label L2\n      Tag = \"a\rb\"\n   End\nEnd\nSub L1_Click ()\nEnd Sub";
     std::string out = DeleteControls(lf, {"L1"}, DeleteScope::ControlsAndCode);
-    EXPECT_EQ(out, "VERSION 4.00\r\nBegin VB.Form F\r\n   Begin VB.Label L2\r\n      Tag = \"a\rb\"\r\n"
-                   "   End\r\nEnd\r\n");
+    EXPECT_EQ(out,
+              "VERSION 4.00\r\nBegin VB.Form F\r\n   Begin VB.Label L2\r\n      Tag = \"a\rb\"\r\n"
+              "   End\r\nEnd\r\n");
 }
 
 TEST(DeleteControls, ProcedureWithoutEndRunsToTheEndOfTheFile) {
@@ -88,17 +104,20 @@ TEST(DeleteControls, RefusesWhatIsNotAForm) {
         {"Empty", "", formfile_err::NotAForm},
         {"NoFormBlock", CrLfText({"Attribute VB_Name = \"Module1\"", "Sub Main ()", "End Sub"}),
          formfile_err::NotAForm},
-        {"OlderFormat", CrLfText({"VERSION 2.00", "Begin Form Form1", "End"}), formfile_err::NotAForm},
+        {"OlderFormat", CrLfText({"VERSION 2.00", "Begin Form Form1", "End"}),
+         formfile_err::NotAForm},
         {"EndBeforeForm", CrLfText({"End", "Begin VB.Form F", "End"}), formfile_err::NotAForm},
         {"ControlBeforeForm", CrLfText({"Begin VB.Label L1", "End"}), formfile_err::NotAForm},
         // The selected block runs out of lines.
-        {"SelectedBlockWithoutEnd", CrLfText({"Begin VB.Form F", "   Begin VB.Label L1", "      Caption = \"x\""}),
+        {"SelectedBlockWithoutEnd",
+         CrLfText({"Begin VB.Form F", "   Begin VB.Label L1", "      Caption = \"x\""}),
          err::InputPastEndOfFile},
         // So does the form itself, with nothing selected in it.
         {"FormWithoutEnd", CrLfText({"Begin VB.Form F", "   Begin VB.Label L2", "   End"}),
          err::InputPastEndOfFile},
         // Before the EndProperty fix this closed the form early.
-        {"EndPropertyIsNotTheFormEnd", CrLfText({"Begin VB.Form F", "   BeginProperty Font", "   EndProperty"}),
+        {"EndPropertyIsNotTheFormEnd",
+         CrLfText({"Begin VB.Form F", "   BeginProperty Font", "   EndProperty"}),
          err::InputPastEndOfFile},
     };
     for (const auto& c : cases) {

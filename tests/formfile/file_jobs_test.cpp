@@ -20,8 +20,9 @@ using test::CrLfText;
 using test::FileBytes;
 using test::PutFile;
 
-const std::string kTarget = CrLfText({"VERSION 4.00", "Begin VB.Form Target", "   Begin VB.Label Label1",
-                                      "   End", "End", "Attribute VB_Name = \"Target\""});
+const std::string kTarget =
+    CrLfText({"VERSION 4.00", "Begin VB.Form Target", "   Begin VB.Label Label1", "   End", "End",
+              "Attribute VB_Name = \"Target\""});
 
 // Lays out a small project: the sample form with a companion file, a
 // target form, and an older clone.
@@ -76,7 +77,8 @@ TEST(FormFileJobs, WriteThroughSafeReplace) {
 
     EXPECT_TRUE(test::IsWellFormedForm(FileBytes(dir / "main.frm")));
     EXPECT_EQ(FileBytes(dir / "main.frm").find("Frame1"), std::string::npos);
-    EXPECT_NE(FileBytes(dir / "target.frm").find("Begin VB.CommandButton Command1"), std::string::npos);
+    EXPECT_NE(FileBytes(dir / "target.frm").find("Begin VB.CommandButton Command1"),
+              std::string::npos);
     EXPECT_NE(FileBytes(dir / "target.frm").find("Begin VB.Menu mnuFile"), std::string::npos);
     // Permissions survive the replace; no temporary file is left.
     EXPECT_EQ(test::ModeOf(dir / "main.frm"), 0640u);
@@ -86,7 +88,8 @@ TEST(FormFileJobs, WriteThroughSafeReplace) {
     // the companion was found as Main.frx and written next to it.
     EXPECT_EQ(clone.newPath, dir / "clone.frm");
     EXPECT_TRUE(test::IsWellFormedForm(FileBytes(dir / "clone.frm")));
-    EXPECT_NE(FileBytes(dir / "clone.frm").find("Icon            =   CLONE.FRX:0000"), std::string::npos);
+    EXPECT_NE(FileBytes(dir / "clone.frm").find("Icon            =   CLONE.FRX:0000"),
+              std::string::npos);
     ASSERT_TRUE(clone.companionCopied) << clone.companionError;
     EXPECT_EQ(clone.companionFrom, dir / "Main.frx");
     EXPECT_EQ(clone.companionTo, dir / "CLONE.FRX");
@@ -99,7 +102,8 @@ TEST(FormFileJobs, WriteThroughSafeReplace) {
 // leaves every file as the fault-free run does, except that the companion
 // copy of a clone is best effort and may leave the companion as it was.
 TEST(FormFileJobs, NoSingleFailureChangesAFile) {
-    const FaultKind kinds[] = {FaultKind::Open, FaultKind::Write, FaultKind::Flush, FaultKind::Rename};
+    const FaultKind kinds[] = {FaultKind::Open, FaultKind::Write, FaultKind::Flush,
+                               FaultKind::Rename};
     for (const auto& job : kJobs) {
         std::map<std::string, test::FileState> before, after;
         {
@@ -114,8 +118,8 @@ TEST(FormFileJobs, NoSingleFailureChangesAFile) {
         for (FaultKind kind : kinds) {
             int failed = 0;
             for (int nth = 1; nth <= 4; ++nth) {
-                SCOPED_TRACE(std::string(job.name) + " fault kind " + std::to_string(static_cast<int>(kind)) +
-                             " at " + std::to_string(nth));
+                SCOPED_TRACE(std::string(job.name) + " fault kind " +
+                             std::to_string(static_cast<int>(kind)) + " at " + std::to_string(nth));
                 test::TempDir dir;
                 LayOut(dir);
                 RealFileSystem real;
@@ -139,7 +143,8 @@ TEST(FormFileJobs, NoSingleFailureChangesAFile) {
                 formOnly.erase("CLONE.FRX");
                 EXPECT_EQ(now, formOnly);
             }
-            EXPECT_GT(failed, 0) << job.name << " never reached a fault of kind " << static_cast<int>(kind);
+            EXPECT_GT(failed, 0) << job.name << " never reached a fault of kind "
+                                 << static_cast<int>(kind);
         }
     }
 }
@@ -147,7 +152,8 @@ TEST(FormFileJobs, NoSingleFailureChangesAFile) {
 TEST(FormFileJobs, RefusalsWriteNothing) {
     test::TempDir dir;
     LayOut(dir);
-    PutFile(dir / "module.bas", CrLfText({"Attribute VB_Name = \"Module1\"", "Sub Main ()", "End Sub"}));
+    PutFile(dir / "module.bas",
+            CrLfText({"Attribute VB_Name = \"Module1\"", "Sub Main ()", "End Sub"}));
     auto before = test::Snapshot(dir.path());
     RealFileSystem fs;
     struct Case {
@@ -158,19 +164,28 @@ TEST(FormFileJobs, RefusalsWriteNothing) {
     FormFileEngine engine;
     engine.SelectedControls = ControlsNamed({"Command1"});
     const Case cases[] = {
-        {"CopyToMissingTarget", [&] { CopyControlsFile(fs, engine, dir / "main.frm", dir / "none.frm"); },
+        {"CopyToMissingTarget",
+         [&] { CopyControlsFile(fs, engine, dir / "main.frm", dir / "none.frm"); },
          FormRole::Target},
-        {"CopyOntoItself", [&] { CopyControlsFile(fs, engine, dir / "main.frm", dir / "MAIN.FRM"); },
+        {"CopyOntoItself",
+         [&] { CopyControlsFile(fs, engine, dir / "main.frm", dir / "MAIN.FRM"); },
          FormRole::Target},
-        {"CopyFromAModule", [&] { CopyControlsFile(fs, engine, dir / "module.bas", dir / "target.frm"); },
+        {"CopyFromAModule",
+         [&] { CopyControlsFile(fs, engine, dir / "module.bas", dir / "target.frm"); },
          FormRole::Source},
-        {"CopyIntoAModule", [&] { CopyControlsFile(fs, engine, dir / "main.frm", dir / "module.bas"); },
+        {"CopyIntoAModule",
+         [&] { CopyControlsFile(fs, engine, dir / "main.frm", dir / "module.bas"); },
          FormRole::Target},
-        {"DeleteInAModule", [&] { DeleteControlsFile(fs, engine, dir / "module.bas"); }, FormRole::Source},
-        {"DeleteMissingFile", [&] { DeleteControlsFile(fs, engine, dir / "none.frm"); }, FormRole::Source},
-        {"CloneMissingSource", [&] { CloneFormFile(fs, dir / "none.frm", dir / "x.frm", "X"); }, FormRole::Source},
-        {"CloneOntoItself", [&] { CloneFormFile(fs, dir / "main.frm", dir / "main.frm", "X"); }, FormRole::Target},
-        {"CloneIntoADirectory", [&] { CloneFormFile(fs, dir / "main.frm", dir.path(), "X"); }, FormRole::Target},
+        {"DeleteInAModule", [&] { DeleteControlsFile(fs, engine, dir / "module.bas"); },
+         FormRole::Source},
+        {"DeleteMissingFile", [&] { DeleteControlsFile(fs, engine, dir / "none.frm"); },
+         FormRole::Source},
+        {"CloneMissingSource", [&] { CloneFormFile(fs, dir / "none.frm", dir / "x.frm", "X"); },
+         FormRole::Source},
+        {"CloneOntoItself", [&] { CloneFormFile(fs, dir / "main.frm", dir / "main.frm", "X"); },
+         FormRole::Target},
+        {"CloneIntoADirectory", [&] { CloneFormFile(fs, dir / "main.frm", dir.path(), "X"); },
+         FormRole::Target},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,10 +212,12 @@ TEST(FormFileJobs, TheSameFileUnderAnotherSpellingIsRefused) {
     LayOut(dir);
     RealFileSystem fs;
     auto before = test::Snapshot(dir.path());
-    EXPECT_THROW(CloneFormFile(fs, dir / "main.frm", dir / "./main.frm", "frmClone"), FormFileError);
+    EXPECT_THROW(CloneFormFile(fs, dir / "main.frm", dir / "./main.frm", "frmClone"),
+                 FormFileError);
     FormFileEngine engine;
     engine.SelectedControls = ControlsNamed({"Command1"});
-    EXPECT_THROW(CopyControlsFile(fs, engine, dir / "main.frm", dir.path() + "/../" + FileNameOf(dir.path()) + "/MAIN.FRM"),
+    EXPECT_THROW(CopyControlsFile(fs, engine, dir / "main.frm",
+                                  dir.path() + "/../" + FileNameOf(dir.path()) + "/MAIN.FRM"),
                  FormFileError);
     EXPECT_EQ(test::Snapshot(dir.path()), before);
 }

@@ -28,14 +28,16 @@ struct Project {
     std::unique_ptr<ide::Ide> ide;
 
     Project() {
-        fs::copy(fs::path(TK_SOURCE_DIR) / "samples" / "Sample", dir.path(), fs::copy_options::recursive);
+        fs::copy(fs::path(TK_SOURCE_DIR) / "samples" / "Sample", dir.path(),
+                 fs::copy_options::recursive);
         test::PutFile(dir / "VB.INI", "[Add-Ins16]\r\nTinkerly.Connector=1\r\n");
-        server = std::make_unique<TinkerlyServer>(sim.runtime(), AddInPaths{dir.path(), dir.path()});
+        server =
+            std::make_unique<TinkerlyServer>(sim.runtime(), AddInPaths{dir.path(), dir.path()});
         ide = std::make_unique<ide::Ide>(sim.runtime(), ide::IdeOptions{dir.path()});
-        ide->RegisterAddIn(TinkerlyServer::ProgId, server->connector());
+        ide->addIns().Register(TinkerlyServer::ProgId, server->connector());
         ide->Start();
         ide->OpenProject(dir / "Sample.vbp");
-        ide->ConnectAddInsFromIni();
+        ide->addIns().ConnectFromIni();
     }
 
     std::map<std::string, std::string> Files() {
@@ -87,7 +89,8 @@ TEST(CopyUnderFault, RenameFailureKeepsTheTargetAndReportsIt) {
     p.ide->ShowDesigner("frmOptions").Select({"fraSave"});
     auto before = p.Files();
     p.sim.user().setModalDriver([](Form& f) {
-        if (f.name() != "frmCopyOptions") return false;
+        if (f.name() != "frmCopyOptions")
+            return false;
         f.UserClick(f.ctl("chkControls"));
         f.UserClick(f.ctl("pbYes"));
         return true;

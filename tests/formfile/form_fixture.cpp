@@ -12,22 +12,25 @@ const Pieces& SampleForm() {
           "   LinkTopic       =   \"Form1\""}},
         {"frame",
          {"   Begin VB.Frame Frame1 ", "      Caption         =   \"Frame1\"",
-          "      BeginProperty Font ", "         name            =   \"Arial\"", "      EndProperty",
-          "      Begin VB.CommandButton cmdInner ", "         Caption         =   \"Inner\"",
-          "      End", "   End"}},
+          "      BeginProperty Font ", "         name            =   \"Arial\"",
+          "      EndProperty", "      Begin VB.CommandButton cmdInner ",
+          "         Caption         =   \"Inner\"", "      End", "   End"}},
         {"command1",
-         {"   Begin VB.CommandButton Command1 ", "      Caption         =   \"Command1\"", "   End"}},
+         {"   Begin VB.CommandButton Command1 ", "      Caption         =   \"Command1\"",
+          "   End"}},
         {"command10",
-         {"   Begin VB.CommandButton Command10 ", "      Caption         =   \"Command10\"", "   End"}},
+         {"   Begin VB.CommandButton Command10 ", "      Caption         =   \"Command10\"",
+          "   End"}},
         {"text1", {"   Begin VB.TextBox Text1 ", "      Text            =   \"Text1\"", "   End"}},
         {"menus",
          {"   Begin VB.Menu mnuFile ", "      Caption         =   \"&File\"",
           "      Begin VB.Menu mnuFileExit ", "         Caption         =   \"E&xit\"", "      End",
           "   End"}},
-        {"formEnd", {"End", "Attribute VB_Name = \"Form1\"", "Option Explicit", "Dim counter As Integer", ""}},
+        {"formEnd",
+         {"End", "Attribute VB_Name = \"Form1\"", "Option Explicit", "Dim counter As Integer", ""}},
         {"Command1_Click",
-         {"Private Sub Command1_Click ()   ", "   If counter > 0 Then", "      counter = 0", "   End If",
-          "End Sub"}},
+         {"Private Sub Command1_Click ()   ", "   If counter > 0 Then", "      counter = 0",
+          "   End If", "End Sub"}},
         {"Command10_Click", {"Private Sub Command10_Click ()", "End Sub"}},
         {"static", {"Private Static Sub Command1_GotFocus ()", "   counter = 1", "End Sub"}},
         {"cmdInner_Click",
@@ -48,7 +51,9 @@ std::vector<std::string> LinesOf(const Pieces& pieces, const std::vector<std::st
     return lines;
 }
 
-std::vector<std::string> AllLines(const Pieces& pieces) { return LinesWithout(pieces, {}); }
+std::vector<std::string> AllLines(const Pieces& pieces) {
+    return LinesWithout(pieces, {});
+}
 
 std::vector<std::string> LinesWithout(const Pieces& pieces, const std::vector<std::string>& left) {
     std::vector<std::string> lines;
@@ -60,7 +65,8 @@ std::vector<std::string> LinesWithout(const Pieces& pieces, const std::vector<st
 
 std::vector<std::string> Piece(const Pieces& pieces, const std::string& name) {
     for (const auto& [n, text] : pieces)
-        if (n == name) return text;
+        if (n == name)
+            return text;
     return {};
 }
 

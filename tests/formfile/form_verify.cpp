@@ -18,7 +18,8 @@ std::string CrLfText(std::initializer_list<std::string_view> lines) {
 
 std::string CrLfText(const std::vector<std::string>& lines) {
     std::string text;
-    for (const auto& line : lines) text += line + "\r\n";
+    for (const auto& line : lines)
+        text += line + "\r\n";
     return text;
 }
 
@@ -38,7 +39,8 @@ std::vector<std::string> SplitLines(std::string_view text) {
 testing::AssertionResult IsWellFormedForm(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         bool crlf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
-        if (text[i] == '\r' && !crlf) return testing::AssertionFailure() << "lone CR at byte " << i;
+        if (text[i] == '\r' && !crlf)
+            return testing::AssertionFailure() << "lone CR at byte " << i;
         if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
             return testing::AssertionFailure() << "LF without CR at byte " << i;
     }
@@ -52,36 +54,45 @@ testing::AssertionResult IsWellFormedForm(std::string_view text) {
         const std::string& line = lines[i];
         if (IsBlockStart(line)) {
             if (!started && !IsFormBlockStart(line))
-                return testing::AssertionFailure() << "line " << i + 1 << " opens a block before the form: " << line;
+                return testing::AssertionFailure()
+                       << "line " << i + 1 << " opens a block before the form: " << line;
             started = true;
             ++depth;
         } else if (IsBlockEnd(line)) {
-            if (!started) return testing::AssertionFailure() << "line " << i + 1 << " ends a block before the form";
+            if (!started)
+                return testing::AssertionFailure()
+                       << "line " << i + 1 << " ends a block before the form";
             closed = --depth == 0;
         }
     }
-    if (!started) return testing::AssertionFailure() << "no Begin VB.Form";
-    if (!closed) return testing::AssertionFailure() << depth << " block(s) left open";
+    if (!started)
+        return testing::AssertionFailure() << "no Begin VB.Form";
+    if (!closed)
+        return testing::AssertionFailure() << depth << " block(s) left open";
 
     // The engine reads it back: a delete of nothing gives the same bytes.
     try {
         std::string again = DeleteControls(text, {}, DeleteScope::ControlsAndCode);
-        if (again != text) return testing::AssertionFailure() << "the engine does not read it back unchanged";
+        if (again != text)
+            return testing::AssertionFailure() << "the engine does not read it back unchanged";
     } catch (const std::exception& e) {
         return testing::AssertionFailure() << "the engine refuses it: " << e.what();
     }
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult VerifyForm(std::string_view actual, const std::vector<std::string>& expected) {
+testing::AssertionResult VerifyForm(std::string_view actual,
+                                    const std::vector<std::string>& expected) {
     auto formed = IsWellFormedForm(actual);
-    if (!formed) return formed;
+    if (!formed)
+        return formed;
     std::vector<std::string> lines = SplitLines(actual);
     for (std::size_t i = 0; i < std::max(lines.size(), expected.size()); ++i) {
         std::string got = i < lines.size() ? lines[i] : "<none>";
         std::string want = i < expected.size() ? expected[i] : "<none>";
         if (got != want)
-            return testing::AssertionFailure() << "line " << i + 1 << ": got [" << got << "] want [" << want << "]";
+            return testing::AssertionFailure()
+                   << "line " << i + 1 << ": got [" << got << "] want [" << want << "]";
     }
     return testing::AssertionSuccess();
 }
@@ -90,9 +101,11 @@ testing::AssertionResult IsSubsequence(const std::vector<std::string>& part,
                                        const std::vector<std::string>& whole) {
     std::size_t j = 0;
     for (std::size_t i = 0; i < part.size(); ++i) {
-        while (j < whole.size() && whole[j] != part[i]) ++j;
+        while (j < whole.size() && whole[j] != part[i])
+            ++j;
         if (j == whole.size())
-            return testing::AssertionFailure() << "line " << i + 1 << " [" << part[i] << "] is not in order";
+            return testing::AssertionFailure()
+                   << "line " << i + 1 << " [" << part[i] << "] is not in order";
         ++j;
     }
     return testing::AssertionSuccess();

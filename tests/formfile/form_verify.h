@@ -24,7 +24,8 @@ std::vector<std::string> SplitLines(std::string_view text);
 testing::AssertionResult IsWellFormedForm(std::string_view text);
 
 // Well formed, and equal to the expected lines.
-testing::AssertionResult VerifyForm(std::string_view actual, const std::vector<std::string>& expected);
+testing::AssertionResult VerifyForm(std::string_view actual,
+                                    const std::vector<std::string>& expected);
 
 // Every line of `part` occurs in `whole` in the same order.
 testing::AssertionResult IsSubsequence(const std::vector<std::string>& part,

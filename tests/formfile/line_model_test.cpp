@@ -14,8 +14,8 @@ namespace tk {
 namespace {
 
 struct LineCase {
-    const char *name;
-    const char *line;
+    const char* name;
+    const char* line;
     bool start, end, menu;
 };
 
@@ -35,7 +35,7 @@ TEST(FormLineTests, BlockStartEndAndMenu) {
         {"MenuPrefixOnly", "Begin VB.MenuBar x", true, false, true},
         {"Property", "   Caption         =   \"End\"", false, false, false},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(IsBlockStart(c.line), c.start);
         EXPECT_EQ(IsBlockEnd(c.line), c.end);
@@ -58,7 +58,7 @@ TEST(FormLineTests, ContainmentTestsAreCaseSensitive) {
 
 TEST(FormLineTests, ProcedureHeaders) {
     struct Case {
-        const char *line;
+        const char* line;
         std::optional<std::string> name;
     };
     const Case cases[] = {
@@ -79,7 +79,7 @@ TEST(FormLineTests, ProcedureHeaders) {
         {"Subroutine ()", std::nullopt},
         {"Dim Sub1 As Integer", std::nullopt},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(ProcedureName(c.line), c.name);
     }
@@ -120,9 +120,9 @@ TEST(SelectionTie, AddNestedNameTakesTheThirdWord) {
 
 TEST(FormPaths, BaseAndCompanion) {
     struct Case {
-        const char *path;
-        const char *base;
-        const char *companion;
+        const char* path;
+        const char* base;
+        const char* companion;
     };
     const Case cases[] = {
         {"C:\\VB\\FORM1.FRM", "FORM1", "C:\\VB\\FORM1.FRX"},
@@ -134,9 +134,9 @@ TEST(FormPaths, BaseAndCompanion) {
         {"C:\\VB\\MAIN.x_x", "MAIN", "C:\\VB\\MAIN.FRX"},
         {"main.frm", "main", "MAIN.FRX"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(BaseNameOf(c.path), c.base);
+        EXPECT_EQ(NameUpToFirstDot(c.path), c.base);
         EXPECT_EQ(CompanionPathFor(c.path), c.companion);
     }
     EXPECT_TRUE(SameFormPath(" c:\\vb\\main.frm", "C:\\VB\\MAIN.FRM "));

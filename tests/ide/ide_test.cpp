@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 namespace tk::ide {
 namespace {
 
-std::string Slurp(const fs::path &p) {
+std::string Slurp(const fs::path& p) {
     return test::FileBytes(p.string());
 }
 
@@ -41,9 +41,9 @@ std::vector<fs::path> CorpusProjects() {
     fs::path root = fs::path(TK_CORPUS_DIR) / "vb";
     if (!fs::exists(root))
         return found;
-    for (auto &e : fs::recursive_directory_iterator(root)) {
+    for (auto& e : fs::recursive_directory_iterator(root)) {
         std::string ext = e.path().extension().string();
-        for (auto &ch : ext)
+        for (auto& ch : ext)
             ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         if (ext == ".vbp" || ext == ".mak")
             found.push_back(e.path());
@@ -54,30 +54,30 @@ std::vector<fs::path> CorpusProjects() {
 TEST(IdeOnCorpus, EveryProjectOpensWithADesignerPerFormAndReadableProperties) {
     TK_REQUIRE_CORPUS();
     auto projects = CorpusProjects();
-    for (const auto &p : projects) {
+    for (const auto& p : projects) {
         SCOPED_TRACE(p.string());
         World w;
         w.ide.OpenProject(p.string());
         EXPECT_TRUE(w.ide.workspace().warnings().empty()) << w.ide.workspace().warnings().front();
         int forms = 0;
-        for (const auto &item : w.ide.workspace().items()) {
+        for (const auto& item : w.ide.workspace().items()) {
             if (item.kind != ItemKind::Form)
                 continue;
             ++forms;
-            DesignerWindow *d = w.ide.designer(item.name);
+            DesignerWindow* d = w.ide.designer(item.name);
             ASSERT_NE(d, nullptr) << item.name;
             d->Show();
             std::vector<std::string> names;
-            for (const auto &c : d->design().controls())
+            for (const auto& c : d->design().controls())
                 names.push_back(c.key());
             d->Select(names);
-            host::Form *form = w.ide.ActiveProject()->ActiveForm();
+            host::Form* form = w.ide.ActiveProject()->ActiveForm();
             ASSERT_NE(form, nullptr);
-            host::ControlCollection &selected = form->SelectedControls();
+            host::ControlCollection& selected = form->SelectedControls();
             EXPECT_EQ(selected.Count(), static_cast<int>(names.size()))
                 << "every element of an array counts";
             for (int i = 0; i < selected.Count(); ++i) {
-                host::PropertyCollection &props = selected.Item(i).Properties();
+                host::PropertyCollection& props = selected.Item(i).Properties();
                 EXPECT_FALSE(props.Item("Name").Value().empty());
             }
         }
@@ -94,11 +94,11 @@ TEST(IdeHost, SettingPropertiesThroughTheHostRewritesOnlyThoseLines) {
     std::string before = Slurp(frm);
     World w;
     w.ide.OpenProject((tmp.path / "Sample.vbp").string());
-    DesignerWindow &d = w.ide.ShowDesigner("frmKeypad");
+    DesignerWindow& d = w.ide.ShowDesigner("frmKeypad");
     d.Select({"txtDisplay"});
-    host::Form *form = w.ide.ActiveProject()->ActiveForm();
+    host::Form* form = w.ide.ActiveProject()->ActiveForm();
     ASSERT_NE(form, nullptr);
-    host::PropertyCollection &props = form->SelectedControls().Item(0).Properties();
+    host::PropertyCollection& props = form->SelectedControls().Item(0).Properties();
     EXPECT_EQ(props.Item("Left").Value(), "120");
     EXPECT_EQ(props.Item("HelpContextID").Value(), "0") << "an absent property has its default";
     EXPECT_THROW(props.Item("NoSuchProperty"), BasicError);
@@ -120,9 +120,9 @@ TEST(IdeHost, AnArrayElementIsSelectedAndChangedByItself) {
     fs::copy(fs::path(TK_SOURCE_DIR) / "samples" / "Sample", tmp.path, fs::copy_options::recursive);
     World w;
     w.ide.OpenProject((tmp.path / "Sample.vbp").string());
-    DesignerWindow &d = w.ide.ShowDesigner("frmKeypad");
+    DesignerWindow& d = w.ide.ShowDesigner("frmKeypad");
     d.Select({"cmdDigit(4)", "cmdDigit(0)"});
-    host::ControlCollection &selected = w.ide.ActiveProject()->ActiveForm()->SelectedControls();
+    host::ControlCollection& selected = w.ide.ActiveProject()->ActiveForm()->SelectedControls();
     ASSERT_EQ(selected.Count(), 2);
     EXPECT_EQ(selected.Item(0).Properties().Item("Name").Value(), "cmdDigit");
     EXPECT_EQ(selected.Item(0).Properties().Item("Caption").Value(), "5");
@@ -141,7 +141,7 @@ TEST(IdeHost, ReopenReloadsFromDiskAndANeverSavedProjectRaises) {
     fs::copy(fs::path(TK_SOURCE_DIR) / "samples" / "Sample", tmp.path, fs::copy_options::recursive);
     World w;
     w.ide.OpenProject((tmp.path / "Sample.vbp").string());
-    CodeWindow &code = w.ide.ShowCodeWindow("Startup");
+    CodeWindow& code = w.ide.ShowCodeWindow("Startup");
     code.setText("changed but not saved\r\n");
     w.ide.ReopenProject(true, "");
     EXPECT_EQ(w.ide.ShowCodeWindow("Startup").text().substr(0, 15), "Option Explicit");
@@ -167,7 +167,7 @@ TEST(IdeOpen, AMissingProjectRaisesNamingTheFileAndKeepsTheOpenOne) {
     try {
         w.ide.OpenProject("/nonexistent/dir/Project.vbp");
         FAIL() << "opened a missing project";
-    } catch (const BasicError &e) {
+    } catch (const BasicError& e) {
         EXPECT_EQ(e.number(), 53);
         EXPECT_NE(e.description().find("Project.vbp"), std::string::npos);
     }
@@ -176,7 +176,7 @@ TEST(IdeOpen, AMissingProjectRaisesNamingTheFileAndKeepsTheOpenOne) {
 
 struct CountingServer : host::AddInServer {
     int connects = 0, disconnects = 0;
-    void ConnectAddIn(host::Application &) override { ++connects; }
+    void ConnectAddIn(host::Application&) override { ++connects; }
     void DisconnectAddIn(int) override { ++disconnects; }
 };
 
@@ -191,7 +191,7 @@ TEST(IdeOpen, UnreadableEntriesAreWarningsAndTheListingGoesOn) {
     RealFileSystem files;
     auto ws = OpenWorkspace(files, (d.path / "P.vbp").string());
     std::vector<std::string> names;
-    for (const auto &item : ws->items())
+    for (const auto& item : ws->items())
         names.push_back(item.name);
     EXPECT_EQ(names, (std::vector<std::string>{"Lost", "Zero", "Good"}));
     EXPECT_EQ(ws->form("Lost"), nullptr);
@@ -211,14 +211,14 @@ TEST(AddInManager, ConnectsWhatVbIniMarksWithOne) {
     SimPlatform sim;
     Ide ide(sim.runtime(), IdeOptions{tmp.path.string()});
     CountingServer one, zero;
-    ide.RegisterAddIn("One.Connector", one);
-    ide.RegisterAddIn("Zero.Connector", zero);
-    ide.ConnectAddInsFromIni();
+    ide.addIns().Register("One.Connector", one);
+    ide.addIns().Register("Zero.Connector", zero);
+    ide.addIns().ConnectFromIni();
     EXPECT_EQ(one.connects, 1);
     EXPECT_EQ(zero.connects, 0);
-    ide.ConnectAddIn("One.Connector");
+    ide.addIns().Connect("One.Connector");
     EXPECT_EQ(one.connects, 1) << "already connected";
-    ide.DisconnectAddIn("One.Connector");
+    ide.addIns().Disconnect("One.Connector");
     EXPECT_EQ(one.disconnects, 1);
 }
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "text/strings.h"
 #include "host/host.h"
 #include "platform/basic_error.h"
+#include "text/strings.h"
 
 namespace tk::fake {
 
@@ -20,14 +20,14 @@ struct Values {
     std::vector<std::pair<std::string, std::string>> items;
     std::vector<std::string> readOnly;
 
-    std::string *find(const std::string &name) {
-        for (auto &[n, v] : items)
+    std::string* find(const std::string& name) {
+        for (auto& [n, v] : items)
             if (EqualsNoCase(n, name))
                 return &v;
         return nullptr;
     }
-    bool isReadOnly(const std::string &name) const {
-        for (const auto &n : readOnly)
+    bool isReadOnly(const std::string& name) const {
+        for (const auto& n : readOnly)
             if (EqualsNoCase(n, name))
                 return true;
         return false;
@@ -38,30 +38,30 @@ class Collection;
 
 class Property : public host::Property {
   public:
-    Property(Values &values, std::string name, Collection *members)
+    Property(Values& values, std::string name, Collection* members)
         : values_(values), name_(std::move(name)), members_(members) {}
     std::string Value() const override { return *values_.find(name_); }
-    void SetValue(const std::string &value) override {
+    void SetValue(const std::string& value) override {
         if (values_.isReadOnly(name_))
             Raise(383, "Property is read-only");
         *values_.find(name_) = value;
     }
-    host::PropertyCollection &Members() override;
+    host::PropertyCollection& Members() override;
 
   private:
-    Values &values_;
+    Values& values_;
     std::string name_;
-    Collection *members_;
+    Collection* members_;
 };
 
 class Collection : public host::PropertyCollection {
   public:
-    explicit Collection(Values &values, Collection *font = nullptr)
+    explicit Collection(Values& values, Collection* font = nullptr)
         : values_(values), font_(font) {}
-    host::Property &Item(const std::string &name) override {
+    host::Property& Item(const std::string& name) override {
         if (!values_.find(name))
             Raise(438, "Object doesn't support this property or method: " + name);
-        auto &slot = items_[LCase(name)];
+        auto& slot = items_[LCase(name)];
         if (!slot)
             slot = std::make_unique<Property>(values_, name,
                                               EqualsNoCase(name, "Font") ? font_ : nullptr);
@@ -69,12 +69,12 @@ class Collection : public host::PropertyCollection {
     }
 
   private:
-    Values &values_;
-    Collection *font_;
+    Values& values_;
+    Collection* font_;
     std::map<std::string, std::unique_ptr<Property>> items_;
 };
 
-inline host::PropertyCollection &Property::Members() {
+inline host::PropertyCollection& Property::Members() {
     if (!members_)
         Raise(424);
     return *members_;
@@ -91,15 +91,15 @@ class Control : public host::Control {
         }
         collection_ = std::make_unique<Collection>(values, fontMembers_.get());
     }
-    host::PropertyCollection &Properties() override { return *collection_; }
+    host::PropertyCollection& Properties() override { return *collection_; }
 
     // The current value, or "-" when the control has no such property.
-    std::string get(const std::string &property) {
-        std::string *v = values.find(property);
+    std::string get(const std::string& property) {
+        std::string* v = values.find(property);
         return v ? *v : "-";
     }
-    std::string fontMember(const std::string &member) {
-        std::string *v = font ? font->find(member) : nullptr;
+    std::string fontMember(const std::string& member) {
+        std::string* v = font ? font->find(member) : nullptr;
         return v ? *v : "-";
     }
 
@@ -115,34 +115,34 @@ class Control : public host::Control {
 class Selection : public host::ControlCollection {
   public:
     int Count() const override { return static_cast<int>(controls.size()); }
-    host::Control &Item(int i) override {
+    host::Control& Item(int i) override {
         if (i < 0 || i >= Count())
             Raise(err::SubscriptOutOfRange);
         return *controls[static_cast<std::size_t>(i)];
     }
-    std::vector<Control *> controls;
+    std::vector<Control*> controls;
 };
 
 class Form : public host::Form {
   public:
-    host::ControlCollection &SelectedControls() override { return selection; }
+    host::ControlCollection& SelectedControls() override { return selection; }
     Selection selection;
 };
 
 class Project : public host::Project {
   public:
     std::string FileName() const override { return "C:\\VB\\LAYOUT.VBP"; }
-    std::string AddFile(const std::string &path) override { return path; }
-    host::Form *ActiveForm() override { return activeForm; }
-    Form *activeForm = nullptr;
+    std::string AddFile(const std::string& path) override { return path; }
+    host::Form* ActiveForm() override { return activeForm; }
+    Form* activeForm = nullptr;
 };
 
 class Application : public host::Application {
   public:
-    host::Project *ActiveProject() override { return activeProject; }
-    host::SubMenu &AddInMenu() override { Raise(err::ObjectRequired); }
-    void ReopenProject(bool, const std::string &) override {}
-    Project *activeProject = nullptr;
+    host::Project* ActiveProject() override { return activeProject; }
+    host::SubMenu& AddInMenu() override { Raise(err::ObjectRequired); }
+    void ReopenProject(bool, const std::string&) override {}
+    Project* activeProject = nullptr;
 };
 
 } // namespace tk::fake

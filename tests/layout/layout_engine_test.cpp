@@ -7,6 +7,7 @@
 #include "layout/align_size.h"
 #include "layout/layout_numbers.h"
 #include "layout/spacer.h"
+#include "support/case_table.h"
 
 namespace tk {
 namespace {
@@ -16,7 +17,7 @@ using Opt32 = std::optional<std::int32_t>;
 
 TEST(LayoutNumbers, IntegerReadsRoundTiesToEvenAndRefuseWhatDoesNotFit) {
     struct Row {
-        const char *text;
+        const char* text;
         Opt16 integer;
         Opt32 longValue;
     } rows[] = {
@@ -43,26 +44,24 @@ TEST(LayoutNumbers, IntegerReadsRoundTiesToEvenAndRefuseWhatDoesNotFit) {
         {"0x10", std::nullopt, std::nullopt},
         {"1 2", std::nullopt, std::nullopt},
     };
-    for (const Row &r : rows) {
+    for (const Row& r : rows) {
         EXPECT_EQ(ToInteger(r.text), r.integer) << '"' << r.text << '"';
         EXPECT_EQ(ToLong(r.text), r.longValue) << '"' << r.text << '"';
     }
 }
 
 struct AlignCase {
-    const char *name;
+    const char* name;
     bool twoProperty;
     std::vector<AlignReading> controls;
     std::vector<Opt32> targets;
 };
-void PrintTo(const AlignCase &c, std::ostream *os) {
-    *os << c.name;
-}
+TK_NAMED_ROW(AlignCase)
 
 class AlignTargetsTable : public ::testing::TestWithParam<AlignCase> {};
 
 TEST_P(AlignTargetsTable, GivesEachMeasuredControlTheCommonEdge) {
-    const AlignCase &c = GetParam();
+    const AlignCase& c = GetParam();
     EXPECT_EQ(AlignTargets(c.controls, c.twoProperty), c.targets);
 }
 
@@ -120,16 +119,16 @@ SpacerData At(std::int16_t top, std::int16_t height, std::int16_t left = 0,
     return r;
 }
 
-std::vector<std::int16_t> Positions(const SpacerCollection &c) {
+std::vector<std::int16_t> Positions(const SpacerCollection& c) {
     std::vector<std::int16_t> out;
-    for (const auto &item : c.items())
+    for (const auto& item : c.items())
         out.push_back(Position(item.second, c.axis()));
     return out;
 }
 
-std::vector<std::string> Keys(const SpacerCollection &c) {
+std::vector<std::string> Keys(const SpacerCollection& c) {
     std::vector<std::string> out;
-    for (const auto &item : c.items())
+    for (const auto& item : c.items())
         out.push_back(item.first);
     return out;
 }
@@ -160,21 +159,19 @@ TEST(SpacerCollection, HorizontalKeysAndOrdersByLeft) {
 }
 
 struct SpaceCase {
-    const char *name;
+    const char* name;
     SpacerAxis axis;
     std::vector<SpacerData> added;
     std::vector<std::int16_t> positions; // in order along the axis, after spacing
 };
-void PrintTo(const SpaceCase &c, std::ostream *os) {
-    *os << c.name;
-}
+TK_NAMED_ROW(SpaceCase)
 
 class SpaceEvenlyTable : public ::testing::TestWithParam<SpaceCase> {};
 
 TEST_P(SpaceEvenlyTable, KeepsTheFirstTwoAndRepeatsTheirGap) {
-    const SpaceCase &c = GetParam();
+    const SpaceCase& c = GetParam();
     SpacerCollection records(c.axis);
-    for (const SpacerData &r : c.added)
+    for (const SpacerData& r : c.added)
         records.Add(r);
     records.SpaceEvenly();
     EXPECT_EQ(Positions(records), c.positions);

@@ -10,6 +10,7 @@
 #include "fake_host.h"
 #include "layout/layout_flows.h"
 #include "platform/sim/sim_platform.h"
+#include "support/case_table.h"
 
 namespace tk {
 namespace {
@@ -44,22 +45,20 @@ struct Designer {
         app.activeProject = &project;
         project.activeForm = &form;
     }
-    fake::Control &add(std::string name, fake::Values values,
+    fake::Control& add(std::string name, fake::Values values,
                        std::optional<fake::Values> font = std::nullopt) {
         return controls.emplace_back(std::move(name), std::move(values), std::move(font));
     }
-    void select(std::vector<fake::Control *> picked) {
-        form.selection.controls = std::move(picked);
-    }
+    void select(std::vector<fake::Control*> picked) { form.selection.controls = std::move(picked); }
     // Every control's properties, to show what a command did not touch.
     std::string snapshot() {
         std::string s;
-        for (auto &c : controls) {
+        for (auto& c : controls) {
             s += c.name + ":";
-            for (auto &[n, v] : c.values.items)
+            for (auto& [n, v] : c.values.items)
                 s += " " + n + "=" + v;
             if (c.font)
-                for (auto &[n, v] : c.font->items)
+                for (auto& [n, v] : c.font->items)
                     s += " Font." + n + "=" + v;
             s += "\n";
         }
@@ -68,24 +67,22 @@ struct Designer {
 };
 
 struct AlignCase {
-    const char *name;
-    const char *mainProp;
-    const char *shiftProp;
+    const char* name;
+    const char* mainProp;
+    const char* shiftProp;
     std::string a, b, c; // the edge property of A, B and C afterwards
 };
-void PrintTo(const AlignCase &c, std::ostream *os) {
-    *os << c.name;
-}
+TK_NAMED_ROW(AlignCase)
 
 class AlignLines : public ::testing::TestWithParam<AlignCase> {};
 
 TEST_P(AlignLines, MovesMeasuredControlsOntoTheCommonEdgeAndPassesOverTheLine) {
-    const AlignCase &t = GetParam();
+    const AlignCase& t = GetParam();
     Designer d;
-    auto &a = d.add("A", Box(120, 500, 1000, 300));
-    auto &b = d.add("B", Box(500, 200, 300, 600));
-    auto &line = d.add("linRule", LineShape());
-    auto &c = d.add("C", Box(900, 50, 100, 100));
+    auto& a = d.add("A", Box(120, 500, 1000, 300));
+    auto& b = d.add("B", Box(500, 200, 300, 600));
+    auto& line = d.add("linRule", LineShape());
+    auto& c = d.add("C", Box(900, 50, 100, 100));
     const std::string other = std::string(t.mainProp) == "Left" ? "Top" : "Left";
     const std::string before = a.get(other) + b.get(other) + c.get(other);
     d.select({&c, &line, &a, &b});
@@ -108,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AlignSelectedControls, NothingMovesWithoutTwoControlsOfAnActiveDesigner) {
     Designer d;
-    auto &a = d.add("A", Box(120, 500, 1000, 300));
-    auto &b = d.add("B", Box(500, 200, 300, 600));
+    auto& a = d.add("A", Box(120, 500, 1000, 300));
+    auto& b = d.add("B", Box(500, 200, 300, 600));
     const std::string before = d.snapshot();
     auto allLines = [&] {
         for (auto [main, shift] :
@@ -141,10 +138,10 @@ TEST(AlignSelectedControls, NothingMovesWithoutTwoControlsOfAnActiveDesigner) {
 
 TEST(AlignSelectedControls, AControlThatCannotBeReadOrSetDoesNotStopTheOthers) {
     Designer d;
-    auto &odd = d.add("Odd", {{{"Left", "abc"}, {"Top", "0"}}, {}});
-    auto &fixed = d.add("Fixed", {{{"Left", "300"}, {"Top", "0"}}, {"Left"}});
-    auto &a = d.add("A", Box(900, 0, 10, 10));
-    auto &b = d.add("B", Box(600, 0, 10, 10));
+    auto& odd = d.add("Odd", {{{"Left", "abc"}, {"Top", "0"}}, {}});
+    auto& fixed = d.add("Fixed", {{{"Left", "300"}, {"Top", "0"}}, {"Left"}});
+    auto& a = d.add("A", Box(900, 0, 10, 10));
+    auto& b = d.add("B", Box(600, 0, 10, 10));
     d.select({&odd, &fixed, &a, &b});
     AlignSelectedControls(d.addin, "Left", "");
     EXPECT_EQ(odd.get("Left"), "abc");
@@ -159,13 +156,13 @@ struct SizeCase {
 };
 
 TEST(SizeSelectedControls, TheFirstControlsSizeGoesToTheOthersItHas) {
-    for (const SizeCase &t : {SizeCase{1, "1000", "600"}, SizeCase{2, "300", "250"},
+    for (const SizeCase& t : {SizeCase{1, "1000", "600"}, SizeCase{2, "300", "250"},
                               SizeCase{3, "1000", "250"}, SizeCase{0, "300", "600"}}) {
         Designer d;
-        auto &a = d.add("A", Box(120, 500, 1000, 250));
-        auto &line = d.add("linRule", LineShape());
-        auto &timer = d.add("tmrPoll", TimerControl());
-        auto &b = d.add("B", Box(500, 200, 300, 600));
+        auto& a = d.add("A", Box(120, 500, 1000, 250));
+        auto& line = d.add("linRule", LineShape());
+        auto& timer = d.add("tmrPoll", TimerControl());
+        auto& b = d.add("B", Box(500, 200, 300, 600));
         d.select({&a, &line, &timer, &b});
         SizeSelectedControls(d.addin, t.flags);
         EXPECT_EQ(b.get("Width"), t.width) << t.flags;
@@ -179,7 +176,7 @@ TEST(SizeSelectedControls, TheFirstControlsSizeGoesToTheOthersItHas) {
 
 TEST(SizeSelectedControls, AReferenceWithoutASizeGivesNone) {
     Designer d;
-    auto &timer = d.add("tmrPoll", TimerControl());
+    auto& timer = d.add("tmrPoll", TimerControl());
     d.add("A", Box(120, 500, 1000, 250));
     d.add("B", Box(500, 200, 300, 600));
     d.select({&timer, &d.controls[1], &d.controls[2]});
@@ -190,11 +187,11 @@ TEST(SizeSelectedControls, AReferenceWithoutASizeGivesNone) {
 
 TEST(SpaceSelectedControls, ARecordOfZerosForALineTakesPartButTheLineNeverMoves) {
     Designer d;
-    auto &c = d.add("C", Box(3000, 2000, 600, 300));
-    auto &twin = d.add("Twin", Box(3720, 2000, 600, 300));
-    auto &line = d.add("linRule", LineShape());
-    auto &b = d.add("B", Box(1680, 600, 900, 300));
-    auto &a = d.add("A", Box(240, 100, 1200, 300));
+    auto& c = d.add("C", Box(3000, 2000, 600, 300));
+    auto& twin = d.add("Twin", Box(3720, 2000, 600, 300));
+    auto& line = d.add("linRule", LineShape());
+    auto& b = d.add("B", Box(1680, 600, 900, 300));
+    auto& a = d.add("A", Box(240, 100, 1200, 300));
     d.select({&c, &twin, &line, &b, &a});
     SpaceSelectedControls(d.addin, SpacerAxis::Vertical);
     // Records at 0 (the line, height 0), 100, 600, 2000: the gap is 100.
@@ -208,10 +205,10 @@ TEST(SpaceSelectedControls, ARecordOfZerosForALineTakesPartButTheLineNeverMoves)
 
 TEST(SpaceSelectedControls, APositionBeyondAnIntegerCountsAsZeroAndIsNotMoved) {
     Designer d;
-    auto &far = d.add("Far", Box(0, 40000, 100, 300));
-    auto &a = d.add("A", Box(0, 100, 100, 300));
-    auto &b = d.add("B", Box(0, 600, 100, 300));
-    auto &c = d.add("C", Box(0, 2000, 100, 300));
+    auto& far = d.add("Far", Box(0, 40000, 100, 300));
+    auto& a = d.add("A", Box(0, 100, 100, 300));
+    auto& b = d.add("B", Box(0, 600, 100, 300));
+    auto& c = d.add("C", Box(0, 2000, 100, 300));
     d.select({&a, &b, &c, &far});
     SpaceSelectedControls(d.addin, SpacerAxis::Vertical);
     // Records at 0 (height 300), 100, 600, 2000: the gap is -200.
@@ -223,10 +220,10 @@ TEST(SpaceSelectedControls, APositionBeyondAnIntegerCountsAsZeroAndIsNotMoved) {
 
 TEST(SpaceSelectedControls, HorizontalSpacesByLeftAndWidthAndLeavesTopsAlone) {
     Designer d;
-    auto &cancel = d.add("cmdCancel", Box(3120, 2160, 1215, 495));
-    auto &ok = d.add("cmdOK", Box(1800, 2160, 1215, 495));
-    auto &frame = d.add("fraSave", Box(120, 120, 4215, 1575));
-    auto &timer = d.add("tmrPoll", TimerControl());
+    auto& cancel = d.add("cmdCancel", Box(3120, 2160, 1215, 495));
+    auto& ok = d.add("cmdOK", Box(1800, 2160, 1215, 495));
+    auto& frame = d.add("fraSave", Box(120, 120, 4215, 1575));
+    auto& timer = d.add("tmrPoll", TimerControl());
     d.select({&cancel, &ok, &frame, &timer});
     SpaceSelectedControls(d.addin, SpacerAxis::Horizontal);
     // Lefts 120 (width 4215), 1800, 3120, 4800: gap -2535; the timer, whose
@@ -240,9 +237,9 @@ TEST(SpaceSelectedControls, HorizontalSpacesByLeftAndWidthAndLeavesTopsAlone) {
 
 TEST(SpaceSelectedControls, OneControlOrNoneChangesNothing) {
     Designer d;
-    auto &a = d.add("A", Box(240, 100, 1200, 300));
+    auto& a = d.add("A", Box(240, 100, 1200, 300));
     const std::string before = d.snapshot();
-    for (auto picked : {std::vector<fake::Control *>{&a}, std::vector<fake::Control *>{}}) {
+    for (auto picked : {std::vector<fake::Control*>{&a}, std::vector<fake::Control*>{}}) {
         d.select(picked);
         SpaceSelectedControls(d.addin, SpacerAxis::Vertical);
         SpaceSelectedControls(d.addin, SpacerAxis::Horizontal);
@@ -252,11 +249,11 @@ TEST(SpaceSelectedControls, OneControlOrNoneChangesNothing) {
 
 TEST(AppearSelectedControls, SetsEachPropertyTheControlHas) {
     Designer d;
-    auto &label =
+    auto& label =
         d.add("lblStatus", {{{"Appearance", "0"}, {"BackStyle", "1"}, {"Caption", "Ready"}}, {}});
-    auto &button = d.add("cmdSave", {{{"Appearance", "0"}, {"Caption", "&Save"}}, {}});
-    auto &timer = d.add("tmrPoll", TimerControl());
-    auto &locked = d.add("lblLocked", {{{"Appearance", "0"}, {"BackStyle", "1"}}, {"Appearance"}});
+    auto& button = d.add("cmdSave", {{{"Appearance", "0"}, {"Caption", "&Save"}}, {}});
+    auto& timer = d.add("tmrPoll", TimerControl());
+    auto& locked = d.add("lblLocked", {{{"Appearance", "0"}, {"BackStyle", "1"}}, {"Appearance"}});
     d.select({&timer, &label, &button, &locked});
     AppearSelectedControls(d.addin);
     EXPECT_EQ(label.get("Appearance") + "/" + label.get("BackStyle"), "1/0");
@@ -268,12 +265,12 @@ TEST(AppearSelectedControls, SetsEachPropertyTheControlHas) {
 
 TEST(FontRegularSelectedControls, TurnsBoldOffAndLeavesTheRestOfTheFont) {
     Designer d;
-    auto &timer = d.add("tmrPoll", TimerControl());
-    auto &label =
+    auto& timer = d.add("tmrPoll", TimerControl());
+    auto& label =
         d.add("lblTitle", {{{"Caption", "Title"}}, {}},
               fake::Values{
                   {{"Name", "Arial"}, {"Size", "12"}, {"Bold", "True"}, {"Italic", "True"}}, {}});
-    auto &button = d.add("cmdGo", {{{"Caption", "Go"}}, {}},
+    auto& button = d.add("cmdGo", {{{"Caption", "Go"}}, {}},
                          fake::Values{{{"Name", "MS Sans Serif"}, {"Bold", "False"}}, {}});
     d.select({&timer, &label, &button});
     FontRegularSelectedControls(d.addin);

@@ -16,7 +16,7 @@ using tk::test::TempDir;
 namespace {
 
 class Files : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     RealFileSystem fs;
     BasicFiles files{fs};
@@ -26,7 +26,7 @@ struct LinesCase {
     const char* name;
     std::string bytes;
     std::vector<std::string> lines;
-    std::vector<long> seeks;  // Seek before each Line Input, then at the end
+    std::vector<long> seeks; // Seek before each Line Input, then at the end
     bool lastLineEnded;
 };
 
@@ -55,15 +55,18 @@ TEST_P(LineReading, LinesAndPositionsMatch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LineReading,
-    ::testing::Values(
-        LinesCase{"empty", "", {}, {1}, false},
-        LinesCase{"crlf", "ab\r\ncd\r\n", {"ab", "cd"}, {1, 5, 9}, true},
-        LinesCase{"lf", "ab\ncd\n", {"ab", "cd"}, {1, 4, 7}, true},
-        LinesCase{"lone_cr", "ab\rcd\r", {"ab", "cd"}, {1, 4, 7}, true},
-        LinesCase{"mixed_without_final_end", "a\r\nbb\ncc\rd", {"a", "bb", "cc", "d"}, {1, 4, 7, 10, 11}, false},
-        LinesCase{"blank_lines", "\r\n\r\nx", {"", "", "x"}, {1, 3, 5, 6}, false},
-        LinesCase{"lf_cr_is_two_ends", "a\n\rb", {"a", "", "b"}, {1, 3, 4, 5}, false},
-        LinesCase{"only_cr", "\r", {""}, {1, 2}, true}),
+    ::testing::Values(LinesCase{"empty", "", {}, {1}, false},
+                      LinesCase{"crlf", "ab\r\ncd\r\n", {"ab", "cd"}, {1, 5, 9}, true},
+                      LinesCase{"lf", "ab\ncd\n", {"ab", "cd"}, {1, 4, 7}, true},
+                      LinesCase{"lone_cr", "ab\rcd\r", {"ab", "cd"}, {1, 4, 7}, true},
+                      LinesCase{"mixed_without_final_end",
+                                "a\r\nbb\ncc\rd",
+                                {"a", "bb", "cc", "d"},
+                                {1, 4, 7, 10, 11},
+                                false},
+                      LinesCase{"blank_lines", "\r\n\r\nx", {"", "", "x"}, {1, 3, 5, 6}, false},
+                      LinesCase{"lf_cr_is_two_ends", "a\n\rb", {"a", "", "b"}, {1, 3, 4, 5}, false},
+                      LinesCase{"only_cr", "\r", {""}, {1, 2}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Files, SeekBackToALineAndReadCounts) {
@@ -102,7 +105,7 @@ TEST_F(Files, PrintWritesCrLfAndAppendAddsToTheEnd) {
     files.Close(2);
     EXPECT_EQ(FileBytes(path), "first\r\nsecond\r\nthird\r\n");
 
-    files.Open(path, FileMode::Output, 2);  // truncates
+    files.Open(path, FileMode::Output, 2); // truncates
     files.CloseAll();
     EXPECT_EQ(FileBytes(path), "");
 }
@@ -121,10 +124,10 @@ TEST_F(Files, FreeFileGivesTheLowestUnusedNumber) {
     PutFile(dir / "a.txt", "a");
     EXPECT_EQ(files.FreeFile(), 1);
     files.Open(dir / "a.txt", FileMode::Input, 1);
-    files.Open(dir / "a.txt", FileMode::Input, 3);  // readers may share a file
+    files.Open(dir / "a.txt", FileMode::Input, 3); // readers may share a file
     EXPECT_EQ(files.FreeFile(), 2);
     files.Close(1);
-    files.Close(7);  // not open: nothing happens
+    files.Close(7); // not open: nothing happens
     EXPECT_EQ(files.FreeFile(), 1);
     EXPECT_TRUE(files.IsOpen(3));
 }
@@ -148,13 +151,20 @@ TEST_P(FileMisuse, RaisesTheBasicNumber) {
 INSTANTIATE_TEST_SUITE_P(
     Table, FileMisuse,
     ::testing::Values(
-        MisuseCase{"open_missing_for_input", [](auto& f, auto d) { f.Open(d + "none.txt", FileMode::Input, 3); }, 53},
-        MisuseCase{"open_in_missing_directory", [](auto& f, auto d) { f.Open(d + "no/x.txt", FileMode::Output, 3); }, 76},
-        MisuseCase{"number_zero", [](auto& f, auto d) { f.Open(d + "in.txt", FileMode::Input, 0); }, 52},
-        MisuseCase{"number_too_big", [](auto& f, auto d) { f.Open(d + "in.txt", FileMode::Input, 256); }, 52},
-        MisuseCase{"number_in_use", [](auto& f, auto d) { f.Open(d + "x.txt", FileMode::Output, 1); }, 55},
-        MisuseCase{"write_a_file_being_read", [](auto& f, auto d) { f.Open(d + "IN.TXT", FileMode::Output, 3); }, 55},
-        MisuseCase{"read_a_file_being_written", [](auto& f, auto d) { f.Open(d + "out.txt", FileMode::Input, 3); }, 55},
+        MisuseCase{"open_missing_for_input",
+                   [](auto& f, auto d) { f.Open(d + "none.txt", FileMode::Input, 3); }, 53},
+        MisuseCase{"open_in_missing_directory",
+                   [](auto& f, auto d) { f.Open(d + "no/x.txt", FileMode::Output, 3); }, 76},
+        MisuseCase{"number_zero", [](auto& f, auto d) { f.Open(d + "in.txt", FileMode::Input, 0); },
+                   52},
+        MisuseCase{"number_too_big",
+                   [](auto& f, auto d) { f.Open(d + "in.txt", FileMode::Input, 256); }, 52},
+        MisuseCase{"number_in_use",
+                   [](auto& f, auto d) { f.Open(d + "x.txt", FileMode::Output, 1); }, 55},
+        MisuseCase{"write_a_file_being_read",
+                   [](auto& f, auto d) { f.Open(d + "IN.TXT", FileMode::Output, 3); }, 55},
+        MisuseCase{"read_a_file_being_written",
+                   [](auto& f, auto d) { f.Open(d + "out.txt", FileMode::Input, 3); }, 55},
         MisuseCase{"print_to_input", [](auto& f, auto) { f.Print(1, "x"); }, 54},
         MisuseCase{"line_input_from_output", [](auto& f, auto) { f.LineInput(2); }, 54},
         MisuseCase{"seek_output", [](auto& f, auto) { f.Seek(2, 1); }, 54},

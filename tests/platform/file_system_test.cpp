@@ -19,7 +19,7 @@ namespace {
 // A small project tree whose names differ in case from the way a project
 // file written elsewhere spells them.
 class Project : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         PutFile(dir / "Proj/forms/main.frm", "form");
         PutFile(dir / "Proj/Modules/Util.BAS", "module");
@@ -35,7 +35,7 @@ protected:
 
 struct ResolveCase {
     const char* name;
-    const char* written;   // relative to the temporary directory
+    const char* written; // relative to the temporary directory
     const char* resolved;
 };
 
@@ -82,20 +82,22 @@ TEST_F(Project, BytesGoInAndOutUnchanged) {
     fs.Append(at("fresh.dat"), "made");
     EXPECT_EQ(FileBytes(at("bin.dat")), bytes + "tail");
     EXPECT_EQ(FileBytes(at("fresh.dat")), "made");
-    std::string big(300 * 1024, 'x');  // larger than any write buffer
+    std::string big(300 * 1024, 'x'); // larger than any write buffer
     big[123456] = 'y';
     fs.WriteAll(at("big.dat"), big);
     EXPECT_EQ(fs.ReadAll(at("big.dat")), big);
 }
 
 TEST_F(Project, ListMatchesBasicPatternsSorted) {
-    std::filesystem::create_directories(at("Proj/sub.frm"));  // a directory is not a file
+    std::filesystem::create_directories(at("Proj/sub.frm")); // a directory is not a file
     EXPECT_EQ(fs.List(at("proj"), "*.FRM"), (std::vector<std::string>{"FORM1.FRM", "Form2.frm"}));
     EXPECT_EQ(fs.List(at("Proj"), "form?.*"), (std::vector<std::string>{"FORM1.FRM", "Form2.frm"}));
-    EXPECT_EQ(fs.List(at("Proj"), "*.*"), (std::vector<std::string>{"FORM1.FRM", "Form2.frm", "readme.txt"}));
+    EXPECT_EQ(fs.List(at("Proj"), "*.*"),
+              (std::vector<std::string>{"FORM1.FRM", "Form2.frm", "readme.txt"}));
     EXPECT_EQ(fs.List(at("Proj"), "*e*.t?t"), (std::vector<std::string>{"readme.txt"}));
     EXPECT_TRUE(fs.List(at("Proj"), "*.bas").empty());
-    EXPECT_EQ(fs.ListDirectories(at("PROJ")), (std::vector<std::string>{"forms", "Modules", "sub.frm"}));
+    EXPECT_EQ(fs.ListDirectories(at("PROJ")),
+              (std::vector<std::string>{"forms", "Modules", "sub.frm"}));
     EXPECT_EQ(ErrorOf([&] { fs.List(at("Nope"), "*.*"); }), err::PathNotFound);
 }
 
@@ -105,7 +107,8 @@ TEST(MatchesPattern, StarsBacktrackWithoutBlowingUp) {
     EXPECT_TRUE(MatchesPattern("", "*"));
     EXPECT_FALSE(MatchesPattern("", "?"));
     EXPECT_FALSE(MatchesPattern(std::string(5000, 'a'), std::string(50, '*') + "b"));
-    EXPECT_TRUE(MatchesPattern("\xe9t\xc9", "\xc9T\xe9")) << "accented letters fold like Basic's UCase";
+    EXPECT_TRUE(MatchesPattern("\xe9t\xc9", "\xc9T\xe9"))
+        << "accented letters fold like Basic's UCase";
 }
 
 TEST_F(Project, CopyRenameKillAndDirectories) {
@@ -113,20 +116,21 @@ TEST_F(Project, CopyRenameKillAndDirectories) {
     fs.FileCopy(at("PROJ\\README.TXT"), at("Proj\\copy.txt"));
     EXPECT_EQ(FileBytes(at("Proj/copy.txt")), "text");
     EXPECT_EQ(ModeOf(at("Proj/copy.txt")), 0640u);
-    fs.FileCopy(at("Proj/FORM1.FRM"), at("Proj/copy.txt"));  // replaces
+    fs.FileCopy(at("Proj/FORM1.FRM"), at("Proj/copy.txt")); // replaces
     EXPECT_EQ(FileBytes(at("Proj/copy.txt")), "one");
 
     fs.Rename(at("proj\\copy.txt"), at("Proj/forms/moved.txt"));
     EXPECT_FALSE(fs.Exists(at("Proj/copy.txt")));
     EXPECT_EQ(FileBytes(at("Proj/forms/moved.txt")), "one");
-    fs.Rename(at("Proj/forms/moved.txt"), at("Proj/forms/MOVED.TXT"));  // only the case changes
-    EXPECT_EQ(tk::test::NamesIn(at("Proj/forms")), (std::vector<std::string>{"MOVED.TXT", "main.frm"}));
+    fs.Rename(at("Proj/forms/moved.txt"), at("Proj/forms/MOVED.TXT")); // only the case changes
+    EXPECT_EQ(tk::test::NamesIn(at("Proj/forms")),
+              (std::vector<std::string>{"MOVED.TXT", "main.frm"}));
 
     fs.Kill(at("PROJ\\FORMS\\moved.txt"));
     EXPECT_FALSE(std::filesystem::exists(at("Proj/forms/MOVED.TXT")));
 
     fs.MakeDirectories(at("Proj\\a\\b\\c"));
-    fs.MakeDirectories(at("proj/A/b"));  // exists already, under another case
+    fs.MakeDirectories(at("proj/A/b")); // exists already, under another case
     EXPECT_TRUE(std::filesystem::is_directory(at("Proj/a/b/c")));
     EXPECT_FALSE(std::filesystem::exists(at("Proj/A")));
 }
@@ -148,19 +152,31 @@ TEST_P(FileErrors, RaiseTheBasicNumber) {
 INSTANTIATE_TEST_SUITE_P(
     Table, FileErrors,
     ::testing::Values(
-        ErrorCase{"read_missing_file", [](auto& fs, auto r) { fs.ReadAll(r + "Proj/none.frm"); }, 53},
-        ErrorCase{"read_in_missing_directory", [](auto& fs, auto r) { fs.ReadAll(r + "No/none.frm"); }, 76},
-        ErrorCase{"read_through_a_file", [](auto& fs, auto r) { fs.ReadAll(r + "Proj/FORM1.FRM/x"); }, 76},
+        ErrorCase{"read_missing_file", [](auto& fs, auto r) { fs.ReadAll(r + "Proj/none.frm"); },
+                  53},
+        ErrorCase{"read_in_missing_directory",
+                  [](auto& fs, auto r) { fs.ReadAll(r + "No/none.frm"); }, 76},
+        ErrorCase{"read_through_a_file",
+                  [](auto& fs, auto r) { fs.ReadAll(r + "Proj/FORM1.FRM/x"); }, 76},
         ErrorCase{"read_a_directory", [](auto& fs, auto r) { fs.ReadAll(r + "Proj/forms"); }, 75},
-        ErrorCase{"write_a_directory", [](auto& fs, auto r) { fs.WriteAll(r + "Proj/forms", "x"); }, 75},
-        ErrorCase{"write_in_missing_directory", [](auto& fs, auto r) { fs.WriteAll(r + "No/x.frm", "x"); }, 76},
+        ErrorCase{"write_a_directory", [](auto& fs, auto r) { fs.WriteAll(r + "Proj/forms", "x"); },
+                  75},
+        ErrorCase{"write_in_missing_directory",
+                  [](auto& fs, auto r) { fs.WriteAll(r + "No/x.frm", "x"); }, 76},
         ErrorCase{"kill_missing_file", [](auto& fs, auto r) { fs.Kill(r + "Proj/none.frm"); }, 53},
         ErrorCase{"kill_a_directory", [](auto& fs, auto r) { fs.Kill(r + "Proj/forms"); }, 75},
-        ErrorCase{"copy_missing_file", [](auto& fs, auto r) { fs.FileCopy(r + "Proj/none", r + "Proj/x"); }, 53},
-        ErrorCase{"copy_onto_itself", [](auto& fs, auto r) { fs.FileCopy(r + "Proj/FORM1.FRM", r + "proj/form1.frm"); }, 75},
-        ErrorCase{"rename_onto_existing", [](auto& fs, auto r) { fs.Rename(r + "Proj/FORM1.FRM", r + "Proj/Form2.frm"); }, 58},
-        ErrorCase{"rename_missing_file", [](auto& fs, auto r) { fs.Rename(r + "Proj/none", r + "Proj/x"); }, 53},
-        ErrorCase{"make_directories_through_a_file", [](auto& fs, auto r) { fs.MakeDirectories(r + "Proj/FORM1.FRM/x"); }, 75}),
+        ErrorCase{"copy_missing_file",
+                  [](auto& fs, auto r) { fs.FileCopy(r + "Proj/none", r + "Proj/x"); }, 53},
+        ErrorCase{"copy_onto_itself",
+                  [](auto& fs, auto r) { fs.FileCopy(r + "Proj/FORM1.FRM", r + "proj/form1.frm"); },
+                  75},
+        ErrorCase{"rename_onto_existing",
+                  [](auto& fs, auto r) { fs.Rename(r + "Proj/FORM1.FRM", r + "Proj/Form2.frm"); },
+                  58},
+        ErrorCase{"rename_missing_file",
+                  [](auto& fs, auto r) { fs.Rename(r + "Proj/none", r + "Proj/x"); }, 53},
+        ErrorCase{"make_directories_through_a_file",
+                  [](auto& fs, auto r) { fs.MakeDirectories(r + "Proj/FORM1.FRM/x"); }, 75}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

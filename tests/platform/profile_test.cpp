@@ -17,20 +17,19 @@ namespace {
 
 // A VB.INI with the things a rewrite must not disturb: comments, blank
 // lines, other sections, blanks around "=", a line end of LF alone.
-const std::string kVbIni =
-    "[Options]\r\n"
-    "vbpath=C:\\VB\r\n"
-    "; keep this comment\r\n"
-    "\r\n"
-    "[Add-Ins16]\r\n"
-    "  Tinkerly.Connector = 1  \r\n"
-    "Other.Connector=0\n"
-    "\r\n"
-    "[Colors]\r\n"
-    "Back=255\r\n";
+const std::string kVbIni = "[Options]\r\n"
+                           "vbpath=C:\\VB\r\n"
+                           "; keep this comment\r\n"
+                           "\r\n"
+                           "[Add-Ins16]\r\n"
+                           "  Tinkerly.Connector = 1  \r\n"
+                           "Other.Connector=0\n"
+                           "\r\n"
+                           "[Colors]\r\n"
+                           "Back=255\r\n";
 
 class Profile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { PutFile(ini, kVbIni); }
 
     TempDir dir;
@@ -70,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Profile, MissingFileGivesTheDefault) {
-    EXPECT_EQ(GetPrivateProfileString("Add-Ins16", "Tinkerly.Connector", "NotFound", 255, dir / "none.ini", fs),
+    EXPECT_EQ(GetPrivateProfileString("Add-Ins16", "Tinkerly.Connector", "NotFound", 255,
+                                      dir / "none.ini", fs),
               "NotFound");
 }
 
@@ -79,7 +79,7 @@ struct WriteCase {
     const char* section;
     const char* key;
     const char* value;
-    std::string expected;  // the whole file afterwards
+    std::string expected; // the whole file afterwards
 };
 
 class ProfileWrite : public Profile, public ::testing::WithParamInterface<WriteCase> {};
@@ -95,7 +95,8 @@ TEST_P(ProfileWrite, ChangesOnlyWhatItMust) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ProfileWrite,
     ::testing::Values(
-        WriteCase{"existing_key_keeps_its_spelling_and_spacing", "add-ins16", "TINKERLY.CONNECTOR", "0",
+        WriteCase{"existing_key_keeps_its_spelling_and_spacing", "add-ins16", "TINKERLY.CONNECTOR",
+                  "0",
                   "[Options]\r\nvbpath=C:\\VB\r\n; keep this comment\r\n\r\n[Add-Ins16]\r\n"
                   "  Tinkerly.Connector = 0\r\nOther.Connector=0\n\r\n[Colors]\r\nBack=255\r\n"},
         WriteCase{"key_keeps_its_own_lf_end", "Add-Ins16", "Other.Connector", "1",
@@ -105,8 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "[Options]\r\nvbpath=C:\\VB\r\n; keep this comment\r\n\r\n[Add-Ins16]\r\n"
                   "  Tinkerly.Connector = 1  \r\nOther.Connector=0\nNew.Connector=0\r\n\r\n"
                   "[Colors]\r\nBack=255\r\n"},
-        WriteCase{"new_key_in_the_last_section", "Colors", "Fore", "0",
-                  kVbIni + "Fore=0\r\n"},
+        WriteCase{"new_key_in_the_last_section", "Colors", "Fore", "0", kVbIni + "Fore=0\r\n"},
         WriteCase{"new_section_at_the_end", "Tinkerly", "Toolbar", "E",
                   kVbIni + "\r\n[Tinkerly]\r\nToolbar=E\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -156,7 +156,8 @@ TEST_P(ProfileBadWrite, RaisesFiveAndLeavesTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ProfileBadWrite,
-                         ::testing::Values(BadWrite{"value_with_line_break", "Colors", "Back", "1\r\n[Evil]"},
+                         ::testing::Values(BadWrite{"value_with_line_break", "Colors", "Back",
+                                                    "1\r\n[Evil]"},
                                            BadWrite{"value_with_lf", "Colors", "Back", "1\nx=2"},
                                            BadWrite{"key_with_equals", "Colors", "a=b", "1"},
                                            BadWrite{"key_like_a_section", "Colors", "[x", "1"},

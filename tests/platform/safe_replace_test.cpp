@@ -46,7 +46,7 @@ TEST_F(SafeReplace, ReplacesContentAndKeepsPermissions) {
 }
 
 TEST_F(SafeReplace, StreamsTheContentAsItIsProduced) {
-    real.ReplaceFile(form, [](FileHandle &out) {
+    real.ReplaceFile(form, [](FileHandle& out) {
         for (int i = 0; i < 1000; ++i)
             out.Write(std::string(1000, static_cast<char>('a' + i % 26)));
     });
@@ -57,7 +57,7 @@ TEST_F(SafeReplace, StreamsTheContentAsItIsProduced) {
     // A producer that fails leaves the old file and no temporary behind.
     PutFile(form, kOld);
     EXPECT_THROW(real.ReplaceFile(form,
-                                  [](FileHandle &out) {
+                                  [](FileHandle& out) {
                                       out.Write("half");
                                       throw std::runtime_error("producer failed");
                                   }),
@@ -82,8 +82,8 @@ TEST_F(SafeReplace, ResolvesNamesAndRemovesTemporariesOfKilledRuns) {
 
 TEST(ReplaceSessionNames, TemporariesBelongToOneFileOnly) {
     struct Case {
-        const char *name;
-        const char *file;
+        const char* name;
+        const char* file;
         bool temporary;
     };
     const Case cases[] = {
@@ -92,7 +92,7 @@ TEST(ReplaceSessionNames, TemporariesBelongToOneFileOnly) {
         {"a.frm.tk~Ab12C", "a.frm", false},    {"a.frm.tk~Ab-2Cd", "a.frm", false},
         {"a.frm.x_x", "a.frm", false},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(ReplaceSession::IsTemporaryOf(c.name, c.file), c.temporary) << c.name;
 }
 
@@ -188,7 +188,7 @@ TEST_F(SafeReplace, ConcurrentRewritesLoseNoChange) {
                 session.Commit(text + std::to_string(w) + ":" + std::to_string(r) + "\n");
             }
         });
-    for (auto &t : writers)
+    for (auto& t : writers)
         t.join();
     std::string text = FileBytes(form);
     for (int w = 0; w < kWriters; ++w)
@@ -227,7 +227,7 @@ TEST_F(SafeReplace, NoInjectedFaultLosesTheOriginal) {
             for (FaultRepeat repeat : {FaultRepeat::Once, FaultRepeat::FromThenOn})
                 steps.push_back({kind, nth, repeat});
 
-    for (const Step &step : steps) {
+    for (const Step& step : steps) {
         SCOPED_TRACE(::testing::Message()
                      << "kind " << static_cast<int>(step.kind) << " nth " << step.nth
                      << (step.repeat == FaultRepeat::Once ? " once" : " from then on"));

@@ -21,7 +21,7 @@ std::string ReadDoc() {
 }
 
 // Every `code span` of a text.
-std::vector<std::string> Spans(const std::string &text) {
+std::vector<std::string> Spans(const std::string& text) {
     std::vector<std::string> spans;
     for (std::size_t open = text.find('`'); open != std::string::npos;
          open = text.find('`', open)) {
@@ -34,7 +34,7 @@ std::vector<std::string> Spans(const std::string &text) {
     return spans;
 }
 
-std::string Word(const std::string &text, int n) {
+std::string Word(const std::string& text, int n) {
     std::istringstream words(text);
     std::string w;
     for (int i = 0; i <= n && (words >> w); ++i) {
@@ -57,13 +57,13 @@ Doc ReadTables() {
             continue;
         std::size_t cellEnd = row.find(" | ");
         std::string cell = row.substr(0, cellEnd);
-        for (const auto &span : Spans(cell)) {
+        for (const auto& span : Spans(cell)) {
             std::string name = Word(span, 0);
             if (name == "dump")
                 name += " " + Word(span, 1);
             doc.lines.insert(name);
             if (name == "dump state")
-                for (const auto &s : Spans(row.substr(cellEnd)))
+                for (const auto& s : Spans(row.substr(cellEnd)))
                     doc.states.insert(s);
         }
     }
@@ -72,17 +72,17 @@ Doc ReadTables() {
 
 TEST(ScenarioLanguage, DocumentsEveryCommandAndDumpAndNothingElse) {
     std::set<std::string> table;
-    for (const auto &row : Commands())
+    for (const auto& row : Commands())
         if (std::string(row.name) != "dump")
             table.insert(row.name);
-    for (const auto &row : Dumps())
+    for (const auto& row : Dumps())
         table.insert(std::string("dump ") + row.name);
     EXPECT_EQ(ReadTables().lines, table);
 }
 
 TEST(ScenarioLanguage, DocumentsEveryStateName) {
     std::set<std::string> table;
-    for (const auto &row : StateNames())
+    for (const auto& row : StateNames())
         table.insert(row.name);
     EXPECT_EQ(ReadTables().states, table);
 }

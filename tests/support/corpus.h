@@ -6,10 +6,13 @@
 
 #include <filesystem>
 
-inline bool TkCorpusPresent() { return std::filesystem::is_directory(TK_CORPUS_DIR); }
+inline bool TkCorpusPresent() {
+    return std::filesystem::is_directory(TK_CORPUS_DIR);
+}
 
 // First statement of a test that reads the corpus.
-#define TK_REQUIRE_CORPUS()                                                   \
-    do {                                                                      \
-        if (!TkCorpusPresent()) GTEST_SKIP() << "no corpus at " TK_CORPUS_DIR; \
+#define TK_REQUIRE_CORPUS()                                                                        \
+    do {                                                                                           \
+        if (!TkCorpusPresent())                                                                    \
+            GTEST_SKIP() << "no corpus at " TK_CORPUS_DIR;                                         \
     } while (0)

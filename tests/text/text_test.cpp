@@ -31,14 +31,12 @@ TEST_P(Lines, CountAndEachLineInTurnMatchFreshScans) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Lines,
-    ::testing::Values(
-        LinesCase{"empty", "", {}},
-        LinesCase{"one_char", "x", {"x"}},
-        LinesCase{"second_line_single_char", "abc\r\nd", {"abc", "d"}},
-        LinesCase{"final_crlf_adds_no_line", "a\r\nb\r\n", {"a", "b"}},
-        LinesCase{"empty_piece_between_pairs", "a\r\n\r\nb", {"a", "", "b"}},
-        LinesCase{"only_crlf", "\r\n", {""}},
-        LinesCase{"lone_lf_is_not_a_line_end", "a\nb\r\nc", {"a\nb", "c"}}),
+    ::testing::Values(LinesCase{"empty", "", {}}, LinesCase{"one_char", "x", {"x"}},
+                      LinesCase{"second_line_single_char", "abc\r\nd", {"abc", "d"}},
+                      LinesCase{"final_crlf_adds_no_line", "a\r\nb\r\n", {"a", "b"}},
+                      LinesCase{"empty_piece_between_pairs", "a\r\n\r\nb", {"a", "", "b"}},
+                      LinesCase{"only_crlf", "\r\n", {""}},
+                      LinesCase{"lone_lf_is_not_a_line_end", "a\nb\r\nc", {"a\nb", "c"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GetLine, OutOfOrderCallScansFromTheStart) {
@@ -56,8 +54,8 @@ struct WordCase {
     const char* name;
     std::string text;
     std::string extra;
-    std::vector<std::string> words;  // successive calls
-    std::string rest;                // text left after the last call
+    std::vector<std::string> words; // successive calls
+    std::string rest;               // text left after the last call
 };
 
 class PlainWords : public ::testing::TestWithParam<WordCase> {};
@@ -65,17 +63,31 @@ class PlainWords : public ::testing::TestWithParam<WordCase> {};
 TEST_P(PlainWords, SuccessiveCalls) {
     const auto& c = GetParam();
     std::string text = c.text;
-    for (const auto& expected : c.words) EXPECT_EQ(GetNextPlainWord(text, c.extra), expected);
+    for (const auto& expected : c.words)
+        EXPECT_EQ(GetNextPlainWord(text, c.extra), expected);
     EXPECT_EQ(text, c.rest);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PlainWords,
     ::testing::Values(
-        WordCase{"property_line", "      Caption         =   \"Form1\"", "", {"Caption", "Form1", ""}, ""},
-        WordCase{"underscore_extra_consumes_delimiter", "Command1_Click ()", "_", {"Command1_Click"}, "()"},
-        WordCase{"no_extra_splits_at_underscore", "Command1_Click ()", "", {"Command1", "Click"}, "()"},
-        WordCase{"begin_line_with_class", "   Begin VB.Frame Frame1 ", "._", {"Begin", "VB.Frame", "Frame1"}, " "},
+        WordCase{"property_line",
+                 "      Caption         =   \"Form1\"",
+                 "",
+                 {"Caption", "Form1", ""},
+                 ""},
+        WordCase{"underscore_extra_consumes_delimiter",
+                 "Command1_Click ()",
+                 "_",
+                 {"Command1_Click"},
+                 "()"},
+        WordCase{
+            "no_extra_splits_at_underscore", "Command1_Click ()", "", {"Command1", "Click"}, "()"},
+        WordCase{"begin_line_with_class",
+                 "   Begin VB.Frame Frame1 ",
+                 "._",
+                 {"Begin", "VB.Frame", "Frame1"},
+                 " "},
         WordCase{"trailing_blanks_stay", "word   ", "", {"word"}, "   "},
         WordCase{"blank_text_gives_empty_word", "   ", "", {""}, "   "},
         WordCase{"high_bytes_are_delimiters", "ni\xF1o", "", {"ni", "o"}, ""}),

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "support/case_table.h"
 #include "toolbar/frm_tab2.h"
 #include "toolbar/toolbar_flows.h"
 #include "toolbar_desk.h"
@@ -63,7 +64,7 @@ struct LoadCase {
     int left, top, width;
     bool extended;
 };
-void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+TK_NAMED_ROW(LoadCase)
 
 class ToolbarLoad : public ::testing::TestWithParam<LoadCase> {};
 
@@ -73,7 +74,7 @@ TEST_P(ToolbarLoad, PlaceAndWidthFromTheSettings) {
     d.addin.ToolbarLeft = c.settingLeft;
     d.addin.ToolbarTop = c.settingTop;
     d.addin.ToolbarState = c.state;
-    d.addin.ToolbarExtended = !c.extended;  // whatever an earlier load left
+    d.addin.ToolbarExtended = !c.extended; // whatever an earlier load left
     ShowToolbarWindow(d.addin);
     FrmTAB2& bar = Toolbar(d.addin);
     EXPECT_EQ(bar.left(), c.left);
@@ -92,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Left 0 keeps the design place, top included.
                       LoadCase{"LeftZeroKeepsTheDesignPlace", 0, 2000, "E", 4215, 705, 5280, true},
                       LoadCase{"LeftZeroUnknownState", 0, 0, "X", 6350, 705, 3300, false},
-                      LoadCase{"UnknownStateMovesTheLeftEdge", 1200, 1500, "N", 6350, 1500, 3300, false}),
+                      LoadCase{"UnknownStateMovesTheLeftEdge", 1200, 1500, "N", 6350, 1500, 3300,
+                               false}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 TEST(Toolbar, StaysAboveLaterWindowsWithoutMovingOrTakingTheFocus) {
@@ -132,9 +134,9 @@ struct SaveCase {
     int left, top;
     bool extended;
     const char* oldLine;
-    const char* want;  // the file afterwards
+    const char* want; // the file afterwards
 };
-void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
+TK_NAMED_ROW(SaveCase)
 
 class ToolbarSave : public ::testing::TestWithParam<SaveCase> {};
 
@@ -154,16 +156,17 @@ TEST_P(ToolbarSave, OnlyANormalBarSavesItsWidthAndPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, ToolbarSave,
-    ::testing::Values(SaveCase{"Normal", WindowState::Normal, 1500, 2010, false, "3E0630000360 kept\r\nline 2\r\n",
-                               "5S0150002010 kept\r\n"},
-                      SaveCase{"Extended", WindowState::Normal, 99999, 0, true, "3S0630000360", "5E9999900000\r\n"},
+    ::testing::Values(SaveCase{"Normal", WindowState::Normal, 1500, 2010, false,
+                               "3E0630000360 kept\r\nline 2\r\n", "5S0150002010 kept\r\n"},
+                      SaveCase{"Extended", WindowState::Normal, 99999, 0, true, "3S0630000360",
+                               "5E9999900000\r\n"},
                       // Dragged past the top-left corner: the line keeps its layout.
                       SaveCase{"OffTheScreen", WindowState::Normal, -450, -30, true, "3E0630000360",
                                "5E0000000000\r\n"},
-                      SaveCase{"Minimized", WindowState::Minimized, 1500, 2010, true, "3S0630000360\r\n",
-                               "3S0630000360\r\n"},
-                      SaveCase{"Maximized", WindowState::Maximized, 1500, 2010, true, "3S0630000360\r\n",
-                               "3S0630000360\r\n"}),
+                      SaveCase{"Minimized", WindowState::Minimized, 1500, 2010, true,
+                               "3S0630000360\r\n", "3S0630000360\r\n"},
+                      SaveCase{"Maximized", WindowState::Maximized, 1500, 2010, true,
+                               "3S0630000360\r\n", "3S0630000360\r\n"}),
     [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
 
 TEST(HotButtonsMenuLine, HidesWithoutASettingsFileAndCreatesNone) {

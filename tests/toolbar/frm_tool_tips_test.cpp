@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_table.h"
 #include "toolbar/frm_tool_tips.h"
 #include "toolbar/tool_tip_text.h"
 #include "toolbar_desk.h"
@@ -15,15 +16,16 @@ using test::ToolbarDesk;
 // A Tinkerly tool window with a tagged button, an untagged one and a
 // label lying over the tagged button.
 class ToolWindow : public Form {
-public:
+  public:
     explicit ToolWindow(Runtime& rt) : Form(rt, "frmMsgBox", "") {}
 
-protected:
+  protected:
     void Declare() override {
         ControlDecl tagged = Decl("pbTest", ControlKind::CommandButton, "Test", 0, 0, 1500, 450);
         tagged.tag = "TT:[Find Variable Definition]";
         add(tagged);
-        ControlDecl plain = Decl("pbPlain", ControlKind::CommandButton, "Plain", 1500, 0, 1500, 450);
+        ControlDecl plain =
+            Decl("pbPlain", ControlKind::CommandButton, "Plain", 1500, 0, 1500, 450);
         plain.tag = "id 4";
         add(plain);
         add(Decl("lblOver", ControlKind::Label, "over", 0, 0, 750, 225));
@@ -48,16 +50,18 @@ struct TipDesk : ToolbarDesk {
         tool->Show();
     }
     int rate() { return tips->ctl("Timer1").interval(); }
-    std::string shown() { return tips->visible() ? tips->ctl("lblToolTips").caption() : std::string("(hidden)"); }
+    std::string shown() {
+        return tips->visible() ? tips->ctl("lblToolTips").caption() : std::string("(hidden)");
+    }
 };
 
 struct EdgeCase {
     const char* name;
-    int toolX, toolY;  // the tool window's corner, pixels
+    int toolX, toolY; // the tool window's corner, pixels
     int pointerX, pointerY;
-    int wantLeft, wantTop;  // twips; -1: pulled back to the screen's edge
+    int wantLeft, wantTop; // twips; -1: pulled back to the screen's edge
 };
-void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
+TK_NAMED_ROW(EdgeCase)
 
 class TipPlace : public ::testing::TestWithParam<EdgeCase> {};
 
@@ -80,12 +84,13 @@ TEST_P(TipPlace, NextToThePointerAndBackOnTheScreen) {
     EXPECT_EQ(d.rate(), FrmToolTips::kShowingInterval);
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, TipPlace,
-                         ::testing::Values(EdgeCase{"Middle", 400, 300, 410, 310, 420 * 15, 340 * 15},
-                                           EdgeCase{"RightEdge", 1000, 300, 1010, 310, -1, 340 * 15},
-                                           EdgeCase{"BottomEdge", 400, 740, 410, 750, 420 * 15, -1},
-                                           EdgeCase{"Corner", 1000, 740, 1010, 750, -1, -1}),
-                         [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Edges, TipPlace,
+    ::testing::Values(EdgeCase{"Middle", 400, 300, 410, 310, 420 * 15, 340 * 15},
+                      EdgeCase{"RightEdge", 1000, 300, 1010, 310, -1, 340 * 15},
+                      EdgeCase{"BottomEdge", 400, 740, 410, 750, 420 * 15, -1},
+                      EdgeCase{"Corner", 1000, 740, 1010, 750, -1, -1}),
+    [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
 
 TEST(ToolTips, OnlyWindowedControlsOfTinkerlyWindowsAreFound) {
     TipDesk d;
@@ -104,13 +109,13 @@ TEST(ToolTips, OnlyWindowedControlsOfTinkerlyWindowsAreFound) {
 TEST(ToolTips, FollowsThePointerFromButtonToButtonAndHidesOffThem) {
     TipDesk d;
     d.placeTool(100, 100);
-    d.pointAt(105, 105);  // on the label, which lies over the tagged button
+    d.pointAt(105, 105); // on the label, which lies over the tagged button
     d.advance(999);
     EXPECT_EQ(d.shown(), "(hidden)");
     EXPECT_EQ(d.rate(), FrmToolTips::kIdleInterval);
     d.advance(1);
     EXPECT_EQ(d.shown(), "  Find Variable Definition  ");
-    d.pointAt(210, 105);  // the untagged button
+    d.pointAt(210, 105); // the untagged button
     d.advance(5);
     EXPECT_EQ(d.shown(), "(hidden)");
     EXPECT_EQ(d.rate(), FrmToolTips::kIdleInterval);
@@ -122,7 +127,7 @@ TEST(ToolTips, FollowsThePointerFromButtonToButtonAndHidesOffThem) {
     d.pointAt(150, 110);
     d.advance(50);
     EXPECT_EQ(d.tips->left(), left);
-    d.pointAt(5, 5);  // the empty desktop
+    d.pointAt(5, 5); // the empty desktop
     d.advance(5);
     EXPECT_EQ(d.shown(), "(hidden)");
 }

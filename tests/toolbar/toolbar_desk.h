@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "support/temp_dir.h"
 #include "addin/addin.h"
 #include "platform/form.h"
 #include "platform/sim/sim_platform.h"
+#include "support/temp_dir.h"
 
 namespace tk::test {
 

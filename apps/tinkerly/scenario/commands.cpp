@@ -4,9 +4,9 @@ namespace tk::scenario {
 
 namespace {
 
-void Dump(Runner &r, const Args &a) {
-    const std::string &what = r.Arg(a, 1);
-    for (const CommandRow &row : Dumps())
+void Dump(Runner& r, const Args& a) {
+    const std::string& what = r.Arg(a, 1);
+    for (const CommandRow& row : Dumps())
         if (what == row.name)
             return row.run(r, a);
     r.Fail("unknown dump " + what);
@@ -14,10 +14,10 @@ void Dump(Runner &r, const Args &a) {
 
 } // namespace
 
-const std::vector<CommandRow> &Commands() {
+const std::vector<CommandRow>& Commands() {
     static const std::vector<CommandRow> rows = [] {
         std::vector<CommandRow> all = SetupCommands();
-        const auto &user = UserCommands();
+        const auto& user = UserCommands();
         all.insert(all.end(), user.begin(), user.end());
         all.push_back({"dump", "WHAT ...", Dump});
         return all;

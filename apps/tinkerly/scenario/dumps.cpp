@@ -9,6 +9,7 @@
 #include "scenario/escape.h"
 #include "scenario/runtime_properties.h"
 #include "scenario/session.h"
+#include "text/control_key.h"
 
 namespace tk::scenario {
 
@@ -28,8 +29,8 @@ std::string Hex(std::uint32_t rgb) {
 
 // The text, and when the clipboard holds a picture the colour of its
 // top-left pixel.
-void Clipboard(Runner &r, const Args &) {
-    tk::Clipboard &clipboard = r.session().sim().runtime().clipboard();
+void Clipboard(Runner& r, const Args&) {
+    tk::Clipboard& clipboard = r.session().sim().runtime().clipboard();
     std::string text = "clipboard: " + Quote(clipboard.GetText()) + "\n";
     if (clipboard.HasBitmap()) {
         tk::Clipboard::Bitmap bitmap = clipboard.GetBitmap();
@@ -39,29 +40,29 @@ void Clipboard(Runner &r, const Args &) {
     r.Print(text);
 }
 
-void Code(Runner &r, const Args &a) {
-    const std::string &module = r.Arg(a, 2);
-    Session &s = r.session();
+void Code(Runner& r, const Args& a) {
+    const std::string& module = r.Arg(a, 2);
+    Session& s = r.session();
     s.Start();
-    ide::CodeWindow *w = s.ide().codeWindow(module);
+    ide::CodeWindow* w = s.ide().codeWindow(module);
     if (!w) {
         try {
             r.Print("code " + module + " (closed): " + Quote(s.ide().workspace().code(module)) +
                     "\n");
-        } catch (const BasicError &) {
+        } catch (const BasicError&) {
             r.Fail("no module named " + module);
         }
         return;
     }
-    Control &e = w->editor();
+    Control& e = w->editor();
     r.Print("code " + w->moduleName() + ": " + Quote(e.text()) + "\n" + "selection " +
             w->moduleName() + ": start " + std::to_string(e.selStart()) + " length " +
             std::to_string(e.selLength()) + "\n");
 }
 
-void File(Runner &r, const Args &a) {
-    const std::string &given = r.Arg(a, 2);
-    FileSystem &files = r.session().sim().files();
+void File(Runner& r, const Args& a) {
+    const std::string& given = r.Arg(a, 2);
+    FileSystem& files = r.session().sim().files();
     std::string inside = r.session().PathInside(given);
     if (inside.empty())
         r.Fail("dump file: " + given + " is outside the run's folder");
@@ -72,18 +73,18 @@ void File(Runner &r, const Args &a) {
         r.Print("file " + given + ": " + Quote(files.ReadAll(resolved)) + "\n");
 }
 
-void Files(Runner &r, const Args &a) {
+void Files(Runner& r, const Args& a) {
     std::string given = a.size() > 2 ? a[2] : ".";
     std::string text = "files " + given + ":";
-    for (const auto &n : r.session().sim().files().List(r.session().Path(given), "*"))
+    for (const auto& n : r.session().sim().files().List(r.session().Path(given), "*"))
         text += " " + n;
     r.Print(text + "\n");
 }
 
-void Boxes(Runner &r, const Args &a) {
+void Boxes(Runner& r, const Args& a) {
     bool all = a[1] == "dialogs";
     std::string text;
-    for (const auto &d : r.session().sim().user().shown()) {
+    for (const auto& d : r.session().sim().user().shown()) {
         if (!all && d.kind != "MsgBox")
             continue;
         if (d.kind == "MsgBox")
@@ -96,16 +97,16 @@ void Boxes(Runner &r, const Args &a) {
     r.Print(text.empty() ? a[1] + ": none\n" : text);
 }
 
-void MenuTree(Runner &r, const Args &) {
+void MenuTree(Runner& r, const Args&) {
     r.session().Start();
     r.Print("menu:\n" + r.session().ide().addInMenu().dump());
 }
 
-void Windows(Runner &r, const Args &a) {
+void Windows(Runner& r, const Args& a) {
     bool all = a.size() > 2 && a[2] == "all";
-    Desktop &desktop = r.session().sim().runtime().desktop();
+    Desktop& desktop = r.session().sim().runtime().desktop();
     std::string text = "windows:\n";
-    for (Window *w : desktop.windows()) {
+    for (Window* w : desktop.windows()) {
         if (!all && !w->visible())
             continue;
         PixelRect px = desktop.pixelRect(*w);
@@ -118,14 +119,14 @@ void Windows(Runner &r, const Args &a) {
     r.Print(text);
 }
 
-void FormDump(Runner &r, const Args &a) {
-    Form &f = r.FindForm(r.Arg(a, 2));
+void FormDump(Runner& r, const Args& a) {
+    Form& f = r.FindForm(r.Arg(a, 2));
     std::string text = "form " + f.name() + " caption=" + Quote(f.caption()) +
                        (f.visible() ? " visible" : " hidden") + (f.modal() ? " modal" : "") + " " +
                        std::to_string(f.left()) + "," + std::to_string(f.top()) + "," +
                        std::to_string(f.width()) + "," + std::to_string(f.height()) + "\n";
-    for (auto &c : f.controls()) {
-        const std::string &shown =
+    for (auto& c : f.controls()) {
+        const std::string& shown =
             c->kind() == ControlKind::TextBox || c->kind() == ControlKind::ComboBox ? c->text()
                                                                                     : c->caption();
         text += "  " + c->displayName() + " " + KindName(c->kind()) + " " + Quote(shown) + "\n";
@@ -133,9 +134,9 @@ void FormDump(Runner &r, const Args &a) {
     r.Print(text);
 }
 
-void ControlDump(Runner &r, const Args &a) {
-    Form &f = r.FindForm(r.Arg(a, 2));
-    Control &c = r.FindControl(f, r.Arg(a, 3));
+void ControlDump(Runner& r, const Args& a) {
+    Form& f = r.FindForm(r.Arg(a, 2));
+    Control& c = r.FindControl(f, r.Arg(a, 3));
     std::string text = "control " + f.name() + "." + c.displayName() +
                        " kind=" + KindName(c.kind()) + " caption=" + Quote(c.caption()) +
                        " text=" + Quote(c.text()) + " value=" + std::to_string(c.value()) +
@@ -153,10 +154,10 @@ void ControlDump(Runner &r, const Args &a) {
     r.Print(text + "\n");
 }
 
-void State(Runner &r, const Args &a) {
-    const std::string &name = r.Arg(a, 2);
+void State(Runner& r, const Args& a) {
+    const std::string& name = r.Arg(a, 2);
     r.session().Start();
-    for (const StateRow &row : StateNames())
+    for (const StateRow& row : StateNames())
         if (name == row.name)
             return r.Print(name + " = " + row.value(r.session().server().addin()) + "\n");
     r.Fail("unknown state name " + name);
@@ -165,15 +166,14 @@ void State(Runner &r, const Args &a) {
 // A run-time window's control, "." for the window: an array element that
 // does not exist is the run time's error 340, a name the window does not
 // have at all a script error.
-Control *RuntimeControl(Runner &r, Form &form, const std::string &spec) {
+Control* RuntimeControl(Runner& r, Form& form, const std::string& spec) {
     if (spec == ".")
         return nullptr;
-    std::size_t open = spec.find('(');
-    if (open == std::string::npos || spec.back() != ')')
+    std::string name;
+    int index = -1;
+    if (!ParseControlKey(spec, name, index) || index < 0)
         return &r.FindControl(form, spec);
-    std::string name = spec.substr(0, open);
-    int index = r.Number(spec.substr(open + 1, spec.size() - open - 2));
-    if (Control *c = form.find(name, index))
+    if (Control* c = form.find(name, index))
         return c;
     if (!form.find(name))
         r.Fail("no control " + spec + " on " + form.name());
@@ -183,47 +183,47 @@ Control *RuntimeControl(Runner &r, Form &form, const std::string &spec) {
 
 // A designed control's property as the add-in reads it, or a property of
 // a window of the run time (the add-in's own windows).
-void Property(Runner &r, const Args &a) {
-    const std::string &formName = r.Arg(a, 2);
-    const std::string &control = r.Arg(a, 3);
-    const std::string &prop = r.Arg(a, 4);
+void Property(Runner& r, const Args& a) {
+    const std::string& formName = r.Arg(a, 2);
+    const std::string& control = r.Arg(a, 3);
+    const std::string& prop = r.Arg(a, 4);
     r.session().Start();
     std::string head = "property " + formName + "." + control + "." + prop;
-    ide::DesignForm *design = r.session().ide().workspace().form(formName);
-    Form *window = design ? nullptr : &r.FindForm(formName);
+    ide::DesignForm* design = r.session().ide().workspace().form(formName);
+    Form* window = design ? nullptr : &r.FindForm(formName);
     try {
         std::string value =
             design ? design->property(control == "." ? std::string() : control, prop)
                    : RuntimeProperty(*window, RuntimeControl(r, *window, control), prop);
         r.Print(head + " = " + Quote(value) + "\n");
-    } catch (const BasicError &e) {
+    } catch (const BasicError& e) {
         r.Print(head + ": error " + std::to_string(e.number()) + "\n");
     }
 }
 
-void Selection(Runner &r, const Args &a) {
-    const std::string &form = r.Arg(a, 2);
+void Selection(Runner& r, const Args& a) {
+    const std::string& form = r.Arg(a, 2);
     r.session().Start();
-    ide::DesignerWindow *d = r.session().ide().designer(form);
+    ide::DesignerWindow* d = r.session().ide().designer(form);
     if (!d)
         r.Fail("no form named " + form);
     std::string text = "selection " + form + ":";
-    for (const auto &n : d->selection())
+    for (const auto& n : d->selection())
         text += " " + n;
     r.Print(text + "\n");
 }
 
-void Log(Runner &r, const Args &) {
+void Log(Runner& r, const Args&) {
     r.session().Start();
     std::string text = "ide log:";
-    for (const auto &l : r.session().ide().log())
+    for (const auto& l : r.session().ide().log())
         text += " [" + l + "]";
     r.Print(text + "\n");
 }
 
 } // namespace
 
-const std::vector<CommandRow> &Dumps() {
+const std::vector<CommandRow>& Dumps() {
     static const std::vector<CommandRow> rows = {
         {"clipboard", "", Clipboard},
         {"code", "MODULE", Code},

@@ -48,7 +48,7 @@ static int HexValue(char c) {
     return -1;
 }
 
-bool Unescape(std::string_view text, std::string &bytes) {
+bool Unescape(std::string_view text, std::string& bytes) {
     bytes.clear();
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];

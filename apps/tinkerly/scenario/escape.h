@@ -10,6 +10,6 @@ std::string Quote(std::string_view bytes);
 
 // The reverse, for string arguments of scenario lines (without quotes).
 // Returns false on a malformed escape.
-bool Unescape(std::string_view text, std::string &bytes);
+bool Unescape(std::string_view text, std::string& bytes);
 
 } // namespace tk::scenario

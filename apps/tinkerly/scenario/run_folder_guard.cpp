@@ -42,9 +42,9 @@ void RemoveContents(int dir, int depth) {
         long n;
         while ((n = syscall(SYS_getdents64, dir, buffer, sizeof buffer)) > 0)
             for (long at = 0; at < n;) {
-                auto *entry = reinterpret_cast<LinuxDirent *>(buffer + at);
+                auto* entry = reinterpret_cast<LinuxDirent*>(buffer + at);
                 at += entry->reclen;
-                const char *name = entry->name;
+                const char* name = entry->name;
                 if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
                     continue;
                 struct stat st;
@@ -81,7 +81,7 @@ void OnSignal(int signal) {
 
 } // namespace
 
-void GuardRunFolder(const std::string &root) {
+void GuardRunFolder(const std::string& root) {
     if (root.size() >= sizeof gRoot)
         return;
     std::memcpy(gRoot, root.c_str(), root.size() + 1);

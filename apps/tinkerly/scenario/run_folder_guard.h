@@ -8,7 +8,7 @@
 namespace tk::scenario {
 
 // Watches `root` until Release; one folder at a time.
-void GuardRunFolder(const std::string &root);
+void GuardRunFolder(const std::string& root);
 void ReleaseRunFolder();
 
 } // namespace tk::scenario

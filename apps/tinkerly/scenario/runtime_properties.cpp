@@ -21,12 +21,12 @@ std::string Decimal(double v) {
     return buffer;
 }
 
-[[noreturn]] void NoSuchProperty(const std::string &name) {
+[[noreturn]] void NoSuchProperty(const std::string& name) {
     Raise(err::NoSuchPropertyOrMethod, "Object doesn't support this property or method: " + name);
 }
 
 // "List(3)" gives "List" and 3; a plain name gives -1.
-std::string SplitIndex(const std::string &property, int &index) {
+std::string SplitIndex(const std::string& property, int& index) {
     index = -1;
     std::size_t open = property.find('(');
     if (open == std::string::npos || property.back() != ')')
@@ -38,7 +38,7 @@ std::string SplitIndex(const std::string &property, int &index) {
     return property.substr(0, open);
 }
 
-std::string DialogProperty(const CommonDialog &d, const std::string &name) {
+std::string DialogProperty(const CommonDialog& d, const std::string& name) {
     if (EqualsNoCase(name, "DialogTitle"))
         return d.DialogTitle;
     if (EqualsNoCase(name, "Filter"))
@@ -80,7 +80,7 @@ std::string DialogProperty(const CommonDialog &d, const std::string &name) {
     NoSuchProperty(name);
 }
 
-std::string FormProperty(Form &f, const std::string &name) {
+std::string FormProperty(Form& f, const std::string& name) {
     if (EqualsNoCase(name, "Caption"))
         return f.caption();
     if (EqualsNoCase(name, "Name"))
@@ -98,7 +98,7 @@ std::string FormProperty(Form &f, const std::string &name) {
     NoSuchProperty(name);
 }
 
-std::string ItemAt(const Control &c, int index) {
+std::string ItemAt(const Control& c, int index) {
     if (index < 0 || index >= static_cast<int>(c.items().size()))
         Raise(381, "Invalid property array index");
     return c.items()[static_cast<std::size_t>(index)];
@@ -106,7 +106,7 @@ std::string ItemAt(const Control &c, int index) {
 
 } // namespace
 
-std::string RuntimeProperty(Form &form, Control *control, const std::string &property) {
+std::string RuntimeProperty(Form& form, Control* control, const std::string& property) {
     int index = -1;
     std::string name = SplitIndex(property, index);
     if (!control) {
@@ -114,13 +114,13 @@ std::string RuntimeProperty(Form &form, Control *control, const std::string &pro
             NoSuchProperty(property);
         return FormProperty(form, name);
     }
-    Control &c = *control;
+    Control& c = *control;
     if (c.kind() == ControlKind::CommonDialog) {
         if (index >= 0)
             NoSuchProperty(property);
         if (EqualsNoCase(name, "Name"))
             return c.name();
-        CommonDialog *dialog = form.commonDialog(c.name());
+        CommonDialog* dialog = form.commonDialog(c.name());
         if (!dialog)
             NoSuchProperty(property);
         return DialogProperty(*dialog, name);

@@ -15,6 +15,6 @@ namespace tk::scenario {
 // "List(2)", "Selected(0)". Booleans read True / False, numbers in
 // decimal. Raises BasicError 438 for a property the object does not have
 // and 381 for an index out of range.
-std::string RuntimeProperty(Form &form, Control *control, const std::string &property);
+std::string RuntimeProperty(Form& form, Control* control, const std::string& property);
 
 } // namespace tk::scenario

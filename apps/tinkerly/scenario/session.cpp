@@ -24,7 +24,7 @@ Session::Session() {
     appDir_ = root_ + "/app";
     windowsDir_ = root_ + "/windows";
     workDir_ = root_ + "/work";
-    for (const auto &d : {appDir_, windowsDir_, workDir_})
+    for (const auto& d : {appDir_, windowsDir_, workDir_})
         fs::create_directories(d);
     // A relative path the program meets lands in the session, not where the
     // scenario was started.
@@ -49,12 +49,12 @@ void Session::Start() {
         return;
     server_ = std::make_unique<TinkerlyServer>(sim_.runtime(), AddInPaths{appDir_, windowsDir_});
     ide_ = std::make_unique<ide::Ide>(sim_.runtime(), ide::IdeOptions{windowsDir_});
-    ide_->RegisterAddIn(TinkerlyServer::ProgId, server_->connector());
+    ide_->addIns().Register(TinkerlyServer::ProgId, server_->connector());
     ide_->Start();
-    ide_->ConnectAddInsFromIni();
+    ide_->addIns().ConnectFromIni();
 }
 
-void Session::OpenProjectCopy(const std::string &projectFile) {
+void Session::OpenProjectCopy(const std::string& projectFile) {
     fs::path source(projectFile);
     if (!fs::is_regular_file(source))
         Raise(err::FileNotFound, "No such project file: " + projectFile);
@@ -69,7 +69,7 @@ void Session::OpenProjectCopy(const std::string &projectFile) {
     ide_->OpenProject((target / source.filename()).string());
 }
 
-std::string Session::Path(const std::string &given) const {
+std::string Session::Path(const std::string& given) const {
     if (!given.empty() && given[0] == '/')
         return given;
     if (StartsWith(given, "$APP/"))
@@ -79,7 +79,7 @@ std::string Session::Path(const std::string &given) const {
     return JoinPath(projectDir_.empty() ? workDir_ : projectDir_, given);
 }
 
-std::string Session::PathInside(const std::string &given) const {
+std::string Session::PathInside(const std::string& given) const {
     std::string p = ToSlashes(given);
     if (p.empty() || p[0] == '/' || (p.size() > 1 && p[1] == ':'))
         return {};
@@ -90,7 +90,7 @@ std::string Session::PathInside(const std::string &given) const {
     return normal.starts_with(root) ? normal : std::string();
 }
 
-std::string Session::Hide(const std::string &text) const {
+std::string Session::Hide(const std::string& text) const {
     return ReplaceAll(text, root_, "$ROOT");
 }
 

@@ -19,15 +19,15 @@ class Session {
   public:
     Session();
     ~Session();
-    Session(const Session &) = delete;
-    Session &operator=(const Session &) = delete;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
-    const std::string &root() const { return root_; }
-    const std::string &appDir() const { return appDir_; }
-    const std::string &windowsDir() const { return windowsDir_; }
-    const std::string &workDir() const { return workDir_; }
+    const std::string& root() const { return root_; }
+    const std::string& appDir() const { return appDir_; }
+    const std::string& windowsDir() const { return windowsDir_; }
+    const std::string& workDir() const { return workDir_; }
     // The opened project's folder inside the work directory ("" before).
-    const std::string &projectDir() const { return projectDir_; }
+    const std::string& projectDir() const { return projectDir_; }
 
     // Runs the server's start-up, starts the IDE and connects the add-ins
     // VB.INI marks with 1. Later calls do nothing.
@@ -36,22 +36,22 @@ class Session {
 
     // Copies the folder holding `projectFile` into the work directory and
     // opens the copy.
-    void OpenProjectCopy(const std::string &projectFile);
+    void OpenProjectCopy(const std::string& projectFile);
 
-    SimPlatform &sim() { return sim_; }
-    ide::Ide &ide() { return *ide_; }
-    TinkerlyServer &server() { return *server_; }
+    SimPlatform& sim() { return sim_; }
+    ide::Ide& ide() { return *ide_; }
+    TinkerlyServer& server() { return *server_; }
 
     // A path given in a scenario: absolute as it is; "$APP/..." and
     // "$WINDOWS/..." in the program's and the Windows directory; else
     // relative to the project's folder (the work directory before one).
-    std::string Path(const std::string &given) const;
+    std::string Path(const std::string& given) const;
     // The same for a path the script writes or reads back: inside the
     // run's folder, or "" for an absolute path or one that climbs out.
-    std::string PathInside(const std::string &given) const;
+    std::string PathInside(const std::string& given) const;
     // Replaces the temporary root in a text by "$ROOT", so output does not
     // depend on where the session ran.
-    std::string Hide(const std::string &text) const;
+    std::string Hide(const std::string& text) const;
 
   private:
     std::string root_, appDir_, windowsDir_, workDir_, projectDir_, previousDir_;

@@ -5,6 +5,7 @@
 #include "addin/frm_timer.h"
 #include "formfile/form_file_engine.h"
 #include "formfile/form_file_flows.h"
+#include "help/help_state.h"
 #include "scenario/commands.h"
 #include "scenario/escape.h"
 
@@ -19,14 +20,14 @@ std::string Num(int n) {
     return std::to_string(n);
 }
 
-std::string TimerInterval(AddIn &addin) {
+std::string TimerInterval(AddIn& addin) {
     return addin.frmTimer && addin.frmTimer->loaded()
                ? Num(addin.frmTimer->timerTinkerly().interval())
                : std::string("unloaded");
 }
 
-std::string SelectedControls(AddIn &addin) {
-    const auto &selected = FormFileState(addin).SelectedControls;
+std::string SelectedControls(AddIn& addin) {
+    const auto& selected = FormFileState(addin).SelectedControls;
     std::string list = "[";
     for (std::size_t i = 0; i < selected.size(); ++i)
         list += (i ? "," : "") + Quote(selected[i].ControlName);
@@ -35,34 +36,42 @@ std::string SelectedControls(AddIn &addin) {
 
 } // namespace
 
-const std::vector<StateRow> &StateNames() {
+const std::vector<StateRow>& StateNames() {
     static const std::vector<StateRow> rows = {
-        {"PendingAction", [](AddIn &a) { return Num(a.PendingAction); }},
-        {"VBWindowCaption", [](AddIn &a) { return Quote(a.VBWindowCaption); }},
-        {"ProjectFileName", [](AddIn &a) { return Quote(a.ProjectFileName); }},
-        {"ConcatText", [](AddIn &a) { return Quote(a.ConcatText); }},
-        {"TimerLoaded", [](AddIn &a) { return Flag(a.TimerLoaded); }},
+        {"PendingAction", [](AddIn& a) { return Num(a.PendingAction); }},
+        {"VBWindowCaption", [](AddIn& a) { return Quote(a.VBWindowCaption); }},
+        {"ProjectFileName", [](AddIn& a) { return Quote(a.ProjectFileName); }},
+        {"ConcatText", [](AddIn& a) { return Quote(a.ConcatText); }},
+        {"TimerLoaded", [](AddIn& a) { return Flag(a.TimerLoaded); }},
         {"TimerInterval", TimerInterval},
-        {"IndentWidth", [](AddIn &a) { return Num(a.IndentWidth); }},
-        {"ToolbarState", [](AddIn &a) { return Quote(a.ToolbarState); }},
-        {"ToolbarLeft", [](AddIn &a) { return Num(a.ToolbarLeft); }},
-        {"ToolbarTop", [](AddIn &a) { return Num(a.ToolbarTop); }},
-        {"ToolbarLoaded", [](AddIn &a) { return Flag(a.ToolbarLoaded); }},
-        {"ToolbarExtended", [](AddIn &a) { return Flag(a.ToolbarExtended); }},
-        {"WindowCount", [](AddIn &a) { return Num(a.WindowCount()); }},
-        {"CMDDesignerLoaded", [](AddIn &a) { return Flag(a.CMDDesignerLoaded); }},
-        {"CodeFinderLoaded", [](AddIn &a) { return Flag(a.CodeFinderLoaded); }},
-        {"EditorLoaded", [](AddIn &a) { return Flag(a.EditorLoaded); }},
-        {"HelpContextIDLoaded", [](AddIn &a) { return Flag(a.HelpContextIDLoaded); }},
-        {"ImageClipLoaded", [](AddIn &a) { return Flag(a.ImageClipLoaded); }},
-        {"InputBoxLoaded", [](AddIn &a) { return Flag(a.InputBoxLoaded); }},
-        {"MsgBoxLoaded", [](AddIn &a) { return Flag(a.MsgBoxLoaded); }},
+        {"IndentWidth", [](AddIn& a) { return Num(a.IndentWidth); }},
+        {"ToolbarState", [](AddIn& a) { return Quote(a.ToolbarState); }},
+        {"ToolbarLeft", [](AddIn& a) { return Num(a.ToolbarLeft); }},
+        {"ToolbarTop", [](AddIn& a) { return Num(a.ToolbarTop); }},
+        {"ToolbarLoaded", [](AddIn& a) { return Flag(a.ToolbarLoaded); }},
+        {"ToolbarExtended", [](AddIn& a) { return Flag(a.ToolbarExtended); }},
+        {"WindowCount", [](AddIn& a) { return Num(a.WindowCount()); }},
+        {"CMDDesignerLoaded", [](AddIn& a) { return Flag(a.CMDDesignerLoaded); }},
+        {"CodeFinderLoaded", [](AddIn& a) { return Flag(a.CodeFinderLoaded); }},
+        {"EditorLoaded", [](AddIn& a) { return Flag(a.EditorLoaded); }},
+        {"MatchCase", [](AddIn& a) { return Num(a.MatchCase); }},
+        {"FindWhat", [](AddIn& a) { return Quote(a.FindWhat); }},
+        {"ReplaceWith", [](AddIn& a) { return Quote(a.ReplaceWith); }},
+        {"SearchDown", [](AddIn& a) { return Num(a.SearchDown); }},
+        {"LastFoundPos", [](AddIn& a) { return std::to_string(a.LastFoundPos); }},
+        {"NewSearch", [](AddIn& a) { return Flag(a.NewSearch); }},
+        {"HelpContextIDLoaded", [](AddIn& a) { return Flag(a.HelpContextIDLoaded); }},
+        {"CurrentHelpContextID", [](AddIn& a) { return Num(Help(a).CurrentHelpContextID); }},
+        {"HelpTopicWindowOpen", [](AddIn& a) { return Flag(Help(a).HelpTopicWindowOpen); }},
+        {"ImageClipLoaded", [](AddIn& a) { return Flag(a.ImageClipLoaded); }},
+        {"InputBoxLoaded", [](AddIn& a) { return Flag(a.InputBoxLoaded); }},
+        {"MsgBoxLoaded", [](AddIn& a) { return Flag(a.MsgBoxLoaded); }},
         {"SelectedControls", SelectedControls},
-        {"CloneMode", [](AddIn &a) { return Flag(FormFileState(a).CloneMode); }},
-        {"CopyMode", [](AddIn &a) { return Flag(FormFileState(a).CopyMode); }},
-        {"DeleteMode", [](AddIn &a) { return Flag(FormFileState(a).DeleteMode); }},
-        {"CopyMenus", [](AddIn &a) { return Flag(FormFileState(a).CopyMenus); }},
-        {"KeepControls", [](AddIn &a) { return Flag(FormFileState(a).KeepControls); }},
+        {"CloneMode", [](AddIn& a) { return Flag(FormFileState(a).CloneMode); }},
+        {"CopyMode", [](AddIn& a) { return Flag(FormFileState(a).CopyMode); }},
+        {"DeleteMode", [](AddIn& a) { return Flag(FormFileState(a).DeleteMode); }},
+        {"CopyMenus", [](AddIn& a) { return Flag(FormFileState(a).CopyMenus); }},
+        {"KeepControls", [](AddIn& a) { return Flag(FormFileState(a).KeepControls); }},
     };
     return rows;
 }

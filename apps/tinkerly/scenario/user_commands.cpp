@@ -17,20 +17,20 @@ namespace tk::scenario {
 
 namespace {
 
-Runtime &Rt(Runner &r) {
+Runtime& Rt(Runner& r) {
     return r.session().sim().runtime();
 }
 
-void ShowCodeLine(Runner &r, const Args &a) {
+void ShowCodeLine(Runner& r, const Args& a) {
     r.ShowCode(r.Arg(a, 1));
 }
 
 // select-code MODULE L1 C1 L2 C2: from line L1 column C1 up to, not
 // including, line L2 column C2 (all from 1).
-void SelectCode(Runner &r, const Args &a) {
+void SelectCode(Runner& r, const Args& a) {
     int l1 = r.Number(r.Arg(a, 2)), c1 = r.Number(r.Arg(a, 3));
     int l2 = r.Number(r.Arg(a, 4)), c2 = r.Number(r.Arg(a, 5));
-    ide::CodeWindow &w = r.ShowCode(a[1]);
+    ide::CodeWindow& w = r.ShowCode(a[1]);
     std::string text = w.text();
     auto offset = [&](int line, int col) {
         std::size_t pos = 0;
@@ -56,9 +56,9 @@ void SelectCode(Runner &r, const Args &a) {
 }
 
 // select-lines MODULE FIRST LAST: whole lines with their line ends.
-void SelectLines(Runner &r, const Args &a) {
+void SelectLines(Runner& r, const Args& a) {
     int first = r.Number(r.Arg(a, 2)), last = r.Number(r.Arg(a, 3));
-    ide::CodeWindow &w = r.ShowCode(a[1]);
+    ide::CodeWindow& w = r.ShowCode(a[1]);
     std::string text = w.text();
     std::size_t pos = 0, start = 0;
     for (int line = 1; line <= last; ++line) {
@@ -76,47 +76,47 @@ void SelectLines(Runner &r, const Args &a) {
     w.editor().setSelection(static_cast<int>(start), static_cast<int>(pos - start));
 }
 
-void SelectControls(Runner &r, const Args &a) {
-    const std::string &form = r.Arg(a, 1);
+void SelectControls(Runner& r, const Args& a) {
+    const std::string& form = r.Arg(a, 1);
     r.session().Start();
-    ide::DesignerWindow *d = r.session().ide().designer(form);
+    ide::DesignerWindow* d = r.session().ide().designer(form);
     if (!d)
         r.Fail("no form named " + form);
     std::vector<std::string> names(a.begin() + 2, a.end());
-    for (const auto &n : names)
+    for (const auto& n : names)
         if (!d->design().hasControl(n))
             r.Fail("no control " + n + " on " + form);
     d->Show();
     d->Select(names);
 }
 
-void Menu(Runner &r, const Args &a) {
-    const std::string &sub = r.Arg(a, 1);
-    const std::string &line = r.Arg(a, 2);
+void Menu(Runner& r, const Args& a) {
+    const std::string& sub = r.Arg(a, 1);
+    const std::string& line = r.Arg(a, 2);
     r.session().Start();
     if (!r.session().ide().ChooseMenuLine(sub, line))
         r.Fail("no menu line " + sub + " / " + line);
 }
 
-void Click(Runner &r, const Args &a) {
-    Form &f = r.FindForm(r.Arg(a, 1));
+void Click(Runner& r, const Args& a) {
+    Form& f = r.FindForm(r.Arg(a, 1));
     f.UserClick(r.FindControl(f, r.Arg(a, 2)));
 }
 
-void DblClick(Runner &r, const Args &a) {
-    Form &f = r.FindForm(r.Arg(a, 1));
+void DblClick(Runner& r, const Args& a) {
+    Form& f = r.FindForm(r.Arg(a, 1));
     f.UserDblClick(r.FindControl(f, r.Arg(a, 2)));
 }
 
-void Type(Runner &r, const Args &a) {
-    Form &f = r.FindForm(r.Arg(a, 1));
-    Control &c = r.FindControl(f, r.Arg(a, 2));
+void Type(Runner& r, const Args& a) {
+    Form& f = r.FindForm(r.Arg(a, 1));
+    Control& c = r.FindControl(f, r.Arg(a, 2));
     f.UserType(c, r.Arg(a, 3));
 }
 
-void Check(Runner &r, const Args &a) {
-    Form &f = r.FindForm(r.Arg(a, 1));
-    Control &c = r.FindControl(f, r.Arg(a, 2));
+void Check(Runner& r, const Args& a) {
+    Form& f = r.FindForm(r.Arg(a, 1));
+    Control& c = r.FindControl(f, r.Arg(a, 2));
     int want = a.size() > 3 ? r.Number(a[3]) : 1;
     if (want != 0 && want != 1)
         r.Fail("check needs 0 or 1");
@@ -127,10 +127,10 @@ void Check(Runner &r, const Args &a) {
 // A list or combo box item by its text; a directory list opens the folder
 // (relative to the project's folder), a drive list the root given, and
 // either fires its Change as a person's choice does.
-void Choose(Runner &r, const Args &a) {
-    Form &f = r.FindForm(r.Arg(a, 1));
-    Control &c = r.FindControl(f, r.Arg(a, 2));
-    const std::string &item = r.Arg(a, 3);
+void Choose(Runner& r, const Args& a) {
+    Form& f = r.FindForm(r.Arg(a, 1));
+    Control& c = r.FindControl(f, r.Arg(a, 2));
+    const std::string& item = r.Arg(a, 3);
     if (c.kind() == ControlKind::DirList || c.kind() == ControlKind::DriveList) {
         std::string path = c.kind() == ControlKind::DirList ? r.session().Path(item) : item;
         if (!r.session().sim().files().IsDirectory(path))
@@ -148,48 +148,48 @@ void Choose(Runner &r, const Args &a) {
     f.UserChoose(c, index);
 }
 
-void Close(Runner &r, const Args &a) {
+void Close(Runner& r, const Args& a) {
     r.FindForm(r.Arg(a, 1)).UserClose();
 }
 
-void Activate(Runner &r, const Args &a) {
-    const std::string &caption = r.Arg(a, 1);
+void Activate(Runner& r, const Args& a) {
+    const std::string& caption = r.Arg(a, 1);
     r.session().Start();
     try {
         Rt(r).desktop().AppActivate(caption);
-    } catch (const BasicError &) {
+    } catch (const BasicError&) {
         r.Fail("no window captioned " + Quote(caption));
     }
 }
 
-void Keys(Runner &r, const Args &a) {
-    const std::string &keys = r.Arg(a, 1);
+void Keys(Runner& r, const Args& a) {
+    const std::string& keys = r.Arg(a, 1);
     try {
         Rt(r).SendKeys(keys, false);
-    } catch (const BasicError &) {
+    } catch (const BasicError&) {
         r.Fail("malformed key sequence " + Quote(keys));
     }
 }
 
-void SetClipboard(Runner &r, const Args &a) {
+void SetClipboard(Runner& r, const Args& a) {
     Rt(r).clipboard().SetText(r.Arg(a, 1));
 }
-void ClearClipboard(Runner &r, const Args &) {
+void ClearClipboard(Runner& r, const Args&) {
     Rt(r).clipboard().Clear();
 }
 
 // pointer X Y: the mouse pointer moves to (X, Y) screen pixels.
-void Pointer(Runner &r, const Args &a) {
+void Pointer(Runner& r, const Args& a) {
     int x = r.Number(r.Arg(a, 1)), y = r.Number(r.Arg(a, 2));
     Rt(r).desktop().SetCursorPos({x, y});
 }
 
 // mouse FORM CONTROL down|move|up X Y: the left button at (X, Y) twips
 // inside the control.
-void Mouse(Runner &r, const Args &a) {
-    Form &f = r.FindForm(r.Arg(a, 1));
-    Control &c = r.FindControl(f, r.Arg(a, 2));
-    const std::string &action = r.Arg(a, 3);
+void Mouse(Runner& r, const Args& a) {
+    Form& f = r.FindForm(r.Arg(a, 1));
+    Control& c = r.FindControl(f, r.Arg(a, 2));
+    const std::string& action = r.Arg(a, 3);
     if (action != "down" && action != "move" && action != "up")
         r.Fail("mouse needs down, move or up");
     Event event = action == "down"   ? Event::MouseDown
@@ -204,9 +204,9 @@ void Mouse(Runner &r, const Args &a) {
 }
 
 // What the user does with a window's minimise, maximise and restore buttons.
-void WindowStateLine(Runner &r, const Args &a) {
-    Form &f = r.FindForm(r.Arg(a, 1));
-    const std::string &state = r.Arg(a, 2);
+void WindowStateLine(Runner& r, const Args& a) {
+    Form& f = r.FindForm(r.Arg(a, 1));
+    const std::string& state = r.Arg(a, 2);
     if (state == "normal")
         f.setWindowState(WindowState::Normal);
     else if (state == "minimized")
@@ -217,10 +217,10 @@ void WindowStateLine(Runner &r, const Args &a) {
         r.Fail("window-state needs normal, minimized or maximized");
 }
 
-void Answer(Runner &r, const Args &a) {
-    const std::string &kind = r.Arg(a, 1);
-    const std::string &value = r.Arg(a, 2);
-    auto &user = r.session().sim().user();
+void Answer(Runner& r, const Args& a) {
+    const std::string& kind = r.Arg(a, 1);
+    const std::string& value = r.Arg(a, 2);
+    auto& user = r.session().sim().user();
     bool cancel = a.size() == 3 && value == "cancel";
     if (kind == "msgbox") {
         int button = r.Number(value);
@@ -239,13 +239,13 @@ void Answer(Runner &r, const Args &a) {
     }
 }
 
-void Advance(Runner &r, const Args &a) {
+void Advance(Runner& r, const Args& a) {
     r.session().sim().clock().Advance(r.Count(r.Arg(a, 1)));
 }
 
 } // namespace
 
-const std::vector<CommandRow> &UserCommands() {
+const std::vector<CommandRow>& UserCommands() {
     static const std::vector<CommandRow> rows = {
         {"show-code", "MODULE", ShowCodeLine},
         {"select-code", "MODULE L1 C1 L2 C2", SelectCode},

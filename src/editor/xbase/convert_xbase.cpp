@@ -1,15 +1,15 @@
 #include "editor/xbase/convert_xbase.h"
 
-#include "text/blank.h"
-#include "text/report_error_text.h"
-#include "text/strings.h"
-#include "text/text.h"
 #include "editor/xbase/replace.h"
 #include "editor/xbase/rewriters.h"
 #include "editor/xbase/run_time_error.h"
 #include "editor/xbase/word_scanners.h"
 #include "editor/xbase/xbase_state.h"
 #include "platform/basic_error.h"
+#include "text/blank.h"
+#include "text/report_error_text.h"
+#include "text/strings.h"
+#include "text/text.h"
 
 #include <array>
 #include <limits>
@@ -29,18 +29,19 @@ enum class Next { Go, Emit, Drop };
 constexpr std::size_t kLongestName = 255;
 
 std::string AsName(std::string word) {
-    if (word.size() > kLongestName) word.resize(kLongestName);
+    if (word.size() > kLongestName)
+        word.resize(kLongestName);
     return word;
 }
 
 class XBaseConverter {
-public:
-    XBaseConverter(ErrorReporter& reporter, Dialogs* dialogs) : reporter_(reporter), dialogs_(dialogs) {}
+  public:
+    explicit XBaseConverter(ErrorReporter& reporter) : reporter_(reporter) {}
 
     void Run(std::string_view text);
     std::string TakeOutput() { return std::move(out_); }
 
-private:
+  private:
     using Rule = Next (XBaseConverter::*)();
 
     void ConvertLine();
@@ -135,7 +136,6 @@ private:
     void Select();
 
     ErrorReporter& reporter_;
-    Dialogs* dialogs_;
     XBaseState s_;
     std::string& line_ = s_.WorkLine;
     std::string alias_;
@@ -164,19 +164,26 @@ void XBaseConverter::Run(std::string_view text) {
 void XBaseConverter::ConvertLine() {
     for (Rule rule : kRules) {
         switch ((this->*rule)()) {
-        case Next::Go: continue;
-        case Next::Drop: return;
-        case Next::Emit: Emit(); return;
+        case Next::Go:
+            continue;
+        case Next::Drop:
+            return;
+        case Next::Emit:
+            Emit();
+            return;
         }
     }
     Emit();
 }
 
-void XBaseConverter::Emit() { Append(RTrim(RenameReserved(line_))); }
+void XBaseConverter::Emit() {
+    Append(RTrim(RenameReserved(line_)));
+}
 
 void XBaseConverter::Nest(int delta) {
     int depth = s_.NestDepth + delta;
-    if (depth > std::numeric_limits<std::int16_t>::max() || depth < std::numeric_limits<std::int16_t>::min())
+    if (depth > std::numeric_limits<std::int16_t>::max() ||
+        depth < std::numeric_limits<std::int16_t>::min())
         Raise(kOverflow);
     s_.NestDepth = static_cast<std::int16_t>(depth);
 }
@@ -187,16 +194,20 @@ std::string XBaseConverter::SecondWord() const {
     return AsName(GetNextVBWord(words, reporter_));
 }
 
-Next XBaseConverter::BlankLine() { return IsBlank(line_) ? Next::Emit : Next::Go; }
+Next XBaseConverter::BlankLine() {
+    return IsBlank(line_) ? Next::Emit : Next::Go;
+}
 
 // A comment after a ";" would hide the continuation mark: cut it off.
 Next XBaseConverter::CommentBehindContinuation() {
-    if (!Contains(line_, ";") || !(Contains(line_, "&&") || Contains(line_, "//"))) return Next::Go;
+    if (!Contains(line_, ";") || !(Contains(line_, "&&") || Contains(line_, "//")))
+        return Next::Go;
     long a = InStr(line_, ";");
     long b = InStr(line_, "&&");
     long c = InStr(line_, "//");
     if (b > 0) {
-        if (a < b) line_.resize(static_cast<std::size_t>(b - 1));
+        if (a < b)
+            line_.resize(static_cast<std::size_t>(b - 1));
     } else if (a < c) {
         line_.resize(static_cast<std::size_t>(c - 1));
     }
@@ -230,7 +241,8 @@ Next XBaseConverter::TakeUpperLine() {
 
 // xBase strings in single quotes become Basic strings.
 Next XBaseConverter::SingleQuotes() {
-    if (Contains(line_, "'")) line_ = ReplaceAll(line_, "'", "\"");
+    if (Contains(line_, "'"))
+        line_ = ReplaceAll(line_, "'", "\"");
     return Next::Go;
 }
 
@@ -252,7 +264,8 @@ Next XBaseConverter::BlockComments() {
     if (Contains(line_, "/*")) {
         s_.InBlockComment = !Contains(line_, "*/");
         std::size_t p = line_.find("/*");
-        Append("' " + ReplaceAll(ReplaceAll(std::string_view(line_).substr(p), "/*", ""), "*/", ""));
+        Append("' " +
+               ReplaceAll(ReplaceAll(std::string_view(line_).substr(p), "/*", ""), "*/", ""));
         line_.resize(p);
     }
     if (Contains(line_, "*/")) {
@@ -285,12 +298,15 @@ Next XBaseConverter::WholeLineComment() {
 // The comment goes on its own line before the statement.
 Next XBaseConverter::TrailingComment() {
     std::size_t p = line_.find("//");
-    if (p == std::string::npos) p = line_.find("&&");
-    if (p == std::string::npos) return Next::Go;
+    if (p == std::string::npos)
+        p = line_.find("&&");
+    if (p == std::string::npos)
+        return Next::Go;
     std::string comment = "' " + line_.substr(p + 2);
     line_.resize(p);
     std::string kept = FilterComment(comment);
-    if (!kept.empty()) Append(kept);
+    if (!kept.empty())
+        Append(kept);
     return Next::Go;
 }
 
@@ -298,30 +314,35 @@ Next XBaseConverter::TrailingComment() {
 Next XBaseConverter::Declarations() {
     std::string_view four = std::string_view(s_.UpperLine).substr(0, 4);
     bool isPublic = four == "PUBL";
-    if (!(isPublic || four == "PRIV" || four == "LOCA") || UpperBegins("LOCATE")) return Next::Go;
+    if (!(isPublic || four == "PRIV" || four == "LOCA") || UpperBegins("LOCATE"))
+        return Next::Go;
     std::string_view declaring = isPublic ? "Global " : "Dim ";
-    std::string_view note = four == "PRIV" ? " converted to Dim (may need to move to Module Scope)"
-        : four == "LOCA"                   ? " converted to Dims"
-                                           : " converted to Global (must be moved to Moduele Declaration Section)";
+    std::string_view note =
+        four == "PRIV"   ? " converted to Dim (may need to move to Module Scope)"
+        : four == "LOCA" ? " converted to Dims"
+                         : " converted to Global (must be moved to Moduele Declaration Section)";
     TextCursor words(line_);
-    auto next = [&] { return dialogs_ ? GetNextVBWord(words, *dialogs_) : GetNextVBWord(words, reporter_); };
+    auto next = [&] { return GetNextVBWordOwnBox(words, reporter_); };
     Append("' " + next() + std::string(note));
     while (true) {
         std::string word = next();
-        if (IsBlank(word)) break;
+        if (IsBlank(word))
+            break;
         Append(RenameReserved(std::string(declaring) + word));
     }
     return Next::Drop;
 }
 
 Next XBaseConverter::Preprocessor() {
-    if (!StartsWith(TrimView(line_), "#")) return Next::Go;
+    if (!StartsWith(TrimView(line_), "#"))
+        return Next::Go;
     ReplaceFirst(line_, "#", "' #");
     return Next::Emit;
 }
 
 Next XBaseConverter::LocalKeyword() {
-    if (ContainsNoCase(line_, "local ")) ReplaceFirst(line_, "local", "Dim");
+    if (ContainsNoCase(line_, "local "))
+        ReplaceFirst(line_, "local", "Dim");
     return Next::Go;
 }
 
@@ -333,12 +354,15 @@ Next XBaseConverter::WorkOutAlias() {
 
 Next XBaseConverter::OperatorsAndLiterals() {
     auto all = [&](std::string_view find, std::string_view replacement) {
-        if (ContainsNoCase(line_, find)) line_ = ReplaceAllText(line_, find, replacement);
+        if (ContainsNoCase(line_, find))
+            line_ = ReplaceAllText(line_, find, replacement);
     };
     auto exact = [&](std::string_view find, std::string_view replacement) {
-        if (Contains(line_, find)) line_ = ReplaceAll(line_, find, replacement);
+        if (Contains(line_, find))
+            line_ = ReplaceAll(line_, find, replacement);
     };
-    if (ContainsNoCase(line_, "found()")) ReplaceFirst(line_, "found()", alias_ + ".NoMatch");
+    if (ContainsNoCase(line_, "found()"))
+        ReplaceFirst(line_, "found()", alias_ + ".NoMatch");
     all("empty(", "Emty(");
     all(".and.", " And ");
     all(".or.", " Or ");
@@ -346,7 +370,8 @@ Next XBaseConverter::OperatorsAndLiterals() {
     exact("!=", "<>");
     if (Contains(line_, "!")) {
         long quote = InStr(line_, "\"");
-        if (quote == 0 || InStr(line_, "!") < quote) line_ = ReplaceAll(line_, "!", "Not ");
+        if (quote == 0 || InStr(line_, "!") < quote)
+            line_ = ReplaceAll(line_, "!", "Not ");
     }
     exact("==", "=");
     exact(":=", "=");
@@ -365,8 +390,9 @@ Next XBaseConverter::CommandsFirstGroup() {
         ReplaceFirst(line_, "delete", alias_ + ".Delete");
         return Next::Emit;
     }
-    if (begins("PACK") || begins("DECLARE") || begins("READ") || begins("RELEASE") || begins("SAVE") ||
-        begins("RESTORE") || begins("RESTSCREEN") || begins("@") || begins("SET ")) {
+    if (begins("PACK") || begins("DECLARE") || begins("READ") || begins("RELEASE") ||
+        begins("SAVE") || begins("RESTORE") || begins("RESTSCREEN") || begins("@") ||
+        begins("SET ")) {
         CommentOut();
         return Next::Emit;
     }
@@ -456,7 +482,8 @@ void XBaseConverter::Replace() {
     GetNextVBWord(words, reporter_);
     std::string field = GetNextVBWord(words, reporter_);
     std::size_t from = static_cast<std::size_t>(InStrNoCase(line_, "with")) + 4;
-    std::string value = from < line_.size() ? Trim(std::string_view(line_).substr(from)) : std::string();
+    std::string value =
+        from < line_.size() ? Trim(std::string_view(line_).substr(from)) : std::string();
     Append("' " + Trim(line_));
     // A field written with its own alias keeps it.
     std::string target = Contains(field, "!") ? field : alias_ + "!" + field;
@@ -486,8 +513,10 @@ void XBaseConverter::Select() {
     int seen = 0;
     while (seen < 2) {
         word = GetNextWord(s_.Words, reporter_);
-        if (word.empty()) break;
-        if (!IsBlank(word)) ++seen;
+        if (word.empty())
+            break;
+        if (!IsBlank(word))
+            ++seen;
     }
     s_.TableName = seen == 2 ? AsName(word) : std::string();
 }
@@ -508,7 +537,8 @@ Next XBaseConverter::WhileLoop() {
 }
 
 Next XBaseConverter::ForLoop() {
-    if (UpperBegins("FOR ")) s_.LastLoopKind = "For";
+    if (UpperBegins("FOR "))
+        s_.LastLoopKind = "For";
     return Next::Go;
 }
 
@@ -518,7 +548,8 @@ Next XBaseConverter::EofCall() {
 }
 
 Next XBaseConverter::DoCase() {
-    if (!UpperBegins("DO CASE")) return Next::Go;
+    if (!UpperBegins("DO CASE"))
+        return Next::Go;
     line_ = "' Do Case Sequence converted due to Incompatability with VB";
     s_.CaseStarted = false;
     return Next::Emit;
@@ -526,7 +557,8 @@ Next XBaseConverter::DoCase() {
 
 // The " Then" comes with the IF and ELSEIF rules further on.
 Next XBaseConverter::CaseLine() {
-    if (!UpperBegins("CASE ")) return Next::Go;
+    if (!UpperBegins("CASE "))
+        return Next::Go;
     if (!s_.CaseStarted) {
         s_.CaseStarted = true;
         ReplaceFirst(line_, "CASE", "If");
@@ -537,13 +569,15 @@ Next XBaseConverter::CaseLine() {
 }
 
 Next XBaseConverter::Otherwise() {
-    if (!UpperBegins("OTHERWISE")) return Next::Go;
+    if (!UpperBegins("OTHERWISE"))
+        return Next::Go;
     ReplaceFirst(line_, "OTHERWISE", "Else");
     return Next::Emit;
 }
 
 Next XBaseConverter::EndCase() {
-    if (!UpperBegins("ENDCASE")) return Next::Go;
+    if (!UpperBegins("ENDCASE"))
+        return Next::Go;
     ReplaceFirst(line_, "ENDCASE", "End If");
     return Next::Emit;
 }
@@ -562,10 +596,14 @@ Next XBaseConverter::RoutineHeader() {
         s_.InFunction = true;
     }
     std::string_view upper(s_.UpperLine);
-    if (Contains(upper.substr(0, 9), "PROCEDURE")) ReplaceFirst(line_, "PROCEDURE", "Sub");
-    if (Contains(upper.substr(0, 8), "FUNCTION")) ReplaceFirst(line_, "FUNCTION ", "Function ");
-    if (Contains(upper.substr(0, 5), "FUNC ")) ReplaceFirst(line_, "func ", "Function ");
-    if (Contains(upper.substr(0, 5), "PROC ")) ReplaceFirst(line_, "proc ", "Sub ");
+    if (Contains(upper.substr(0, 9), "PROCEDURE"))
+        ReplaceFirst(line_, "PROCEDURE", "Sub");
+    if (Contains(upper.substr(0, 8), "FUNCTION"))
+        ReplaceFirst(line_, "FUNCTION ", "Function ");
+    if (Contains(upper.substr(0, 5), "FUNC "))
+        ReplaceFirst(line_, "func ", "Function ");
+    if (Contains(upper.substr(0, 5), "PROC "))
+        ReplaceFirst(line_, "proc ", "Sub ");
     if (EqualsNoCase(std::string_view(line_).substr(0, 9), "FUNCTION ")) {
         s_.InFunction = true;
         s_.TableName.clear();
@@ -579,7 +617,8 @@ Next XBaseConverter::RoutineHeader() {
 }
 
 Next XBaseConverter::ContinueCommand() {
-    if (!UpperBegins("CONTINUE")) return Next::Go;
+    if (!UpperBegins("CONTINUE"))
+        return Next::Go;
     ReplaceFirst(line_, "CONTINUE", alias_ + ".FindNext ");
     return Next::Emit;
 }
@@ -601,31 +640,39 @@ Next XBaseConverter::NestingCount() {
     }
     std::string copy = s_.UpperLine;
     std::string word = GetNextPlainWord(copy, "_");
-    if (word != "END" && word != "LOOP" && word != "WEND" && word != "ENDIF" && word != "ENDCASE" && word != "ENDDO")
+    if (word != "END" && word != "LOOP" && word != "WEND" && word != "ENDIF" && word != "ENDCASE" &&
+        word != "ENDDO")
         return Next::Go;
     Nest(-1);
-    if (s_.NestDepth >= 0) return Next::Go;
+    if (s_.NestDepth >= 0)
+        return Next::Go;
     s_.NestDepth = 0;
-    if (word == "END") line_ = "' END SEQUENCE " + line_;
+    if (word == "END")
+        line_ = "' END SEQUENCE " + line_;
     return Next::Emit;
 }
 
 Next XBaseConverter::FunctionsAndOperators() {
     auto all = [&](std::string_view find, std::string_view replacement) {
-        if (ContainsNoCase(line_, find)) line_ = ReplaceAllText(line_, find, replacement);
+        if (ContainsNoCase(line_, find))
+            line_ = ReplaceAllText(line_, find, replacement);
     };
     all("SUBSTR", "Mid");
     all("alltrim", "Trim");
     all("upper(", "UCase(");
-    if (!ContainsNoCase(line_, "iif")) all("IF(", "IIF(");
+    if (!ContainsNoCase(line_, "iif"))
+        all("IF(", "IIF(");
     if (Contains(line_, "$")) {
         Append("' Complex String Operators may or may not be converted properly");
         Append("' " + Trim(line_));
         line_ = ConvertContains(line_, reporter_);
     }
-    if (Contains(line_, "++") || Contains(line_, "--")) line_ = ConvertIncDec(line_);
-    if (Contains(line_, "+=")) line_ = ConvertAddAssign(line_);
-    if (Contains(line_, "-=")) line_ = ConvertSubAssign(line_);
+    if (Contains(line_, "++") || Contains(line_, "--"))
+        line_ = ConvertIncDec(line_);
+    if (Contains(line_, "+="))
+        line_ = ConvertAddAssign(line_);
+    if (Contains(line_, "-="))
+        line_ = ConvertSubAssign(line_);
     if (Contains(line_, "TYPE(")) {
         line_ = ReplaceAllText(line_, "TYPE(", "VarType(");
         line_ = ReplaceAll(line_, "\"", "");
@@ -647,11 +694,13 @@ Next XBaseConverter::CommandsSecondGroup() {
 
 Next XBaseConverter::RecordMovement() {
     if (ContainsNoCase(line_, "skip")) {
-        ReplaceFirst(line_, "skip", alias_ + (Contains(line_, "-1") ? ".MovePrevious" : ".MoveNext"));
+        ReplaceFirst(line_, "skip",
+                     alias_ + (Contains(line_, "-1") ? ".MovePrevious" : ".MoveNext"));
         return Next::Emit;
     }
     auto move = [&](std::string_view test, std::string_view find, std::string_view method) {
-        if (ContainsNoCase(line_, test)) ReplaceFirst(line_, find, alias_ + std::string(method));
+        if (ContainsNoCase(line_, test))
+            ReplaceFirst(line_, find, alias_ + std::string(method));
     };
     move("go top", "GO TOP", ".MoveFirst");
     move("go bottom", "go bottom", ".MoveLast");
@@ -681,7 +730,8 @@ Next XBaseConverter::CommandsThirdGroup() {
 
 // A comment cut off earlier stays behind the " Then".
 Next XBaseConverter::IfLine() {
-    if (!EqualsNoCase(TrimView(line_).substr(0, 3), "IF ")) return Next::Go;
+    if (!EqualsNoCase(TrimView(line_).substr(0, 3), "IF "))
+        return Next::Go;
     long p = InStrNoCase(line_, "if");
     line_.replace(static_cast<std::size_t>(p - 1), 2, "If");
     std::size_t q = line_.find('\'');
@@ -694,7 +744,8 @@ Next XBaseConverter::IfLine() {
 }
 
 Next XBaseConverter::ElseIfLine() {
-    if (!EqualsNoCase(TrimView(line_).substr(0, 6), "ELSEIF")) return Next::Go;
+    if (!EqualsNoCase(TrimView(line_).substr(0, 6), "ELSEIF"))
+        return Next::Go;
     long p = InStrNoCase(line_, "elseif");
     line_.replace(static_cast<std::size_t>(p - 1), 6, "ElseIf");
     std::size_t q = line_.find('\'');
@@ -717,8 +768,8 @@ Next XBaseConverter::ProcedureCall() {
 
 } // namespace
 
-std::string ConvertXBaseBlock(std::string_view text, ErrorReporter& reporter, Dialogs* dialogs) {
-    XBaseConverter converter(reporter, dialogs);
+std::string ConvertXBaseBlock(std::string_view text, ErrorReporter& reporter) {
+    XBaseConverter converter(reporter);
     try {
         converter.Run(text);
     } catch (const std::exception& e) {

@@ -9,13 +9,12 @@
 namespace tk {
 
 struct ErrorReporter;
-class Dialogs;
 
 // `text` is lines separated by CR LF; the result is the converted lines,
 // each followed by CR LF. A run-time error is reported naming
 // "ConvertXBaseBlock" and ends the run; the result then holds the lines
-// written so far. `dialogs` shows the declaration scanner's own error box;
-// without one, that error goes to the reporter too.
-std::string ConvertXBaseBlock(std::string_view text, ErrorReporter& reporter, Dialogs* dialogs = nullptr);
+// written so far. The declaration scanner's failure goes to the reporter's
+// own box (ReportInOwnBox).
+std::string ConvertXBaseBlock(std::string_view text, ErrorReporter& reporter);
 
 } // namespace tk

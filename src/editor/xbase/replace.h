@@ -14,7 +14,8 @@ std::string ReplaceFirst(std::string& text, std::string_view find, std::string_v
 
 // Every occurrence of `find` (non-empty) replaced; the replacement text is
 // never searched again.
-std::string ReplaceAllText(std::string_view source, std::string_view find, std::string_view replacement);
+std::string ReplaceAllText(std::string_view source, std::string_view find,
+                           std::string_view replacement);
 
 // InStr without regard to case, with Basic's answers for empty texts: an
 // empty `text` contains nothing, an empty `find` is found in any other.

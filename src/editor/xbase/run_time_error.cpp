@@ -8,7 +8,8 @@
 namespace tk {
 
 int BasicErrorNumber(const std::exception& e) {
-    if (auto* basic = dynamic_cast<const BasicError*>(&e)) return basic->number();
+    if (auto* basic = dynamic_cast<const BasicError*>(&e))
+        return basic->number();
     if (dynamic_cast<const std::bad_alloc*>(&e) || dynamic_cast<const std::length_error*>(&e))
         return kOutOfMemory;
     return err::InvalidProcedureCall;

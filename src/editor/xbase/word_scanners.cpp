@@ -1,12 +1,11 @@
 #include "editor/xbase/word_scanners.h"
 
-#include "text/blank.h"
-#include "text/report_error_text.h"
-#include "text/text.h"
 #include "editor/xbase/replace.h"
 #include "editor/xbase/run_time_error.h"
 #include "platform/basic_error.h"
-#include "platform/services.h"
+#include "text/blank.h"
+#include "text/report_error_text.h"
+#include "text/text.h"
 
 #include <algorithm>
 
@@ -33,8 +32,7 @@ void Report(ErrorReporter& reporter, const std::exception& e, const char* proced
 }
 
 // Runs a cursor scan over `text` and drops what it consumed.
-template <class Scan>
-std::string TakeFront(std::string& text, Scan&& scan) {
+template <class Scan> std::string TakeFront(std::string& text, Scan&& scan) {
     TextCursor cursor(text);
     std::string word = scan(cursor);
     text.erase(0, cursor.pos);
@@ -70,11 +68,12 @@ std::string GetNextVBWord(TextCursor& cursor, ErrorReporter& reporter) {
     }
 }
 
-std::string GetNextVBWord(TextCursor& cursor, Dialogs& dialogs) {
+std::string GetNextVBWordOwnBox(TextCursor& cursor, ErrorReporter& reporter) {
     try {
         return NextVBWord(cursor);
     } catch (const std::exception& e) {
-        dialogs.MsgBox(ErrorText(BasicErrorNumber(e)), 16, "Tinkerly Error");
+        int number = BasicErrorNumber(e);
+        reporter.ReportInOwnBox(number, ErrorText(number), "GetNextVBWord");
         return {};
     }
 }
@@ -83,8 +82,8 @@ std::string GetNextVBWord(std::string& text, ErrorReporter& reporter) {
     return TakeFront(text, [&](TextCursor& c) { return GetNextVBWord(c, reporter); });
 }
 
-std::string GetNextVBWord(std::string& text, Dialogs& dialogs) {
-    return TakeFront(text, [&](TextCursor& c) { return GetNextVBWord(c, dialogs); });
+std::string GetNextVBWordOwnBox(std::string& text, ErrorReporter& reporter) {
+    return TakeFront(text, [&](TextCursor& c) { return GetNextVBWordOwnBox(c, reporter); });
 }
 
 std::string GetNextWord(WordScan& s, ErrorReporter& reporter) {
@@ -92,7 +91,8 @@ std::string GetNextWord(WordScan& s, ErrorReporter& reporter) {
     try {
         // Past the end of the text a character reads as nothing, as Mid does.
         long limit = std::min(s.WordLength, static_cast<long>(s.WordText.size()));
-        if (s.WordPos < 1 && s.WordPos <= s.WordLength) Raise(err::InvalidProcedureCall);
+        if (s.WordPos < 1 && s.WordPos <= s.WordLength)
+            Raise(err::InvalidProcedureCall);
         bool blanks = false;
         while (s.WordPos <= limit) {
             char c = s.WordText[static_cast<std::size_t>(s.WordPos - 1)];
@@ -114,13 +114,15 @@ std::string GetNextWord(WordScan& s, ErrorReporter& reporter) {
                     return word;
                 }
                 word.push_back(c);
-                if (s.WordPos <= limit && s.WordText[static_cast<std::size_t>(s.WordPos - 1)] == '\n') {
+                if (s.WordPos <= limit &&
+                    s.WordText[static_cast<std::size_t>(s.WordPos - 1)] == '\n') {
                     word.push_back('\n');
                     ++s.WordPos;
                 }
                 return word;
             } else if (code == 223 || code == 181 || code == 239 || code == 167) {
-                if (word.empty()) return std::string(1, c);
+                if (word.empty())
+                    return std::string(1, c);
                 --s.WordPos;
                 return word;
             } else if (blanks) {
@@ -142,7 +144,8 @@ std::string NextPSOWord(TextCursor& c) {
     bool inQuote = false;
     while (!c.AtBlank()) {
         char ch = c.text[c.pos];
-        if (ch == '"') inQuote = !inQuote;
+        if (ch == '"')
+            inQuote = !inQuote;
         if (ch == '(' && !inQuote) {
             ++depth;
         } else if (ch == ')' && !inQuote) {
@@ -158,11 +161,15 @@ std::string NextPSOWord(TextCursor& c) {
             continue;
         }
         ++c.pos;
-        if (IsBlank(word)) continue;
-        if (depth > 0) ReplaceFirst(word, "(", "");
-        if (!IsBlank(word)) return word;
+        if (IsBlank(word))
+            continue;
+        if (depth > 0)
+            ReplaceFirst(word, "(", "");
+        if (!IsBlank(word))
+            return word;
     }
-    if (depth > 0) ReplaceFirst(word, "(", "");
+    if (depth > 0)
+        ReplaceFirst(word, "(", "");
     return word;
 }
 

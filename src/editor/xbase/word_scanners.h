@@ -10,7 +10,6 @@
 namespace tk {
 
 struct ErrorReporter;
-class Dialogs;
 
 // A read position in a text that the scanners move on. `end` stops before
 // the trailing blanks: once there, the rest of the text is blank.
@@ -30,10 +29,10 @@ struct TextCursor {
 // A failure is reported naming "GetNextVBWord" and gives an empty word.
 std::string GetNextVBWord(std::string& text, ErrorReporter& reporter);
 std::string GetNextVBWord(TextCursor& cursor, ErrorReporter& reporter);
-// The same scan for declarations, whose failure shows a critical box
-// titled "Tinkerly Error" with the error's text.
-std::string GetNextVBWord(std::string& text, Dialogs& dialogs);
-std::string GetNextVBWord(TextCursor& cursor, Dialogs& dialogs);
+// The same scan for declarations, whose failure goes to the reporter's own
+// box ("Tinkerly Error" with the error's text, in the add-in).
+std::string GetNextVBWordOwnBox(std::string& text, ErrorReporter& reporter);
+std::string GetNextVBWordOwnBox(TextCursor& cursor, ErrorReporter& reporter);
 std::string NextVBWord(TextCursor& cursor);
 
 // The text GetNextWord scans, its length, and the position (from 1) of the

@@ -18,10 +18,10 @@ struct XBaseState {
     std::string TableName;      // the work area of the last SELECT
     std::int16_t NestDepth = 0; // open IF and loop blocks
     bool InBlockComment = false;
-    bool CaseStarted = false;   // the first CASE of the current DO CASE is converted
+    bool CaseStarted = false; // the first CASE of the current DO CASE is converted
     bool LoopLabelPending = false;
-    std::string LastLoopKind;   // "Do" or "For", for EXIT
-    WordScan Words;             // WordText, WordLength, WordPos of the SELECT scan
+    std::string LastLoopKind; // "Do" or "For", for EXIT
+    WordScan Words;           // WordText, WordLength, WordPos of the SELECT scan
 };
 
 } // namespace tk

@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
-#include "text/strings.h"
 #include "ide/model/form_control.h"
 #include "ide/model/property_value.h"
+#include "text/strings.h"
 
 namespace tk::ide {
 
@@ -30,8 +30,8 @@ constexpr Member kMembers[] = {
     {"Bold", "FontBold", true},
 };
 
-const Member *FindMember(std::string_view name) {
-    for (const Member &m : kMembers)
+const Member* FindMember(std::string_view name) {
+    for (const Member& m : kMembers)
         if (EqualsNoCase(m.name, name))
             return &m;
     return nullptr;
@@ -39,7 +39,7 @@ const Member *FindMember(std::string_view name) {
 
 // The font a control gets when neither it nor a container has one: bold in
 // the 16-bit era's files, regular from version 5 on.
-std::string DefaultValue(const Member &m, int majorVersion, bool vb3) {
+std::string DefaultValue(const Member& m, int majorVersion, bool vb3) {
     bool boldDefault = vb3 || majorVersion < 5;
     if (m.name == "Name")
         return "MS Sans Serif";
@@ -54,24 +54,24 @@ std::string DefaultValue(const Member &m, int majorVersion, bool vb3) {
     return "False";
 }
 
-bool SameValue(const Member *m, std::string_view a, std::string_view b) {
+bool SameValue(const Member* m, std::string_view a, std::string_view b) {
     if (m && m->boolean)
         return IsTrueText(a) == IsTrueText(b);
     return EqualsNoCase(TrimView(a), TrimView(b));
 }
 
-const PropertyGroup *FirstFontGroup(const FormControl &c) {
-    if (const PropertyGroup *g = c.FindGroup("Font"))
+const PropertyGroup* FirstFontGroup(const FormControl& c) {
+    if (const PropertyGroup* g = c.FindGroup("Font"))
         return g;
-    for (const FormControl *child : c.children())
-        if (const PropertyGroup *g = FirstFontGroup(*child))
+    for (const FormControl* child : c.children())
+        if (const PropertyGroup* g = FirstFontGroup(*child))
             return g;
     return nullptr;
 }
 
 // Member names in a group's own style: old 16-bit files write them in
 // lower case.
-std::string StyledName(const PropertyGroup *style, std::string_view name) {
+std::string StyledName(const PropertyGroup* style, std::string_view name) {
     if (style) {
         auto props = style->properties();
         if (!props.empty() && !props[0]->name().empty() && props[0]->name()[0] >= 'a' &&
@@ -83,21 +83,21 @@ std::string StyledName(const PropertyGroup *style, std::string_view name) {
 
 } // namespace
 
-PropertyGroup *FontRef::group() const {
+PropertyGroup* FontRef::group() const {
     if (control_->isVb3())
         return nullptr;
     return control_->FindGroup("Font");
 }
 
-const PropertyGroup *FontRef::Source() const {
-    for (const FormControl *c = control_; c; c = c->parent())
-        if (const PropertyGroup *g = c->FindGroup("Font"))
+const PropertyGroup* FontRef::Source() const {
+    for (const FormControl* c = control_; c; c = c->parent())
+        if (const PropertyGroup* g = c->FindGroup("Font"))
             return g;
     return nullptr;
 }
 
 std::optional<std::string> FontRef::Get(std::string_view member) const {
-    const Member *m = FindMember(member);
+    const Member* m = FindMember(member);
     auto shown = RawGet(member);
     // Booleans read as the IDE's property does, whatever digits the line has.
     if (shown && m && m->boolean)
@@ -106,7 +106,7 @@ std::optional<std::string> FontRef::Get(std::string_view member) const {
 }
 
 std::optional<std::string> FontRef::RawGet(std::string_view member) const {
-    const Member *m = FindMember(member);
+    const Member* m = FindMember(member);
     const int major = control_->majorVersion();
     if (control_->isVb3()) {
         if (!m || m->vb3Property.empty())
@@ -115,7 +115,7 @@ std::optional<std::string> FontRef::RawGet(std::string_view member) const {
             return v;
         return DefaultValue(*m, major, true);
     }
-    const PropertyGroup *g = Source();
+    const PropertyGroup* g = Source();
     if (g) {
         if (auto v = g->GetValue(member))
             return v;
@@ -132,7 +132,7 @@ std::optional<std::string> FontRef::RawGet(std::string_view member) const {
 }
 
 bool FontRef::Set(std::string_view member, std::string_view value) {
-    const Member *m = FindMember(member);
+    const Member* m = FindMember(member);
     auto current = Get(member);
     if (!current)
         return false;
@@ -145,11 +145,11 @@ bool FontRef::Set(std::string_view member, std::string_view value) {
         control_->SetValue(m->vb3Property, shown);
         return true;
     }
-    PropertyGroup &g = group() ? *group() : Materialize();
-    if (const FormProperty *line = g.FindProperty(member)) {
+    PropertyGroup& g = group() ? *group() : Materialize();
+    if (const FormProperty* line = g.FindProperty(member)) {
         g.SetValue(line->name(), shown);
     } else if (m && m->name == "Bold") {
-        const FormProperty *weight = g.FindProperty("Weight");
+        const FormProperty* weight = g.FindProperty("Weight");
         std::string name = weight ? weight->name() : StyledName(&g, "Weight");
         g.SetValue(name, shown == "True" ? "700" : "400");
     } else {
@@ -158,27 +158,27 @@ bool FontRef::Set(std::string_view member, std::string_view value) {
     return true;
 }
 
-PropertyGroup &FontRef::Materialize() {
+PropertyGroup& FontRef::Materialize() {
     std::vector<std::pair<std::string, std::string>> members;
     std::string guid;
-    if (const PropertyGroup *inherited = Source()) {
+    if (const PropertyGroup* inherited = Source()) {
         guid = inherited->guid();
-        for (const FormProperty *p : inherited->properties())
+        for (const FormProperty* p : inherited->properties())
             members.emplace_back(p->name(), std::string(p->raw()));
     } else {
         // No container has a font: the IDE's default, written in the style
         // of the file's other font groups, else of its version.
-        const FormControl *root = control_;
+        const FormControl* root = control_;
         while (root->parent())
             root = root->parent();
-        const PropertyGroup *style = FirstFontGroup(*root);
+        const PropertyGroup* style = FirstFontGroup(*root);
         const int major = control_->majorVersion();
         bool lower = style ? StyledName(style, "N") == "n" : major < 5;
         if (style)
             guid = style->guid();
         else if (major >= 5)
             guid = std::string(kFontGuid);
-        for (const Member &mem : kMembers) {
+        for (const Member& mem : kMembers) {
             if (mem.name == "Bold")
                 continue;
             std::string shown = DefaultValue(mem, major, false);

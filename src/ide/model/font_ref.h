@@ -24,7 +24,7 @@ class PropertyGroup;
 
 class FontRef {
   public:
-    explicit FontRef(FormControl &control) : control_(&control) {}
+    explicit FontRef(FormControl& control) : control_(&control) {}
 
     // None for a member no font has. Bold, Italic, Underline and
     // Strikethrough read "True" or "False".
@@ -34,14 +34,14 @@ class FontRef {
 
     // The control's own BeginProperty Font group; nullptr when the font is
     // inherited or written as FontBold-style lines.
-    PropertyGroup *group() const;
+    PropertyGroup* group() const;
 
   private:
     std::optional<std::string> RawGet(std::string_view member) const;
-    const PropertyGroup *Source() const;
-    PropertyGroup &Materialize();
+    const PropertyGroup* Source() const;
+    PropertyGroup& Materialize();
 
-    FormControl *control_;
+    FormControl* control_;
 };
 
 } // namespace tk::ide

@@ -1,7 +1,7 @@
 #include "ide/model/form_control.h"
 
-#include "text/strings.h"
 #include "ide/model/property_value.h"
+#include "text/strings.h"
 
 namespace tk::ide {
 
@@ -21,9 +21,9 @@ std::optional<int> FormControl::index() const {
     return static_cast<int>(*n);
 }
 
-std::vector<FormControl *> FormControl::children() const {
-    std::vector<FormControl *> out;
-    for (const auto &c : children_)
+std::vector<FormControl*> FormControl::children() const {
+    std::vector<FormControl*> out;
+    for (const auto& c : children_)
         out.push_back(c.get());
     return out;
 }
@@ -59,7 +59,7 @@ void FormControl::Rename(std::string_view newName) {
     if (newName == name_)
         return;
 
-    TextLine &begin = *header();
+    TextLine& begin = *header();
     begin.text.replace(nameOffset_, name_.size(), newName);
     if (!begin.end.empty())
         begin.end = text().eol;
@@ -67,7 +67,7 @@ void FormControl::Rename(std::string_view newName) {
     text().changed = true;
 
     if (isForm() && text().vbNameLine) {
-        TextLine &attr = **text().vbNameLine;
+        TextLine& attr = **text().vbNameLine;
         std::size_t eq = attr.text.find('=');
         if (eq != std::string::npos) {
             attr.text = attr.text.substr(0, eq + 1) + " \"" + name_ + "\"";
@@ -78,7 +78,7 @@ void FormControl::Rename(std::string_view newName) {
 }
 
 std::string FormControl::GeometryName(Edge edge) const {
-    static constexpr const char *kNames[] = {"Left", "Top", "Width", "Height"};
+    static constexpr const char* kNames[] = {"Left", "Top", "Width", "Height"};
     std::string name = kNames[static_cast<int>(edge)];
     if (isForm() && !text().vb3)
         name = "Client" + name;

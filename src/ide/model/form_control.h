@@ -18,15 +18,15 @@ enum class Edge { Left, Top, Width, Height };
 class FormControl : public PropertyBag {
   public:
     // As written: "VB.CommandButton", "Threed.SSCommand", "Form" (old files).
-    const std::string &className() const { return className_; }
+    const std::string& className() const { return className_; }
     // Without the library prefix: "CommandButton".
     std::string_view typeName() const;
-    const std::string &name() const { return name_; }
+    const std::string& name() const { return name_; }
     // The "Index" of a control-array element; none for a plain control.
     std::optional<int> index() const;
 
-    FormControl *parent() const { return parent_; }
-    std::vector<FormControl *> children() const;
+    FormControl* parent() const { return parent_; }
+    std::vector<FormControl*> children() const;
     bool isForm() const { return parent_ == nullptr; }
 
     // "Name" is the block's name; every other name is a property line.
@@ -58,15 +58,15 @@ class FormControl : public PropertyBag {
 
   private:
     friend struct FormParser;
-    FormControl(FormText &text, LineList::iterator header, long line, std::string className,
-                std::string name, std::size_t nameOffset, FormControl *parent)
+    FormControl(FormText& text, LineList::iterator header, long line, std::string className,
+                std::string name, std::size_t nameOffset, FormControl* parent)
         : PropertyBag(text, header, line), className_(std::move(className)), name_(std::move(name)),
           nameOffset_(nameOffset), parent_(parent) {}
 
     std::string className_;
     std::string name_;
     std::size_t nameOffset_; // where the name starts on the Begin line
-    FormControl *parent_;
+    FormControl* parent_;
     std::vector<std::unique_ptr<FormControl>> children_;
 };
 

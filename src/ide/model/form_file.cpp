@@ -9,8 +9,8 @@ FormFile::FormFile() : text_(std::make_unique<FormText>()) {
     bodyStart_ = text_->lines.end();
 }
 
-FormFile::FormFile(FormFile &&) noexcept = default;
-FormFile &FormFile::operator=(FormFile &&) noexcept = default;
+FormFile::FormFile(FormFile&&) noexcept = default;
+FormFile& FormFile::operator=(FormFile&&) noexcept = default;
 FormFile::~FormFile() = default;
 
 std::string FormFile::Save() const {
@@ -21,13 +21,13 @@ namespace {
 
 // Parents before children, in file order; without recursion, so no depth
 // of nesting can exhaust the stack.
-void Collect(FormControl *root, std::vector<FormControl *> &out) {
-    std::vector<FormControl *> pending{root};
+void Collect(FormControl* root, std::vector<FormControl*>& out) {
+    std::vector<FormControl*> pending{root};
     while (!pending.empty()) {
-        FormControl *c = pending.back();
+        FormControl* c = pending.back();
         pending.pop_back();
         out.push_back(c);
-        std::vector<FormControl *> children = c->children();
+        std::vector<FormControl*> children = c->children();
         pending.insert(pending.end(), children.rbegin(), children.rend());
     }
 }
@@ -43,15 +43,15 @@ std::string JoinRange(LineList::const_iterator from, LineList::const_iterator to
 
 } // namespace
 
-std::vector<FormControl *> FormFile::controls() const {
-    std::vector<FormControl *> out;
+std::vector<FormControl*> FormFile::controls() const {
+    std::vector<FormControl*> out;
     if (form_)
         Collect(form_.get(), out);
     return out;
 }
 
-FormControl *FormFile::Find(std::string_view name, std::optional<int> index) const {
-    for (FormControl *c : controls()) {
+FormControl* FormFile::Find(std::string_view name, std::optional<int> index) const {
+    for (FormControl* c : controls()) {
         if (!EqualsNoCase(c->name(), name))
             continue;
         if (!index || c->index() == index)
@@ -69,7 +69,7 @@ std::string FormFile::CodeText() const {
 }
 
 void FormFile::SetCodeText(std::string_view code) {
-    LineList &lines = text_->lines;
+    LineList& lines = text_->lines;
     if (code == CodeText())
         return;
     // The line before the code must end, whatever the file did before.
@@ -81,7 +81,7 @@ void FormFile::SetCodeText(std::string_view code) {
     }
     lines.erase(bodyStart_, lines.end());
     bool first = true;
-    for (TextLine &l : SplitLines(code)) {
+    for (TextLine& l : SplitLines(code)) {
         if (!l.end.empty())
             l.end = text_->eol;
         auto it = lines.insert(lines.end(), std::move(l));

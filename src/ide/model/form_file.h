@@ -28,31 +28,31 @@ class FormFile {
     // warnings(), and the lines are kept as they are.
     static FormFile Parse(std::string_view bytes);
 
-    FormFile(FormFile &&) noexcept;
-    FormFile &operator=(FormFile &&) noexcept;
+    FormFile(FormFile&&) noexcept;
+    FormFile& operator=(FormFile&&) noexcept;
     ~FormFile();
 
     // The file's bytes with the edits made since loading.
     std::string Save() const;
     bool changed() const { return text_->changed; }
     // The line end of changed and added lines: the file's own.
-    const std::string &lineEnd() const { return text_->eol; }
+    const std::string& lineEnd() const { return text_->eol; }
 
     // "5.00" from "VERSION 5.00"; "" when the file has no version line.
-    const std::string &version() const { return version_; }
+    const std::string& version() const { return version_; }
     // VERSION 2.00 / 3.00 files, whose blocks name their class without a
     // library prefix ("Begin Form Form1").
     bool isVb3() const { return text_->vb3; }
     // The values of the `Object = ...` lines, as written.
-    const std::vector<std::string> &objects() const { return objects_; }
+    const std::vector<std::string>& objects() const { return objects_; }
 
     // The form's own block; nullptr when the file has none.
-    FormControl *form() const { return form_.get(); }
+    FormControl* form() const { return form_.get(); }
     // The form and its controls, parents before children, in file order.
-    std::vector<FormControl *> controls() const;
+    std::vector<FormControl*> controls() const;
     // By name without regard to case; with an index, the element of that
     // control array. Without one, the first block of that name.
-    FormControl *Find(std::string_view name, std::optional<int> index = std::nullopt) const;
+    FormControl* Find(std::string_view name, std::optional<int> index = std::nullopt) const;
 
     // The code section (everything after the form's closing End): its
     // leading Attribute lines, and the rest (declarations and procedures).
@@ -65,7 +65,7 @@ class FormFile {
     // Empty for a well-formed file. Each entry names the line; a line that
     // stopped the parse (binary data, unbalanced blocks) is the last entry,
     // and nothing after it is read as description or code.
-    const std::vector<FormWarning> &warnings() const { return warnings_; }
+    const std::vector<FormWarning>& warnings() const { return warnings_; }
     // The line where reading the description stopped; none when it did not.
     std::optional<long> stoppedAt() const { return stoppedAt_; }
 

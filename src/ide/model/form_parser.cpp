@@ -26,7 +26,7 @@ std::string_view TrimBlanks(std::string_view s) {
 }
 
 // The next blank-separated word of `rest`, taken off its front.
-std::string_view NextWord(std::string_view &rest) {
+std::string_view NextWord(std::string_view& rest) {
     std::size_t b = 0;
     while (b < rest.size() && IsBlank(rest[b]))
         ++b;
@@ -61,10 +61,10 @@ std::optional<std::string_view> ObjectValue(std::string_view s) {
 constexpr std::size_t kMaxNesting = 200;
 
 struct FormParser {
-    FormFile &file;
-    FormText &text;
-    std::vector<PropertyBag *> stack;    // open blocks, innermost last
-    std::vector<FormControl *> controls; // the controls among them
+    FormFile& file;
+    FormText& text;
+    std::vector<PropertyBag*> stack;    // open blocks, innermost last
+    std::vector<FormControl*> controls; // the controls among them
     long lineNo = 0;
 
     void Warn(std::string message) { file.warnings_.push_back({lineNo, std::move(message)}); }
@@ -74,7 +74,7 @@ struct FormParser {
         file.stoppedAt_ = lineNo;
     }
 
-    static void NoteMember(PropertyBag &bag, const TextLine &line) {
+    static void NoteMember(PropertyBag& bag, const TextLine& line) {
         if (bag.indentKnown_)
             return;
         std::size_t n = line.text.find_first_not_of(" \t");
@@ -103,11 +103,11 @@ struct FormParser {
             Stop("Begin line without a class and a name");
             return false;
         }
-        FormControl *parent = controls.empty() ? nullptr : controls.back();
+        FormControl* parent = controls.empty() ? nullptr : controls.back();
         std::size_t nameOffset = static_cast<std::size_t>(name.data() - it->text.data());
         auto c = std::unique_ptr<FormControl>(new FormControl(
             text, it, lineNo, std::string(cls), std::string(name), nameOffset, parent));
-        FormControl *raw = c.get();
+        FormControl* raw = c.get();
         if (parent) {
             parent->children_.push_back(std::move(c));
         } else {
@@ -121,7 +121,7 @@ struct FormParser {
     }
 
     // Returns false when the parse stopped; sets `done` at the form's End.
-    bool DescriptionLine(LineList::iterator it, std::string_view s, bool &done) {
+    bool DescriptionLine(LineList::iterator it, std::string_view s, bool& done) {
         if (HasBinaryBytes(it->text)) {
             Stop("binary data in the form description");
             return false;
@@ -138,7 +138,7 @@ struct FormParser {
             }
             if (!RoomToNest())
                 return false;
-            PropertyBag &outer = *stack.back();
+            PropertyBag& outer = *stack.back();
             NoteMember(outer, *it);
             auto g = std::unique_ptr<PropertyGroup>(
                 new PropertyGroup(text, it, lineNo, std::string(name), std::string(guid)));
@@ -158,7 +158,7 @@ struct FormParser {
         if (IsKeyword(s, "Begin")) {
             if (InGroup()) {
                 Stop("Begin inside BeginProperty " +
-                     static_cast<PropertyGroup *>(stack.back())->name() + " (line " +
+                     static_cast<PropertyGroup*>(stack.back())->name() + " (line " +
                      std::to_string(stack.back()->line()) + ")");
                 return false;
             }
@@ -167,7 +167,7 @@ struct FormParser {
         if (EqualsNoCase(s, "End")) {
             if (InGroup()) {
                 Stop("End inside BeginProperty " +
-                     static_cast<PropertyGroup *>(stack.back())->name() + " (line " +
+                     static_cast<PropertyGroup*>(stack.back())->name() + " (line " +
                      std::to_string(stack.back()->line()) + ")");
                 return false;
             }
@@ -188,7 +188,7 @@ struct FormParser {
         std::size_t valueStart = eq + 1;
         while (valueStart < it->text.size() && IsBlank(it->text[valueStart]))
             ++valueStart;
-        PropertyBag &bag = *stack.back();
+        PropertyBag& bag = *stack.back();
         NoteMember(bag, *it);
         bag.properties_.push_back(std::unique_ptr<FormProperty>(
             new FormProperty(std::string(name), it, valueStart, lineNo)));
@@ -197,7 +197,7 @@ struct FormParser {
     }
 
     void Run() {
-        LineList &lines = text.lines;
+        LineList& lines = text.lines;
         enum class Phase { Header, Description, Code, Stopped } phase = Phase::Header;
         bool binaryCode = false;
         for (auto it = lines.begin(); it != lines.end(); ++it) {
@@ -247,10 +247,10 @@ struct FormParser {
         if (phase == Phase::Header) {
             Stop("no form description (no \"Begin\" line)");
         } else if (phase == Phase::Description) {
-            const FormControl *open = controls.empty() ? nullptr : controls.back();
+            const FormControl* open = controls.empty() ? nullptr : controls.back();
             std::string what =
                 InGroup() ? "EndProperty missing for BeginProperty " +
-                                static_cast<PropertyGroup *>(stack.back())->name()
+                                static_cast<PropertyGroup*>(stack.back())->name()
                           : "End missing for Begin " + open->className() + " " + open->name();
             Stop(what + " (line " + std::to_string(stack.back()->line()) + ")");
         }
@@ -259,7 +259,7 @@ struct FormParser {
     }
 
     void FindAttributes() {
-        LineList &lines = text.lines;
+        LineList& lines = text.lines;
         auto it = file.codeStart_;
         for (; it != lines.end(); ++it) {
             std::string_view s = TrimBlanks(it->text);
@@ -276,7 +276,7 @@ struct FormParser {
 
 FormFile FormFile::Parse(std::string_view bytes) {
     FormFile file;
-    for (TextLine &l : SplitLines(bytes))
+    for (TextLine& l : SplitLines(bytes))
         file.text_->lines.push_back(std::move(l));
     file.text_->eol = FileLineEnd(bytes);
     FormParser parser{file, *file.text_, {}, {}, 0};

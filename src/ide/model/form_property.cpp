@@ -13,8 +13,8 @@ std::string FormProperty::Value() const {
     return DisplayValue(raw());
 }
 
-void FormProperty::Rewrite(std::string_view raw, const std::string &eol) {
-    std::string &text = where_->text;
+void FormProperty::Rewrite(std::string_view raw, const std::string& eol) {
+    std::string& text = where_->text;
     if (valueStart_ > text.size())
         valueStart_ = text.size();
     text.resize(valueStart_);

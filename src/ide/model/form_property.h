@@ -11,7 +11,7 @@ namespace tk::ide {
 
 class FormProperty {
   public:
-    const std::string &name() const { return name_; }
+    const std::string& name() const { return name_; }
     // The value as written, from the first character after the blanks that
     // follow "=" to the end of the line.
     std::string_view raw() const;
@@ -27,7 +27,7 @@ class FormProperty {
     FormProperty(std::string name, LineList::iterator where, std::size_t valueStart, long line)
         : name_(std::move(name)), where_(where), valueStart_(valueStart), line_(line) {}
     // Keeps the line's head (indentation, name, "=", blanks), replaces the value.
-    void Rewrite(std::string_view raw, const std::string &eol);
+    void Rewrite(std::string_view raw, const std::string& eol);
 
     std::string name_;
     LineList::iterator where_;

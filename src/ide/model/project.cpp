@@ -1,5 +1,6 @@
 #include "ide/model/project.h"
 
+#include "platform/path.h"
 #include "text/strings.h"
 
 namespace tk::ide {
@@ -37,8 +38,8 @@ constexpr std::string_view kVbpKeys[] = {"Type",      "Form",   "Module",      "
                                          "Reference", "Object", "UserControl", "Designer",
                                          "ExeName32", "Name"};
 
-const FileKey *FindFileKey(std::string_view key) {
-    for (const FileKey &k : kFileKeys)
+const FileKey* FindFileKey(std::string_view key) {
+    for (const FileKey& k : kFileKeys)
         if (EqualsNoCase(k.key, key))
             return &k;
     return nullptr;
@@ -54,12 +55,6 @@ std::string Unquote(std::string_view v) {
 std::string_view FileNamePart(std::string_view path) {
     std::size_t slash = path.find_last_of("\\/");
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-std::string BaseName(std::string_view path) {
-    std::string_view name = FileNamePart(path);
-    std::size_t dot = name.rfind('.');
-    return std::string(dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot));
 }
 
 std::string_view Extension(std::string_view path) {
@@ -143,7 +138,7 @@ Project Project::Parse(std::string_view bytes, std::string projectPath, PathReso
                 p.references_.emplace_back(kv->value);
             if (EqualsNoCase(kv->key, "Object"))
                 p.objects_.emplace_back(kv->value);
-            const FileKey *fk = FindFileKey(kv->key);
+            const FileKey* fk = FindFileKey(kv->key);
             if (!fk)
                 continue;
             f.kind = fk->kind;
@@ -154,7 +149,7 @@ Project Project::Parse(std::string_view bytes, std::string projectPath, PathReso
                 f.path = Unquote(kv->value.substr(semi + 1));
             } else {
                 f.path = Unquote(kv->value);
-                f.displayName = fk->named ? BaseName(f.path) : std::string(FileNamePart(f.path));
+                f.displayName = fk->named ? StemOf(f.path) : std::string(FileNamePart(f.path));
             }
         }
         f.resolvedPath = p.ResolvedPath(f.path);
@@ -162,7 +157,7 @@ Project Project::Parse(std::string_view bytes, std::string projectPath, PathReso
         p.fileLines_.push_back(i);
     }
     if (p.name_.empty())
-        p.name_ = BaseName(p.path_);
+        p.name_ = StemOf(p.path_);
     return p;
 }
 
@@ -202,7 +197,7 @@ std::vector<std::string> Project::sections() const {
 
 std::string Project::ResolvedPath(std::string_view written) const {
     std::string p(written);
-    for (char &c : p)
+    for (char& c : p)
         if (c == '\\')
             c = '/';
     if (IsDrivePath(p))
@@ -212,13 +207,13 @@ std::string Project::ResolvedPath(std::string_view written) const {
     return resolve_ ? resolve_(joined) : joined;
 }
 
-std::string Project::WrittenPath(const std::string &path) const {
+std::string Project::WrittenPath(const std::string& path) const {
     std::string dir = directory();
     if (dir.empty() || path.size() <= dir.size() + 1 || !StartsWithNoCase(path, dir) ||
         path[dir.size()] != '/')
         return path;
     std::string rel = path.substr(dir.size() + 1);
-    for (char &c : rel)
+    for (char& c : rel)
         if (c == '/')
             c = '\\';
     return rel;
@@ -243,11 +238,11 @@ std::size_t Project::InsertionPoint() const {
     return 0;
 }
 
-ProjectFile Project::AddFile(const std::string &path, std::string name) {
+ProjectFile Project::AddFile(const std::string& path, std::string name) {
     ProjectFile f;
     f.path = WrittenPath(path);
     f.resolvedPath = ResolvedPath(f.path);
-    for (const ProjectFile &existing : files_)
+    for (const ProjectFile& existing : files_)
         if (EqualsNoCase(existing.resolvedPath, f.resolvedPath))
             return existing;
 
@@ -272,7 +267,7 @@ ProjectFile Project::AddFile(const std::string &path, std::string name) {
             break;
         }
         if (f.kind == FileKind::Module || f.kind == FileKind::Class) {
-            f.displayName = name.empty() ? BaseName(f.path) : std::move(name);
+            f.displayName = name.empty() ? StemOf(f.path) : std::move(name);
             text = f.key + "=" + f.displayName + "; " + f.path;
         } else {
             f.displayName = std::string(FileNamePart(f.path));
@@ -290,7 +285,7 @@ ProjectFile Project::AddFile(const std::string &path, std::string name) {
     std::size_t slot = 0;
     while (slot < fileLines_.size() && fileLines_[slot] < at)
         ++slot;
-    for (std::size_t &l : fileLines_)
+    for (std::size_t& l : fileLines_)
         if (l >= at)
             ++l;
     files_.insert(files_.begin() + static_cast<std::ptrdiff_t>(slot), f);

@@ -38,7 +38,7 @@ struct ProjectFile {
 // Finds a file whose path was written on another system: given a path with
 // "/" separators, returns the path that exists (case-insensitive match), or
 // the path as given when there is none.
-using PathResolver = std::function<std::string(const std::string &path)>;
+using PathResolver = std::function<std::string(const std::string& path)>;
 
 class Project {
   public:
@@ -47,18 +47,18 @@ class Project {
     static Project Parse(std::string_view bytes, std::string projectPath,
                          PathResolver resolve = {});
 
-    const std::string &path() const { return path_; }
+    const std::string& path() const { return path_; }
     // The project file's directory; "" when its path has none.
     std::string directory() const;
     // The Name= line's value without quotes; else the file's base name.
-    const std::string &name() const { return name_; }
+    const std::string& name() const { return name_; }
     ProjectFormat format() const { return format_; }
 
     // In the order of their lines.
-    const std::vector<ProjectFile> &files() const { return files_; }
+    const std::vector<ProjectFile>& files() const { return files_; }
     // Values of the Reference= and Object= lines, as written.
-    const std::vector<std::string> &references() const { return references_; }
-    const std::vector<std::string> &objects() const { return objects_; }
+    const std::vector<std::string>& references() const { return references_; }
+    const std::vector<std::string>& objects() const { return objects_; }
     // The value of the first `key=` line before any [Section], as written.
     std::optional<std::string> Option(std::string_view key) const;
     // The [Section] lines that end a .vbp, as written.
@@ -70,10 +70,10 @@ class Project {
     // the project's directory is written relative to it, with "\".
     // `name` is the name for a Module= or Class= line (default: the file's
     // base name). A file already in the project is not added twice.
-    ProjectFile AddFile(const std::string &path, std::string name = {});
+    ProjectFile AddFile(const std::string& path, std::string name = {});
 
     // How a path is written in this project file (see AddFile).
-    std::string WrittenPath(const std::string &path) const;
+    std::string WrittenPath(const std::string& path) const;
     // Where a path written in this project file is on this machine: "\"
     // becomes "/", a relative path is taken from the project's directory,
     // and the resolver finds the case. Drive-letter paths stay as written.
@@ -81,7 +81,7 @@ class Project {
 
     std::string Save() const { return JoinLines(lines_); }
     bool changed() const { return changed_; }
-    const std::string &lineEnd() const { return eol_; }
+    const std::string& lineEnd() const { return eol_; }
 
   private:
     Project() = default;

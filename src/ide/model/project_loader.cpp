@@ -9,14 +9,14 @@ namespace {
 // Reads a whole file; a failure names the file. A missing directory is
 // reported as a missing file, and every other failure as an access error,
 // since to the user both mean the project cannot be opened.
-std::string ReadNamedFile(FileSystem &files, const std::string &path) {
+std::string ReadNamedFile(FileSystem& files, const std::string& path) {
     // A device or a pipe could be read for ever: refused before it is opened.
     if (files.Exists(path) && !files.IsDirectory(path) && !files.IsRegularFile(path))
         Raise(err::PathFileAccessError,
               ErrorText(err::PathFileAccessError) + ": " + path + " (not a regular file)");
     try {
         return files.ReadAll(path);
-    } catch (const BasicError &e) {
+    } catch (const BasicError& e) {
         if (e.number() == err::FileNotFound || e.number() == err::PathNotFound)
             Raise(err::FileNotFound, ErrorText(err::FileNotFound) + ": " + path);
         std::string reason = e.description();
@@ -31,18 +31,18 @@ std::string ReadNamedFile(FileSystem &files, const std::string &path) {
 
 } // namespace
 
-Project LoadProject(FileSystem &files, const std::string &path) {
+Project LoadProject(FileSystem& files, const std::string& path) {
     std::string where = files.Resolve(path);
     std::string bytes = ReadNamedFile(files, where);
     return Project::Parse(bytes, where,
-                          [&files](const std::string &p) { return files.Resolve(p); });
+                          [&files](const std::string& p) { return files.Resolve(p); });
 }
 
-FormFile LoadForm(FileSystem &files, const std::string &path) {
+FormFile LoadForm(FileSystem& files, const std::string& path) {
     return FormFile::Parse(ReadNamedFile(files, files.Resolve(path)));
 }
 
-std::string LoadText(FileSystem &files, const std::string &path) {
+std::string LoadText(FileSystem& files, const std::string& path) {
     return ReadNamedFile(files, files.Resolve(path));
 }
 

@@ -20,15 +20,15 @@ class PropertyGroup;
 class PropertyBag {
   public:
     virtual ~PropertyBag();
-    PropertyBag(const PropertyBag &) = delete;
-    PropertyBag &operator=(const PropertyBag &) = delete;
+    PropertyBag(const PropertyBag&) = delete;
+    PropertyBag& operator=(const PropertyBag&) = delete;
 
     // In file order.
-    std::vector<const FormProperty *> properties() const;
-    std::vector<PropertyGroup *> groups() const;
+    std::vector<const FormProperty*> properties() const;
+    std::vector<PropertyGroup*> groups() const;
 
-    const FormProperty *FindProperty(std::string_view name) const;
-    PropertyGroup *FindGroup(std::string_view name) const;
+    const FormProperty* FindProperty(std::string_view name) const;
+    PropertyGroup* FindGroup(std::string_view name) const;
 
     // The value as written; none when the property is absent.
     virtual std::optional<std::string> Get(std::string_view name) const;
@@ -50,20 +50,20 @@ class PropertyBag {
     long line() const { return line_; }
 
   protected:
-    PropertyBag(FormText &text, LineList::iterator header, long line);
+    PropertyBag(FormText& text, LineList::iterator header, long line);
 
     // A new group of property lines after this block's property lines.
-    PropertyGroup &AddGroup(std::string_view name, std::string_view guid,
-                            const std::vector<std::pair<std::string, std::string>> &members);
+    PropertyGroup& AddGroup(std::string_view name, std::string_view guid,
+                            const std::vector<std::pair<std::string, std::string>>& members);
     std::string MemberIndent() const;
-    FormText &text() const { return *text_; }
+    FormText& text() const { return *text_; }
     LineList::iterator header() const { return header_; }
 
   private:
     friend struct FormParser;
     friend class FontRef;
 
-    FormText *text_;
+    FormText* text_;
     LineList::iterator header_;
     LineList::iterator last_; // last line of the property area
     long line_;
@@ -76,14 +76,14 @@ class PropertyBag {
 // "BeginProperty <Name> [{guid}]" ... "EndProperty".
 class PropertyGroup : public PropertyBag {
   public:
-    const std::string &name() const { return name_; }
+    const std::string& name() const { return name_; }
     // The class id after the name ("{0BE35203-...}"); "" when none.
-    const std::string &guid() const { return guid_; }
+    const std::string& guid() const { return guid_; }
 
   private:
     friend class PropertyBag;
     friend struct FormParser;
-    PropertyGroup(FormText &text, LineList::iterator header, long line, std::string name,
+    PropertyGroup(FormText& text, LineList::iterator header, long line, std::string name,
                   std::string guid)
         : PropertyBag(text, header, line), name_(std::move(name)), guid_(std::move(guid)) {}
 

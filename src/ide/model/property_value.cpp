@@ -138,7 +138,7 @@ std::string FormatValue(std::string_view name, std::string_view text,
         return "-1  'True";
     if (EqualsNoCase(t, "False") || (wasBoolean && t == "0"))
         return "0   'False";
-    for (const EnumName &e : kEnumNames)
+    for (const EnumName& e : kEnumNames)
         if (EqualsNoCase(e.property, name) && t == e.value)
             return PadTo(std::string(t), 3) + "'" + std::string(e.name);
     return std::string(t);
@@ -148,8 +148,8 @@ std::optional<long> ParseNumber(std::string_view raw) {
     std::string s(TrimView(raw));
     if (s.empty())
         return std::nullopt;
-    const char *begin = s.c_str();
-    char *end = nullptr;
+    const char* begin = s.c_str();
+    char* end = nullptr;
     double d = std::strtod(begin, &end);
     if (end == begin)
         return std::nullopt;

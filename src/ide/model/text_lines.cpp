@@ -26,12 +26,12 @@ std::string FileLineEnd(std::string_view bytes) {
     return (lf > 0 && bytes[lf - 1] == '\r') ? "\r\n" : "\n";
 }
 
-void EndLine(TextLine &line, const std::string &eol) {
+void EndLine(TextLine& line, const std::string& eol) {
     line.end = !line.text.empty() && line.text.back() == '\r' && eol == "\n" ? "\r\n" : eol;
 }
 
-LineList::iterator InsertLineAfter(LineList &lines, LineList::iterator after, std::string text,
-                                   const std::string &end) {
+LineList::iterator InsertLineAfter(LineList& lines, LineList::iterator after, std::string text,
+                                   const std::string& end) {
     std::string newEnd = end;
     if (after != lines.end() && after->end.empty() && std::next(after) == lines.end()) {
         EndLine(*after, end);

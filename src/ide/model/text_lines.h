@@ -20,9 +20,9 @@ using LineList = std::list<TextLine>;
 // elsewhere stays in the text. A final line end adds no empty line.
 std::vector<TextLine> SplitLines(std::string_view bytes);
 
-template <class Lines> std::string JoinLines(const Lines &lines) {
+template <class Lines> std::string JoinLines(const Lines& lines) {
     std::string out;
-    for (const TextLine &l : lines) {
+    for (const TextLine& l : lines) {
         out += l.text;
         out += l.end;
     }
@@ -34,12 +34,12 @@ std::string FileLineEnd(std::string_view bytes);
 
 // Gives a line the file's line end. A text ending in a stray CR takes
 // CR LF, since CR then LF would read back as one line end and lose the CR.
-void EndLine(TextLine &line, const std::string &eol);
+void EndLine(TextLine& line, const std::string& eol);
 
 // Inserts a line after `after` (at the front for lines.end()). When `after` was a last line without
 // a line end, it takes `end` and the new line becomes the unterminated last line.
-LineList::iterator InsertLineAfter(LineList &lines, LineList::iterator after, std::string text,
-                                   const std::string &end);
+LineList::iterator InsertLineAfter(LineList& lines, LineList::iterator after, std::string text,
+                                   const std::string& end);
 
 // The longest line, in characters, the IDE's code editor accepts.
 inline constexpr std::size_t kMaxLineLength = 1023;

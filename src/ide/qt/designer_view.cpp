@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <map>
 
-#include "text/strings.h"
 #include "ide/ide.h"
 #include "ide/ide_windows.h"
 #include "platform/basic_error.h"
@@ -17,6 +16,7 @@
 #include "platform/qt/qt_views.h"
 #include "platform/qt/windows1252.h"
 #include "platform/runtime.h"
+#include "text/strings.h"
 
 namespace tk::ide::qt {
 
@@ -26,25 +26,25 @@ using tk::qt::FromWindows1252;
 using tk::qt::PlainCaption;
 
 // "VB.CommandButton" and "CommandButton" alike.
-std::string TypeOf(const DesignControl &c) {
+std::string TypeOf(const DesignControl& c) {
     std::size_t dot = c.className.rfind('.');
     return dot == std::string::npos ? c.className : c.className.substr(dot + 1);
 }
 
-bool Is(const DesignControl &c, std::initializer_list<const char *> types) {
+bool Is(const DesignControl& c, std::initializer_list<const char*> types) {
     std::string t = TypeOf(c);
-    for (const char *k : types)
+    for (const char* k : types)
         if (EqualsNoCase(t, k))
             return true;
     return false;
 }
 
-bool IsMenu(const DesignControl &c) {
+bool IsMenu(const DesignControl& c) {
     return Is(c, {"Menu"});
 }
 
 // Controls that are only an icon at design time.
-bool IsIconOnly(const DesignControl &c) {
+bool IsIconOnly(const DesignControl& c) {
     return Is(c, {"Timer", "CommonDialog", "Data", "OLE"});
 }
 
@@ -53,7 +53,7 @@ constexpr int kGridTwips = 120;
 
 } // namespace
 
-DesignerView::DesignerView(tk::qt::QtViews &views, DesignerWindow &window, QWidget *parent)
+DesignerView::DesignerView(tk::qt::QtViews& views, DesignerWindow& window, QWidget* parent)
     : QWidget(parent), views_(views), window_(window) {
     setObjectName("designer");
     setAutoFillBackground(true);
@@ -68,7 +68,7 @@ int DesignerView::tppY() const {
 }
 
 int DesignerView::menuHeight() const {
-    for (const DesignControl &c : window_.design().controls())
+    for (const DesignControl& c : window_.design().controls())
         if (IsMenu(c) && c.parent.empty())
             return fontMetrics().height() + 6;
     return 0;
@@ -78,7 +78,7 @@ std::vector<DesignerView::Item> DesignerView::items() const {
     std::vector<Item> out;
     std::map<std::string, QRect> placed; // containers by name (lower case)
     int top = menuHeight();
-    for (const DesignControl &c : window_.design().controls()) {
+    for (const DesignControl& c : window_.design().controls()) {
         if (IsMenu(c))
             continue;
         QPoint origin(0, top);
@@ -108,14 +108,14 @@ std::optional<DesignerView::Item> DesignerView::itemAt(QPoint p) const {
     return std::nullopt;
 }
 
-bool DesignerView::selected(const std::string &name) const {
-    for (const auto &n : window_.selection())
+bool DesignerView::selected(const std::string& name) const {
+    for (const auto& n : window_.selection())
         if (EqualsNoCase(n, name))
             return true;
     return false;
 }
 
-void DesignerView::paintEvent(QPaintEvent *) {
+void DesignerView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Window));
     int top = menuHeight();
@@ -131,7 +131,7 @@ void DesignerView::paintEvent(QPaintEvent *) {
         p.drawLine(bar.bottomLeft(), bar.bottomRight());
         p.setPen(palette().color(QPalette::ButtonText));
         int x = 6;
-        for (const DesignControl &c : window_.design().controls()) {
+        for (const DesignControl& c : window_.design().controls()) {
             if (!IsMenu(c) || !c.parent.empty())
                 continue;
             QString text = PlainCaption(c.caption);
@@ -141,13 +141,13 @@ void DesignerView::paintEvent(QPaintEvent *) {
         }
     }
     std::vector<Item> all = items();
-    for (const Item &item : all)
+    for (const Item& item : all)
         drawItem(p, item);
 
     // Handles: black on the first control picked, grey on the others.
-    const auto &sel = window_.selection();
-    for (const Item &item : all) {
-        auto pos = std::find_if(sel.begin(), sel.end(), [&](const std::string &n) {
+    const auto& sel = window_.selection();
+    for (const Item& item : all) {
+        auto pos = std::find_if(sel.begin(), sel.end(), [&](const std::string& n) {
             return EqualsNoCase(n, item.control.key());
         });
         if (pos == sel.end())
@@ -166,17 +166,17 @@ void DesignerView::paintEvent(QPaintEvent *) {
     } else if (drag_ == Drag::Move && moved_) {
         p.setPen(QPen(Qt::black, 2));
         p.setBrush(Qt::NoBrush);
-        for (const Item &item : all)
+        for (const Item& item : all)
             if (selected(item.control.key()))
                 p.drawRect(item.rect.translated(current_ - press_));
     }
 }
 
-void DesignerView::drawItem(QPainter &p, const Item &item) const {
-    const DesignControl &c = item.control;
+void DesignerView::drawItem(QPainter& p, const Item& item) const {
+    const DesignControl& c = item.control;
     const QRect r = item.rect;
     QString caption = PlainCaption(c.caption);
-    QStyle *st = style();
+    QStyle* st = style();
     p.save();
     p.setClipRect(r.adjusted(0, 0, 1, 1));
     p.setPen(palette().color(QPalette::WindowText));
@@ -251,7 +251,7 @@ void DesignerView::drawItem(QPainter &p, const Item &item) const {
     p.restore();
 }
 
-void DesignerView::mousePressEvent(QMouseEvent *e) {
+void DesignerView::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton)
         return;
     press_ = current_ = e->position().toPoint();
@@ -268,7 +268,7 @@ void DesignerView::mousePressEvent(QMouseEvent *e) {
         if (ctrl) {
             if (selected(name)) {
                 std::vector<std::string> rest;
-                for (const auto &n : window_.selection())
+                for (const auto& n : window_.selection())
                     if (!EqualsNoCase(n, name))
                         rest.push_back(n);
                 window_.Select(rest);
@@ -287,7 +287,7 @@ void DesignerView::mousePressEvent(QMouseEvent *e) {
     update();
 }
 
-void DesignerView::mouseMoveEvent(QMouseEvent *e) {
+void DesignerView::mouseMoveEvent(QMouseEvent* e) {
     if (drag_ == Drag::None)
         return;
     current_ = e->position().toPoint();
@@ -296,7 +296,7 @@ void DesignerView::mouseMoveEvent(QMouseEvent *e) {
     update();
 }
 
-void DesignerView::mouseReleaseEvent(QMouseEvent *e) {
+void DesignerView::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton || drag_ == Drag::None)
         return;
     current_ = e->position().toPoint();
@@ -307,12 +307,12 @@ void DesignerView::mouseReleaseEvent(QMouseEvent *e) {
         QRect band = QRect(press_, current_).normalized();
         std::vector<std::string> names;
         if (moved_)
-            for (const Item &item : items())
+            for (const Item& item : items())
                 if (item.rect.intersects(band))
                     names.push_back(item.control.key());
         views_.run([&] {
             if (ctrl) {
-                for (const auto &n : names)
+                for (const auto& n : names)
                     window_.AddToSelection(n);
             } else if (names.empty()) {
                 window_.ClearSelection();
@@ -327,10 +327,10 @@ void DesignerView::mouseReleaseEvent(QMouseEvent *e) {
 }
 
 void DesignerView::moveSelection(QPoint delta) {
-    DesignForm &form = window_.design();
+    DesignForm& form = window_.design();
     int dx = delta.x() * tppX(), dy = delta.y() * tppY();
     views_.run([&] {
-        for (const std::string &name : window_.selection()) {
+        for (const std::string& name : window_.selection()) {
             int left = std::stoi(form.property(name, "Left"));
             int top = std::stoi(form.property(name, "Top"));
             form.setProperty(name, "Left", std::to_string(left + dx));
@@ -340,7 +340,7 @@ void DesignerView::moveSelection(QPoint delta) {
     });
 }
 
-void DesignerView::mouseDoubleClickEvent(QMouseEvent *e) {
+void DesignerView::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton || !itemAt(e->position().toPoint()))
         return;
     views_.run([this] { window_.ide().ShowCodeWindow(window_.design().name()); });

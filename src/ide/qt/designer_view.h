@@ -27,7 +27,7 @@ namespace qt {
 
 class DesignerView : public QWidget {
   public:
-    DesignerView(tk::qt::QtViews &views, DesignerWindow &window, QWidget *parent);
+    DesignerView(tk::qt::QtViews& views, DesignerWindow& window, QWidget* parent);
 
     // A control as drawn: its design and its rectangle in this widget.
     struct Item {
@@ -42,21 +42,21 @@ class DesignerView : public QWidget {
     std::optional<Item> itemAt(QPoint p) const;
 
   protected:
-    void paintEvent(QPaintEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
-    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
   private:
-    bool selected(const std::string &name) const;
-    void drawItem(QPainter &p, const Item &item) const;
+    bool selected(const std::string& name) const;
+    void drawItem(QPainter& p, const Item& item) const;
     void moveSelection(QPoint delta);
     int tppX() const;
     int tppY() const;
 
-    tk::qt::QtViews &views_;
-    DesignerWindow &window_;
+    tk::qt::QtViews& views_;
+    DesignerWindow& window_;
     enum class Drag { None, Band, Move } drag_ = Drag::None;
     QPoint press_, current_;
     bool moved_ = false;

@@ -10,22 +10,22 @@
 
 namespace tk::ide::qt {
 
-void InstallIdeViews(tk::qt::QtViews &views) {
-    views.addContentFactory([&views](Form &form, QWidget *client) -> QWidget * {
-        auto *designer = dynamic_cast<DesignerWindow *>(&form);
+void InstallIdeViews(tk::qt::QtViews& views) {
+    views.addContentFactory([&views](Form& form, QWidget* client) -> QWidget* {
+        auto* designer = dynamic_cast<DesignerWindow*>(&form);
         return designer ? new DesignerView(views, *designer, client) : nullptr;
     });
-    views.addFontRule([](const Control &c) -> std::optional<QFont> {
-        const std::string &cls = c.form().className();
+    views.addFontRule([](const Control& c) -> std::optional<QFont> {
+        const std::string& cls = c.form().className();
         if ((cls == "VBCodeWin" && c.name() == "txtCode") ||
             (cls == "OEBDebug" && c.name() == "txtDebug"))
             return tk::qt::MonospaceFont(10);
         return std::nullopt;
     });
-    views.addControlStyler([](const Control &c, QWidget *w) {
+    views.addControlStyler([](const Control& c, QWidget* w) {
         if (c.form().className() != "ToolsPalette" || c.kind() != ControlKind::CommandButton)
             return;
-        auto *button = qobject_cast<QPushButton *>(w);
+        auto* button = qobject_cast<QPushButton*>(w);
         if (!button)
             return;
         int side = std::max(8, std::min(button->width(), button->height()) - 6);

@@ -9,6 +9,6 @@ class QtViews;
 
 namespace tk::ide::qt {
 
-void InstallIdeViews(tk::qt::QtViews &views);
+void InstallIdeViews(tk::qt::QtViews& views);
 
 } // namespace tk::ide::qt

@@ -2,20 +2,20 @@
 
 #include <QPainter>
 
-#include "text/strings.h"
 #include "platform/qt/pictures.h"
+#include "text/strings.h"
 
 namespace tk::ide::qt {
 
 namespace {
 
-bool DrawTool(const std::string &tool, QPainter &p) {
+bool DrawTool(const std::string& tool, QPainter& p) {
     p.setPen(QPen(Qt::black, 0.8));
     QFont f = p.font();
     f.setPixelSize(7);
     f.setBold(true);
     p.setFont(f);
-    auto is = [&](const char *name) { return EqualsNoCase(tool, name); };
+    auto is = [&](const char* name) { return EqualsNoCase(tool, name); };
     if (is("Pointer")) {
         p.setBrush(Qt::white);
         p.drawPolygon(
@@ -91,8 +91,8 @@ bool DrawTool(const std::string &tool, QPainter &p) {
 
 } // namespace
 
-QPixmap ToolPicture(const std::string &tool, QSize size) {
-    return tk::qt::DrawOnGrid16(size, [&](QPainter &p) { return DrawTool(tool, p); });
+QPixmap ToolPicture(const std::string& tool, QSize size) {
+    return tk::qt::DrawOnGrid16(size, [&](QPainter& p) { return DrawTool(tool, p); });
 }
 
 } // namespace tk::ide::qt

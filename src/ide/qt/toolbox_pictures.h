@@ -9,6 +9,6 @@
 namespace tk::ide::qt {
 
 // Empty for a tool it does not know.
-QPixmap ToolPicture(const std::string &tool, QSize size);
+QPixmap ToolPicture(const std::string& tool, QSize size);
 
 } // namespace tk::ide::qt

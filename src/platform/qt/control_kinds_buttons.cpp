@@ -8,7 +8,7 @@
 
 namespace tk::qt {
 
-ButtonView::ButtonView(FormView &owner, Control &c, QWidget *parent) : ControlView(owner, c) {
+ButtonView::ButtonView(FormView& owner, Control& c, QWidget* parent) : ControlView(owner, c) {
     button_ = new QPushButton(parent);
     button_->setAutoDefault(false);
     setWidget(button_);
@@ -38,7 +38,7 @@ void ButtonView::syncContent() {
     }
 }
 
-CheckView::CheckView(FormView &owner, Control &c, QWidget *parent) : ControlView(owner, c) {
+CheckView::CheckView(FormView& owner, Control& c, QWidget* parent) : ControlView(owner, c) {
     box_ = new QCheckBox(parent);
     setWidget(box_);
     QObject::connect(box_, &QCheckBox::clicked, this, [this] {
@@ -58,7 +58,7 @@ void CheckView::syncContent() {
     box_->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
 }
 
-OptionView::OptionView(FormView &owner, Control &c, QWidget *parent) : ControlView(owner, c) {
+OptionView::OptionView(FormView& owner, Control& c, QWidget* parent) : ControlView(owner, c) {
     button_ = new QRadioButton(parent);
     // The run time clears the other options of the container itself.
     button_->setAutoExclusive(false);
@@ -78,7 +78,7 @@ void OptionView::syncContent() {
     button_->setChecked(control().value() != 0);
 }
 
-LabelView::LabelView(FormView &owner, Control &c, QWidget *parent) : ControlView(owner, c) {
+LabelView::LabelView(FormView& owner, Control& c, QWidget* parent) : ControlView(owner, c) {
     label_ = new QLabel(parent);
     label_->setTextFormat(Qt::PlainText);
     label_->setWordWrap(true);
@@ -92,7 +92,7 @@ void LabelView::syncContent() {
         label_->setText(text);
 }
 
-FrameView::FrameView(FormView &owner, Control &c, QWidget *parent) : ControlView(owner, c) {
+FrameView::FrameView(FormView& owner, Control& c, QWidget* parent) : ControlView(owner, c) {
     box_ = new QGroupBox(parent);
     setWidget(box_);
 }
@@ -103,7 +103,7 @@ void FrameView::syncContent() {
         box_->setTitle(text);
 }
 
-PictureView::PictureView(FormView &owner, Control &c, QWidget *parent) : ControlView(owner, c) {
+PictureView::PictureView(FormView& owner, Control& c, QWidget* parent) : ControlView(owner, c) {
     label_ = new QLabel(parent);
     label_->setTextFormat(Qt::PlainText);
     switch (c.kind()) {
@@ -129,7 +129,24 @@ void PictureView::syncContent() {
         if (label_->text() != text)
             label_->setText(text);
     }
-    const std::string &picture = control().picture();
+    // A picture box that was drawn on or given a picture shows its surface
+    // pixel for pixel.
+    if (control().kind() == ControlKind::PictureBox && !control().image().pixels.empty()) {
+        Clipboard::Bitmap surface = control().surface();
+        if (surface.pixels == shownSurface_)
+            return;
+        shownSurface_ = surface.pixels;
+        QImage image(reinterpret_cast<const uchar*>(shownSurface_.data()), surface.width,
+                     surface.height, surface.width * 4, QImage::Format_ARGB32);
+        label_->setPixmap(QPixmap::fromImage(image.copy()));
+        return;
+    }
+    if (!shownSurface_.empty()) {
+        shownSurface_.clear();
+        shownSize_ = QSize(); // redraw below
+        label_->clear();
+    }
+    const std::string& picture = control().picture();
     QSize size = label_->size();
     if (picture == shownPicture_ && size == shownSize_)
         return;

@@ -14,39 +14,39 @@ namespace tk::qt {
 
 namespace {
 
-FileSystem &FilesOf(const Control &c) {
+FileSystem& FilesOf(const Control& c) {
     return c.form().runtime().files();
 }
 
 // The directory a list shows: its path, or the current directory when the
 // program has not set one.
-std::string ShownDirectory(const Control &c) {
+std::string ShownDirectory(const Control& c) {
     if (!c.path().empty())
         return FilesOf(c).Resolve(c.path());
     return PathFromQt(QDir::currentPath());
 }
 
-std::string Parent(const std::string &path) {
+std::string Parent(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos || slash == 0)
         return "/";
     return path.substr(0, slash);
 }
 
-std::string Join(const std::string &dir, const std::string &name) {
+std::string Join(const std::string& dir, const std::string& name) {
     return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
 } // namespace
 
-ListView::ListView(FormView &owner, Control &c, QWidget *parent) : ControlView(owner, c) {
+ListView::ListView(FormView& owner, Control& c, QWidget* parent) : ControlView(owner, c) {
     list_ = new QListWidget(parent);
     list_->setSelectionMode(c.multiSelect() ? QAbstractItemView::MultiSelection
                                             : QAbstractItemView::SingleSelection);
     setWidget(list_);
     watch(list_->viewport());
     if (c.multiSelect()) {
-        QObject::connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        QObject::connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
             if (syncing())
                 return;
             int row = list_->row(item);
@@ -59,7 +59,7 @@ ListView::ListView(FormView &owner, Control &c, QWidget *parent) : ControlView(o
         QObject::connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
             if (syncing())
                 return;
-            QList<QListWidgetItem *> picked = list_->selectedItems();
+            QList<QListWidgetItem*> picked = list_->selectedItems();
             if (picked.size() != 1)
                 return;
             int row = list_->row(picked.front());
@@ -72,14 +72,14 @@ ListView::ListView(FormView &owner, Control &c, QWidget *parent) : ControlView(o
 }
 
 void ListView::syncContent() {
-    const Control &c = control();
-    const auto &items = c.items();
+    const Control& c = control();
+    const auto& items = c.items();
     bool same = list_->count() == static_cast<int>(items.size());
     for (int i = 0; same && i < list_->count(); ++i)
         same = list_->item(i)->text() == FromWindows1252(items[static_cast<std::size_t>(i)]);
     if (!same) {
         list_->clear();
-        for (const auto &item : items)
+        for (const auto& item : items)
             list_->addItem(FromWindows1252(item));
     }
     if (list_->currentRow() != c.listIndex())
@@ -91,7 +91,7 @@ void ListView::syncContent() {
     }
 }
 
-DriveView::DriveView(FormView &owner, Control &c, QWidget *parent) : ControlView(owner, c) {
+DriveView::DriveView(FormView& owner, Control& c, QWidget* parent) : ControlView(owner, c) {
     combo_ = new QComboBox(parent);
     setWidget(combo_);
     QObject::connect(combo_, &QComboBox::activated, this, [this](int index) {
@@ -107,7 +107,7 @@ void DriveView::syncContent() {
     // The roots and mount points the model lists; a drive the program
     // named is offered too.
     QStringList drives;
-    for (const std::string &root : control().items())
+    for (const std::string& root : control().items())
         drives << PathToQt(root);
     QString current = PathToQt(control().path());
     if (!current.isEmpty() && !drives.contains(current))
@@ -122,11 +122,11 @@ void DriveView::syncContent() {
     combo_->setCurrentIndex(current.isEmpty() ? 0 : static_cast<int>(drives.indexOf(current)));
 }
 
-DirView::DirView(FormView &owner, Control &c, QWidget *parent) : ControlView(owner, c) {
+DirView::DirView(FormView& owner, Control& c, QWidget* parent) : ControlView(owner, c) {
     list_ = new QListWidget(parent);
     setWidget(list_);
     watch(list_->viewport());
-    QObject::connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+    QObject::connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         if (syncing() || !item)
             return;
         std::string path = item->data(Qt::UserRole).toByteArray().toStdString();
@@ -148,50 +148,55 @@ void DirView::syncContent() {
             break;
     }
     int depth = 0;
-    auto add = [this](const std::string &path, const std::string &name, int level) {
-        auto *item = new QListWidgetItem(QString(level * 2, ' ') + PathToQt(name), list_);
+    auto add = [this](const std::string& path, const std::string& name, int level) {
+        auto* item = new QListWidgetItem(QString(level * 2, ' ') + PathToQt(name), list_);
         item->setData(Qt::UserRole, QByteArray::fromStdString(path));
         return item;
     };
-    QListWidgetItem *current = nullptr;
-    for (const std::string &p : chain) {
+    QListWidgetItem* current = nullptr;
+    for (const std::string& p : chain) {
         std::size_t slash = p.find_last_of('/');
         current = add(p, p == "/" ? p : p.substr(slash + 1), depth++);
     }
     std::vector<std::string> subdirs;
     try {
         subdirs = FilesOf(control()).ListDirectories(dir);
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         // An unreadable directory shows no subdirectories.
     }
-    for (const std::string &name : subdirs)
+    for (const std::string& name : subdirs)
         add(Join(dir, name), name, depth);
     list_->setCurrentItem(current);
 }
 
-FileView::FileView(FormView &owner, Control &c, QWidget *parent) : ControlView(owner, c) {
+FileView::FileView(FormView& owner, Control& c, QWidget* parent) : ControlView(owner, c) {
     list_ = new QListWidget(parent);
     setWidget(list_);
     watch(list_->viewport());
-    QObject::connect(list_, &QListWidget::itemClicked, this, [this] {
-        if (!syncing())
-            user([c = &control()] { c->form().Fire(*c, Event::Click); });
+    // A click chooses the file (FileName) and raises Click, as the model does.
+    QObject::connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (syncing() || !item)
+            return;
+        int row = list_->row(item);
+        user([c = &control(), row] { c->form().UserChoose(*c, row); });
+        sync();
     });
 }
 
+// The names the model lists for its path and pattern.
 void FileView::syncContent() {
-    std::string dir = ShownDirectory(control());
-    std::string key = dir + '\n' + control().pattern();
-    if (key == shown_)
-        return;
-    shown_ = key;
-    list_->clear();
-    try {
-        for (const std::string &name : FilesOf(control()).List(dir, control().pattern()))
+    const auto& items = control().items();
+    bool same = list_->count() == static_cast<int>(items.size());
+    for (int i = 0; same && i < list_->count(); ++i)
+        same = list_->item(i)->text() == PathToQt(items[static_cast<std::size_t>(i)]);
+    if (!same) {
+        list_->clear();
+        for (const std::string& name : items)
             list_->addItem(PathToQt(name));
-    } catch (const std::exception &) {
-        // A missing directory lists nothing.
     }
+    int row = control().listIndex();
+    if (list_->currentRow() != row)
+        list_->setCurrentRow(row);
 }
 
 } // namespace tk::qt

@@ -12,7 +12,7 @@ namespace {
 
 // The box's text with every paragraph as "\n"; unlike toPlainText this
 // keeps no-break spaces.
-QString EditorText(const QPlainTextEdit *edit) {
+QString EditorText(const QPlainTextEdit* edit) {
     QString t = edit->document()->toRawText();
     t.replace(QChar::ParagraphSeparator, QChar('\n'));
     t.replace(QChar::LineSeparator, QChar('\n'));
@@ -21,10 +21,10 @@ QString EditorText(const QPlainTextEdit *edit) {
 
 } // namespace
 
-TextView::TextView(FormView &owner, Control &c, QWidget *parent) : ControlView(owner, c) {
+TextView::TextView(FormView& owner, Control& c, QWidget* parent) : ControlView(owner, c) {
     edit_ = new QLineEdit(parent);
     setWidget(edit_);
-    QObject::connect(edit_, &QLineEdit::textEdited, this, [this](const QString &text) {
+    QObject::connect(edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (syncing())
             return;
         std::string bytes = ToWindows1252(text);
@@ -43,14 +43,14 @@ TextView::TextView(FormView &owner, Control &c, QWidget *parent) : ControlView(o
 void TextView::selectionToModel() {
     int start = edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition();
     int length = edit_->hasSelectedText() ? edit_->selectionLength() : 0;
-    Control &c = control();
+    Control& c = control();
     if (start == c.selStart() && length == c.selLength())
         return;
     userEcho([&c, start, length] { c.setSelection(start, length); });
 }
 
 void TextView::syncContent() {
-    const Control &c = control();
+    const Control& c = control();
     QString text = FromWindows1252(c.text());
     if (edit_->text() != text)
         edit_->setText(text);
@@ -64,7 +64,7 @@ void TextView::syncContent() {
         edit_->setCursorPosition(c.selStart());
 }
 
-MemoView::MemoView(FormView &owner, Control &c, QWidget *parent) : ControlView(owner, c) {
+MemoView::MemoView(FormView& owner, Control& c, QWidget* parent) : ControlView(owner, c) {
     edit_ = new QPlainTextEdit(parent);
     edit_->setLineWrapMode(QPlainTextEdit::NoWrap);
     setWidget(edit_);
@@ -91,8 +91,8 @@ void MemoView::selectionToModel() {
     QTextCursor cur = edit_->textCursor();
     int a = std::min(cur.anchor(), cur.position());
     int b = std::max(cur.anchor(), cur.position());
-    Control &c = control();
-    const std::string &text = c.text();
+    Control& c = control();
+    const std::string& text = c.text();
     int start = TextPosFromEditorPos(text, a);
     int length = TextPosFromEditorPos(text, b) - start;
     if (start == c.selStart() && length == c.selLength())
@@ -101,8 +101,8 @@ void MemoView::selectionToModel() {
 }
 
 void MemoView::syncContent() {
-    const Control &c = control();
-    const std::string &text = c.text();
+    const Control& c = control();
+    const std::string& text = c.text();
     QString want = ToEditorText(text);
     if (EditorText(edit_) != want)
         edit_->setPlainText(want);
@@ -117,7 +117,7 @@ void MemoView::syncContent() {
     edit_->ensureCursorVisible();
 }
 
-ComboView::ComboView(FormView &owner, Control &c, QWidget *parent) : ControlView(owner, c) {
+ComboView::ComboView(FormView& owner, Control& c, QWidget* parent) : ControlView(owner, c) {
     combo_ = new QComboBox(parent);
     combo_->setEditable(true);
     combo_->setInsertPolicy(QComboBox::NoInsert);
@@ -129,7 +129,7 @@ ComboView::ComboView(FormView &owner, Control &c, QWidget *parent) : ControlView
         user([c = &control(), index] { c->form().UserChoose(*c, index); });
         sync();
     });
-    QObject::connect(combo_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
+    QObject::connect(combo_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         if (syncing())
             return;
         std::string bytes = ToWindows1252(text);
@@ -139,14 +139,14 @@ ComboView::ComboView(FormView &owner, Control &c, QWidget *parent) : ControlView
 }
 
 void ComboView::syncContent() {
-    const Control &c = control();
-    const auto &items = c.items();
+    const Control& c = control();
+    const auto& items = c.items();
     bool same = combo_->count() == static_cast<int>(items.size());
     for (int i = 0; same && i < combo_->count(); ++i)
         same = combo_->itemText(i) == FromWindows1252(items[static_cast<std::size_t>(i)]);
     if (!same) {
         combo_->clear();
-        for (const auto &item : items)
+        for (const auto& item : items)
             combo_->addItem(FromWindows1252(item));
     }
     if (combo_->currentIndex() != c.listIndex())

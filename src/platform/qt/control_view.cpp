@@ -13,7 +13,7 @@
 
 namespace tk::qt {
 
-ControlView::ControlView(FormView &owner, Control &control)
+ControlView::ControlView(FormView& owner, Control& control)
     : owner_(owner), control_(control), name_(control.name()), kind_(control.kind()),
       index_(control.index()) {}
 
@@ -24,17 +24,17 @@ ControlView::~ControlView() {
     }
 }
 
-bool ControlView::shows(const Control &c) const {
+bool ControlView::shows(const Control& c) const {
     return &c == &control_ && c.name() == name_ && c.kind() == kind_ && c.index() == index_;
 }
 
-void ControlView::setWidget(QWidget *w) {
+void ControlView::setWidget(QWidget* w) {
     widget_ = w;
     w->setObjectName(QString::fromStdString(control_.displayName()));
     watch(w);
 }
 
-void ControlView::watch(QWidget *part) {
+void ControlView::watch(QWidget* part) {
     part->installEventFilter(this);
     part->setMouseTracking(true);
     parts_.emplace_back(part);
@@ -43,7 +43,7 @@ void ControlView::watch(QWidget *part) {
 
 void ControlView::detach() {
     detached_ = true;
-    for (auto &p : parts_)
+    for (auto& p : parts_)
         if (p)
             p->removeEventFilter(this);
 }
@@ -73,23 +73,27 @@ void ControlView::sync() {
         owner_.views().style(control_, widget_);
         if (widget_->isVisibleTo(widget_->parentWidget()) != control_.visible())
             widget_->setVisible(control_.visible());
+        // The model's focus (SetFocus in the program) moves the widget's.
+        if (control_.form().activeControl() == &control_ && control_.visible() &&
+            !widget_->hasFocus())
+            widget_->setFocus(Qt::OtherFocusReason);
     }
     --syncing_;
 }
 
-void ControlView::user(const std::function<void()> &action) {
+void ControlView::user(const std::function<void()>& action) {
     if (detached_)
         return;
     owner_.views().run(action);
 }
 
-void ControlView::userEcho(const std::function<void()> &action) {
+void ControlView::userEcho(const std::function<void()>& action) {
     ++echo_;
     user(action);
     --echo_;
 }
 
-bool ControlView::eventFilter(QObject *watched, QEvent *event) {
+bool ControlView::eventFilter(QObject* watched, QEvent* event) {
     if (detached_)
         return false;
     switch (event->type()) {
@@ -113,19 +117,19 @@ bool ControlView::eventFilter(QObject *watched, QEvent *event) {
     }
 }
 
-void ControlView::mouse(QObject *watched, QEvent *event) {
-    auto *me = static_cast<QMouseEvent *>(event);
-    auto *part = static_cast<QWidget *>(watched);
+void ControlView::mouse(QObject* watched, QEvent* event) {
+    auto* me = static_cast<QMouseEvent*>(event);
+    auto* part = static_cast<QWidget*>(watched);
     QPoint p = me->position().toPoint();
     if (part != widget_.data() && widget_)
         p = part->mapTo(widget_.data(), p);
-    const Desktop &d = control_.form().desktop();
+    const Desktop& d = control_.form().desktop();
     EventArgs args;
     args.button = BasicButton(event->type() == QEvent::MouseMove ? me->buttons() : me->button());
     args.shift = BasicShift(me->modifiers());
     args.x = p.x() * d.twipsPerPixelX();
     args.y = p.y() * d.twipsPerPixelY();
-    Control *c = &control_;
+    Control* c = &control_;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         pressed_ = me->button() == Qt::LeftButton;
@@ -149,9 +153,9 @@ void ControlView::mouse(QObject *watched, QEvent *event) {
     }
 }
 
-bool ControlView::key(QObject *watched, QEvent *event) {
-    auto *ke = static_cast<QKeyEvent *>(event);
-    Control *c = &control_;
+bool ControlView::key(QObject* watched, QEvent* event) {
+    auto* ke = static_cast<QKeyEvent*>(event);
+    Control* c = &control_;
     EventArgs code;
     code.keyAscii = BasicKeyCode(ke->key());
     code.shift = BasicShift(ke->modifiers());
@@ -267,7 +271,7 @@ int BasicButton(Qt::MouseButtons b) {
            (b & Qt::MiddleButton ? 4 : 0);
 }
 
-QString PlainCaption(const std::string &caption) {
+QString PlainCaption(const std::string& caption) {
     std::string out;
     for (std::size_t i = 0; i < caption.size(); ++i) {
         if (caption[i] == '&') {
@@ -282,7 +286,7 @@ QString PlainCaption(const std::string &caption) {
     return FromWindows1252(out);
 }
 
-std::unique_ptr<ControlView> MakeControlView(FormView &owner, Control &c, QWidget *parent) {
+std::unique_ptr<ControlView> MakeControlView(FormView& owner, Control& c, QWidget* parent) {
     switch (c.kind()) {
     case ControlKind::TextBox:
         if (c.multiLine())

@@ -8,7 +8,7 @@ namespace tk::qt {
 
 namespace {
 
-QStringList Patterns(const QString &text) {
+QStringList Patterns(const QString& text) {
     QStringList out;
     for (QString p : text.split(QRegularExpression("[;, ]+"), Qt::SkipEmptyParts)) {
         if (p == "*.*")
@@ -20,7 +20,7 @@ QStringList Patterns(const QString &text) {
 
 } // namespace
 
-QStringList NameFilters(const std::string &filter) {
+QStringList NameFilters(const std::string& filter) {
     QStringList parts = FromWindows1252(filter).split('|');
     QStringList out;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
@@ -35,7 +35,7 @@ QStringList NameFilters(const std::string &filter) {
         if (m.hasMatch()) {
             QStringList shown = Patterns(m.captured(1));
             auto lower = [](QStringList l) {
-                for (QString &s : l)
+                for (QString& s : l)
                     s = s.toLower();
                 return l;
             };

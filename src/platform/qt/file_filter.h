@@ -8,6 +8,6 @@
 
 namespace tk::qt {
 
-QStringList NameFilters(const std::string &filter);
+QStringList NameFilters(const std::string& filter);
 
 } // namespace tk::qt

@@ -2,14 +2,14 @@
 
 #include <QFontDatabase>
 
-#include "text/strings.h"
 #include "platform/qt/windows1252.h"
+#include "text/strings.h"
 
 namespace tk::qt {
 
-QFont ToQFont(const FontChoice &choice) {
+QFont ToQFont(const FontChoice& choice) {
     QFont f;
-    const std::string &name = choice.name;
+    const std::string& name = choice.name;
     if (EqualsNoCase(name, "Courier New") || EqualsNoCase(name, "Courier") ||
         EqualsNoCase(name, "Fixedsys") || EqualsNoCase(name, "Terminal")) {
         f = QFontDatabase::systemFont(QFontDatabase::FixedFont);

@@ -8,7 +8,7 @@
 
 namespace tk::qt {
 
-QFont ToQFont(const FontChoice &font);
+QFont ToQFont(const FontChoice& font);
 QFont MonospaceFont(double pointSize = 10);
 
 } // namespace tk::qt

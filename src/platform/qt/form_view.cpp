@@ -13,7 +13,7 @@
 
 namespace tk::qt {
 
-FormView::FormView(Form &form, QtViews &views)
+FormView::FormView(Form& form, QtViews& views)
     : QWidget(nullptr, Qt::Window), form_(form), views_(views) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setObjectName(QString::fromStdString(form.name()));
@@ -37,20 +37,20 @@ FormView::~FormView() {
     controls_.clear();
 }
 
-ControlView *FormView::view(const Control &c) const {
+ControlView* FormView::view(const Control& c) const {
     auto it = controls_.find(&c);
     return it == controls_.end() ? nullptr : it->second.get();
 }
 
-void FormView::registerPart(QWidget *part, ControlView *v) {
+void FormView::registerPart(QWidget* part, ControlView* v) {
     parts_[part] = v;
 }
 
-void FormView::unregister(ControlView *v) {
-    std::erase_if(parts_, [v](const auto &p) { return p.second == v; });
+void FormView::unregister(ControlView* v) {
+    std::erase_if(parts_, [v](const auto& p) { return p.second == v; });
 }
 
-ControlView *FormView::ownerOf(const QWidget *w) const {
+ControlView* FormView::ownerOf(const QWidget* w) const {
     auto it = parts_.find(w);
     return it == parts_.end() ? nullptr : it->second;
 }
@@ -76,7 +76,7 @@ void FormView::syncWindow() {
         flags_ = f;
         setWindowFlags(f); // hides the window; shown again below
     }
-    const Desktop &d = form_.desktop();
+    const Desktop& d = form_.desktop();
     QPoint p(form_.left() / d.twipsPerPixelX(), form_.top() / d.twipsPerPixelY());
     QSize s(std::max(1, form_.width() / d.twipsPerPixelX()),
             std::max(1, form_.height() / d.twipsPerPixelY()));
@@ -99,20 +99,20 @@ void FormView::syncWindow() {
     --syncing_;
 }
 
-QWidget *FormView::parentFor(const Control &c) const {
-    if (Control *box = c.container(); box && KindIsContainer(box->kind()))
-        if (ControlView *v = view(*box); v && v->childArea())
+QWidget* FormView::parentFor(const Control& c) const {
+    if (Control* box = c.container(); box && KindIsContainer(box->kind()))
+        if (ControlView* v = view(*box); v && v->childArea())
             return v->childArea();
     return client_;
 }
 
-void FormView::dropView(const Control *c) {
+void FormView::dropView(const Control* c) {
     auto it = controls_.find(c);
     if (it == controls_.end())
         return;
     // Controls inside it move out first, so their widgets outlive it.
-    if (QWidget *area = it->second->childArea())
-        for (auto &[other, v] : controls_)
+    if (QWidget* area = it->second->childArea())
+        for (auto& [other, v] : controls_)
             if (v.get() != it->second.get() && v->widget() && v->widget()->parentWidget() == area)
                 v->widget()->setParent(client_);
     unregister(it->second.get());
@@ -123,25 +123,25 @@ void FormView::dropView(const Control *c) {
 void FormView::syncControls() {
     if (detached_)
         return;
-    std::set<const Control *> present;
-    for (const auto &c : form_.controls())
+    std::set<const Control*> present;
+    for (const auto& c : form_.controls())
         present.insert(c.get());
-    std::vector<const Control *> gone;
-    for (const auto &[c, v] : controls_)
+    std::vector<const Control*> gone;
+    for (const auto& [c, v] : controls_)
         if (!present.count(c) || !v->shows(*c))
             gone.push_back(c);
-    for (const Control *c : gone)
+    for (const Control* c : gone)
         dropView(c);
-    for (const auto &c : form_.controls()) {
-        QWidget *parent = parentFor(*c);
-        if (ControlView *v = view(*c); v && (!v->widget() || v->widget()->parentWidget() != parent))
+    for (const auto& c : form_.controls()) {
+        QWidget* parent = parentFor(*c);
+        if (ControlView* v = view(*c); v && (!v->widget() || v->widget()->parentWidget() != parent))
             dropView(c.get());
         if (view(*c))
             continue;
         std::unique_ptr<ControlView> v = MakeControlView(*this, *c, parent);
         if (!v)
             continue;
-        ControlView *raw = v.get();
+        ControlView* raw = v.get();
         controls_[c.get()] = std::move(v);
         raw->sync();
     }
@@ -171,14 +171,14 @@ void FormView::syncMenus() {
         layoutClient();
 }
 
-void FormView::syncControl(const Control &c) {
+void FormView::syncControl(const Control& c) {
     if (detached_)
         return;
     if (c.kind() == ControlKind::Menu) {
         menu_->sync(c);
         return;
     }
-    if (ControlView *v = view(c))
+    if (ControlView* v = view(c))
         v->sync();
 }
 
@@ -211,15 +211,15 @@ void FormView::setModal(bool modal) {
 void FormView::detach() {
     detached_ = true;
     menu_->detach();
-    for (auto &[c, v] : controls_)
+    for (auto& [c, v] : controls_)
         v->detach();
 }
 
-void FormView::moveEvent(QMoveEvent *e) {
+void FormView::moveEvent(QMoveEvent* e) {
     QWidget::moveEvent(e);
     if (syncing_ || detached_ || !isVisible() || isMinimized() || isMaximized())
         return;
-    const Desktop &d = form_.desktop();
+    const Desktop& d = form_.desktop();
     QPoint p = pos();
     if (p.x() == form_.left() / d.twipsPerPixelX() && p.y() == form_.top() / d.twipsPerPixelY())
         return;
@@ -227,12 +227,12 @@ void FormView::moveEvent(QMoveEvent *e) {
     views_.run([this, left, top] { form_.move(left, top, form_.width(), form_.height()); });
 }
 
-void FormView::resizeEvent(QResizeEvent *e) {
+void FormView::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     layoutClient();
     if (syncing_ || detached_ || !isVisible() || isMinimized() || isMaximized())
         return;
-    const Desktop &d = form_.desktop();
+    const Desktop& d = form_.desktop();
     if (width() == form_.width() / d.twipsPerPixelX() &&
         height() == form_.height() / d.twipsPerPixelY())
         return;
@@ -240,14 +240,14 @@ void FormView::resizeEvent(QResizeEvent *e) {
     views_.run([this, w, h] { form_.move(form_.left(), form_.top(), w, h); });
 }
 
-void FormView::closeEvent(QCloseEvent *e) {
+void FormView::closeEvent(QCloseEvent* e) {
     // The form decides: it may hide, unload, or refuse in QueryUnload.
     e->ignore();
     if (!detached_)
         views_.run([this] { form_.RequestClose(); });
 }
 
-void FormView::changeEvent(QEvent *e) {
+void FormView::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (detached_)
         return;
@@ -262,7 +262,7 @@ void FormView::changeEvent(QEvent *e) {
     }
 }
 
-void FormView::paintEvent(QPaintEvent *e) {
+void FormView::paintEvent(QPaintEvent* e) {
     QWidget::paintEvent(e);
     if (!(flags_ & Qt::FramelessWindowHint))
         return;

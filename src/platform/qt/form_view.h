@@ -20,19 +20,19 @@ class QtViews;
 
 class FormView : public QWidget {
   public:
-    FormView(Form &form, QtViews &views);
+    FormView(Form& form, QtViews& views);
     ~FormView() override;
 
-    Form &form() const { return form_; }
-    QtViews &views() const { return views_; }
-    QWidget *client() const { return client_; }
+    Form& form() const { return form_; }
+    QtViews& views() const { return views_; }
+    QWidget* client() const { return client_; }
     // The widget a client factory put in the client area, if any.
-    QWidget *content() const { return content_; }
-    MenuBarView &menuBar() const { return *menu_; }
-    ControlView *view(const Control &c) const;
+    QWidget* content() const { return content_; }
+    MenuBarView& menuBar() const { return *menu_; }
+    ControlView* view(const Control& c) const;
 
     void syncWindow();
-    void syncControl(const Control &c);
+    void syncControl(const Control& c);
     // Adds and removes control views to match the form's controls; the
     // menu bar follows when the current event is done, or at syncMenus.
     void syncControls();
@@ -43,30 +43,30 @@ class FormView : public QWidget {
     bool detached() const { return detached_; }
 
     // Widgets that belong to a control (the control's own and its parts).
-    void registerPart(QWidget *part, ControlView *view);
-    void unregister(ControlView *view);
-    ControlView *ownerOf(const QWidget *w) const;
+    void registerPart(QWidget* part, ControlView* view);
+    void unregister(ControlView* view);
+    ControlView* ownerOf(const QWidget* w) const;
 
   protected:
-    void moveEvent(QMoveEvent *e) override;
-    void resizeEvent(QResizeEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
-    void changeEvent(QEvent *e) override;
-    void paintEvent(QPaintEvent *e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
   private:
     Qt::WindowFlags wantedFlags() const;
-    QWidget *parentFor(const Control &c) const;
-    void dropView(const Control *c);
+    QWidget* parentFor(const Control& c) const;
+    void dropView(const Control* c);
     void layoutClient();
 
-    Form &form_;
-    QtViews &views_;
+    Form& form_;
+    QtViews& views_;
     std::unique_ptr<MenuBarView> menu_;
-    QWidget *client_;
-    QWidget *content_ = nullptr;
-    std::map<const Control *, std::unique_ptr<ControlView>> controls_;
-    std::map<const QWidget *, ControlView *> parts_;
+    QWidget* client_;
+    QWidget* content_ = nullptr;
+    std::map<const Control*, std::unique_ptr<ControlView>> controls_;
+    std::map<const QWidget*, ControlView*> parts_;
     Qt::WindowFlags flags_;
     int syncing_ = 0;
     bool detached_ = false;

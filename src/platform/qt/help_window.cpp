@@ -8,12 +8,12 @@
 #include <QTextBrowser>
 #include <QTreeWidget>
 
-#include "text/strings.h"
 #include "platform/qt/windows1252.h"
+#include "text/strings.h"
 
 namespace tk::qt {
 
-std::vector<HelpHeading> HelpHeadings(const std::string &text) {
+std::vector<HelpHeading> HelpHeadings(const std::string& text) {
     std::vector<HelpHeading> out;
     bool fenced = false;
     std::size_t start = 0;
@@ -44,9 +44,9 @@ std::vector<HelpHeading> HelpHeadings(const std::string &text) {
     return out;
 }
 
-HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName("HelpWindow");
-    auto *split = new QSplitter(this);
+    auto* split = new QSplitter(this);
     contents_ = new QTreeWidget(split);
     contents_->setObjectName("contents");
     contents_->setHeaderHidden(true);
@@ -54,31 +54,31 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
     browser_->setObjectName("text");
     browser_->setOpenLinks(false);
     split->setStretchFactor(1, 3);
-    auto *layout = new QHBoxLayout(this);
+    auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(split);
     resize(760, 540);
-    connect(contents_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+    connect(contents_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item)
             GoTo(item->text(0));
     });
-    connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
+    connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
         if (url.hasFragment())
             GoTo(url.fragment().replace('-', ' '));
     });
 }
 
-void HelpWindow::Open(const std::string &file, const std::string &text) {
+void HelpWindow::Open(const std::string& file, const std::string& text) {
     file_ = file;
     browser_->setMarkdown(FromWindows1252(text));
     contents_->clear();
-    std::vector<QTreeWidgetItem *> parents; // by level
-    for (const HelpHeading &h : HelpHeadings(text)) {
-        QTreeWidgetItem *parent = nullptr;
+    std::vector<QTreeWidgetItem*> parents; // by level
+    for (const HelpHeading& h : HelpHeadings(text)) {
+        QTreeWidgetItem* parent = nullptr;
         for (int l = h.level - 1; l >= 1 && !parent; --l)
             if (static_cast<int>(parents.size()) >= l)
                 parent = parents[static_cast<std::size_t>(l - 1)];
-        auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(contents_);
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(contents_);
         item->setText(0, FromWindows1252(h.title));
         parents.resize(static_cast<std::size_t>(h.level), nullptr);
         parents[static_cast<std::size_t>(h.level - 1)] = item;
@@ -95,8 +95,8 @@ void HelpWindow::Open(const std::string &file, const std::string &text) {
     browser_->verticalScrollBar()->setValue(0);
 }
 
-bool HelpWindow::GoTo(const QString &heading) {
-    QTextDocument *doc = browser_->document();
+bool HelpWindow::GoTo(const QString& heading) {
+    QTextDocument* doc = browser_->document();
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
         if (b.blockFormat().headingLevel() == 0)
             continue;

@@ -19,24 +19,24 @@ struct HelpHeading {
 };
 // The headings of a help text ("#" to "######" at a line's start), in order;
 // lines inside fenced code blocks are not headings.
-std::vector<HelpHeading> HelpHeadings(const std::string &text);
+std::vector<HelpHeading> HelpHeadings(const std::string& text);
 
 class HelpWindow : public QWidget {
   public:
-    explicit HelpWindow(QWidget *parent = nullptr);
+    explicit HelpWindow(QWidget* parent = nullptr);
 
     // Shows the text of `file` (a path, for the title) at its contents.
-    void Open(const std::string &file, const std::string &text);
-    const std::string &file() const { return file_; }
-    QTextBrowser *browser() const { return browser_; }
-    QTreeWidget *contents() const { return contents_; }
+    void Open(const std::string& file, const std::string& text);
+    const std::string& file() const { return file_; }
+    QTextBrowser* browser() const { return browser_; }
+    QTreeWidget* contents() const { return contents_; }
     // Scrolls the text to the heading with this title; false when there is none.
-    bool GoTo(const QString &heading);
+    bool GoTo(const QString& heading);
 
   private:
     std::string file_;
-    QTreeWidget *contents_;
-    QTextBrowser *browser_;
+    QTreeWidget* contents_;
+    QTextBrowser* browser_;
 };
 
 } // namespace tk::qt

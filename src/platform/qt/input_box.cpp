@@ -13,27 +13,27 @@
 
 namespace tk::qt {
 
-std::string ShowInputBox(QWidget *parent, const std::string &prompt, const std::string &title,
-                         const std::string &defaultText) {
+std::string ShowInputBox(QWidget* parent, const std::string& prompt, const std::string& title,
+                         const std::string& defaultText) {
     // On the heap: the window it belongs to may go while it is open.
     QPointer<QDialog> dialog = new QDialog(parent);
     dialog->setObjectName("InputBox");
     dialog->setWindowTitle(title.empty() ? QCoreApplication::applicationName()
                                          : FromWindows1252(title));
-    auto *label = new QLabel(MessageText(prompt), dialog);
+    auto* label = new QLabel(MessageText(prompt), dialog);
     label->setObjectName("prompt");
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setMinimumWidth(260);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto *edit = new QLineEdit(FromWindows1252(defaultText), dialog);
+    auto* edit = new QLineEdit(FromWindows1252(defaultText), dialog);
     edit->setObjectName("text");
     edit->selectAll();
-    auto *buttons =
+    auto* buttons =
         new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    auto *grid = new QGridLayout(dialog);
+    auto* grid = new QGridLayout(dialog);
     grid->addWidget(label, 0, 0);
     grid->addWidget(buttons, 0, 1);
     grid->addWidget(edit, 1, 0, 1, 2);

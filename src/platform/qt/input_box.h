@@ -8,7 +8,7 @@ class QWidget;
 
 namespace tk::qt {
 
-std::string ShowInputBox(QWidget *parent, const std::string &prompt, const std::string &title,
-                         const std::string &defaultText);
+std::string ShowInputBox(QWidget* parent, const std::string& prompt, const std::string& title,
+                         const std::string& defaultText);
 
 } // namespace tk::qt

@@ -61,18 +61,18 @@ int QtKeyFor(NamedKey k) {
 
 } // namespace
 
-QKeySequence ShortcutSequence(const std::string &shortcut) {
+QKeySequence ShortcutSequence(const std::string& shortcut) {
     if (shortcut.empty())
         return {};
     std::vector<KeyStroke> strokes;
     try {
         strokes = ParseKeys(shortcut);
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         return {};
     }
     if (strokes.size() != 1)
         return {};
-    const KeyStroke &s = strokes[0];
+    const KeyStroke& s = strokes[0];
     int key =
         s.named != NamedKey::None
             ? QtKeyFor(s.named)
@@ -89,7 +89,7 @@ QKeySequence ShortcutSequence(const std::string &shortcut) {
     return QKeySequence(QKeyCombination(mods, static_cast<Qt::Key>(key)));
 }
 
-MenuBarView::MenuBarView(FormView &owner, QWidget *parent)
+MenuBarView::MenuBarView(FormView& owner, QWidget* parent)
     : owner_(owner), bar_(new QMenuBar(parent)) {
     bar_->setNativeMenuBar(false);
     bar_->setObjectName("menuBar");
@@ -99,7 +99,7 @@ MenuBarView::~MenuBarView() = default;
 
 std::vector<MenuBarView::Shape> MenuBarView::shape() const {
     std::vector<Shape> s;
-    for (const auto &c : owner_.form().controls())
+    for (const auto& c : owner_.form().controls())
         if (c->kind() == ControlKind::Menu)
             s.push_back({c.get(), c->name(), c->index(), c->container()});
     return s;
@@ -109,38 +109,38 @@ void MenuBarView::update() {
     if (shape() == built_)
         return; // each change of a line comes on its own
     rebuild();
-    for (const auto &[control, action] : actions_)
+    for (const auto& [control, action] : actions_)
         sync(*control);
 }
 
-QAction *MenuBarView::action(const Control &menu) const {
+QAction* MenuBarView::action(const Control& menu) const {
     auto it = actions_.find(&menu);
     return it == actions_.end() ? nullptr : it->second;
 }
 
 void MenuBarView::rebuild() {
     bar_->clear();
-    for (QMenu *m : bar_->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly))
+    for (QMenu* m : bar_->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
         m->deleteLater();
     actions_.clear();
     built_ = shape();
-    std::set<const Control *> parents;
-    for (const Shape &s : built_)
+    std::set<const Control*> parents;
+    for (const Shape& s : built_)
         if (s.container && s.container->kind() == ControlKind::Menu)
             parents.insert(s.container);
-    std::map<const Control *, QMenu *> menus;
-    for (const Shape &s : built_) {
-        Control *c = const_cast<Control *>(s.control);
-        QMenu *into = nullptr;
+    std::map<const Control*, QMenu*> menus;
+    for (const Shape& s : built_) {
+        Control* c = const_cast<Control*>(s.control);
+        QMenu* into = nullptr;
         if (s.container && s.container->kind() == ControlKind::Menu) {
             auto it = menus.find(s.container);
             if (it == menus.end())
                 continue; // its parent is not a menu with lines
             into = it->second;
         }
-        QAction *action = nullptr;
+        QAction* action = nullptr;
         if (parents.count(c)) {
-            QMenu *menu = into ? into->addMenu(QString()) : bar_->addMenu(QString());
+            QMenu* menu = into ? into->addMenu(QString()) : bar_->addMenu(QString());
             menu->setObjectName(QString::fromStdString(c->displayName()));
             menus[c] = menu;
             action = menu->menuAction();
@@ -160,8 +160,8 @@ void MenuBarView::rebuild() {
     }
 }
 
-void MenuBarView::sync(const Control &c) {
-    QAction *a = action(c);
+void MenuBarView::sync(const Control& c) {
+    QAction* a = action(c);
     if (!a)
         return;
     bool separator = c.caption() == "-";

@@ -22,36 +22,36 @@ class FormView;
 
 class MenuBarView {
   public:
-    MenuBarView(FormView &owner, QWidget *parent);
+    MenuBarView(FormView& owner, QWidget* parent);
     ~MenuBarView();
 
-    QMenuBar *bar() const { return bar_; }
+    QMenuBar* bar() const { return bar_; }
     bool empty() const { return actions_.empty(); }
     // Builds the bar again when the form's menu controls changed.
     void update();
-    void sync(const Control &menu);
-    QAction *action(const Control &menu) const;
+    void sync(const Control& menu);
+    QAction* action(const Control& menu) const;
     void detach() { detached_ = true; }
 
   private:
     struct Shape {
-        const Control *control;
+        const Control* control;
         std::string name;
         int index;
-        const Control *container;
-        bool operator==(const Shape &) const = default;
+        const Control* container;
+        bool operator==(const Shape&) const = default;
     };
     std::vector<Shape> shape() const;
     void rebuild();
-    FormView &owner_;
-    QMenuBar *bar_;
+    FormView& owner_;
+    QMenuBar* bar_;
     std::vector<Shape> built_;
-    std::map<const Control *, QAction *> actions_;
+    std::map<const Control*, QAction*> actions_;
     bool detached_ = false;
 };
 
 // The keystroke notation of a menu shortcut ("^C", "{F2}", "+{DEL}") as a
 // key sequence; empty when it is none.
-QKeySequence ShortcutSequence(const std::string &shortcut);
+QKeySequence ShortcutSequence(const std::string& shortcut);
 
 } // namespace tk::qt

@@ -17,12 +17,12 @@ namespace {
 class NoEscape : public QObject {
   public:
     using QObject::QObject;
-    bool eventFilter(QObject *, QEvent *e) override {
+    bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Close) {
             e->ignore();
             return true;
         }
-        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape)
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
             return true;
         return false;
     }
@@ -103,7 +103,7 @@ QMessageBox::StandardButton ButtonForAnswer(int a) {
     }
 }
 
-QString MessageText(const std::string &text) {
+QString MessageText(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -120,7 +120,7 @@ QString MessageText(const std::string &text) {
     return FromWindows1252(out);
 }
 
-int ShowMessageBox(QWidget *parent, const std::string &text, int style, const std::string &title) {
+int ShowMessageBox(QWidget* parent, const std::string& text, int style, const std::string& title) {
     MsgBoxLayout l = LayoutForStyle(style);
     // On the heap: the window it belongs to may go while it is open.
     QPointer<QMessageBox> box = new QMessageBox(parent);
@@ -131,16 +131,16 @@ int ShowMessageBox(QWidget *parent, const std::string &text, int style, const st
     box->setText(MessageText(text));
     box->setWindowTitle(title.empty() ? QCoreApplication::applicationName()
                                       : FromWindows1252(title));
-    std::vector<std::pair<QAbstractButton *, int>> buttons;
+    std::vector<std::pair<QAbstractButton*, int>> buttons;
     for (int a : l.answers) {
-        QPushButton *b = box->addButton(ButtonForAnswer(a));
+        QPushButton* b = box->addButton(ButtonForAnswer(a));
         buttons.emplace_back(b, a);
         if (a == l.defaultAnswer)
             box->setDefaultButton(b);
         if (a == l.escapeAnswer)
             box->setEscapeButton(b);
     }
-    auto *guard = new NoEscape(box);
+    auto* guard = new NoEscape(box);
     if (l.escapeAnswer == 0) {
         box->installEventFilter(guard);
         box->setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -152,8 +152,8 @@ int ShowMessageBox(QWidget *parent, const std::string &text, int style, const st
     int answer = l.escapeAnswer ? l.escapeAnswer : l.defaultAnswer;
     if (!box)
         return answer;
-    QAbstractButton *clicked = box->clickedButton();
-    for (auto &[b, a] : buttons)
+    QAbstractButton* clicked = box->clickedButton();
+    for (auto& [b, a] : buttons)
         if (b == clicked)
             answer = a;
     delete box;

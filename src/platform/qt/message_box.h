@@ -25,9 +25,9 @@ QMessageBox::StandardButton ButtonForAnswer(int answer);
 
 // Line ends the way the box shows them: CR LF, LF CR, lone CR or LF each
 // break the line once.
-QString MessageText(const std::string &text);
+QString MessageText(const std::string& text);
 
 // Shows the box modally and returns the answer 1..7.
-int ShowMessageBox(QWidget *parent, const std::string &text, int style, const std::string &title);
+int ShowMessageBox(QWidget* parent, const std::string& text, int style, const std::string& title);
 
 } // namespace tk::qt

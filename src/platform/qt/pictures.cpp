@@ -33,7 +33,7 @@ QPixmap ProductIcon(QSize size) {
 }
 
 // The Hot Button pictures, drawn on a 16 x 16 grid.
-void Page(QPainter &p) {
+void Page(QPainter& p) {
     p.setPen(QPen(Qt::black, 0.8));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(2.5, 1.5, 11, 13));
@@ -41,8 +41,8 @@ void Page(QPainter &p) {
     for (int y = 4; y <= 12; y += 2)
         p.drawLine(QPointF(5, y + 0.5), QPointF(12, y + 0.5));
 }
-void Windows(QPainter &p, const std::vector<QRectF> &rects) {
-    for (const QRectF &r : rects) {
+void Windows(QPainter& p, const std::vector<QRectF>& rects) {
+    for (const QRectF& r : rects) {
         p.setPen(QPen(Qt::black, 0.8));
         p.setBrush(Qt::white);
         p.drawRect(r);
@@ -50,7 +50,7 @@ void Windows(QPainter &p, const std::vector<QRectF> &rects) {
         p.drawRect(QRectF(r.left(), r.top(), r.width(), 2));
     }
 }
-void Arrow(QPainter &p, QPointF from, QPointF to, QColor c) {
+void Arrow(QPainter& p, QPointF from, QPointF to, QColor c) {
     p.setPen(QPen(c, 1.6, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(from, to);
     QLineF l(to, from);
@@ -63,7 +63,7 @@ void Arrow(QPainter &p, QPointF from, QPointF to, QColor c) {
     p.drawLine(a);
     p.drawLine(b);
 }
-void Lens(QPainter &p, const QString &letter) {
+void Lens(QPainter& p, const QString& letter) {
     p.setPen(QPen(Qt::black, 1.2));
     p.setBrush(QColor(0xE0, 0xF0, 0xFF));
     p.drawEllipse(QRectF(1.5, 1.5, 9, 9));
@@ -76,12 +76,12 @@ void Lens(QPainter &p, const QString &letter) {
     p.setPen(QColor(0x00, 0x00, 0x80));
     p.drawText(QRectF(1.5, 1.5, 9, 9), Qt::AlignCenter, letter);
 }
-void Apostrophe(QPainter &p, QColor c) {
+void Apostrophe(QPainter& p, QColor c) {
     p.setPen(QPen(c, 2.4, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(8, 3.5), QPointF(7, 7.5));
 }
 
-bool DrawHotButton(const std::string &name, QPainter &p) {
+bool DrawHotButton(const std::string& name, QPainter& p) {
     const QColor green(0x00, 0x80, 0x00), red(0xC0, 0x00, 0x00), navy(0x00, 0x00, 0x80);
     if (name == "hbComment") {
         Page(p);
@@ -164,11 +164,11 @@ bool DrawHotButton(const std::string &name, QPainter &p) {
     return true;
 }
 
-QPixmap HotButton(const std::string &name, QSize size) {
-    return DrawOnGrid16(size, [&](QPainter &p) { return DrawHotButton(name, p); });
+QPixmap HotButton(const std::string& name, QSize size) {
+    return DrawOnGrid16(size, [&](QPainter& p) { return DrawHotButton(name, p); });
 }
 
-QPixmap Glyph(const std::string &name, QSize size) {
+QPixmap Glyph(const std::string& name, QSize size) {
     // Initials of the words in the name ("tbFindDefinition" gives "FD").
     std::string letters;
     std::string n = name;
@@ -211,7 +211,7 @@ QPixmap Glyph(const std::string &name, QSize size) {
 
 } // namespace
 
-QPixmap DrawPicture(const std::string &name, QSize size) {
+QPixmap DrawPicture(const std::string& name, QSize size) {
     if (size.width() <= 0 || size.height() <= 0)
         return {};
     if (name.empty())
@@ -230,7 +230,7 @@ QPixmap DrawPicture(const std::string &name, QSize size) {
     return Glyph(name, size);
 }
 
-QPixmap DrawOnGrid16(QSize size, const std::function<bool(QPainter &)> &draw) {
+QPixmap DrawOnGrid16(QSize size, const std::function<bool(QPainter&)>& draw) {
     QPixmap pm(size);
     pm.fill(Qt::transparent);
     QPainter p(&pm);

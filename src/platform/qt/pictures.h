@@ -12,12 +12,12 @@
 
 namespace tk::qt {
 
-using PictureProvider = std::function<QPixmap(const std::string &name, QSize size)>;
+using PictureProvider = std::function<QPixmap(const std::string& name, QSize size)>;
 
-QPixmap DrawPicture(const std::string &name, QSize size);
+QPixmap DrawPicture(const std::string& name, QSize size);
 
 // A transparent picture of `size` whose centred square is a 16 x 16 grid
 // for `draw`; an empty pixmap when `draw` returns false (nothing to draw).
-QPixmap DrawOnGrid16(QSize size, const std::function<bool(QPainter &)> &draw);
+QPixmap DrawOnGrid16(QSize size, const std::function<bool(QPainter&)>& draw);
 
 } // namespace tk::qt

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_clipboard.h"
 
+#include "text/line_ends.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -10,26 +12,19 @@
 namespace tk::qt {
 
 std::string QtClipboard::GetText() {
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data)
         return {};
     if (data->hasFormat(kBytesMime))
         return data->data(kBytesMime).toStdString();
     if (!data->hasText())
         return {};
-    std::string bytes = ToWindows1252(data->text());
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 16);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
-            out += '\r';
-        out += bytes[i];
-    }
-    return out;
+    // Other programs end lines in LF; the add-in reads CR LF.
+    return ToCrLfLines(ToWindows1252(data->text()));
 }
 
-void QtClipboard::SetText(const std::string &text) {
-    auto *data = new QMimeData;
+void QtClipboard::SetText(const std::string& text) {
+    auto* data = new QMimeData;
     QString unicode = FromWindows1252(text);
     unicode.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     data->setText(unicode);
@@ -41,7 +36,7 @@ void QtClipboard::Clear() {
     QGuiApplication::clipboard()->clear();
 }
 
-void QtClipboard::SetBitmap(const Bitmap &bitmap) {
+void QtClipboard::SetBitmap(const Bitmap& bitmap) {
     if (bitmap.width <= 0 || bitmap.height <= 0 ||
         bitmap.pixels.size() <
             static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height))
@@ -49,8 +44,8 @@ void QtClipboard::SetBitmap(const Bitmap &bitmap) {
     // 0xAARRGGBB words are BGRA bytes in memory, which is QImage's ARGB32.
     QImage image(bitmap.width, bitmap.height, QImage::Format_ARGB32);
     for (int y = 0; y < bitmap.height; ++y) {
-        auto *row = reinterpret_cast<std::uint32_t *>(image.scanLine(y));
-        const std::uint32_t *src =
+        auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        const std::uint32_t* src =
             bitmap.pixels.data() + static_cast<std::size_t>(y) * bitmap.width;
         std::copy(src, src + bitmap.width, row);
     }
@@ -66,14 +61,14 @@ Clipboard::Bitmap QtClipboard::GetBitmap() {
     bitmap.height = image.height();
     bitmap.pixels.reserve(static_cast<std::size_t>(bitmap.width) * bitmap.height);
     for (int y = 0; y < bitmap.height; ++y) {
-        const auto *row = reinterpret_cast<const std::uint32_t *>(image.constScanLine(y));
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
         bitmap.pixels.insert(bitmap.pixels.end(), row, row + bitmap.width);
     }
     return bitmap;
 }
 
 bool QtClipboard::HasBitmap() {
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     return data && data->hasImage();
 }
 

@@ -10,12 +10,12 @@ namespace tk::qt {
 
 class QtClipboard : public Clipboard {
   public:
-    static constexpr const char *kBytesMime = "application/x-tinkerly-windows-1252";
+    static constexpr const char* kBytesMime = "application/x-tinkerly-windows-1252";
 
     std::string GetText() override;
-    void SetText(const std::string &text) override;
+    void SetText(const std::string& text) override;
     void Clear() override;
-    void SetBitmap(const Bitmap &bitmap) override;
+    void SetBitmap(const Bitmap& bitmap) override;
     bool HasBitmap() override;
     Bitmap GetBitmap() override;
 };

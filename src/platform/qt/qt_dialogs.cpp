@@ -33,29 +33,29 @@ constexpr int HelpQuit = 2;
 // be unloaded while they are open, which takes them along.
 template <class D> struct Owned {
     QPointer<D> d;
-    template <class... A> explicit Owned(A &&...args) : d(new D(std::forward<A>(args)...)) {}
+    template <class... A> explicit Owned(A&&... args) : d(new D(std::forward<A>(args)...)) {}
     ~Owned() { delete d.data(); }
-    D *operator->() const { return d.data(); }
+    D* operator->() const { return d.data(); }
     // Shows it modally: true when accepted and still there.
     bool run() { return d->exec() == QDialog::Accepted && d; }
 };
 
 } // namespace
 
-QtDialogs::QtDialogs(FileSystem &files) : files_(files) {}
+QtDialogs::QtDialogs(FileSystem& files) : files_(files) {}
 
 QtDialogs::~QtDialogs() = default;
 
-int QtDialogs::MsgBox(const std::string &text, int style, const std::string &title) {
+int QtDialogs::MsgBox(const std::string& text, int style, const std::string& title) {
     return ShowMessageBox(parent(), text, style, title);
 }
 
-std::string QtDialogs::InputBox(const std::string &prompt, const std::string &title,
-                                const std::string &defaultText) {
+std::string QtDialogs::InputBox(const std::string& prompt, const std::string& title,
+                                const std::string& defaultText) {
     return ShowInputBox(parent(), prompt, title, defaultText);
 }
 
-bool QtDialogs::FileDialog(const FileDialogRequest &r, std::string &chosenPath) {
+bool QtDialogs::FileDialog(const FileDialogRequest& r, std::string& chosenPath) {
     Owned<QFileDialog> dialog(parent());
     dialog->setObjectName(r.save ? "SaveAs" : "Open");
     QString title = FromWindows1252(r.title);
@@ -98,7 +98,7 @@ bool QtDialogs::FileDialog(const FileDialogRequest &r, std::string &chosenPath) 
     return true;
 }
 
-bool QtDialogs::ColorDialog(long &color) {
+bool QtDialogs::ColorDialog(long& color) {
     // Basic colours are &H00BBGGRR.
     QColor initial(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
                    static_cast<int>((color >> 16) & 0xFF));
@@ -112,7 +112,7 @@ bool QtDialogs::ColorDialog(long &color) {
     return true;
 }
 
-bool QtDialogs::FontDialog(FontChoice &font) {
+bool QtDialogs::FontDialog(FontChoice& font) {
     Owned<QFontDialog> dialog(ToQFont(font), parent());
     dialog->setObjectName("Font");
     if (!dialog.run())
@@ -127,7 +127,7 @@ bool QtDialogs::FontDialog(FontChoice &font) {
     return true;
 }
 
-bool QtDialogs::PrinterDialog(PrinterChoice &choice) {
+bool QtDialogs::PrinterDialog(PrinterChoice& choice) {
     QPrinter printer;
     printer.setCopyCount(choice.copies > 0 ? choice.copies : 1);
     printer.setPageOrientation(choice.orientation == 2 ? QPageLayout::Landscape
@@ -145,7 +145,7 @@ bool QtDialogs::PrinterDialog(PrinterChoice &choice) {
     return true;
 }
 
-void QtDialogs::ShowHelp(const std::string &helpFile, int command) {
+void QtDialogs::ShowHelp(const std::string& helpFile, int command) {
     if (command == HelpQuit) {
         if (help_)
             help_->hide();
@@ -157,7 +157,7 @@ void QtDialogs::ShowHelp(const std::string &helpFile, int command) {
     if (!help_) {
         help_ = std::make_unique<HelpWindow>();
         // First shown in the middle of the screen; later where the user left it.
-        if (QScreen *screen = QGuiApplication::primaryScreen())
+        if (QScreen* screen = QGuiApplication::primaryScreen())
             help_->move(screen->availableGeometry().center() - help_->rect().center());
     }
     help_->Open(helpFile, text);

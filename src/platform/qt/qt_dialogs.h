@@ -19,28 +19,28 @@ class HelpWindow;
 
 class QtDialogs : public Dialogs {
   public:
-    explicit QtDialogs(FileSystem &files);
+    explicit QtDialogs(FileSystem& files);
     ~QtDialogs() override;
 
     // The window the dialogs belong to (the active form's), asked each time.
-    void setParentProvider(std::function<QWidget *()> p) { parent_ = std::move(p); }
+    void setParentProvider(std::function<QWidget*()> p) { parent_ = std::move(p); }
 
-    int MsgBox(const std::string &text, int style, const std::string &title) override;
-    std::string InputBox(const std::string &prompt, const std::string &title,
-                         const std::string &defaultText) override;
-    bool FileDialog(const FileDialogRequest &request, std::string &chosenPath) override;
-    bool ColorDialog(long &color) override;
-    bool FontDialog(FontChoice &font) override;
-    bool PrinterDialog(PrinterChoice &printer) override;
-    void ShowHelp(const std::string &helpFile, int command) override;
+    int MsgBox(const std::string& text, int style, const std::string& title) override;
+    std::string InputBox(const std::string& prompt, const std::string& title,
+                         const std::string& defaultText) override;
+    bool FileDialog(const FileDialogRequest& request, std::string& chosenPath) override;
+    bool ColorDialog(long& color) override;
+    bool FontDialog(FontChoice& font) override;
+    bool PrinterDialog(PrinterChoice& printer) override;
+    void ShowHelp(const std::string& helpFile, int command) override;
 
     // The help viewer, once a help file was shown.
-    HelpWindow *helpWindow() const { return help_.get(); }
+    HelpWindow* helpWindow() const { return help_.get(); }
 
   private:
-    QWidget *parent() const { return parent_ ? parent_() : nullptr; }
-    FileSystem &files_;
-    std::function<QWidget *()> parent_;
+    QWidget* parent() const { return parent_ ? parent_() : nullptr; }
+    FileSystem& files_;
+    std::function<QWidget*()> parent_;
     std::unique_ptr<HelpWindow> help_;
 };
 

@@ -16,7 +16,7 @@ QtEventLoop::QtEventLoop() {
 
 QtEventLoop::~QtEventLoop() {
     detach();
-    for (auto &[control, timer] : timers_)
+    for (auto& [control, timer] : timers_)
         delete timer;
 }
 
@@ -26,16 +26,16 @@ void QtEventLoop::detach() {
     runtime_->removeObserver(this);
     runtime_->desktop().removeObserver(this);
     runtime_ = nullptr;
-    for (auto &[control, timer] : timers_)
+    for (auto& [control, timer] : timers_)
         timer->stop();
 }
 
-void QtEventLoop::attach(Runtime &runtime) {
+void QtEventLoop::attach(Runtime& runtime) {
     runtime_ = &runtime;
     runtime.addObserver(this);
     runtime.desktop().addObserver(this);
     // Keystrokes sent without waiting arrive when the loop next goes idle.
-    if (auto *d = QAbstractEventDispatcher::instance())
+    if (auto* d = QAbstractEventDispatcher::instance())
         connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [this] { scheduleKeys(); });
 }
 
@@ -52,7 +52,7 @@ void QtEventLoop::scheduleKeys() {
         Qt::QueuedConnection);
 }
 
-void QtEventLoop::run(const std::function<void()> &f) {
+void QtEventLoop::run(const std::function<void()>& f) {
     if (dispatch_)
         dispatch_(f);
     else
@@ -69,15 +69,15 @@ void QtEventLoop::DoEvents() {
         runtime_->DeliverPendingKeys();
 }
 
-void QtEventLoop::ArmTimer(Control &control, int ms) {
+void QtEventLoop::ArmTimer(Control& control, int ms) {
     if (ms <= 0) {
         DisarmTimer(control);
         return;
     }
-    QTimer *&timer = timers_[&control];
+    QTimer*& timer = timers_[&control];
     if (!timer) {
         timer = new QTimer;
-        Control *c = &control;
+        Control* c = &control;
         connect(timer, &QTimer::timeout, this, [this, c] {
             run([this, c] {
                 c->form().Fire(*c, Event::Timer);
@@ -89,7 +89,7 @@ void QtEventLoop::ArmTimer(Control &control, int ms) {
     timer->start(ms);
 }
 
-void QtEventLoop::DisarmTimer(Control &control) {
+void QtEventLoop::DisarmTimer(Control& control) {
     auto it = timers_.find(&control);
     if (it == timers_.end())
         return;
@@ -99,12 +99,12 @@ void QtEventLoop::DisarmTimer(Control &control) {
     timers_.erase(it);
 }
 
-bool QtEventLoop::armed(const Control &timer) const {
-    auto it = timers_.find(const_cast<Control *>(&timer));
+bool QtEventLoop::armed(const Control& timer) const {
+    auto it = timers_.find(const_cast<Control*>(&timer));
     return it != timers_.end() && it->second->isActive();
 }
 
-void QtEventLoop::RunModal(Form &form) {
+void QtEventLoop::RunModal(Form& form) {
     if (!form.loaded() || !form.visible())
         return;
     QEventLoop loop;
@@ -118,22 +118,22 @@ void QtEventLoop::RunModal(Form &form) {
         modalHook_(form, false);
 }
 
-void QtEventLoop::checkModal(const Window &w) {
-    for (Modal *m : modal_)
-        if (!m->closed && static_cast<const Window *>(m->form) == &w &&
+void QtEventLoop::checkModal(const Window& w) {
+    for (Modal* m : modal_)
+        if (!m->closed && static_cast<const Window*>(m->form) == &w &&
             (!m->form->loaded() || !m->form->visible()))
             m->loop->quit();
 }
 
-void QtEventLoop::FormUnloaded(Form &f) {
+void QtEventLoop::FormUnloaded(Form& f) {
     checkModal(f);
 }
-void QtEventLoop::WindowChanged(Window &w) {
+void QtEventLoop::WindowChanged(Window& w) {
     checkModal(w);
 }
-void QtEventLoop::WindowClosed(Window &w) {
-    for (Modal *m : modal_)
-        if (static_cast<const Window *>(m->form) == &w) {
+void QtEventLoop::WindowClosed(Window& w) {
+    for (Modal* m : modal_)
+        if (static_cast<const Window*>(m->form) == &w) {
             m->closed = true;
             m->loop->quit();
         }

@@ -6,7 +6,7 @@
 
 namespace tk::qt {
 
-QtPlatform::QtPlatform(QtSettings settings, FileSystem *files)
+QtPlatform::QtPlatform(QtSettings settings, FileSystem* files)
     : settings_(std::move(settings)),
       ownFiles_(files ? nullptr : std::make_unique<RealFileSystem>()),
       files_(files ? files : ownFiles_.get()), dialogs_(*files_), printer_(settings_.pdfPath),
@@ -16,12 +16,12 @@ QtPlatform::QtPlatform(QtSettings settings, FileSystem *files)
         QCoreApplication::setApplicationName(QString::fromStdString(settings_.appTitle));
     loop_.attach(runtime_);
     views_ = std::make_unique<QtViews>(runtime_);
-    QtViews *views = views_.get();
-    loop_.setDispatcher([views](const std::function<void()> &f) { views->run(f); });
-    loop_.setModalHook([views](Form &f, bool modal) { views->setModal(f, modal); });
+    QtViews* views = views_.get();
+    loop_.setDispatcher([views](const std::function<void()>& f) { views->run(f); });
+    loop_.setModalHook([views](Form& f, bool modal) { views->setModal(f, modal); });
     dialogs_.setParentProvider([views] { return views->activeWidget(); });
-    desktop.setChildHitTest([views](const Window &w, Point p) { return views->hitTest(w, p); });
-    views_->setErrorHandler([this](int number, const std::string &description) {
+    desktop.setChildHitTest([views](const Window& w, Point p) { return views->hitTest(w, p); });
+    views_->setErrorHandler([this](int number, const std::string& description) {
         std::string text = "Run-time error '" + std::to_string(number) + "':\n\n" + description;
         dialogs_.MsgBox(text, 16, settings_.appTitle);
     });

@@ -30,27 +30,27 @@ struct QtSettings {
 class QtPlatform {
   public:
     // Uses `files` when given, else the real file system.
-    explicit QtPlatform(QtSettings settings = {}, FileSystem *files = nullptr);
+    explicit QtPlatform(QtSettings settings = {}, FileSystem* files = nullptr);
     ~QtPlatform();
-    QtPlatform(const QtPlatform &) = delete;
-    QtPlatform &operator=(const QtPlatform &) = delete;
+    QtPlatform(const QtPlatform&) = delete;
+    QtPlatform& operator=(const QtPlatform&) = delete;
 
     Desktop desktop;
 
-    FileSystem &files() { return *files_; }
-    QtClipboard &clipboard() { return clipboard_; }
-    QtDialogs &dialogs() { return dialogs_; }
-    QtEventLoop &loop() { return loop_; }
-    QtScreen &screen() { return screen_; }
-    QtPrinter &printer() { return printer_; }
-    Runtime &runtime() { return runtime_; }
-    QtViews &views() { return *views_; }
-    const QtSettings &settings() const { return settings_; }
+    FileSystem& files() { return *files_; }
+    QtClipboard& clipboard() { return clipboard_; }
+    QtDialogs& dialogs() { return dialogs_; }
+    QtEventLoop& loop() { return loop_; }
+    QtScreen& screen() { return screen_; }
+    QtPrinter& printer() { return printer_; }
+    Runtime& runtime() { return runtime_; }
+    QtViews& views() { return *views_; }
+    const QtSettings& settings() const { return settings_; }
 
   private:
     QtSettings settings_;
     std::unique_ptr<FileSystem> ownFiles_;
-    FileSystem *files_;
+    FileSystem* files_;
     QtClipboard clipboard_;
     QtDialogs dialogs_;
     QtEventLoop loop_;

@@ -25,7 +25,7 @@ void QtPrinter::SetOrientation(int orientation) {
     orientation_ = orientation;
 }
 
-void QtPrinter::SetFont(const std::string &name, double size, bool bold) {
+void QtPrinter::SetFont(const std::string& name, double size, bool bold) {
     fontName_ = name;
     fontSize_ = size;
     bold_ = bold;
@@ -69,7 +69,7 @@ void QtPrinter::begin() {
     pages_ = 1;
 }
 
-void QtPrinter::PrintLine(const std::string &text) {
+void QtPrinter::PrintLine(const std::string& text) {
     begin();
     QFontMetrics m(painter_->font(), printer_.get());
     QRect page = printer_->pageLayout().paintRectPixels(printer_->resolution());

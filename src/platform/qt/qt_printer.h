@@ -19,8 +19,9 @@ class QtPrinter : public Printer {
     ~QtPrinter() override;
 
     void SetOrientation(int orientation) override;
-    void SetFont(const std::string &name, double size, bool bold) override;
-    void PrintLine(const std::string &text) override;
+    int Orientation() const override { return orientation_; }
+    void SetFont(const std::string& name, double size, bool bold) override;
+    void PrintLine(const std::string& text) override;
     void NewPage() override;
     void EndDoc() override;
 

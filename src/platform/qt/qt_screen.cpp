@@ -66,8 +66,8 @@ void QtScreen::SetMousePointer(int pointer) {
     overridden_ = true;
 }
 
-void QtScreen::Measure(Desktop &desktop) {
-    QScreen *screen = QGuiApplication::primaryScreen();
+void QtScreen::Measure(Desktop& desktop) {
+    QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     QRect g = screen->geometry();

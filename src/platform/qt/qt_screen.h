@@ -18,7 +18,7 @@ class QtScreen : public Screen {
 
     // Gives the desktop the primary screen's size in pixels and its twips
     // per pixel (1440 / dots per inch: 15 at 96 dpi).
-    static void Measure(Desktop &desktop);
+    static void Measure(Desktop& desktop);
 
   private:
     int pointer_ = 0;

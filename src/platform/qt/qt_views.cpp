@@ -19,16 +19,16 @@ namespace {
 // The deepest widget at `pos` (in `parent`'s coordinates) that belongs to a
 // control with a window, or to no control at all; windowless controls are
 // looked through to what lies beneath them.
-const QWidget *HitWindowed(const FormView &form, const QWidget *parent, QPoint pos) {
-    const QObjectList &kids = parent->children();
+const QWidget* HitWindowed(const FormView& form, const QWidget* parent, QPoint pos) {
+    const QObjectList& kids = parent->children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-        auto *w = qobject_cast<const QWidget *>(*it);
+        auto* w = qobject_cast<const QWidget*>(*it);
         if (!w || !w->isVisible() || w->isWindow() || !w->geometry().contains(pos))
             continue;
-        ControlView *v = form.ownerOf(w);
+        ControlView* v = form.ownerOf(w);
         if (v && !KindHasWindow(v->control().kind()))
             continue;
-        if (const QWidget *deeper = HitWindowed(form, w, pos - w->pos()))
+        if (const QWidget* deeper = HitWindowed(form, w, pos - w->pos()))
             return deeper;
         return w;
     }
@@ -37,7 +37,7 @@ const QWidget *HitWindowed(const FormView &form, const QWidget *parent, QPoint p
 
 } // namespace
 
-QtViews::QtViews(Runtime &runtime) : runtime_(runtime) {
+QtViews::QtViews(Runtime& runtime) : runtime_(runtime) {
     clock_.start();
     runtime_.addObserver(this);
     runtime_.desktop().addObserver(this);
@@ -46,41 +46,41 @@ QtViews::QtViews(Runtime &runtime) : runtime_(runtime) {
 QtViews::~QtViews() {
     runtime_.removeObserver(this);
     runtime_.desktop().removeObserver(this);
-    for (auto &[w, v] : views_) {
+    for (auto& [w, v] : views_) {
         v->detach();
         delete v;
     }
 }
 
-FormView *QtViews::view(const Window &w) const {
+FormView* QtViews::view(const Window& w) const {
     auto it = views_.find(&w);
     return it == views_.end() ? nullptr : it->second;
 }
 
-QWidget *QtViews::widget(const Control &c) const {
-    FormView *f = view(c.form());
-    ControlView *v = f ? f->view(c) : nullptr;
+QWidget* QtViews::widget(const Control& c) const {
+    FormView* f = view(c.form());
+    ControlView* v = f ? f->view(c) : nullptr;
     return v ? v->widget() : nullptr;
 }
 
-QWidget *QtViews::activeWidget() const {
-    if (Window *w = desktop().active())
-        if (FormView *v = view(*w); v && v->isVisible())
+QWidget* QtViews::activeWidget() const {
+    if (Window* w = desktop().active())
+        if (FormView* v = view(*w); v && v->isVisible())
             return v;
     // A window of a form that has gone is on its way out: nothing belongs to it.
-    QWidget *active = QApplication::activeWindow();
-    if (auto *v = dynamic_cast<FormView *>(active); v && v->detached())
+    QWidget* active = QApplication::activeWindow();
+    if (auto* v = dynamic_cast<FormView*>(active); v && v->detached())
         return nullptr;
     return active;
 }
 
-void QtViews::run(const std::function<void()> &action) {
+void QtViews::run(const std::function<void()>& action) {
     syncCursor();
     try {
         action();
-    } catch (const BasicError &e) {
+    } catch (const BasicError& e) {
         report(e.number(), e.description().empty() ? ErrorText(e.number()) : e.description());
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         report(0, e.what());
     }
     // After every action, also inside a modal loop: what the user does there
@@ -89,21 +89,21 @@ void QtViews::run(const std::function<void()> &action) {
 }
 
 void QtViews::refreshContents() {
-    for (auto &[w, v] : views_) {
-        if (QWidget *c = v->content())
+    for (auto& [w, v] : views_) {
+        if (QWidget* c = v->content())
             c->update();
         v->syncMenus(); // containers changed without notice
     }
 }
 
-QFont QtViews::font(Control &control) const {
-    for (const auto &r : fontRules_)
+QFont QtViews::font(Control& control) const {
+    for (const auto& r : fontRules_)
         if (std::optional<QFont> f = r(control))
             return *f;
     return ToQFont(control.font());
 }
 
-void QtViews::report(int number, const std::string &description) {
+void QtViews::report(int number, const std::string& description) {
     if (reporting_)
         return; // an error while reporting one is dropped
     reporting_ = true;
@@ -112,24 +112,24 @@ void QtViews::report(int number, const std::string &description) {
             onError_(number, description);
         else
             std::fprintf(stderr, "Run-time error %d: %s\n", number, description.c_str());
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
     }
     reporting_ = false;
 }
 
-QWidget *QtViews::makeContent(Form &form, QWidget *client) const {
-    for (const auto &f : factories_)
-        if (QWidget *w = f(form, client))
+QWidget* QtViews::makeContent(Form& form, QWidget* client) const {
+    for (const auto& f : factories_)
+        if (QWidget* w = f(form, client))
             return w;
     return nullptr;
 }
 
-void QtViews::style(const Control &control, QWidget *widget) const {
-    for (const auto &s : stylers_)
+void QtViews::style(const Control& control, QWidget* widget) const {
+    for (const auto& s : stylers_)
         s(control, widget);
 }
 
-QPixmap QtViews::picture(const std::string &name, QSize size) const {
+QPixmap QtViews::picture(const std::string& name, QSize size) const {
     if (pictures_) {
         QPixmap p = pictures_(name, size);
         if (!p.isNull())
@@ -138,13 +138,13 @@ QPixmap QtViews::picture(const std::string &name, QSize size) const {
     return DrawPicture(name, size);
 }
 
-Hwnd QtViews::hitTest(const Window &w, Point p) const {
-    FormView *v = view(w);
+Hwnd QtViews::hitTest(const Window& w, Point p) const {
+    FormView* v = view(w);
     if (!v || !v->isVisible())
         return 0;
     QPoint local = v->mapFromGlobal(QPoint(p.x, p.y));
-    for (const QWidget *hit = HitWindowed(*v, v, local); hit && hit != v; hit = hit->parentWidget())
-        if (ControlView *cv = v->ownerOf(hit))
+    for (const QWidget* hit = HitWindowed(*v, v, local); hit && hit != v; hit = hit->parentWidget())
+        if (ControlView* cv = v->ownerOf(hit))
             return cv->control().hwnd();
     return 0;
 }
@@ -154,17 +154,17 @@ void QtViews::syncCursor() {
     desktop().SetCursorPos({g.x(), g.y()});
 }
 
-void QtViews::setModal(Form &form, bool modal) {
-    if (FormView *v = view(form))
+void QtViews::setModal(Form& form, bool modal) {
+    if (FormView* v = view(form))
         v->setModal(modal);
 }
 
-void QtViews::userActivated(FormView &v) {
-    Form &f = v.form();
+void QtViews::userActivated(FormView& v) {
+    Form& f = v.form();
     // A request older than a second was refused or lost on the way.
-    std::erase_if(requested_, [this](const auto &r) { return clock_.elapsed() - r.second > 1000; });
+    std::erase_if(requested_, [this](const auto& r) { return clock_.elapsed() - r.second > 1000; });
     auto asked = std::find_if(requested_.begin(), requested_.end(),
-                              [&](const auto &r) { return r.first == &f; });
+                              [&](const auto& r) { return r.first == &f; });
     if (asked != requested_.end()) {
         requested_.erase(requested_.begin(), asked + 1);
         return;
@@ -182,11 +182,11 @@ void QtViews::userActivated(FormView &v) {
     run([&f] { f.Show(); });
 }
 
-void QtViews::drop(const Window &w) {
+void QtViews::drop(const Window& w) {
     auto it = views_.find(&w);
     if (it == views_.end())
         return;
-    FormView *v = it->second;
+    FormView* v = it->second;
     views_.erase(it);
     std::erase(stack_, &w);
     v->detach();
@@ -194,28 +194,28 @@ void QtViews::drop(const Window &w) {
     v->deleteLater();
 }
 
-void QtViews::FormUnloaded(Form &f) {
+void QtViews::FormUnloaded(Form& f) {
     drop(f);
 }
 
-void QtViews::WindowClosed(Window &w) {
+void QtViews::WindowClosed(Window& w) {
     drop(w);
 }
 
-void QtViews::ControlChanged(Control &c) {
-    if (FormView *v = view(c.form()))
+void QtViews::ControlChanged(Control& c) {
+    if (FormView* v = view(c.form()))
         v->syncControl(c);
 }
 
-void QtViews::ControlsChanged(Form &f) {
-    if (FormView *v = view(f))
+void QtViews::ControlsChanged(Form& f) {
+    if (FormView* v = view(f))
         v->syncControls();
 }
 
-void QtViews::WindowChanged(Window &w) {
-    FormView *v = view(w);
+void QtViews::WindowChanged(Window& w) {
+    FormView* v = view(w);
     if (!v) {
-        auto *f = dynamic_cast<Form *>(&w);
+        auto* f = dynamic_cast<Form*>(&w);
         if (!f || !f->loaded() || !f->visible())
             return;
         v = new FormView(*f, *this);
@@ -232,16 +232,16 @@ void QtViews::WindowChanged(Window &w) {
 }
 
 void QtViews::ZOrderChanged() {
-    for (auto &[w, v] : views_)
+    for (auto& [w, v] : views_)
         v->syncWindow(); // topmost may have changed
     reconcileZOrder();
 }
 
 void QtViews::reconcileZOrder() {
-    std::vector<const Window *> model;
-    const auto &order = desktop().windows(); // topmost first
+    std::vector<const Window*> model;
+    const auto& order = desktop().windows(); // topmost first
     for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if (FormView *v = view(**it); v && v->isVisible())
+        if (FormView* v = view(**it); v && v->isVisible())
             model.push_back(*it);
     if (model == stack_)
         return;
@@ -253,7 +253,7 @@ void QtViews::reconcileZOrder() {
     stack_ = model;
 }
 
-void QtViews::raiseWindow(QWidget *w) const {
+void QtViews::raiseWindow(QWidget* w) const {
     // Without a window system there is no stacking to change.
     static const bool stacks = QGuiApplication::platformName() != "offscreen" &&
                                QGuiApplication::platformName() != "minimal";
@@ -261,10 +261,10 @@ void QtViews::raiseWindow(QWidget *w) const {
         w->raise();
 }
 
-void QtViews::ActiveChanged(Window *w) {
+void QtViews::ActiveChanged(Window* w) {
     if (!w)
         return;
-    FormView *v = view(*w);
+    FormView* v = view(*w);
     if (!v || !v->isVisible() || v->isActiveWindow())
         return;
     raiseWindow(v);

@@ -34,13 +34,13 @@ int UnicodeToWindows1252(char16_t ch) {
 QString FromWindows1252(std::string_view bytes) {
     QString out;
     out.resize(static_cast<qsizetype>(bytes.size()));
-    QChar *p = out.data();
+    QChar* p = out.data();
     for (char c : bytes)
         *p++ = QChar(Windows1252ToUnicode(static_cast<unsigned char>(c)));
     return out;
 }
 
-std::string ToWindows1252(const QString &text) {
+std::string ToWindows1252(const QString& text) {
     std::string out;
     out.reserve(static_cast<std::size_t>(text.size()));
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -72,7 +72,7 @@ QString ToEditorText(std::string_view bytes) {
     return out;
 }
 
-std::string FromEditorText(const QString &text) {
+std::string FromEditorText(const QString& text) {
     std::string out = ToWindows1252(text);
     std::string crlf;
     crlf.reserve(out.size() + out.size() / 16);
@@ -109,11 +109,11 @@ int TextPosFromEditorPos(std::string_view bytes, int editorPos) {
     return static_cast<int>(i);
 }
 
-QString PathToQt(const std::string &path) {
+QString PathToQt(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-std::string PathFromQt(const QString &path) {
+std::string PathFromQt(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 

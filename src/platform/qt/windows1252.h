@@ -15,7 +15,7 @@ namespace tk::qt {
 // same number, so every byte comes back unchanged.
 QString FromWindows1252(std::string_view bytes);
 // Characters Windows-1252 lacks become "?"; a surrogate pair becomes one "?".
-std::string ToWindows1252(const QString &text);
+std::string ToWindows1252(const QString& text);
 
 // The code point of one byte, and the byte of one code point (-1 when the
 // character has none).
@@ -25,13 +25,13 @@ int UnicodeToWindows1252(char16_t ch);
 // A multi-line box's text: every CR LF, lone CR or lone LF becomes "\n".
 QString ToEditorText(std::string_view bytes);
 // Back from the box: "\n" becomes CR LF.
-std::string FromEditorText(const QString &text);
+std::string FromEditorText(const QString& text);
 // Positions between the run time's text and the box's text.
 int EditorPosFromTextPos(std::string_view bytes, int pos);
 int TextPosFromEditorPos(std::string_view bytes, int editorPos);
 
 // File names are bytes on disk; Qt sees them in the local encoding.
-QString PathToQt(const std::string &path);
-std::string PathFromQt(const QString &path);
+QString PathToQt(const std::string& path);
+std::string PathFromQt(const QString& path);
 
 } // namespace tk::qt

@@ -7,18 +7,23 @@ namespace tk {
 
 int ScriptedUser::DefaultAnswer(int style) {
     switch (style & 7) {
-    case 2: return answer::Abort;
+    case 2:
+        return answer::Abort;
     case 3:
-    case 4: return answer::Yes;
-    case 5: return answer::Retry;
-    default: return answer::OK;
+    case 4:
+        return answer::Yes;
+    case 5:
+        return answer::Retry;
+    default:
+        return answer::OK;
     }
 }
 
 std::vector<ShownDialog> ScriptedUser::messageBoxes() const {
     std::vector<ShownDialog> boxes;
     for (const auto& s : shown_)
-        if (s.kind == "MsgBox") boxes.push_back(s);
+        if (s.kind == "MsgBox")
+            boxes.push_back(s);
     return boxes;
 }
 
@@ -44,14 +49,16 @@ std::string ScriptedUser::InputBox(const std::string& prompt, const std::string&
 }
 
 bool ScriptedUser::FileDialog(const FileDialogRequest& request, std::string& chosenPath) {
-    std::optional<std::string> a;  // nothing queued: the user cancels
+    std::optional<std::string> a; // nothing queued: the user cancels
     if (!fileAnswers_.empty()) {
         a = fileAnswers_.front();
         fileAnswers_.pop_front();
     }
-    shown_.push_back({request.save ? "Save As" : "Open", request.filter, static_cast<int>(request.flags),
-                      request.title, a ? *a : std::string("<cancel>")});
-    if (!a) return false;
+    shown_.push_back({request.save ? "Save As" : "Open", request.filter,
+                      static_cast<int>(request.flags), request.title,
+                      a ? *a : std::string("<cancel>")});
+    if (!a)
+        return false;
     chosenPath = *a;
     return true;
 }
@@ -63,7 +70,8 @@ bool ScriptedUser::ColorDialog(long& color) {
         colorAnswers_.pop_front();
     }
     shown_.push_back({"Color", "", 0, "", a ? std::to_string(*a) : std::string("<cancel>")});
-    if (!a) return false;
+    if (!a)
+        return false;
     color = *a;
     return true;
 }
@@ -75,7 +83,8 @@ bool ScriptedUser::FontDialog(FontChoice& font) {
         fontAnswers_.pop_front();
     }
     shown_.push_back({"Font", "", 0, "", a ? a->name : std::string("<cancel>")});
-    if (!a) return false;
+    if (!a)
+        return false;
     font = *a;
     return true;
 }
@@ -87,13 +96,15 @@ bool ScriptedUser::PrinterDialog(PrinterChoice& printer) {
         printerAnswers_.pop_front();
     }
     shown_.push_back({"Print", "", 0, "", a ? std::to_string(a->copies) : std::string("<cancel>")});
-    if (!a) return false;
+    if (!a)
+        return false;
     printer = *a;
     return true;
 }
 
 void ScriptedUser::ShowHelp(const std::string& helpFile, int command) {
-    if (helpFile.empty() || !files_.Exists(helpFile)) Raise(err::FileNotFound, "Help file not found: " + helpFile);
+    if (helpFile.empty() || !files_.Exists(helpFile))
+        Raise(err::FileNotFound, "Help file not found: " + helpFile);
     shown_.push_back({"Help", helpFile, command, "", ""});
 }
 

@@ -17,21 +17,25 @@ class FileSystem;
 class Form;
 
 struct ShownDialog {
-    std::string kind;  // "MsgBox", "InputBox", "Open", "Save As", "Color", "Font", "Print", "Help"
-    std::string text;  // message, prompt, or help file
+    std::string kind; // "MsgBox", "InputBox", "Open", "Save As", "Color", "Font", "Print", "Help"
+    std::string text; // message, prompt, or help file
     int style = 0;
     std::string title;
-    std::string answer;  // what the user answered, as text
+    std::string answer; // what the user answered, as text
 };
 
 class ScriptedUser : public Dialogs {
-public:
+  public:
     explicit ScriptedUser(FileSystem& files) : files_(files) {}
 
     // Queues, consumed in order.
     void answerMsgBox(int answer) { msgBoxAnswers_.push_back(answer); }
-    void answerInputBox(std::optional<std::string> text) { inputAnswers_.push_back(std::move(text)); }
-    void answerFileDialog(std::optional<std::string> path) { fileAnswers_.push_back(std::move(path)); }
+    void answerInputBox(std::optional<std::string> text) {
+        inputAnswers_.push_back(std::move(text));
+    }
+    void answerFileDialog(std::optional<std::string> path) {
+        fileAnswers_.push_back(std::move(path));
+    }
     void answerColor(std::optional<long> color) { colorAnswers_.push_back(color); }
     void answerFont(std::optional<FontChoice> font) { fontAnswers_.push_back(std::move(font)); }
     void answerPrinter(std::optional<PrinterChoice> p) { printerAnswers_.push_back(std::move(p)); }
@@ -57,7 +61,7 @@ public:
     bool PrinterDialog(PrinterChoice& printer) override;
     void ShowHelp(const std::string& helpFile, int command) override;
 
-private:
+  private:
     FileSystem& files_;
     std::deque<int> msgBoxAnswers_;
     std::deque<std::optional<std::string>> inputAnswers_;

@@ -10,7 +10,7 @@
 namespace tk {
 
 class SimClipboard : public Clipboard {
-public:
+  public:
     std::string GetText() override { return hasText_ ? text_ : std::string(); }
     void SetText(const std::string& text) override {
         text_ = text;
@@ -31,14 +31,14 @@ public:
     Bitmap GetBitmap() override { return bitmap_; }
     const Bitmap& bitmap() const { return bitmap_; }
 
-private:
+  private:
     std::string text_;
     bool hasText_ = false;
     Bitmap bitmap_;
 };
 
 class SimScreen : public Screen {
-public:
+  public:
     int MousePointer() const override { return pointer_; }
     void SetMousePointer(int pointer) override {
         pointer_ = pointer;
@@ -46,32 +46,37 @@ public:
     }
     const std::vector<int>& history() const { return history_; }
 
-private:
+  private:
     int pointer_ = 0;
     std::vector<int> history_;
 };
 
 class SimPrinter : public Printer {
-public:
+  public:
     struct Page {
         int orientation = 1;
         std::string fontName;
         double fontSize = 0;
         bool bold = false;
         std::vector<std::string> lines;
+        std::vector<bool> lineBold; // the font's bold when each line was printed
     };
     void SetOrientation(int orientation) override { orientation_ = orientation; }
+    int Orientation() const override { return orientation_; }
     void SetFont(const std::string& name, double size, bool bold) override {
         fontName_ = name;
         fontSize_ = size;
         bold_ = bold;
     }
     void PrintLine(const std::string& text) override {
-        if (!open_) startPage();
+        if (!open_)
+            startPage();
         pages_.back().lines.push_back(text);
+        pages_.back().lineBold.push_back(bold_);
     }
     void NewPage() override {
-        if (!open_) startPage();
+        if (!open_)
+            startPage();
         open_ = false;
     }
     void EndDoc() override {
@@ -81,9 +86,9 @@ public:
     const std::vector<Page>& pages() const { return pages_; }
     int documents() const { return documents_; }
 
-private:
+  private:
     void startPage() {
-        pages_.push_back(Page{orientation_, fontName_, fontSize_, bold_, {}});
+        pages_.push_back(Page{orientation_, fontName_, fontSize_, bold_, {}, {}});
         open_ = true;
     }
     int orientation_ = 1;

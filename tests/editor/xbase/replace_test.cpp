@@ -1,5 +1,6 @@
 #include "editor/xbase/replace.h"
 
+#include "support/case_table.h"
 #include <gtest/gtest.h>
 
 using namespace tk;
@@ -13,10 +14,7 @@ struct ReplaceCase {
     std::string replacement;
     std::string expected;
 };
-void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
-
-
-std::string CaseName(const ::testing::TestParamInfo<ReplaceCase>& info) { return info.param.name; }
+TK_NAMED_ROW(ReplaceCase)
 
 class ReplaceFirstTable : public ::testing::TestWithParam<ReplaceCase> {};
 
@@ -29,16 +27,21 @@ TEST_P(ReplaceFirstTable, ChangesTheCallersTextAndReturnsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReplaceFirstTable,
-    ::testing::Values(
-        ReplaceCase{"found_in_any_case", "END", "end", "End If", "End If"},
-        ReplaceCase{"absent_leaves_text", "abc", "x", "y", "abc"},
-        ReplaceCase{"only_the_first", "a.A.a", "a", "b", "b.A.a"},
-        ReplaceCase{"inside_a_longer_word", "xcount = count", "count", "nCount", "xnCount = count"},
-        ReplaceCase{"windows_1252_letters_fold", "\xC4" "BC", "\xE4" "b", "x", "xC"},
-        ReplaceCase{"removal", "DO Report", "DO ", "", "Report"},
-        ReplaceCase{"empty_find_inserts_at_start", "abc", "", "x", "xabc"},
-        ReplaceCase{"empty_text_holds_nothing", "", "", "x", ""}),
-    CaseName);
+    ::testing::Values(ReplaceCase{"found_in_any_case", "END", "end", "End If", "End If"},
+                      ReplaceCase{"absent_leaves_text", "abc", "x", "y", "abc"},
+                      ReplaceCase{"only_the_first", "a.A.a", "a", "b", "b.A.a"},
+                      ReplaceCase{"inside_a_longer_word", "xcount = count", "count", "nCount",
+                                  "xnCount = count"},
+                      ReplaceCase{"windows_1252_letters_fold",
+                                  "\xC4"
+                                  "BC",
+                                  "\xE4"
+                                  "b",
+                                  "x", "xC"},
+                      ReplaceCase{"removal", "DO Report", "DO ", "", "Report"},
+                      ReplaceCase{"empty_find_inserts_at_start", "abc", "", "x", "xabc"},
+                      ReplaceCase{"empty_text_holds_nothing", "", "", "x", ""}),
+    tk::test::RowName());
 
 class ReplaceAllTextTable : public ::testing::TestWithParam<ReplaceCase> {};
 
@@ -49,14 +52,14 @@ TEST_P(ReplaceAllTextTable, ReplacesEveryOccurrence) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReplaceAllTextTable,
-    ::testing::Values(
-        ReplaceCase{"every_occurrence_any_case", "Empty(a) .or. EMPTY(b)", "empty(", "Emty(", "Emty(a) .or. Emty(b)"},
-        ReplaceCase{"replacement_not_searched_again", "aa", "a", "aa", "aaaa"},
-        ReplaceCase{"occurrences_do_not_overlap", "aaa", "aa", "b", "ba"},
-        ReplaceCase{"at_both_ends", ".T.x.t.", ".T.", " True ", " True x True "},
-        ReplaceCase{"absent_leaves_source", "abc", "z", "y", "abc"},
-        ReplaceCase{"empty_source", "", "a", "b", ""}),
-    CaseName);
+    ::testing::Values(ReplaceCase{"every_occurrence_any_case", "Empty(a) .or. EMPTY(b)", "empty(",
+                                  "Emty(", "Emty(a) .or. Emty(b)"},
+                      ReplaceCase{"replacement_not_searched_again", "aa", "a", "aa", "aaaa"},
+                      ReplaceCase{"occurrences_do_not_overlap", "aaa", "aa", "b", "ba"},
+                      ReplaceCase{"at_both_ends", ".T.x.t.", ".T.", " True ", " True x True "},
+                      ReplaceCase{"absent_leaves_source", "abc", "z", "y", "abc"},
+                      ReplaceCase{"empty_source", "", "a", "b", ""}),
+    tk::test::RowName());
 
 TEST(ContainsText, FollowsInStrForEmptyTexts) {
     EXPECT_TRUE(ContainsText("Alltrim(x)", "ALLTRIM"));

@@ -1,6 +1,7 @@
 #include "editor/xbase/rewriters.h"
 #include "recording_reporter.h"
 
+#include "support/case_table.h"
 #include <gtest/gtest.h>
 
 using namespace tk;
@@ -12,10 +13,7 @@ struct RewriteCase {
     std::string line;
     std::string expected;
 };
-void PrintTo(const RewriteCase& c, std::ostream* os) { *os << c.name; }
-
-
-std::string CaseName(const ::testing::TestParamInfo<RewriteCase>& info) { return info.param.name; }
+TK_NAMED_ROW(RewriteCase)
 
 class FilterCommentTable : public ::testing::TestWithParam<RewriteCase> {};
 
@@ -25,15 +23,16 @@ TEST_P(FilterCommentTable, KeepsOnlyCommentsWorthKeeping) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FilterCommentTable,
-    ::testing::Values(
-        RewriteCase{"date_dropped", "' 12/01/95", ""},
-        RewriteCase{"sentence_kept", "' Print the report", "' Print the report"},
-        RewriteCase{"kept_comment_is_trimmed", "  '  counts the open orders  ", "'  counts the open orders"},
-        RewriteCase{"slashes_and_digits_kept_in_result", "' see page 12/3 of it", "' see page 12/3 of it"},
-        RewriteCase{"ten_characters_left_kept", "' abcdefgh", "' abcdefgh"},
-        RewriteCase{"nine_characters_left_dropped", "' abcdefg", ""},
-        RewriteCase{"digits_do_not_count", "' abcdefg 123456", ""}),
-    CaseName);
+    ::testing::Values(RewriteCase{"date_dropped", "' 12/01/95", ""},
+                      RewriteCase{"sentence_kept", "' Print the report", "' Print the report"},
+                      RewriteCase{"kept_comment_is_trimmed", "  '  counts the open orders  ",
+                                  "'  counts the open orders"},
+                      RewriteCase{"slashes_and_digits_kept_in_result", "' see page 12/3 of it",
+                                  "' see page 12/3 of it"},
+                      RewriteCase{"ten_characters_left_kept", "' abcdefgh", "' abcdefgh"},
+                      RewriteCase{"nine_characters_left_dropped", "' abcdefg", ""},
+                      RewriteCase{"digits_do_not_count", "' abcdefg 123456", ""}),
+    tk::test::RowName());
 
 class ConvertContainsTable : public ::testing::TestWithParam<RewriteCase> {};
 
@@ -48,15 +47,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RewriteCase{"blanks_of_the_line_stay_around", "x $ y", " InStr(1, y, x, 1) > 0 "},
         RewriteCase{"dollar_inside_quotes_stops", "\"$\" $ cStr", "\"$\" $ cStr"},
-        RewriteCase{"left_operand_is_last_word_before", "IF \"A\" $ cList", "IF  InStr(1, cList, \"A\", 1) > 0 "},
-        RewriteCase{"bracketed_operands_whole", "Trim(a) $ Upper(b)", " InStr(1, Upper(b), Trim(a), 1) > 0 "},
-        RewriteCase{"each_operator_in_turn", "a $ b, c $ d", " InStr(1, b, a, 1) > 0 ,  InStr(1, d, c, 1) > 0 "},
+        RewriteCase{"left_operand_is_last_word_before", "IF \"A\" $ cList",
+                    "IF  InStr(1, cList, \"A\", 1) > 0 "},
+        RewriteCase{"bracketed_operands_whole", "Trim(a) $ Upper(b)",
+                    " InStr(1, Upper(b), Trim(a), 1) > 0 "},
+        RewriteCase{"each_operator_in_turn", "a $ b, c $ d",
+                    " InStr(1, b, a, 1) > 0 ,  InStr(1, d, c, 1) > 0 "},
         RewriteCase{"operand_left_behind_is_unsafe", "a + a $ b", "a + a $ b"},
         RewriteCase{"operand_left_behind_in_other_case_is_unsafe", "A + a $ b", "A + a $ b"},
-        RewriteCase{"no_right_operand", "x $", "x $"},
-        RewriteCase{"no_left_operand", "$ x", "$ x"},
+        RewriteCase{"no_right_operand", "x $", "x $"}, RewriteCase{"no_left_operand", "$ x", "$ x"},
         RewriteCase{"no_dollar", "x = y", "x = y"}),
-    CaseName);
+    tk::test::RowName());
 
 class ConvertIncDecTable : public ::testing::TestWithParam<RewriteCase> {};
 
@@ -80,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"leftover_operator_rewritten_again", "y = a++bc", "y = IncA(IncA(a))"},
         RewriteCase{"first_word_decides_statement", "x-- + y++", "Inc x"},
         RewriteCase{"dashes_without_pair_unchanged", "x-y", "x-y"}),
-    CaseName);
+    tk::test::RowName());
 
 struct AssignCase {
     const char* name;
@@ -88,8 +89,7 @@ struct AssignCase {
     std::string line;
     std::string expected;
 };
-void PrintTo(const AssignCase& c, std::ostream* os) { *os << c.name; }
-
+TK_NAMED_ROW(AssignCase)
 
 class CompoundAssignTable : public ::testing::TestWithParam<AssignCase> {};
 
@@ -112,19 +112,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 class RenameReservedTable : public ::testing::TestWithParam<RewriteCase> {};
 
-TEST_P(RenameReservedTable, RenamesClashingNames) { EXPECT_EQ(RenameReserved(GetParam().line), GetParam().expected); }
+TEST_P(RenameReservedTable, RenamesClashingNames) {
+    EXPECT_EQ(RenameReserved(GetParam().line), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RenameReservedTable,
-    ::testing::Values(
-        RewriteCase{"two_names", "count = left", "nCount = nLeft"},
-        RewriteCase{"every_entry", "x(data, cstr, currency, empty, error, right)",
-                    "x(cData, cstrg, currncy, emty, lError, nRight)"},
-        RewriteCase{"any_case", "COUNT = Left", "nCount = nLeft"},
-        RewriteCase{"first_occurrence_even_inside_a_word", "xcount = count", "xnCount = count"},
-        RewriteCase{"renamed_text_is_searched_by_later_hits", "line = Right(string, 2)", "pcString = nRight(string, 2)"},
-        RewriteCase{"underscore_joins_words", "left_col = 1", "left_col = 1"},
-        RewriteCase{"nothing_to_rename", "Dim total", "Dim total"}),
-    CaseName);
+    ::testing::Values(RewriteCase{"two_names", "count = left", "nCount = nLeft"},
+                      RewriteCase{"every_entry", "x(data, cstr, currency, empty, error, right)",
+                                  "x(cData, cstrg, currncy, emty, lError, nRight)"},
+                      RewriteCase{"any_case", "COUNT = Left", "nCount = nLeft"},
+                      RewriteCase{"first_occurrence_even_inside_a_word", "xcount = count",
+                                  "xnCount = count"},
+                      RewriteCase{"renamed_text_is_searched_by_later_hits",
+                                  "line = Right(string, 2)", "pcString = nRight(string, 2)"},
+                      RewriteCase{"underscore_joins_words", "left_col = 1", "left_col = 1"},
+                      RewriteCase{"nothing_to_rename", "Dim total", "Dim total"}),
+    tk::test::RowName());
 
 } // namespace

@@ -1,10 +1,10 @@
-#include "text/text.h"
 #include "editor/xbase/word_scanners.h"
-#include "platform/services.h"
 #include "recording_reporter.h"
+#include "text/text.h"
 
 #include <gtest/gtest.h>
 
+#include "support/case_table.h"
 #include <vector>
 
 using namespace tk;
@@ -14,34 +14,17 @@ namespace {
 struct ScanCase {
     const char* name;
     std::string text;
-    std::vector<std::string> words;  // successive calls, the last one included
-    std::string rest;                // what the text holds afterwards
+    std::vector<std::string> words; // successive calls, the last one included
+    std::string rest;               // what the text holds afterwards
 };
-void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
+TK_NAMED_ROW(ScanCase)
 
-
-std::string CaseName(const ::testing::TestParamInfo<ScanCase>& info) { return info.param.name; }
-
-// Only MsgBox is expected; every other dialog fails the test.
-class BoxRecorder : public Dialogs {
-public:
-    int MsgBox(const std::string& text, int style, const std::string& title) override {
-        boxes.push_back(text + "|" + std::to_string(style) + "|" + title);
-        return 1;
+// Keeps what would go to the add-in's own error box apart from the rest.
+struct OwnBoxRecorder : RecordingReporter {
+    void ReportInOwnBox(int number, const std::string& text, const std::string&) override {
+        boxes.push_back(text + "|" + std::to_string(number));
     }
-    std::string InputBox(const std::string&, const std::string&, const std::string&) override { return Unexpected(); }
-    bool FileDialog(const FileDialogRequest&, std::string&) override { return Unexpected(), false; }
-    bool ColorDialog(long&) override { return Unexpected(), false; }
-    bool FontDialog(FontChoice&) override { return Unexpected(), false; }
-    bool PrinterDialog(PrinterChoice&) override { return Unexpected(), false; }
-    void ShowHelp(const std::string&, int) override { Unexpected(); }
     std::vector<std::string> boxes;
-
-private:
-    std::string Unexpected() {
-        ADD_FAILURE() << "unexpected dialog";
-        return {};
-    }
 };
 
 class VBWords : public ::testing::TestWithParam<ScanCase> {};
@@ -49,29 +32,35 @@ class VBWords : public ::testing::TestWithParam<ScanCase> {};
 TEST_P(VBWords, BothErrorPathsScanAlike) {
     const auto& c = GetParam();
     RecordingReporter reporter;
-    BoxRecorder dialogs;
+    OwnBoxRecorder ownBox;
     std::string text = c.text;
     std::string twin = c.text;
     for (const auto& expected : c.words) {
         EXPECT_EQ(GetNextVBWord(text, reporter), expected);
-        EXPECT_EQ(GetNextVBWord(twin, dialogs), expected);
+        EXPECT_EQ(GetNextVBWordOwnBox(twin, ownBox), expected);
     }
     EXPECT_EQ(text, c.rest);
     EXPECT_EQ(twin, c.rest);
     EXPECT_TRUE(reporter.entries.empty());
-    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_TRUE(ownBox.boxes.empty());
+    EXPECT_TRUE(ownBox.entries.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, VBWords,
-    ::testing::Values(
-        ScanCase{"header_name_then_arguments_left", "Function Foo(a, b)", {"Function", "Foo"}, "a, b)"},
-        ScanCase{"quotes_bangs_stops_underscores_are_word", "x!y 'a' \"b\" c.d_e", {"x!y", "'a'", "\"b\"", "c.d_e"}, ""},
-        ScanCase{"leading_delimiters_skipped", "  ,(:=Name", {"Name"}, ""},
-        ScanCase{"trailing_blanks_stay", "abc   ", {"abc", ""}, "   "},
-        ScanCase{"tab_separates", "\tx\ty", {"x", "y"}, ""},
-        ScanCase{"blank_text_gives_nothing", "   ", {""}, "   "}),
-    CaseName);
+    ::testing::Values(ScanCase{"header_name_then_arguments_left",
+                               "Function Foo(a, b)",
+                               {"Function", "Foo"},
+                               "a, b)"},
+                      ScanCase{"quotes_bangs_stops_underscores_are_word",
+                               "x!y 'a' \"b\" c.d_e",
+                               {"x!y", "'a'", "\"b\"", "c.d_e"},
+                               ""},
+                      ScanCase{"leading_delimiters_skipped", "  ,(:=Name", {"Name"}, ""},
+                      ScanCase{"trailing_blanks_stay", "abc   ", {"abc", ""}, "   "},
+                      ScanCase{"tab_separates", "\tx\ty", {"x", "y"}, ""},
+                      ScanCase{"blank_text_gives_nothing", "   ", {""}, "   "}),
+    tk::test::RowName());
 
 class PSOWords : public ::testing::TestWithParam<ScanCase> {};
 
@@ -79,7 +68,8 @@ TEST_P(PSOWords, OperandsInTurn) {
     const auto& c = GetParam();
     RecordingReporter reporter;
     std::string text = c.text;
-    for (const auto& expected : c.words) EXPECT_EQ(GetNextPSOWord(text, reporter), expected);
+    for (const auto& expected : c.words)
+        EXPECT_EQ(GetNextPSOWord(text, reporter), expected);
     EXPECT_EQ(text, c.rest);
     EXPECT_TRUE(reporter.entries.empty());
 }
@@ -87,24 +77,24 @@ TEST_P(PSOWords, OperandsInTurn) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PSOWords,
     ::testing::Values(
-        ScanCase{"blank_inside_quotes_does_not_end_word", "IF \"A B\" ", {"IF", "\"A B\"", ""}, " "},
+        ScanCase{
+            "blank_inside_quotes_does_not_end_word", "IF \"A B\" ", {"IF", "\"A B\"", ""}, " "},
         ScanCase{"bracketed_call_stays_whole", "x = Trim(a) + b", {"x", "Trim(a)", "b", ""}, ""},
         ScanCase{"brackets_inside_quotes_do_not_count", "\"(\" + a", {"\"(\"", "a"}, ""},
         ScanCase{"unmatched_close_dropped", "f(x)) y", {"f(x)", "y"}, ""},
         ScanCase{"unmatched_open_loses_first_open", "Left(a, 3", {"Lefta", "3"}, ""},
         ScanCase{"square_brackets_are_word", "a[1]+b", {"a[1]", "b"}, ""},
         ScanCase{"lone_open_is_no_word", "( x", {"x"}, ""}),
-    CaseName);
+    tk::test::RowName());
 
 struct WordScanCase {
     const char* name;
     std::string text;
-    long length;  // WordLength; -1 for the text's length
+    long length; // WordLength; -1 for the text's length
     long pos;
-    std::vector<std::string> words;  // until and including the first ""
+    std::vector<std::string> words; // until and including the first ""
 };
-void PrintTo(const WordScanCase& c, std::ostream* os) { *os << c.name; }
-
+TK_NAMED_ROW(WordScanCase)
 
 class NextWords : public ::testing::TestWithParam<WordScanCase> {};
 
@@ -112,7 +102,8 @@ TEST_P(NextWords, RunsOfBlanksWordsBreaksAndMarkers) {
     const auto& c = GetParam();
     RecordingReporter reporter;
     WordScan scan{c.text, c.length < 0 ? static_cast<long>(c.text.size()) : c.length, c.pos};
-    for (const auto& expected : c.words) EXPECT_EQ(GetNextWord(scan, reporter), expected);
+    for (const auto& expected : c.words)
+        EXPECT_EQ(GetNextWord(scan, reporter), expected);
     EXPECT_TRUE(reporter.entries.empty());
 }
 
@@ -122,7 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
         WordScanCase{"blank_run_is_a_word", "SELECT  sales", -1, 1, {"SELECT", "  ", "sales", ""}},
         WordScanCase{"cr_lf_is_one_word", "a\r\nb", -1, 1, {"a", "\r\n", "b", ""}},
         WordScanCase{"lone_cr", "a\rb", -1, 1, {"a", "\r", "b", ""}},
-        WordScanCase{"markers_stand_alone", "ab\xDF\xB5" "cd", -1, 1, {"ab", "\xDF", "\xB5", "cd", ""}},
+        WordScanCase{"markers_stand_alone",
+                     "ab\xDF\xB5"
+                     "cd",
+                     -1,
+                     1,
+                     {"ab", "\xDF", "\xB5", "cd", ""}},
         WordScanCase{"marker_ends_blank_run", "  \xA7x", -1, 1, {"  ", "\xA7", "x", ""}},
         WordScanCase{"other_high_bytes_are_word", "\xC9\xCD x", -1, 1, {"\xC9\xCD", " ", "x", ""}},
         WordScanCase{"stops_at_word_length", "abc def", 3, 1, {"abc", ""}},
@@ -151,9 +147,13 @@ TEST(NextWords, PositionBeforeTheTextIsReported) {
 // The cursor forms must give what successive calls of the shortening forms
 // give, since the converter uses them in its loops.
 TEST(TextCursor, CursorFormsMatchTheShorteningForms) {
-    const std::vector<std::string> texts = {
-        "LOCAL a, b := 0, c[10]  ", "  x = Trim(a) + \"b c\" $ d)", "count_1 = left(s, 2)++ --y  ",
-        "", "   ", "\"open quote ( a", "f((x) y"};
+    const std::vector<std::string> texts = {"LOCAL a, b := 0, c[10]  ",
+                                            "  x = Trim(a) + \"b c\" $ d)",
+                                            "count_1 = left(s, 2)++ --y  ",
+                                            "",
+                                            "   ",
+                                            "\"open quote ( a",
+                                            "f((x) y"};
     const std::vector<std::string> extras = {"", "_", "+_", "-_", "+_-", "_() +-"};
     RecordingReporter reporter;
     for (const auto& t : texts) {
@@ -178,7 +178,8 @@ TEST(TextCursor, CursorFormsMatchTheShorteningForms) {
             std::string text = t;
             TextCursor cursor(t);
             do {
-                EXPECT_EQ(NextPlainWord(cursor, extra), GetNextPlainWord(text, extra)) << "extra " << extra;
+                EXPECT_EQ(NextPlainWord(cursor, extra), GetNextPlainWord(text, extra))
+                    << "extra " << extra;
                 EXPECT_EQ(cursor.Rest(), text);
             } while (!cursor.AtBlank());
         }

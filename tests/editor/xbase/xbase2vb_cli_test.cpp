@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class Xbase2vbCli : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("tk_xbase2vb_" + std::to_string(::getpid()) + "_" +
@@ -37,7 +37,8 @@ protected:
     // Runs `tinkerly xbase2vb <args> [< stdin]`; returns the exit code.
     int Run(const std::string& args, const fs::path* stdinFile = nullptr) {
         std::string cmd = std::string("'") + TINKERLY_EXE + "' xbase2vb " + args;
-        if (stdinFile) cmd += " < '" + stdinFile->string() + "'";
+        if (stdinFile)
+            cmd += " < '" + stdinFile->string() + "'";
         cmd += " > '" + (dir_ / "out").string() + "' 2> '" + (dir_ / "err").string() + "'";
         int status = std::system(cmd.c_str());
         out = Read(dir_ / "out");
@@ -79,10 +80,13 @@ TEST_F(Xbase2vbCli, DirectoryIsUnreadableFile) {
 
 TEST_F(Xbase2vbCli, ErrorReportGoesToStderrAndPartialResultIsWritten) {
     std::string text;
-    for (int i = 0; i < 32768; ++i) text += "IF x\n";
+    for (int i = 0; i < 32768; ++i)
+        text += "IF x\n";
     fs::path in = Write("deep.prg", text);
     EXPECT_EQ(Run("'" + in.string() + "'"), 1);
-    EXPECT_EQ(err, "The Following Error \"6: Overflow\"\n\rOccured in Function/Sub \"ConvertXBaseBlock\"\n");
+    EXPECT_EQ(
+        err,
+        "The Following Error \"6: Overflow\"\n\rOccured in Function/Sub \"ConvertXBaseBlock\"\n");
     EXPECT_EQ(out.size(), std::string("If x Then\r\n").size() * 32767);
 }
 

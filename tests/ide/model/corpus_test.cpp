@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "text/strings.h"
 #include "ide/model/project_loader.h"
 #include "platform/real_file_system.h"
+#include "text/strings.h"
 
 namespace tk::ide {
 namespace {
@@ -21,8 +21,9 @@ const fs::path kCorpus = fs::path(TK_CORPUS_DIR) / "vb";
 
 std::vector<std::string> CorpusProjects() {
     std::vector<std::string> out;
-    if (!fs::is_directory(kCorpus)) return out;
-    for (const auto &e : fs::recursive_directory_iterator(kCorpus)) {
+    if (!fs::is_directory(kCorpus))
+        return out;
+    for (const auto& e : fs::recursive_directory_iterator(kCorpus)) {
         std::string ext = e.path().extension().string();
         if (EqualsNoCase(ext, ".vbp") || EqualsNoCase(ext, ".mak"))
             out.push_back(e.path().string());
@@ -36,7 +37,7 @@ class CorpusProject : public ::testing::TestWithParam<std::string> {};
 TEST_P(CorpusProject, OpensListsAndSavesEveryFileUnchanged) {
     TK_REQUIRE_CORPUS();
     RealFileSystem files;
-    const std::string &path = GetParam();
+    const std::string& path = GetParam();
     Project project = LoadProject(files, path);
     EXPECT_EQ(project.Save(), files.ReadAll(path));
     EXPECT_FALSE(project.changed());
@@ -44,7 +45,7 @@ TEST_P(CorpusProject, OpensListsAndSavesEveryFileUnchanged) {
     EXPECT_FALSE(project.name().empty());
 
     int forms = 0;
-    for (const ProjectFile &f : project.files()) {
+    for (const ProjectFile& f : project.files()) {
         SCOPED_TRACE(f.path);
         EXPECT_FALSE(f.displayName.empty());
         if (f.path.size() > 1 && f.path[1] == ':')
@@ -55,14 +56,14 @@ TEST_P(CorpusProject, OpensListsAndSavesEveryFileUnchanged) {
         ++forms;
         std::string bytes = files.ReadAll(f.resolvedPath);
         FormFile form = LoadForm(files, f.resolvedPath);
-        for (const FormWarning &w : form.warnings())
+        for (const FormWarning& w : form.warnings())
             ADD_FAILURE() << "line " << w.line << ": " << w.message;
         ASSERT_NE(form.form(), nullptr);
         EXPECT_EQ(form.Save(), bytes);
 
         // Every block of the description is in the tree once.
         std::size_t begins = 0;
-        for (const TextLine &line : SplitLines(bytes)) {
+        for (const TextLine& line : SplitLines(bytes)) {
             if (StartsWith(line.text, "Attribute VB_Name"))
                 break;
             if (StartsWith(LTrim(line.text), "Begin "))
@@ -77,20 +78,20 @@ TEST_P(CorpusProject, OpensListsAndSavesEveryFileUnchanged) {
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusProject);
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusProject, ::testing::ValuesIn(CorpusProjects()),
-                         [](const auto &info) {
+                         [](const auto& info) {
                              std::string name =
                                  fs::path(info.param).parent_path().filename().string() + "_" +
                                  fs::path(info.param).filename().string();
-                             for (char &c : name)
+                             for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c)))
                                      c = '_';
                              return name;
                          });
 
 struct ProjectFacts {
-    const char *path;
+    const char* path;
     ProjectFormat format;
-    const char *name;
+    const char* name;
     int forms, modules, classes, others;
 };
 
@@ -109,13 +110,13 @@ TEST(CorpusProjectFacts, FormatNameAndKindsAsWritten) {
         {"vimac-NetCaravel3/NetCaravel3.vbp", ProjectFormat::Vbp, "NetCaravel3", 4, 1, 0, 1},
     };
     RealFileSystem files;
-    for (const ProjectFacts &row : table) {
+    for (const ProjectFacts& row : table) {
         SCOPED_TRACE(row.path);
         Project p = LoadProject(files, (kCorpus / row.path).string());
         EXPECT_EQ(p.format(), row.format);
         EXPECT_EQ(p.name(), row.name);
         int counts[4] = {};
-        for (const ProjectFile &f : p.files())
+        for (const ProjectFile& f : p.files())
             ++counts[static_cast<int>(f.kind)];
         EXPECT_EQ(counts[0], row.forms);
         EXPECT_EQ(counts[1], row.modules);
@@ -137,7 +138,7 @@ TEST(CorpusProjectFacts, ModuleNamesPathsWithSpacesAndSubfolders) {
     EXPECT_EQ(map.sections(), std::vector<std::string>{"[MS Transaction Server]"});
 
     Project net = LoadProject(files, (kCorpus / "vimac-NetCaravel3/NetCaravel3.vbp").string());
-    const ProjectFile &module = net.files()[2];
+    const ProjectFile& module = net.files()[2];
     EXPECT_EQ(module.displayName, "Modules");
     EXPECT_EQ(module.path, "modules\\Modules.bas");
     EXPECT_EQ(module.resolvedPath, (kCorpus / "vimac-NetCaravel3/modules/Modules.bas").string());
@@ -151,7 +152,7 @@ TEST(CorpusForms, NestedFramesAndControlArrays) {
     RealFileSystem files;
     FormFile hmm =
         LoadForm(files, (kCorpus / "tannerhelland-Hidden-Markov-model/frmHMM.frm").string());
-    FormControl *box = hmm.Find("TXTINITPROB", 0);
+    FormControl* box = hmm.Find("TXTINITPROB", 0);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->index(), 0);
     EXPECT_EQ(box->Geometry(Edge::Top), 360);
@@ -168,7 +169,7 @@ TEST(CorpusForms, NestedFramesAndControlArrays) {
     EXPECT_EQ(box->Font().group(), nullptr);
 
     FormFile dex = LoadForm(files, (kCorpus / "onlyuser-Dex3d/Form1.frm").string());
-    FormControl *cone = dex.Find("mnuBasicOption", 4);
+    FormControl* cone = dex.Find("mnuBasicOption", 4);
     ASSERT_NE(cone, nullptr);
     EXPECT_EQ(cone->typeName(), "Menu");
     EXPECT_EQ(cone->GetValue("Caption"), "Cone");

@@ -10,10 +10,10 @@ namespace tk::ide {
 namespace {
 
 struct BadCase {
-    const char *name;
+    const char* name;
     std::string bytes;
     long warningLine;
-    const char *messagePart;
+    const char* messagePart;
     bool stops;
     int controls; // blocks read before the stop
 };
@@ -61,10 +61,10 @@ const BadCase kCases[] = {
 class FormBadInput : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(FormBadInput, ReportsTheLineAndKeepsTheBytes) {
-    const BadCase &c = GetParam();
+    const BadCase& c = GetParam();
     FormFile form = FormFile::Parse(c.bytes);
     ASSERT_FALSE(form.warnings().empty());
-    const FormWarning &w = form.warnings().back();
+    const FormWarning& w = form.warnings().back();
     EXPECT_EQ(w.line, c.warningLine);
     EXPECT_TRUE(Contains(w.message, c.messagePart)) << w.message;
     EXPECT_EQ(form.stoppedAt().has_value(), c.stops);
@@ -79,7 +79,7 @@ TEST_P(FormBadInput, ReportsTheLineAndKeepsTheBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FormBadInput, ::testing::ValuesIn(kCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FormBadInputEdit, WhatWasReadCanStillBeChanged) {
     std::string bytes =

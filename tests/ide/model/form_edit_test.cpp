@@ -95,25 +95,25 @@ struct Change {
 
 std::string Expected(std::string_view eol, std::vector<Change> changes) {
     std::vector<std::string> lines;
-    for (const TextLine &l : SplitLines(Fixture("\n")))
+    for (const TextLine& l : SplitLines(Fixture("\n")))
         lines.push_back(l.text);
     std::sort(changes.begin(), changes.end(),
-              [](const Change &a, const Change &b) { return a.line > b.line; });
-    for (const Change &c : changes) {
+              [](const Change& a, const Change& b) { return a.line > b.line; });
+    for (const Change& c : changes) {
         if (c.insert)
             lines.insert(lines.begin() + c.line, c.text.begin(), c.text.end());
         else
             lines[static_cast<std::size_t>(c.line - 1)] = c.text.at(0);
     }
     std::string out;
-    for (const std::string &l : lines)
+    for (const std::string& l : lines)
         out += l + std::string(eol);
     return out;
 }
 
 struct EditCase {
-    const char *name;
-    std::function<void(FormFile &)> edit;
+    const char* name;
+    std::function<void(FormFile&)> edit;
     std::vector<Change> changes;
 };
 
@@ -131,34 +131,34 @@ const std::vector<std::string> kLabelFont = {
 
 const EditCase kEdits[] = {
     {"CaptionOfALabel",
-     [](FormFile &f) { f.Find("Label1")->SetValue("Caption", "Hello"); },
+     [](FormFile& f) { f.Find("Label1")->SetValue("Caption", "Hello"); },
      {{44, false, {"      Caption         =   \"Hello\""}}}},
     {"RawValue",
-     [](FormFile &f) { f.Find("label1")->Set("caption", "\"Raw\"\"q\""); },
+     [](FormFile& f) { f.Find("label1")->Set("caption", "\"Raw\"\"q\""); },
      {{44, false, {"      Caption         =   \"Raw\"\"q\""}}}},
     {"ElementOfAControlArray",
-     [](FormFile &f) { f.Find("Command1", 1)->SetGeometry(Edge::Left, 240); },
+     [](FormFile& f) { f.Find("Command1", 1)->SetGeometry(Edge::Left, 240); },
      {{38, false, {"         Left            =   240"}}}},
     {"FormGeometryIsClientLeft",
-     [](FormFile &f) { f.form()->SetGeometry(Edge::Left, 90); },
+     [](FormFile& f) { f.form()->SetGeometry(Edge::Left, 90); },
      {{5, false, {"   ClientLeft      =   90"}}}},
     {"AbsentPropertyAfterTheLastPropertyLine",
-     [](FormFile &f) { f.Find("Label1")->SetValue("BackStyle", "0"); },
+     [](FormFile& f) { f.Find("Label1")->SetValue("BackStyle", "0"); },
      {{49, true, {"      BackStyle       =   0  'Transparent"}}}},
     {"AbsentPropertyOfAContainerBeforeItsChildren",
-     [](FormFile &f) { f.Find("Frame1")->SetValue("Appearance", "1"); },
+     [](FormFile& f) { f.Find("Frame1")->SetValue("Appearance", "1"); },
      {{25, true, {"      Appearance      =   1  '3D"}}}},
     {"AbsentPropertyOfTheFormAfterItsLastLine",
-     [](FormFile &f) { f.form()->SetValue("Tag", "x"); },
+     [](FormFile& f) { f.form()->SetValue("Tag", "x"); },
      {{18, true, {"   Tag             =   \"x\""}}}},
     {"BlockWithoutProperties",
-     [](FormFile &f) { f.Find("mnuFile")->SetValue("Caption", "&File"); },
+     [](FormFile& f) { f.Find("mnuFile")->SetValue("Caption", "&File"); },
      {{56, true, {"      Caption         =   \"&File\""}}}},
     {"BooleanWrittenAsTheIdeDoes",
-     [](FormFile &f) { f.Find("Timer1")->SetValue("Enabled", "False"); },
+     [](FormFile& f) { f.Find("Timer1")->SetValue("Enabled", "False"); },
      {{54, true, {"      Enabled         =   0   'False"}}}},
     {"TwoAdditionsKeepTheirOrder",
-     [](FormFile &f) {
+     [](FormFile& f) {
          f.Find("Label1")->SetValue("BackStyle", "0");
          f.Find("Label1")->SetValue("ToolTipText", "tip");
      },
@@ -166,38 +166,38 @@ const EditCase kEdits[] = {
        true,
        {"      BackStyle       =   0  'Transparent", "      ToolTipText     =   \"tip\""}}}},
     {"AddedLineChangedAgain",
-     [](FormFile &f) {
+     [](FormFile& f) {
          f.Find("Label1")->SetValue("Tag", "a");
          f.Find("Label1")->SetValue("Tag", "b");
      },
      {{49, true, {"      Tag             =   \"b\""}}}},
     {"FontBoldOfTheFormWritesItsWeight",
-     [](FormFile &f) { EXPECT_TRUE(f.form()->Font().Set("Bold", "False")); },
+     [](FormFile& f) { EXPECT_TRUE(f.form()->Font().Set("Bold", "False")); },
      {{11, false, {"      weight          =   400"}}}},
     {"FontItalic",
-     [](FormFile &f) { EXPECT_TRUE(f.form()->Font().Set("Italic", "True")); },
+     [](FormFile& f) { EXPECT_TRUE(f.form()->Font().Set("Italic", "True")); },
      {{14, false, {"      italic          =   -1  'True"}}}},
     {"InheritedFontSetToTheSameValue",
-     [](FormFile &f) { EXPECT_TRUE(f.Find("Label1")->Font().Set("Bold", "True")); },
+     [](FormFile& f) { EXPECT_TRUE(f.Find("Label1")->Font().Set("Bold", "True")); },
      {}},
     {"InheritedFontGetsAGroupOfItsOwn",
-     [](FormFile &f) { EXPECT_TRUE(f.Find("Label1")->Font().Set("Bold", "False")); },
+     [](FormFile& f) { EXPECT_TRUE(f.Find("Label1")->Font().Set("Bold", "False")); },
      {{49, true, kLabelFont}}},
     {"RenameAControl",
-     [](FormFile &f) { f.Find("Label1")->Rename("lblTitle"); },
+     [](FormFile& f) { f.Find("Label1")->Rename("lblTitle"); },
      {{43, false, {"   Begin VB.Label lblTitle "}}}},
     {"RenameTheFormAndItsVbName",
-     [](FormFile &f) { f.form()->SetValue("Name", "frmMain"); },
+     [](FormFile& f) { f.form()->SetValue("Name", "frmMain"); },
      {{2, false, {"Begin VB.Form frmMain "}}, {59, false, {"Attribute VB_Name = \"frmMain\""}}}},
     {"SameValueChangesNothing",
-     [](FormFile &f) { f.Find("Label1")->SetValue("Caption", "Label1"); },
+     [](FormFile& f) { f.Find("Label1")->SetValue("Caption", "Label1"); },
      {}},
 };
 
 class FormEdit : public ::testing::TestWithParam<std::tuple<EditCase, std::string>> {};
 
 TEST_P(FormEdit, ChangesOnlyTheLinesOfChangedProperties) {
-    const auto &[c, eol] = GetParam();
+    const auto& [c, eol] = GetParam();
     FormFile form = FormFile::Parse(Fixture(eol));
     ASSERT_TRUE(form.warnings().empty());
     c.edit(form);
@@ -213,7 +213,7 @@ TEST_P(FormEdit, ChangesOnlyTheLinesOfChangedProperties) {
 INSTANTIATE_TEST_SUITE_P(Table, FormEdit,
                          ::testing::Combine(::testing::ValuesIn(kEdits),
                                             ::testing::Values("\n", "\r\n")),
-                         [](const auto &info) {
+                         [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) == "\n" ? "_LF" : "_CRLF");
                          });
@@ -247,7 +247,7 @@ TEST(FormRead, PropertiesByNameAndTheControlTree) {
     EXPECT_EQ(form.form()->className(), "VB.Form");
     EXPECT_EQ(form.form()->typeName(), "Form");
 
-    FormControl *label = form.Find("LABEL1");
+    FormControl* label = form.Find("LABEL1");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->GetValue("caption"), "Label1");
     EXPECT_EQ(label->Get("Caption"), "\"Label1\"");
@@ -259,7 +259,7 @@ TEST(FormRead, PropertiesByNameAndTheControlTree) {
     EXPECT_EQ(label->properties()[2]->name(), "Left");
     EXPECT_EQ(label->properties()[2]->line(), 46);
 
-    FormControl *frame = form.Find("Frame1");
+    FormControl* frame = form.Find("Frame1");
     ASSERT_EQ(frame->children().size(), 2u);
     EXPECT_EQ(frame->children()[1]->GetValue("Caption"), "Two");
     EXPECT_EQ(frame->children()[1]->index(), 1);
@@ -267,7 +267,7 @@ TEST(FormRead, PropertiesByNameAndTheControlTree) {
     EXPECT_EQ(form.controls().size(), 7u);
 
     // Geometry: Left and Top default to 0; a timer has no size.
-    FormControl *timer = form.Find("Timer1");
+    FormControl* timer = form.Find("Timer1");
     EXPECT_EQ(timer->Geometry(Edge::Left), 3000);
     EXPECT_EQ(timer->Geometry(Edge::Width), std::nullopt);
     EXPECT_EQ(form.Find("mnuFile")->Geometry(Edge::Top), 0);
@@ -275,7 +275,7 @@ TEST(FormRead, PropertiesByNameAndTheControlTree) {
     EXPECT_EQ(form.form()->Geometry(Edge::Height), 3000);
 
     // The form's font group, read with the IDE's member names.
-    PropertyGroup *font = form.form()->FindGroup("FONT");
+    PropertyGroup* font = form.form()->FindGroup("FONT");
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->properties().size(), 7u);
     EXPECT_EQ(form.form()->Font().group(), font);
@@ -296,7 +296,7 @@ TEST(FormEditFont, MaterialisedGroupReadsBack) {
     ASSERT_TRUE(form.Find("Label1")->Font().Set("Bold", "False"));
     ASSERT_TRUE(form.Find("Label1")->Font().Set("Size", "12"));
     FormFile again = FormFile::Parse(form.Save());
-    FormControl *label = again.Find("Label1");
+    FormControl* label = again.Find("Label1");
     ASSERT_NE(label->Font().group(), nullptr);
     EXPECT_EQ(label->Font().Get("Bold"), "False");
     EXPECT_EQ(label->Font().Get("Size"), "12");
@@ -366,7 +366,7 @@ TEST(FormVb3, BlocksWithoutPrefixAndFlatFontLines) {
         ASSERT_TRUE(form.warnings().empty());
         EXPECT_EQ(form.Save(), bytes);
         EXPECT_TRUE(form.isVb3());
-        FormControl *button = form.Find("Command1");
+        FormControl* button = form.Find("Command1");
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->className(), "CommandButton");
         EXPECT_EQ(button->parent(), form.form());
@@ -409,7 +409,7 @@ TEST(FormCode, ReplacingTheCodeKeepsAttributesAndTheFileLineEnd) {
 
 TEST(FormEditErrors, UnwritableValuesAndNamesRaise380AndChangeNothing) {
     FormFile form = FormFile::Parse(Fixture("\r\n"));
-    FormControl *label = form.Find("Label1");
+    FormControl* label = form.Find("Label1");
     const std::function<void()> bad[] = {
         [&] { label->SetValue("Caption", "two\r\nlines"); },
         [&] { label->Set("Tag", std::string("nul\0", 4)); },
@@ -420,11 +420,11 @@ TEST(FormEditErrors, UnwritableValuesAndNamesRaise380AndChangeNothing) {
         [&] { label->Rename("two words"); },
         [&] { label->Rename(""); },
     };
-    for (const auto &step : bad) {
+    for (const auto& step : bad) {
         try {
             step();
             ADD_FAILURE() << "no error";
-        } catch (const BasicError &e) {
+        } catch (const BasicError& e) {
             EXPECT_EQ(e.number(), 380);
         }
     }

@@ -4,7 +4,7 @@
 
 namespace tk::ide::test {
 
-std::string TempDir::Write(const std::string &relative, std::string_view bytes) const {
+std::string TempDir::Write(const std::string& relative, std::string_view bytes) const {
     std::filesystem::path p = path_ / relative;
     std::filesystem::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary);

@@ -34,11 +34,11 @@ class TempDir {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
 
     std::string path() const { return path_.string(); }
-    std::string Write(const std::string &relative, std::string_view bytes) const;
+    std::string Write(const std::string& relative, std::string_view bytes) const;
 
   private:
     std::filesystem::path path_;

@@ -38,7 +38,7 @@ TEST(ProjectParse, FilesInOrderWithKindsNamesAndPaths) {
     EXPECT_EQ(p.name(), "Demo");
     EXPECT_EQ(p.directory(), "/proj");
     ASSERT_EQ(p.files().size(), 4u);
-    const ProjectFile &module = p.files()[1];
+    const ProjectFile& module = p.files()[1];
     EXPECT_EQ(module.kind, FileKind::Module);
     EXPECT_EQ(module.key, "Module");
     EXPECT_EQ(module.displayName, "Helpers");
@@ -81,7 +81,7 @@ TEST(ProjectParse, FormatToldByContentAndNameFallsBackToTheFileName) {
 }
 
 struct AddCase {
-    const char *name;
+    const char* name;
     std::string_view project; // "\n" line ends
     std::string projectPath;
     std::string added;
@@ -112,7 +112,7 @@ const AddCase kAdds[] = {
 class ProjectAdd : public ::testing::TestWithParam<std::tuple<AddCase, std::string>> {};
 
 TEST_P(ProjectAdd, AddsOneLineInTheFileLineEnd) {
-    const auto &[c, eol] = GetParam();
+    const auto& [c, eol] = GetParam();
     std::string before = WithEnds(c.project, eol);
     Project p = Project::Parse(before, c.projectPath);
     std::size_t count = p.files().size();
@@ -130,7 +130,7 @@ TEST_P(ProjectAdd, AddsOneLineInTheFileLineEnd) {
 INSTANTIATE_TEST_SUITE_P(Table, ProjectAdd,
                          ::testing::Combine(::testing::ValuesIn(kAdds),
                                             ::testing::Values("\n", "\r\n")),
-                         [](const auto &info) {
+                         [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) == "\n" ? "_LF" : "_CRLF");
                          });
@@ -184,14 +184,14 @@ TEST(ProjectLoad, MissingOrUnreadableRaisesWithTheFileName) {
     struct Row {
         std::string path;
         int number;
-        const char *reason;
+        const char* reason;
     } rows[] = {
         {dir.path() + "/Nope.vbp", 53, "File not found"},
         {dir.path() + "/nodir/Nope.vbp", 53, "File not found"},
         {dir.path() + "/sub", 75, "directory"},
         {"/dev/zero", 75, "not a regular file"},
     };
-    for (const Row &r : rows) {
+    for (const Row& r : rows) {
         SCOPED_TRACE(r.path);
         for (int form = 0; form < 2; ++form) {
             try {
@@ -200,7 +200,7 @@ TEST(ProjectLoad, MissingOrUnreadableRaisesWithTheFileName) {
                 else
                     LoadProject(files, r.path);
                 ADD_FAILURE() << "no error";
-            } catch (const BasicError &e) {
+            } catch (const BasicError& e) {
                 EXPECT_EQ(e.number(), r.number);
                 EXPECT_TRUE(Contains(e.description(), r.path)) << e.description();
                 EXPECT_TRUE(Contains(e.description(), r.reason)) << e.description();

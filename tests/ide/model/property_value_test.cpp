@@ -12,8 +12,8 @@ namespace {
 
 TEST(PropertyValue, DisplayValue) {
     struct Row {
-        const char *raw;
-        const char *shown;
+        const char* raw;
+        const char* shown;
     } rows[] = {
         {"\"Form1\"", "Form1"},
         {"\"say \"\"hi\"\"\"", "say \"hi\""},
@@ -30,16 +30,16 @@ TEST(PropertyValue, DisplayValue) {
         {"\"unterminated", "\"unterminated"},
         {"", ""},
     };
-    for (const Row &r : rows)
+    for (const Row& r : rows)
         EXPECT_EQ(DisplayValue(r.raw), r.shown) << r.raw;
 }
 
 TEST(PropertyValue, FormatValue) {
     struct Row {
-        const char *name;
-        const char *text;
+        const char* name;
+        const char* text;
         std::optional<std::string_view> old;
-        const char *written;
+        const char* written;
     } rows[] = {
         {"Caption", "Hello", "\"Form1\"", "\"Hello\""},
         {"Caption", "say \"hi\"", std::nullopt, "\"say \"\"hi\"\"\""},
@@ -54,7 +54,7 @@ TEST(PropertyValue, FormatValue) {
         {"Left", " 1200 ", "120", "1200"},
         {"HelpContextID", "42", std::nullopt, "42"},
     };
-    for (const Row &r : rows)
+    for (const Row& r : rows)
         EXPECT_EQ(FormatValue(r.name, r.text, r.old), r.written) << r.name << " " << r.text;
 }
 

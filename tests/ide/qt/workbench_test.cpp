@@ -23,7 +23,6 @@
 #include <filesystem>
 #include <set>
 
-#include "text/strings.h"
 #include "connector/menu_table.h"
 #include "connector/server.h"
 #include "ide/ide.h"
@@ -32,6 +31,7 @@
 #include "platform/qt/form_view.h"
 #include "platform/qt/qt_platform.h"
 #include "support/temp_dir.h"
+#include "text/strings.h"
 #include "workbench.h"
 
 namespace tk {
@@ -39,12 +39,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QApplication &App() {
+QApplication& App() {
     // One application object per process, as Qt wants.
     static int argc = 1;
     static char name[] = "tk-workbench-test";
-    static char *argv[] = {name, nullptr};
-    static QApplication *app = [] {
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         return new QApplication(argc, argv);
     }();
@@ -64,7 +64,7 @@ class WorkbenchTest : public ::testing::Test {
         bench = std::make_unique<workbench::Workbench>(o, shipped);
         bench->Start();
         QApplication::processEvents(); // as the program's loop does before anyone looks
-        bench->platform().views().setErrorHandler([this](int n, const std::string &text) {
+        bench->platform().views().setErrorHandler([this](int n, const std::string& text) {
             errors.push_back(std::to_string(n) + " " + text);
         });
     }
@@ -73,11 +73,11 @@ class WorkbenchTest : public ::testing::Test {
         QApplication::processEvents();
     }
 
-    qt::QtViews &views() { return bench->platform().views(); }
-    Desktop &desktop() { return bench->platform().desktop; }
-    QMenuBar *mainBar() { return views().view(bench->ide().mainWindow())->findChild<QMenuBar *>(); }
-    static QMenu *SubMenu(QWidget *in, const QString &text) {
-        for (QAction *a : in->actions())
+    qt::QtViews& views() { return bench->platform().views(); }
+    Desktop& desktop() { return bench->platform().desktop; }
+    QMenuBar* mainBar() { return views().view(bench->ide().mainWindow())->findChild<QMenuBar*>(); }
+    static QMenu* SubMenu(QWidget* in, const QString& text) {
+        for (QAction* a : in->actions())
             if (a->text() == text)
                 return a->menu();
         return nullptr;
@@ -96,29 +96,29 @@ TEST_F(WorkbenchTest, OpensTheSampleCopyWithTheIdeWindows) {
         << "the help file sits in the program directory";
 
     std::set<std::string> classes;
-    for (Window *w : desktop().windows()) {
+    for (Window* w : desktop().windows()) {
         if (!w->visible())
             continue;
         classes.insert(w->className());
-        qt::FormView *v = views().view(*w);
+        qt::FormView* v = views().view(*w);
         ASSERT_NE(v, nullptr) << w->caption();
         EXPECT_TRUE(v->isVisible()) << w->caption();
         EXPECT_EQ(v->windowTitle().toStdString(), w->caption());
     }
-    for (const char *cls :
+    for (const char* cls :
          {"wndclass_desked_gsk", "PROJECT", "ToolsPalette", "wndclass_pbrs", "ThunderForm"})
         EXPECT_TRUE(classes.count(cls)) << cls;
     EXPECT_EQ(bench->ide().mainWindow().caption(), "Sample - Microsoft Visual Basic [design]");
-    EXPECT_TRUE(bench->ide().connected(TinkerlyServer::ProgId));
+    EXPECT_TRUE(bench->ide().addIns().connected(TinkerlyServer::ProgId));
     EXPECT_TRUE(bench->server().addin().ToolbarLoaded) << "the default settings show the toolbar";
 
     // The designer draws the designed form's controls where the file puts them.
-    ide::DesignerWindow *main = bench->ide().designer("frmMain");
+    ide::DesignerWindow* main = bench->ide().designer("frmMain");
     ASSERT_NE(main, nullptr);
-    auto *surface = dynamic_cast<ide::qt::DesignerView *>(views().view(*main)->content());
+    auto* surface = dynamic_cast<ide::qt::DesignerView*>(views().view(*main)->content());
     ASSERT_NE(surface, nullptr);
     std::map<std::string, QRect> rects;
-    for (const auto &item : surface->items())
+    for (const auto& item : surface->items())
         rects[item.control.name] = item.rect;
     int menu = surface->menuHeight();
     EXPECT_GT(menu, 0) << "frmMain has menus";
@@ -127,18 +127,18 @@ TEST_F(WorkbenchTest, OpensTheSampleCopyWithTheIdeWindows) {
     EXPECT_EQ(rects.count("mnuFile"), 0u) << "menus are the bar, not controls";
 
     // A double click in the project window opens a module's code window.
-    ide::ProjectWindow &project = bench->ide().projectWindow();
-    auto *list = qobject_cast<QListWidget *>(views().widget(project.ctl("lstFiles")));
+    ide::ProjectWindow& project = bench->ide().projectWindow();
+    auto* list = qobject_cast<QListWidget*>(views().widget(project.ctl("lstFiles")));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 6);
     QRect row = list->visualItemRect(list->item(3));
     EXPECT_EQ(list->item(3)->text(), "Startup.bas  Startup");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
-    ide::CodeWindow *code = bench->ide().codeWindow("Startup");
+    ide::CodeWindow* code = bench->ide().codeWindow("Startup");
     ASSERT_NE(code, nullptr);
     EXPECT_EQ(code->className(), "VBCodeWin");
-    auto *editor = qobject_cast<QPlainTextEdit *>(views().widget(code->editor()));
+    auto* editor = qobject_cast<QPlainTextEdit*>(views().widget(code->editor()));
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(editor->toPlainText().contains("Sub Main"));
@@ -147,18 +147,18 @@ TEST_F(WorkbenchTest, OpensTheSampleCopyWithTheIdeWindows) {
 }
 
 TEST_F(WorkbenchTest, AddInsMenuHoldsTinkerlysFourSubmenusAndTheirLines) {
-    QMenu *addIns = SubMenu(mainBar(), "&Add-Ins");
+    QMenu* addIns = SubMenu(mainBar(), "&Add-Ins");
     ASSERT_NE(addIns, nullptr);
     std::vector<std::string> subs;
     int lines = 0;
-    for (QAction *a : addIns->actions()) {
+    for (QAction* a : addIns->actions()) {
         if (!a->menu())
             continue;
         subs.push_back(a->text().toStdString());
         std::vector<std::string> shown, wanted;
-        for (QAction *l : a->menu()->actions())
+        for (QAction* l : a->menu()->actions())
             shown.push_back(l->text().toStdString());
-        for (const MenuLineSpec &line : kMenuLines)
+        for (const MenuLineSpec& line : kMenuLines)
             if (kSubMenuCaptions[static_cast<std::size_t>(line.submenu)] == subs.back())
                 wanted.push_back(line.caption);
         EXPECT_EQ(shown, wanted) << subs.back();
@@ -166,35 +166,35 @@ TEST_F(WorkbenchTest, AddInsMenuHoldsTinkerlysFourSubmenusAndTheirLines) {
     }
     EXPECT_EQ(subs, std::vector<std::string>(kSubMenuCaptions.begin(), kSubMenuCaptions.end()));
     EXPECT_EQ(lines, 36);
-    for (QAction *a : mainBar()->actions())
+    for (QAction* a : mainBar()->actions())
         EXPECT_NE(a->menu(), nullptr)
             << "no line strayed onto the bar: " << a->text().toStdString();
 }
 
 TEST_F(WorkbenchTest, AboutTinkerlyShowsTheAboutWindowUntilClose) {
-    QAction *about = nullptr;
-    for (QAction *a : SubMenu(SubMenu(mainBar(), "&Add-Ins"), "Tinkerly &Desktop")->actions())
+    QAction* about = nullptr;
+    for (QAction* a : SubMenu(SubMenu(mainBar(), "&Add-Ins"), "Tinkerly &Desktop")->actions())
         if (a->text() == "&About Tinkerly")
             about = a;
     ASSERT_NE(about, nullptr);
     bool seen = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *v = dynamic_cast<qt::FormView *>(QApplication::activeModalWidget());
+        auto* v = dynamic_cast<qt::FormView*>(QApplication::activeModalWidget());
         if (!v)
             return;
         poll.stop();
         seen = true;
-        Form &f = v->form();
+        Form& f = v->form();
         EXPECT_EQ(f.name(), "frmAbout");
         EXPECT_TRUE(v->windowFlags() & Qt::FramelessWindowHint) << "no caption, no control box";
         std::vector<std::string> labels;
-        for (const char *name : {"Label1", "Label7", "Label8"})
+        for (const char* name : {"Label1", "Label7", "Label8"})
             labels.push_back(
-                qobject_cast<QLabel *>(views().widget(f.ctl(name)))->text().toStdString());
+                qobject_cast<QLabel*>(views().widget(f.ctl(name)))->text().toStdString());
         EXPECT_EQ(labels,
                   (std::vector<std::string>{"Tinkerly", "Visual Basic 4.0", "Version 2.0"}));
-        auto *close = qobject_cast<QPushButton *>(views().widget(f.ctl("Command3D2")));
+        auto* close = qobject_cast<QPushButton*>(views().widget(f.ctl("Command3D2")));
         ASSERT_NE(close, nullptr);
         EXPECT_EQ(close->text(), "Close");
         QTest::mouseClick(close, Qt::LeftButton);
@@ -202,17 +202,17 @@ TEST_F(WorkbenchTest, AboutTinkerlyShowsTheAboutWindowUntilClose) {
     poll.start(0);
     about->trigger(); // returns when the modal window has closed
     EXPECT_TRUE(seen);
-    Form *frm = bench->platform().runtime().findForm("frmAbout");
+    Form* frm = bench->platform().runtime().findForm("frmAbout");
     EXPECT_TRUE(frm == nullptr || !frm->visible());
     EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(WorkbenchTest, DesignerSelectsAndMovesControlsAsTheMouseSays) {
-    ide::DesignerWindow &d = bench->ide().ShowDesigner("frmOptions");
-    auto *surface = dynamic_cast<ide::qt::DesignerView *>(views().view(d)->content());
+    ide::DesignerWindow& d = bench->ide().ShowDesigner("frmOptions");
+    auto* surface = dynamic_cast<ide::qt::DesignerView*>(views().view(d)->content());
     ASSERT_NE(surface, nullptr);
     std::map<std::string, QRect> at;
-    for (const auto &item : surface->items())
+    for (const auto& item : surface->items())
         at[item.control.name] = item.rect;
     using Names = std::vector<std::string>;
 
@@ -257,7 +257,7 @@ struct ProgramRun {
     QString out, err;
 };
 
-ProgramRun RunWorkbench(const QStringList &args, const QProcessEnvironment &env) {
+ProgramRun RunWorkbench(const QStringList& args, const QProcessEnvironment& env) {
     App();
     QProcess p;
     p.setProcessEnvironment(env);
@@ -273,7 +273,7 @@ ProgramRun RunWorkbench(const QStringList &args, const QProcessEnvironment &env)
     return r;
 }
 
-QProcessEnvironment IsolatedEnv(const test::TempDir &dir) {
+QProcessEnvironment IsolatedEnv(const test::TempDir& dir) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir / "config"));
     env.insert("XDG_DATA_HOME", QString::fromStdString(dir / "data"));
@@ -311,7 +311,7 @@ TEST(WorkbenchProgram, ScreenshotIsAPictureOfTheWholeScreen) {
 TEST(WorkbenchProgram, WithoutADisplayItSaysHowToRunIt) {
     test::TempDir dir;
     QProcessEnvironment env = IsolatedEnv(dir);
-    for (const char *v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(v);
     ProgramRun r = RunWorkbench({}, env);
     EXPECT_EQ(r.code, 1);

@@ -11,7 +11,6 @@
 #include <QTextBrowser>
 #include <QTreeWidget>
 
-#include "text/strings.h"
 #include "connector/menu_table.h"
 #include "platform/basic_error.h"
 #include "platform/common_dialog.h"
@@ -22,6 +21,7 @@
 #include "platform/qt/help_window.h"
 #include "qt_fixture.h"
 #include "support/temp_dir.h"
+#include "text/strings.h"
 
 namespace tk {
 namespace {
@@ -29,7 +29,7 @@ namespace {
 class DialogsTest : public testing::QtTest {};
 
 struct BoxCase {
-    const char *name;
+    const char* name;
     int style;
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
@@ -52,10 +52,10 @@ TEST_F(DialogsTest, MessageBoxFollowsItsStyleNumber) {
          B::Retry, B::Retry, 4},
         {"system modal", 4096 + 48, B::Warning, B::Ok, B::Ok, B::Ok, 1},
     };
-    for (const BoxCase &c : cases) {
+    for (const BoxCase& c : cases) {
         SCOPED_TRACE(c.name);
         bool seen = false;
-        whenModal<QMessageBox>([&](QMessageBox &box) {
+        whenModal<QMessageBox>([&](QMessageBox& box) {
             seen = true;
             EXPECT_EQ(box.icon(), c.icon);
             EXPECT_EQ(box.standardButtons(), c.buttons);
@@ -74,7 +74,7 @@ TEST_F(DialogsTest, MessageBoxFollowsItsStyleNumber) {
 }
 
 TEST_F(DialogsTest, EscapeAnswersCancelOnlyWhereTheBoxHasOne) {
-    auto pressEscape = [](QMessageBox &box) {
+    auto pressEscape = [](QMessageBox& box) {
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&box, &esc);
         if (box.isVisible())
@@ -92,39 +92,39 @@ TEST_F(DialogsTest, EscapeAnswersCancelOnlyWhereTheBoxHasOne) {
 TEST_F(DialogsTest, BoxOverAFormThatUnloadsMeanwhileReturnsItsDefault) {
     Form owner(rt(), "frmOwner", "Owner");
     owner.Show();
-    whenModal<QMessageBox>([&](QMessageBox &box) {
+    whenModal<QMessageBox>([&](QMessageBox& box) {
         EXPECT_EQ(box.parentWidget(), qt().views().view(owner));
         owner.Unload();
     });
     EXPECT_EQ(rt().dialogs().MsgBox("Going?", 4 + 256, "T"), 7) << "the default button's answer";
     Form again(rt(), "frmAgain", "Again");
     again.Show();
-    whenModal<QDialog>([&](QDialog &) { again.Unload(); });
+    whenModal<QDialog>([&](QDialog&) { again.Unload(); });
     EXPECT_EQ(rt().dialogs().InputBox("Name?", "T", "x"), "");
 }
 
 TEST_F(DialogsTest, InputBoxGivesTheTextOrEmptyOnCancel) {
-    whenModal<QDialog>([](QDialog &d) {
-        auto *edit = d.findChild<QLineEdit *>("text");
+    whenModal<QDialog>([](QDialog& d) {
+        auto* edit = d.findChild<QLineEdit*>("text");
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->text(), "search pattern");
         EXPECT_EQ(edit->selectedText(), "search pattern");
         EXPECT_EQ(d.windowTitle(), "Enter Search Pattern");
         edit->setText(QString::fromUtf8("Tot\xC3\xA9"));
-        d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     EXPECT_EQ(rt().dialogs().InputBox("Please enter", "Enter Search Pattern", "search pattern"),
               "Tot\xE9");
-    whenModal<QDialog>([](QDialog &d) {
-        d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+    whenModal<QDialog>([](QDialog& d) {
+        d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
     });
     EXPECT_EQ(rt().dialogs().InputBox("Please enter", "T", "default"), "");
 }
 
 TEST(FileFilters, BasicFiltersBecomeQtNameFilters) {
     struct Row {
-        const char *name;
-        const char *filter;
+        const char* name;
+        const char* filter;
         QStringList want;
     };
     const Row rows[] = {
@@ -141,7 +141,7 @@ TEST(FileFilters, BasicFiltersBecomeQtNameFilters) {
         {"odd part without patterns is dropped", "Icons|*.ico|Lonely", {"Icons (*.ico)"}},
         {"empty filter", "", {}},
     };
-    for (const Row &r : rows)
+    for (const Row& r : rows)
         EXPECT_EQ(qt::NameFilters(r.filter), r.want) << r.name;
 }
 
@@ -153,7 +153,7 @@ TEST_F(DialogsTest, OpenDialogThroughTheCommonDialogAndItsCancel) {
     cd.DialogTitle = "Select Form";
     cd.Filter = "Form Files (*.frm)|*.frm|All Files|*.*";
     cd.InitDir = dir.path();
-    whenModal<QFileDialog>([&](QFileDialog &d) {
+    whenModal<QFileDialog>([&](QFileDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Select Form");
         EXPECT_EQ(d.nameFilters(), (QStringList{"Form Files (*.frm)", "All Files (*)"}));
         EXPECT_EQ(d.selectedNameFilter(), "Form Files (*.frm)");
@@ -166,11 +166,11 @@ TEST_F(DialogsTest, OpenDialogThroughTheCommonDialogAndItsCancel) {
     EXPECT_EQ(cd.FileTitle, "Main.frm");
 
     cd.CancelError = true;
-    whenModal<QFileDialog>([](QFileDialog &d) { d.reject(); });
+    whenModal<QFileDialog>([](QFileDialog& d) { d.reject(); });
     try {
         cd.ShowSave();
         FAIL() << "a cancel with CancelError set raises";
-    } catch (const BasicError &e) {
+    } catch (const BasicError& e) {
         EXPECT_EQ(e.number(), err::Cancel);
     }
 }
@@ -178,10 +178,10 @@ TEST_F(DialogsTest, OpenDialogThroughTheCommonDialogAndItsCancel) {
 TEST_F(DialogsTest, HelpShowsTheFileAtItsContentsAndAMissingFileIs53) {
     test::TempDir dir;
     test::PutFile(dir / "app.hlp",
-                     "# Contents\r\n\r\nIntro.\r\n\r\n## Menus\r\n\r\nText.\r\n\r\n```\r\n# not a "
-                     "heading\r\n```\r\n");
+                  "# Contents\r\n\r\nIntro.\r\n\r\n## Menus\r\n\r\nText.\r\n\r\n```\r\n# not a "
+                  "heading\r\n```\r\n");
     rt().dialogs().ShowHelp(dir / "app.hlp", 3);
-    qt::HelpWindow *help = qt().dialogs().helpWindow();
+    qt::HelpWindow* help = qt().dialogs().helpWindow();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->windowTitle(), "Contents");
@@ -195,7 +195,7 @@ TEST_F(DialogsTest, HelpShowsTheFileAtItsContentsAndAMissingFileIs53) {
     try {
         rt().dialogs().ShowHelp(dir / "missing.hlp", 3);
         FAIL() << "a missing help file raises";
-    } catch (const BasicError &e) {
+    } catch (const BasicError& e) {
         EXPECT_EQ(e.number(), err::FileNotFound);
     }
 }
@@ -204,25 +204,25 @@ TEST_F(DialogsTest, HelpShowsTheFileAtItsContentsAndAMissingFileIs53) {
 TEST_F(DialogsTest, TheManualCoversEveryMenuLineAndToolbarButton) {
     const std::string manual = std::string(TK_SOURCE_DIR) + "/docs/tinkerly.hlp";
     rt().dialogs().ShowHelp(manual, 3);
-    qt::HelpWindow *help = qt().dialogs().helpWindow();
+    qt::HelpWindow* help = qt().dialogs().helpWindow();
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->windowTitle(), "Tinkerly Help");
     std::vector<std::string> headings;
-    for (const auto &h : qt::HelpHeadings(test::FileBytes(manual)))
+    for (const auto& h : qt::HelpHeadings(test::FileBytes(manual)))
         headings.push_back(h.title);
-    auto has = [&](const std::string &title) {
+    auto has = [&](const std::string& title) {
         return std::find(headings.begin(), headings.end(), title) != headings.end();
     };
-    for (const char *sub : kSubMenuCaptions) {
+    for (const char* sub : kSubMenuCaptions) {
         std::string title = Trim(qt::PlainCaption(sub).toStdString()) + " menu";
         EXPECT_TRUE(has(title)) << title;
     }
-    for (const MenuLineSpec &line : kMenuLines) {
+    for (const MenuLineSpec& line : kMenuLines) {
         std::string title = Trim(qt::PlainCaption(line.caption).toStdString());
         EXPECT_TRUE(has(title)) << title;
         EXPECT_TRUE(help->GoTo(QString::fromStdString(title))) << title;
     }
-    const char *tips[] = {"Comment",
+    const char* tips[] = {"Comment",
                           "UnComment",
                           "Indent",
                           "Close All Windows",
@@ -238,7 +238,7 @@ TEST_F(DialogsTest, TheManualCoversEveryMenuLineAndToolbarButton) {
                           "Toolbox",
                           "Debug Window",
                           "Clear Debug Window"};
-    for (const char *tip : tips)
+    for (const char* tip : tips)
         EXPECT_TRUE(has(std::string(tip) + " button")) << tip;
 }
 

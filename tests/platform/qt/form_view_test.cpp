@@ -25,7 +25,7 @@ namespace {
 
 class SampleForm : public Form {
   public:
-    explicit SampleForm(Runtime &rt) : Form(rt, "frmSample", "Sample Window") {}
+    explicit SampleForm(Runtime& rt) : Form(rt, "frmSample", "Sample Window") {}
     std::vector<std::string> log;
 
   protected:
@@ -61,33 +61,33 @@ class SampleForm : public Form {
         add(Decl("tmrTick", ControlKind::Timer));
 
         auto note = [this](std::string what) {
-            return [this, what](Control &, EventArgs &) { log.push_back(what); };
+            return [this, what](Control&, EventArgs&) { log.push_back(what); };
         };
         on("mnuOpen", Event::Click, note("open"));
         on("pbGo", Event::Click, note("go"));
-        on("pbGo", Event::MouseDown, [this](Control &, EventArgs &e) {
+        on("pbGo", Event::MouseDown, [this](Control&, EventArgs& e) {
             log.push_back("down " + std::to_string(e.button) + " " + std::to_string(e.x) + "," +
                           std::to_string(e.y));
         });
         on("pbGo", Event::MouseUp, note("up"));
         on("txtName", Event::Change,
-           [this](Control &c, EventArgs &) { log.push_back("change " + c.text()); });
-        on("txtName", Event::KeyPress, [](Control &, EventArgs &e) {
+           [this](Control& c, EventArgs&) { log.push_back("change " + c.text()); });
+        on("txtName", Event::KeyPress, [](Control&, EventArgs& e) {
             if (e.keyAscii == 'x')
                 e.keyAscii = 0; // refuses the letter x
         });
         on("chkBold", Event::Click,
-           [this](Control &c, EventArgs &) { log.push_back("bold " + std::to_string(c.value())); });
+           [this](Control& c, EventArgs&) { log.push_back("bold " + std::to_string(c.value())); });
         on("rbSome", Event::Click, note("some"));
         on("lstItems", Event::Click,
-           [this](Control &c, EventArgs &) { log.push_back("item " + c.text()); });
+           [this](Control& c, EventArgs&) { log.push_back("item " + c.text()); });
         on("cbKind", Event::Click,
-           [this](Control &c, EventArgs &) { log.push_back("kind " + c.text()); });
+           [this](Control& c, EventArgs&) { log.push_back("kind " + c.text()); });
     }
 };
 
-template <class W> W *As(QWidget *w) {
-    return qobject_cast<W *>(w);
+template <class W> W* As(QWidget* w) {
+    return qobject_cast<W*>(w);
 }
 
 class FormViewTest : public testing::QtTest {};
@@ -95,44 +95,44 @@ class FormViewTest : public testing::QtTest {};
 TEST_F(FormViewTest, ControlsAreWidgetsWhereTheModelPutsThem) {
     SampleForm form(rt());
     form.Show();
-    qt::FormView *view = qt().views().view(form);
+    qt::FormView* view = qt().views().view(form);
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(view->windowTitle(), "Sample Window");
     EXPECT_EQ(view->pos(), QPoint(100, 50)); // 15 twips per pixel
     EXPECT_EQ(view->size(), QSize(400, 300));
 
-    auto &v = qt().views();
-    auto *go = As<QPushButton>(v.widget(form.ctl("pbGo")));
+    auto& v = qt().views();
+    auto* go = As<QPushButton>(v.widget(form.ctl("pbGo")));
     ASSERT_NE(go, nullptr);
     EXPECT_EQ(go->text(), "&Go");
     EXPECT_EQ(go->geometry(), QRect(10, 10, 80, 30));
     EXPECT_NE(As<QLineEdit>(v.widget(form.ctl("txtName"))), nullptr);
     EXPECT_NE(As<QPlainTextEdit>(v.widget(form.ctl("txtCode"))), nullptr);
-    auto *label = As<QLabel>(v.widget(form.ctl("lblName")));
+    auto* label = As<QLabel>(v.widget(form.ctl("lblName")));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), "Name:");
     EXPECT_NE(As<QCheckBox>(v.widget(form.ctl("chkBold"))), nullptr);
-    auto *frame = As<QGroupBox>(v.widget(form.ctl("Frame1")));
+    auto* frame = As<QGroupBox>(v.widget(form.ctl("Frame1")));
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->title(), "Find Type");
-    auto *all = As<QRadioButton>(v.widget(form.ctl("rbAll")));
+    auto* all = As<QRadioButton>(v.widget(form.ctl("rbAll")));
     ASSERT_NE(all, nullptr);
     EXPECT_EQ(all->parentWidget(), frame) << "an option button sits in its frame";
     EXPECT_EQ(all->geometry(), QRect(10, 20, 120, 20));
     EXPECT_TRUE(all->isChecked());
-    auto *list = As<QListWidget>(v.widget(form.ctl("lstItems")));
+    auto* list = As<QListWidget>(v.widget(form.ctl("lstItems")));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->count(), 3);
-    auto *combo = As<QComboBox>(v.widget(form.ctl("cbKind")));
+    auto* combo = As<QComboBox>(v.widget(form.ctl("cbKind")));
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->count(), 2);
     EXPECT_EQ(v.widget(form.ctl("tmrTick")), nullptr) << "a timer shows nothing";
 
-    QMenuBar *bar = view->findChild<QMenuBar *>();
+    QMenuBar* bar = view->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->actions().size(), 1);
-    QMenu *fileMenu = bar->actions()[0]->menu();
+    QMenu* fileMenu = bar->actions()[0]->menu();
     ASSERT_NE(fileMenu, nullptr);
     EXPECT_EQ(bar->actions()[0]->text(), "&File");
     ASSERT_EQ(fileMenu->actions().size(), 1);
@@ -154,9 +154,9 @@ TEST_F(FormViewTest, ControlsAreWidgetsWhereTheModelPutsThem) {
     EXPECT_FALSE(v.widget(form.ctl("chkBold"))->isVisible());
 
     // Controls made at run time get widgets too; removed ones lose them.
-    Control &extra =
+    Control& extra =
         form.add(Decl("pbExtra", ControlKind::CommandButton, "Extra", 0, 3600, 900, 300));
-    QWidget *extraWidget = v.widget(extra);
+    QWidget* extraWidget = v.widget(extra);
     ASSERT_NE(As<QPushButton>(extraWidget), nullptr);
     EXPECT_TRUE(extraWidget->isVisible());
     form.remove(form.ctl("Frame1"));
@@ -171,8 +171,8 @@ TEST_F(FormViewTest, ControlsAreWidgetsWhereTheModelPutsThem) {
 TEST_F(FormViewTest, WhatTheUserDoesReachesTheHandlers) {
     SampleForm form(rt());
     form.Show();
-    auto &v = qt().views();
-    auto *go = As<QPushButton>(v.widget(form.ctl("pbGo")));
+    auto& v = qt().views();
+    auto* go = As<QPushButton>(v.widget(form.ctl("pbGo")));
     QTest::mouseClick(go, Qt::LeftButton, Qt::NoModifier, QPoint(4, 6));
     ASSERT_EQ(form.log.size(), 3u);
     EXPECT_EQ(form.log[0], "down 1 60,90") << "mouse positions are twips within the control";
@@ -180,7 +180,7 @@ TEST_F(FormViewTest, WhatTheUserDoesReachesTheHandlers) {
     EXPECT_EQ(form.log[2], "go");
     form.log.clear();
 
-    auto *name = As<QLineEdit>(v.widget(form.ctl("txtName")));
+    auto* name = As<QLineEdit>(v.widget(form.ctl("txtName")));
     name->setFocus();
     QTest::keyClicks(name, "Rex");
     EXPECT_EQ(form.ctl("txtName").text(), "Re") << "the KeyPress handler swallowed the x";
@@ -198,17 +198,17 @@ TEST_F(FormViewTest, WhatTheUserDoesReachesTheHandlers) {
     EXPECT_EQ(form.ctl("rbAll").value(), 0) << "the run time cleared the other option";
     EXPECT_FALSE(As<QRadioButton>(v.widget(form.ctl("rbAll")))->isChecked());
 
-    auto *list = As<QListWidget>(v.widget(form.ctl("lstItems")));
+    auto* list = As<QListWidget>(v.widget(form.ctl("lstItems")));
     QRect second = list->visualItemRect(list->item(1));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
     EXPECT_EQ(form.ctl("lstItems").listIndex(), 1);
-    auto *combo = As<QComboBox>(v.widget(form.ctl("cbKind")));
+    auto* combo = As<QComboBox>(v.widget(form.ctl("cbKind")));
     emit combo->activated(1); // what choosing from the drop-down sends
     EXPECT_EQ(form.ctl("cbKind").text(), "beta");
     EXPECT_EQ(form.log, (std::vector<std::string>{"bold 1", "some", "item two", "kind beta"}));
     form.log.clear();
 
-    QMenuBar *bar = v.view(form)->findChild<QMenuBar *>();
+    QMenuBar* bar = v.view(form)->findChild<QMenuBar*>();
     bar->actions()[0]->menu()->actions()[0]->trigger();
     EXPECT_EQ(form.log, (std::vector<std::string>{"open"}));
     EXPECT_TRUE(errors.empty());
@@ -217,8 +217,8 @@ TEST_F(FormViewTest, WhatTheUserDoesReachesTheHandlers) {
 TEST_F(FormViewTest, MultiLineSelectionStaysInStepBothWays) {
     SampleForm form(rt());
     form.Show();
-    Control &code = form.ctl("txtCode");
-    auto *edit = As<QPlainTextEdit>(qt().views().widget(code));
+    Control& code = form.ctl("txtCode");
+    auto* edit = As<QPlainTextEdit>(qt().views().widget(code));
     ASSERT_NE(edit, nullptr);
 
     // CR LF is one line break on screen; the selection maps across it.
@@ -257,14 +257,14 @@ TEST_F(FormViewTest, MultiLineSelectionStaysInStepBothWays) {
 TEST_F(FormViewTest, UserMovingAndClosingWindowsUpdatesTheModel) {
     class Guarded : public Form {
       public:
-        explicit Guarded(Runtime &rt) : Form(rt, "frmGuarded", "Guarded") {}
+        explicit Guarded(Runtime& rt) : Form(rt, "frmGuarded", "Guarded") {}
         int refusals = 1;
         std::vector<int> modes;
         int activations = 0;
 
       protected:
         void OnActivate() override { ++activations; }
-        void OnQueryUnload(bool &cancel, UnloadMode mode) override {
+        void OnQueryUnload(bool& cancel, UnloadMode mode) override {
             modes.push_back(static_cast<int>(mode));
             if (refusals > 0) {
                 --refusals;
@@ -276,7 +276,7 @@ TEST_F(FormViewTest, UserMovingAndClosingWindowsUpdatesTheModel) {
     SampleForm other(rt());
     form.Show();
     other.Show();
-    qt::FormView *view = qt().views().view(form);
+    qt::FormView* view = qt().views().view(form);
     ASSERT_NE(view, nullptr);
     view->move(200, 120);
     EXPECT_EQ(form.left(), 3000);

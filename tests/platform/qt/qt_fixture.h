@@ -24,7 +24,7 @@ class QtTest : public ::testing::Test {
     QtTest() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         // The offscreen platform says so for each window feature it lacks.
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &msg) {
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
             if (type == QtWarningMsg && msg.startsWith("This plugin does not support"))
                 return;
             std::fprintf(stderr, "%s\n", qPrintable(msg));
@@ -32,7 +32,7 @@ class QtTest : public ::testing::Test {
         App();
         platform_ = std::make_unique<qt::QtPlatform>();
         // A run-time error inside a Qt callback is a test failure, not a box.
-        platform_->views().setErrorHandler([this](int number, const std::string &text) {
+        platform_->views().setErrorHandler([this](int number, const std::string& text) {
             errors.push_back(std::to_string(number) + ": " + text);
         });
     }
@@ -44,31 +44,31 @@ class QtTest : public ::testing::Test {
 
     // Qt allows one application object per process, made once: each test
     // gets a fresh platform on it.
-    static QApplication &App() {
+    static QApplication& App() {
         static int argc = 1;
         static char name[] = "tk-qt-test";
-        static char *argv[] = {name, nullptr};
-        static QApplication *app = new QApplication(argc, argv);
+        static char* argv[] = {name, nullptr};
+        static QApplication* app = new QApplication(argc, argv);
         return *app;
     }
 
-    qt::QtPlatform &qt() { return *platform_; }
-    Runtime &rt() { return platform_->runtime(); }
+    qt::QtPlatform& qt() { return *platform_; }
+    Runtime& rt() { return platform_->runtime(); }
 
     // Runs `act` on the first top-level widget of type W that becomes the
     // active modal widget, from inside the event loop, within five seconds.
-    template <class W> void whenModal(std::function<void(W &)> act) {
+    template <class W> void whenModal(std::function<void(W&)> act) {
         auto timer = std::make_shared<QTimer>();
         auto started = std::make_shared<QElapsedTimer>();
         started->start();
         QObject::connect(timer.get(), &QTimer::timeout, [timer, started, act] {
-            if (auto *w = dynamic_cast<W *>(QApplication::activeModalWidget())) {
+            if (auto* w = dynamic_cast<W*>(QApplication::activeModalWidget())) {
                 timer->stop();
                 act(*w);
             } else if (started->elapsed() > 5000) {
                 timer->stop();
                 ADD_FAILURE() << "no modal dialog appeared";
-                if (QWidget *any = QApplication::activeModalWidget())
+                if (QWidget* any = QApplication::activeModalWidget())
                     any->close();
             }
         });
@@ -78,7 +78,7 @@ class QtTest : public ::testing::Test {
 
     // Runs an event loop, as the program's own would, until `done` holds
     // or five seconds pass.
-    bool waitFor(const std::function<bool()> &done) {
+    bool waitFor(const std::function<bool()>& done) {
         QEventLoop loop;
         QElapsedTimer t;
         t.start();

@@ -39,7 +39,7 @@ TEST(Windows1252, EveryByteComesBackAndTheHighRowIsTypographic) {
     const Row rows[] = {{0x80, 0x20AC}, {0x85, 0x2026}, {0x8A, 0x0160}, {0x91, 0x2018},
                         {0x93, 0x201C}, {0x96, 0x2013}, {0x99, 0x2122}, {0x9F, 0x0178},
                         {0x81, 0x0081}, {0xE9, 0x00E9}};
-    for (const Row &r : rows) {
+    for (const Row& r : rows) {
         EXPECT_EQ(qt::Windows1252ToUnicode(r.byte), r.unicode) << int(r.byte);
         EXPECT_EQ(qt::UnicodeToWindows1252(r.unicode), r.byte) << int(r.byte);
     }
@@ -63,7 +63,7 @@ TEST(Windows1252, EditorPositionsCountCrLfAsOneBreak) {
 }
 
 TEST_F(RuntimeQtTest, ClipboardTextKeepsItsBytesAndReadsOtherProgramsText) {
-    Clipboard &cb = rt().clipboard();
+    Clipboard& cb = rt().clipboard();
     const std::string bytes = "caf\xE9 \x80 \x93quoted\x94\r\nsecond\x81 line";
     cb.SetText(bytes);
     EXPECT_EQ(cb.GetText(), bytes);
@@ -91,7 +91,7 @@ TEST_F(RuntimeQtTest, ClipboardTextKeepsItsBytesAndReadsOtherProgramsText) {
 
 class Dialog : public Form {
   public:
-    explicit Dialog(Runtime &rt, std::string caption = "Options")
+    explicit Dialog(Runtime& rt, std::string caption = "Options")
         : Form(rt, "frmDialog", std::move(caption)) {}
     int refusals = 0;
     int queries = 0;
@@ -101,9 +101,9 @@ class Dialog : public Form {
         move(3000, 2250, 3000, 1500);
         add(Decl("pbOK", ControlKind::CommandButton, "OK", 150, 150, 1200, 450));
         add(Decl("lblInfo", ControlKind::Label, "Info", 1500, 150, 1200, 450));
-        on("pbOK", Event::Click, [this](Control &, EventArgs &) { Hide(); });
+        on("pbOK", Event::Click, [this](Control&, EventArgs&) { Hide(); });
     }
-    void OnQueryUnload(bool &cancel, UnloadMode) override {
+    void OnQueryUnload(bool& cancel, UnloadMode) override {
         ++queries;
         if (refusals > 0) {
             --refusals;
@@ -118,7 +118,7 @@ TEST_F(RuntimeQtTest, ModalFormBlocksUntilClosedOrHidden) {
     Dialog dialog(rt());
     dialog.refusals = 1;
     int closes = 0;
-    whenModal<qt::FormView>([&](qt::FormView &v) {
+    whenModal<qt::FormView>([&](qt::FormView& v) {
         EXPECT_EQ(&v.form(), &dialog);
         EXPECT_EQ(v.windowModality(), Qt::ApplicationModal);
         EXPECT_EQ(qt().loop().modalDepth(), 1);
@@ -135,7 +135,7 @@ TEST_F(RuntimeQtTest, ModalFormBlocksUntilClosedOrHidden) {
     EXPECT_EQ(qt().loop().modalDepth(), 0);
 
     // Hiding ends the modal loop as well; the form stays loaded.
-    whenModal<qt::FormView>([&](qt::FormView &v) {
+    whenModal<qt::FormView>([&](qt::FormView& v) {
         QTest::mouseClick(qt().views().widget(v.form().ctl("pbOK")), Qt::LeftButton);
     });
     dialog.Show(true);
@@ -150,10 +150,10 @@ TEST_F(RuntimeQtTest, TopmostCaptionlessWindowAndWhatIsUnderThePointer) {
     ide.Show();
     Dialog bar(rt(), "");
     bar.Load();
-    Desktop &d = rt().desktop();
+    Desktop& d = rt().desktop();
     d.SetWindowPos(bar.hwnd(), HWND_TOPMOST, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    qt::FormView *view = qt().views().view(bar);
+    qt::FormView* view = qt().views().view(bar);
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isVisible());
     EXPECT_TRUE(view->windowFlags() & Qt::FramelessWindowHint);
@@ -184,19 +184,19 @@ TEST_F(RuntimeQtTest, TopmostCaptionlessWindowAndWhatIsUnderThePointer) {
 
 class Ticker : public Form {
   public:
-    explicit Ticker(Runtime &rt) : Form(rt, "frmTicker", "Ticker") {}
+    explicit Ticker(Runtime& rt) : Form(rt, "frmTicker", "Ticker") {}
     int ticks = 0;
     std::vector<std::string> keys;
 
   protected:
     void Declare() override {
         add(Decl("tmr", ControlKind::Timer));
-        on("tmr", Event::Timer, [this](Control &c, EventArgs &) {
+        on("tmr", Event::Timer, [this](Control& c, EventArgs&) {
             if (++ticks == 2)
                 c.setInterval(0);
         });
     }
-    void OnKeys(const std::vector<KeyStroke> &strokes) override {
+    void OnKeys(const std::vector<KeyStroke>& strokes) override {
         keys.push_back(DescribeKeys(strokes));
     }
 };
@@ -204,7 +204,7 @@ class Ticker : public Form {
 TEST_F(RuntimeQtTest, TimersTickOnQtAndQueuedKeysArriveWhenIdle) {
     Ticker form(rt());
     form.Show();
-    Control &tmr = form.ctl("tmr");
+    Control& tmr = form.ctl("tmr");
     tmr.setInterval(5);
     EXPECT_TRUE(qt().loop().armed(tmr));
     ASSERT_TRUE(waitFor([&] { return form.ticks >= 2; }));
@@ -257,7 +257,7 @@ TEST_F(RuntimeQtTest, HourglassAndPrintingToPdfWithoutAPrinter) {
     try {
         nowhere.PrintLine("x");
         FAIL() << "no printer and no PDF path";
-    } catch (const BasicError &e) {
+    } catch (const BasicError& e) {
         EXPECT_EQ(e.number(), 482);
     }
 }

@@ -18,7 +18,7 @@ namespace {
 
 class MenuForm : public Form {
   public:
-    explicit MenuForm(Runtime &rt) : Form(rt, "frmMenus", "Menus") {}
+    explicit MenuForm(Runtime& rt) : Form(rt, "frmMenus", "Menus") {}
     std::vector<std::string> clicked;
 
   protected:
@@ -34,14 +34,14 @@ class MenuForm : public Form {
             d.enabled = std::string(name) != "mnuOff";
             add(d);
             std::string n = name;
-            on(n, Event::Click, [this, n](Control &, EventArgs &) { clicked.push_back(n); });
+            on(n, Event::Click, [this, n](Control&, EventArgs&) { clicked.push_back(n); });
         }
     }
 };
 
 TEST(FormKeys, AShortcutClicksItsEnabledMenuLineOnly) {
     struct Case {
-        const char *keys;
+        const char* keys;
         std::vector<std::string> clicked;
     };
     const Case cases[] = {
@@ -53,7 +53,7 @@ TEST(FormKeys, AShortcutClicksItsEnabledMenuLineOnly) {
         {"{F9}", {}},
         {"p", {}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SimPlatform sim;
         MenuForm form(sim.runtime());
         form.Show();
@@ -64,14 +64,14 @@ TEST(FormKeys, AShortcutClicksItsEnabledMenuLineOnly) {
 
 class ListForm : public Form {
   public:
-    explicit ListForm(Runtime &rt) : Form(rt, "frmLists", "Lists") {}
+    explicit ListForm(Runtime& rt) : Form(rt, "frmLists", "Lists") {}
     int dirChanges = 0;
 
   protected:
     void Declare() override {
         add(Decl("Dir1", ControlKind::DirList));
         add(Decl("File1", ControlKind::FileList));
-        on("Dir1", Event::Change, [this](Control &, EventArgs &) { ++dirChanges; });
+        on("Dir1", Event::Change, [this](Control&, EventArgs&) { ++dirChanges; });
     }
 };
 
@@ -79,13 +79,13 @@ TEST(FormLists, DirectoryAndFileListsFollowThePathAndPattern) {
     test::TempDir tmp;
     std::filesystem::create_directories(tmp.path() + "/b");
     std::filesystem::create_directories(tmp.path() + "/a");
-    for (const char *f : {"one.ico", "Two.ICO", "three.bmp"})
+    for (const char* f : {"one.ico", "Two.ICO", "three.bmp"})
         std::ofstream(tmp.path() + "/" + f) << "x";
     SimPlatform sim;
     ListForm form(sim.runtime());
     form.Load();
-    Control &dir = form.ctl("Dir1");
-    Control &files = form.ctl("File1");
+    Control& dir = form.ctl("Dir1");
+    Control& files = form.ctl("File1");
     dir.setPath(tmp.path());
     EXPECT_EQ(form.dirChanges, 1);
     EXPECT_EQ(dir.items(), (std::vector<std::string>{tmp.path() + "/a", tmp.path() + "/b"}));
@@ -99,7 +99,7 @@ TEST(FormLists, DirectoryAndFileListsFollowThePathAndPattern) {
 }
 
 TEST(Drives, TheRootThenMountPointsWithoutSystemMounts) {
-    const char *table = "proc /proc proc rw 0 0\n"
+    const char* table = "proc /proc proc rw 0 0\n"
                         "/dev/vda / ext4 rw 0 0\n"
                         "tmpfs /dev/shm tmpfs rw 0 0\n"
                         "/dev/vdb /mnt/data ext4 rw 0 0\n"

@@ -13,21 +13,24 @@ namespace tk {
 namespace {
 
 class TickForm : public Form {
-public:
+  public:
     explicit TickForm(Runtime& rt) : Form(rt, "frmTick", "Ticker") {}
     int ticks = 0;
     std::vector<std::string> keys;
     bool stopOnTick = true;
 
-protected:
+  protected:
     void Declare() override {
         add(Decl("tmr", ControlKind::Timer));
         on("tmr", Event::Timer, [this](Control& c, EventArgs&) {
             ++ticks;
-            if (stopOnTick) c.setInterval(0);
+            if (stopOnTick)
+                c.setInterval(0);
         });
     }
-    void OnKeys(const std::vector<KeyStroke>& strokes) override { keys.push_back(DescribeKeys(strokes)); }
+    void OnKeys(const std::vector<KeyStroke>& strokes) override {
+        keys.push_back(DescribeKeys(strokes));
+    }
 };
 
 TEST(VirtualClock, TimerTicksOnlyWhenTheClockPassesItOncePerStart) {
@@ -43,7 +46,7 @@ TEST(VirtualClock, TimerTicksOnlyWhenTheClockPassesItOncePerStart) {
     sim.clock().Advance(5000);
     EXPECT_EQ(form.ticks, 1) << "the tick stopped the timer";
     tmr.setInterval(100);
-    tmr.setInterval(500);  // a restart moves the due time
+    tmr.setInterval(500); // a restart moves the due time
     sim.clock().Advance(400);
     EXPECT_EQ(form.ticks, 1);
     sim.clock().Advance(100);
@@ -93,11 +96,11 @@ TEST(SendKeys, MalformedSequenceRaisesFiveAndSendsNothing) {
 }
 
 class AskForm : public Form {
-public:
+  public:
     explicit AskForm(Runtime& rt) : Form(rt, "frmAsk", "Question") {}
     std::string answer;
 
-protected:
+  protected:
     void Declare() override {
         add(Decl("txtName", ControlKind::TextBox, "", 120, 120, 2000, 300));
         add(Decl("pbOK", ControlKind::CommandButton, "OK", 120, 600, 1000, 400));
@@ -114,7 +117,8 @@ TEST(ModalForms, ShowReturnsAfterTheScriptedUserClosesIt) {
     int steps = 0;
     sim.user().setModalDriver([&](Form& f) {
         ++steps;
-        if (f.name() != "frmAsk") return false;
+        if (f.name() != "frmAsk")
+            return false;
         f.UserType(f.ctl("txtName"), "Ada");
         f.UserClick(f.ctl("pbOK"));
         return true;
@@ -155,7 +159,7 @@ TEST(Desktop, ActivationByCaptionAndTopmostWindowsStayOnTop) {
     a.Show();
     b.Show();
     EXPECT_EQ(desk.windows().front(), &b);
-    desk.AppActivate("Quest");  // a caption that begins with the text
+    desk.AppActivate("Quest"); // a caption that begins with the text
     EXPECT_EQ(desk.active(), &a);
     EXPECT_EQ(desk.windows().front(), &a);
     desk.SetWindowPos(b.hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -169,11 +173,11 @@ TEST(Desktop, ActivationByCaptionAndTopmostWindowsStayOnTop) {
 
 TEST(Controls, OptionButtonsInOneContainerExcludeEachOther) {
     class Options : public Form {
-    public:
+      public:
         explicit Options(Runtime& rt) : Form(rt, "frmOpt", "Options") {}
         int clicks = 0;
 
-    protected:
+      protected:
         void Declare() override {
             add(Decl("fra", ControlKind::Frame));
             for (const char* n : {"rbA", "rbB"}) {

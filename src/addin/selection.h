@@ -12,6 +12,6 @@ namespace tk {
 class AddIn;
 
 // Empty when there is no project, no active designer or the host fails.
-std::vector<host::Control *> TakeSelectedControls(AddIn &addin);
+std::vector<host::Control*> TakeSelectedControls(AddIn& addin);
 
 } // namespace tk

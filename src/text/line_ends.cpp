@@ -1,4 +1,4 @@
-#include "editor/xbase/line_ends.h"
+#include "text/line_ends.h"
 
 namespace tk {
 
@@ -6,7 +6,8 @@ std::string ToCrLfLines(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 16);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) out.push_back('\r');
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+            out.push_back('\r');
         out.push_back(bytes[i]);
     }
     return out;

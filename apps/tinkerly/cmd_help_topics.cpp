@@ -1,0 +1,27 @@
+// tinkerly help-topics FILE.RTF: the topic entries Select Help Topic would
+// show for a help project's RTF source, one a line.
+
+#include <ostream>
+
+#include "cli.h"
+#include "help/help_topics.h"
+
+namespace tk::cli {
+
+int RunHelpTopics(Io& io, Args args) {
+    if (args.size() != 1 || !UnknownOption(args).empty())
+        return UsageError(io, "usage: tinkerly help-topics FILE.RTF");
+    std::string bytes;
+    if (!ReadInput(io, args[0], bytes))
+        return 1;
+    for (const std::string& entry : ReadHelpTopics(bytes))
+        io.out << entry << "\n";
+    io.out.flush();
+    if (!io.out) {
+        io.err << "tinkerly: cannot write the topic list\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace tk::cli

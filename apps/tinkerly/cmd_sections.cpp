@@ -1,0 +1,131 @@
+// tinkerly sections | section | save-section: the editor's Module Open in
+// batch. A module is cut into its declarations and procedures as the
+// editor lists them; save-section writes one back as the editor's Save
+// does, after copying the module to its .BAK backup.
+
+#include "cli.h"
+
+#include <ostream>
+
+#include "editor/editor_files.h"
+#include "editor/module_sections.h"
+#include "platform/basic_error.h"
+#include "platform/real_file_system.h"
+#include "text/blank.h"
+#include "text/strings.h"
+
+namespace tk::cli {
+
+namespace {
+
+int Failed(Io& io, const std::string& path, const std::string& reason) {
+    io.err << "tinkerly: " << path << ": " << reason << "\n";
+    return 1;
+}
+
+bool Wrote(Io& io) {
+    io.out.flush();
+    return static_cast<bool>(io.out);
+}
+
+// The section called `name`: the first of that exact name, else the first
+// of that name in any case.
+const ModuleSection* Find(const std::vector<ModuleSection>& sections, const std::string& name) {
+    for (const auto& s : sections)
+        if (s.name == name)
+            return &s;
+    for (const auto& s : sections)
+        if (EqualsNoCase(s.name, name))
+            return &s;
+    return nullptr;
+}
+
+struct Module {
+    std::string bytes;
+    std::vector<ModuleSection> sections;
+};
+
+bool Read(Io& io, const std::string& path, Module& m) {
+    if (!ReadInput(io, path, m.bytes))
+        return false;
+    m.sections = BuildSectionList(m.bytes, path);
+    return true;
+}
+
+} // namespace
+
+int RunSections(Io& io, Args args) {
+    if (auto bad = UnknownOption(args); !bad.empty())
+        return UsageError(io, "sections: unknown option " + bad);
+    if (args.size() != 1 || args[0] == "-")
+        return UsageError(io, "usage: sections FILE");
+    Module m;
+    if (!Read(io, args[0], m))
+        return 1;
+    for (const auto& s : m.sections)
+        io.out << SectionIndexEntry(s) << "\n";
+    return Wrote(io) ? 0 : 1;
+}
+
+int RunSection(Io& io, Args args) {
+    if (auto bad = UnknownOption(args); !bad.empty())
+        return UsageError(io, "section: unknown option " + bad);
+    if (args.size() != 2 || args[0] == "-")
+        return UsageError(io, "usage: section FILE NAME");
+    const std::string& path = args[0];
+    Module m;
+    if (!Read(io, path, m))
+        return 1;
+    const ModuleSection* s = Find(m.sections, args[1]);
+    if (!s)
+        return Failed(io, path, "no section named " + args[1]);
+    try {
+        LoadedSection loaded = LoadSection(m.bytes, s->start, s->name == kDeclarations);
+        if (loaded.tooLarge)
+            return Failed(io, path, "section " + s->name + " is over 32000 characters");
+        // Printed with the module's own line ends, so it can go back through save-section.
+        io.out << WithLineEnds(loaded.text, LineEndOf(m.bytes));
+    } catch (const BasicError& e) {
+        return Failed(io, path, e.description());
+    }
+    return Wrote(io) ? 0 : 1;
+}
+
+int RunSaveSection(Io& io, Args args) {
+    if (auto bad = UnknownOption(args); !bad.empty())
+        return UsageError(io, "save-section: unknown option " + bad);
+    if (args.size() != 2 || args[0] == "-")
+        return UsageError(io, "usage: save-section FILE NAME < TEXT");
+    const std::string& path = args[0];
+    Module m;
+    if (!Read(io, path, m))
+        return 1;
+    const ModuleSection* s = Find(m.sections, args[1]);
+    if (!s)
+        return Failed(io, path, "no section named " + args[1]);
+    std::string text;
+    if (!ReadInput(io, "-", text))
+        return 1;
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+        return Failed(io, path, "standard input is blank: nothing saved");
+    RealFileSystem fs;
+    std::string backup = BackupPathFor(path, "BAK");
+    try {
+        MakeBackup(fs, path, backup);
+    } catch (const BasicError& e) {
+        return Failed(io, backup, "Can't make backup file! (" + e.description() + ")");
+    }
+    try {
+        SectionMerge merge = MergeFromFile(fs, backup, path, text, s->name == kDeclarations);
+        WriteFileSafely(fs, path, merge.bytes);
+        if (!merge.procedureFound)
+            io.err << "tinkerly: " << path
+                   << ": eof: no procedure of that name; the text was added at the end\n";
+    } catch (const BasicError& e) {
+        return Failed(io, path, e.description());
+    }
+    io.out << "wrote " << path << " (section " << s->name << "; backup " << backup << ")\n";
+    return Wrote(io) ? 0 : 1;
+}
+
+} // namespace tk::cli

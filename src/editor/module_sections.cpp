@@ -1,0 +1,256 @@
+#include "editor/module_sections.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "editor/xbase/word_scanners.h"
+#include "platform/basic_error.h"
+#include "platform/basic_files.h"
+#include "text/blank.h"
+#include "text/strings.h"
+
+namespace tk {
+
+namespace {
+
+// Reads a file's lines as Line Input does, remembering where each began.
+struct LineReader {
+    explicit LineReader(std::string_view b, std::size_t from = 0) : bytes(b), pos(from) {}
+    bool Eof() const { return pos >= bytes.size(); }
+    std::string_view Next() {
+        LineSpan span = LineAt(bytes, pos);
+        pos = span.next;
+        return bytes.substr(span.begin, span.end - span.begin);
+    }
+    long Position() const { return static_cast<long>(pos) + 1; }
+    std::string_view bytes;
+    std::size_t pos;
+};
+
+std::string Word(TextCursor& cursor) {
+    return NextVBWord(cursor);
+}
+
+// The section name a line declares, when the scan takes it for a header.
+std::optional<std::string> HeaderName(std::string_view line) {
+    std::string trimmed = Trim(line);
+    std::string w = UCase(std::string_view(trimmed).substr(0, 4));
+    TextCursor cursor(line);
+    if (!IsBlank(w) && ContainsNoCase("FUNC_SUB _METH_PROC", w)) {
+        Word(cursor); // the keyword
+        return Word(cursor);
+    }
+    if (w != "STAT" && w != "PUBL" && w != "PRIV")
+        return std::nullopt;
+    std::string word = Word(cursor);
+    if (word == "Public" || word == "Private")
+        word = UCase(Word(cursor));
+    if (word == "Static")
+        word = UCase(Word(cursor));
+    if (IsBlank(word) || !ContainsNoCase("FUNCTION_PROCEDURE_METHOD_SUB", word))
+        return std::nullopt;
+    return Word(cursor);
+}
+
+// What the reader stopped at after recording a section.
+enum class AddStatus { EndOfFile = 0, Header = 1, ProcedureEnd = 2 };
+
+bool BeginsAddHeader(std::string_view u) {
+    for (const char* p : {"FUNCTION ", "FUNC ", "PROCEDURE ", "SUB ", "PRIVATE SU", "PRIVATE FU",
+                          "PUBLIC FUN", "PUBLIC SUB"})
+        if (StartsWith(u, p))
+            return true;
+    return StartsWith(u, "STATIC") && (Contains(u, "FUNCTION") || Contains(u, "SUB"));
+}
+
+std::string SecondWord(std::string_view u) {
+    std::size_t a = u.find_first_not_of(' ');
+    if (a == std::string_view::npos)
+        return {};
+    std::size_t b = u.find(' ', a);
+    if (b == std::string_view::npos)
+        return {};
+    std::size_t c = u.find_first_not_of(' ', b);
+    if (c == std::string_view::npos)
+        return {};
+    std::size_t d = u.find(' ', c);
+    return std::string(u.substr(c, d == std::string_view::npos ? std::string_view::npos : d - c));
+}
+
+// The declarations are empty when the module opens with a procedure. A
+// blank first line is no header, though InStr would find "" anywhere.
+bool OpensWithHeader(std::string_view firstLine) {
+    if (IsBlank(firstLine))
+        return false;
+    std::string u = UCase(firstLine);
+    std::string four = u.substr(0, 4), ten = u.substr(0, 10);
+    return ContainsNoCase("Func_Sub ", four) || ContainsNoCase("Static Sub_Static Fun", ten) ||
+           ContainsNoCase("Private Sub_Public Sub_Private Fun_Public Fun", ten);
+}
+
+} // namespace
+
+std::string SectionIndexEntry(const ModuleSection& section) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%07ld", section.start);
+    return section.name + "|" + digits;
+}
+
+long SectionIndexStart(std::string_view entry) {
+    std::size_t bar = entry.find('|');
+    if (bar == std::string_view::npos)
+        return 0;
+    long v = 0;
+    for (char c : entry.substr(bar + 1, 7)) {
+        if (c < '0' || c > '9')
+            break;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+std::string SectionIndexName(std::string_view entry) {
+    return std::string(entry.substr(0, entry.find('|')));
+}
+
+ModuleKind ModuleKindOf(std::string_view path) {
+    if (ContainsNoCase(path, ".BAS") || ContainsNoCase(path, ".PRG") ||
+        ContainsNoCase(path, ".CLS"))
+        return ModuleKind::Module;
+    if (ContainsNoCase(path, ".FRM"))
+        return ModuleKind::Form;
+    return ModuleKind::Other;
+}
+
+long FormDescriptionEnd(std::string_view bytes) {
+    LineReader reader(bytes);
+    int depth = 0;
+    while (!reader.Eof()) {
+        std::string t = Trim(reader.Next());
+        if (StartsWith(t, "Begin")) {
+            ++depth;
+        } else if (StartsWith(t, "End")) {
+            if (--depth == 0)
+                return reader.Position();
+        }
+    }
+    return reader.Position();
+}
+
+std::vector<ModuleSection> BuildSectionList(std::string_view bytes, std::string_view path) {
+    std::vector<ModuleSection> sections;
+    LineReader reader(bytes);
+    long readPosition = 1;
+    std::string_view current; // the line just read
+
+    auto addSection = [&](std::string name) {
+        sections.push_back({std::move(name), readPosition});
+        while (!reader.Eof()) {
+            readPosition = reader.Position();
+            current = reader.Next();
+            std::string u = UCase(Trim(current));
+            if (BeginsAddHeader(u))
+                return AddStatus::Header;
+            if (StartsWith(u, "END") && (Contains(u, "FUNCTION") || Contains(u, "SUB")))
+                return AddStatus::ProcedureEnd;
+        }
+        return AddStatus::EndOfFile;
+    };
+
+    AddStatus status = AddStatus::ProcedureEnd;
+    ModuleKind kind = ModuleKindOf(path);
+    if (kind != ModuleKind::Other) {
+        if (kind == ModuleKind::Form) {
+            readPosition = FormDescriptionEnd(bytes);
+            reader.pos = static_cast<std::size_t>(readPosition - 1);
+        }
+        status = addSection(kDeclarations);
+    }
+    while (status != AddStatus::EndOfFile) {
+        if (status != AddStatus::Header) {
+            if (reader.Eof())
+                break;
+            readPosition = reader.Position();
+            current = reader.Next();
+        }
+        if (auto name = HeaderName(current))
+            status = addSection(*name);
+        else
+            status = AddStatus::ProcedureEnd; // read on
+    }
+    return sections;
+}
+
+bool StartsNextSection(std::string_view line) {
+    std::string u = UCase(Trim(line));
+    for (const char* p : {"FUNCTION", "PROCEDURE", "FUNC ", "PROC ", "SUB ", "METHOD "})
+        if (StartsWith(u, p))
+            return true;
+    std::string ten = u.substr(0, 10);
+    for (const char* p : {"STATIC SUB", "STATIC FUN", "STATIC PRO", "PUBLIC FUN", "PUBLIC SUB",
+                          "PRIVATE FU", "PRIVATE SU"})
+        if (ten == p)
+            return true;
+    return false;
+}
+
+std::string HeaderProcedureName(std::string_view line) {
+    TextCursor cursor(line);
+    std::string word = Word(cursor);
+    while (EqualsNoCase(word, "Private") || EqualsNoCase(word, "Public") ||
+           EqualsNoCase(word, "Static"))
+        word = Word(cursor);
+    for (const char* keyword : {"Sub", "Function", "Procedure", "Func", "Proc", "Method"})
+        if (EqualsNoCase(word, keyword))
+            return Word(cursor);
+    return {};
+}
+
+std::string HeaderProcedureNameAt(std::string_view text, std::size_t pos) {
+    LineSpan span = LineAt(text, pos);
+    std::string name = HeaderProcedureName(text.substr(span.begin, span.end - span.begin));
+    while (name == "_" && span.next < text.size()) {
+        span = LineAt(text, span.next);
+        TextCursor cursor(text.substr(span.begin, span.end - span.begin));
+        name = Word(cursor);
+    }
+    return name;
+}
+
+LoadedSection LoadSection(std::string_view bytes, long start, bool declarations) {
+    LoadedSection out;
+    if (start < 1 || static_cast<std::size_t>(start - 1) > bytes.size())
+        Raise(err::InputPastEndOfFile);
+    LineReader reader(bytes, static_cast<std::size_t>(start - 1));
+    if (reader.Eof())
+        return out; // an empty section at the end of the file
+    std::string_view first = reader.Next();
+    if (declarations && OpensWithHeader(first))
+        return out;
+    out.text.assign(first);
+    out.text += "\r\n";
+    while (!reader.Eof()) {
+        std::string_view line = reader.Next();
+        std::string u = UCase(Trim(line));
+        if (StartsWith(u, "END ")) {
+            std::string second = SecondWord(u);
+            if (second == "FUNCTION" || second == "SUB") {
+                out.text.append(line);
+                out.text += "\r\n";
+                break;
+            }
+        }
+        if (StartsNextSection(line))
+            break;
+        out.text.append(line);
+        out.text += "\r\n";
+        if (out.text.size() > kMaxSectionChars) {
+            out.text.clear();
+            out.tooLarge = true;
+            break;
+        }
+    }
+    return out;
+}
+
+} // namespace tk

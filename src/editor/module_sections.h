@@ -1,0 +1,64 @@
+#pragma once
+// A module file cut into sections: the declarations and one section per
+// procedure, found by the header tests of the editor's Module Open. All of
+// it works on the file's bytes; positions count from 1, as Seek does.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tk {
+
+inline constexpr const char* kDeclarations = "(declarations)";
+
+struct ModuleSection {
+    std::string name;
+    long start = 1; // byte position of the section's first line, from 1
+};
+
+// "name|0000123": the name, "|" and the start as seven digits.
+std::string SectionIndexEntry(const ModuleSection& section);
+// The start read back from such an entry; 0 when it has none.
+long SectionIndexStart(std::string_view entry);
+std::string SectionIndexName(std::string_view entry);
+
+// Where the declarations start: 1 for .BAS, .PRG and .CLS paths, after
+// the form description for .FRM paths, nowhere (no declarations) else.
+enum class ModuleKind { Module, Form, Other };
+ModuleKind ModuleKindOf(std::string_view path);
+
+// Position (from 1) of the first line after the form description: the End
+// that brings the Begin/End depth back to 0. The file's end when there is
+// no such line.
+long FormDescriptionEnd(std::string_view bytes);
+
+// The sections of a module file, in file order.
+std::vector<ModuleSection> BuildSectionList(std::string_view bytes, std::string_view path);
+
+// The header test by which a section's text ends where the next one
+// starts (the line trimmed, any case).
+bool StartsNextSection(std::string_view line);
+
+// The name of the procedure a header line declares: the word after Sub,
+// Function, Procedure, Func, Proc or Method, past Private, Public and
+// Static; "" when the line declares none.
+std::string HeaderProcedureName(std::string_view line);
+// The same for the header line starting at `pos` (from 0) in `text`; a
+// header continued with " _" ("Function _" / "    Total( _") names the
+// procedure on its next line.
+std::string HeaderProcedureNameAt(std::string_view text, std::size_t pos);
+
+struct LoadedSection {
+    std::string text;      // its lines, each followed by CR LF
+    bool tooLarge = false; // over 32000 characters: refused, text ""
+};
+inline constexpr std::size_t kMaxSectionChars = 32000;
+inline constexpr std::size_t kWarnSectionChars = 30000;
+
+// The text of the section starting at `start`. `declarations` tells that
+// the section shown is the declarations, which are empty when the module
+// begins with a procedure header. Raises error 62 when `start` lies past
+// the end of the file.
+LoadedSection LoadSection(std::string_view bytes, long start, bool declarations);
+
+} // namespace tk

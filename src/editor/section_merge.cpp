@@ -1,0 +1,117 @@
+#include "editor/section_merge.h"
+
+#include "editor/module_sections.h"
+#include "platform/basic_files.h"
+#include "text/strings.h"
+
+namespace tk {
+
+namespace {
+
+// Where an old section's text ends: an End Sub / End Function line is part
+// of it, a header line belongs to the next section.
+std::size_t SkipSection(std::string_view module, std::size_t pos) {
+    while (pos < module.size()) {
+        LineSpan span = LineAt(module, pos);
+        std::string_view line = module.substr(span.begin, span.end - span.begin);
+        std::string t = Trim(line);
+        if (StartsWith(t, "End Su") || StartsWith(t, "End Fu"))
+            return span.next;
+        if (StartsNextSection(line))
+            return span.begin;
+        pos = span.next;
+    }
+    return module.size();
+}
+
+std::string EndOfLineAt(std::string_view bytes, const LineSpan& span) {
+    return std::string(bytes.substr(span.end, span.next - span.end));
+}
+
+// The line end of the first ended line in [from, to), else of the file.
+std::string SectionLineEnd(std::string_view module, std::size_t from, std::size_t to) {
+    for (std::size_t pos = from; pos < to;) {
+        LineSpan span = LineAt(module, pos);
+        if (span.ended)
+            return EndOfLineAt(module, span);
+        pos = span.next;
+    }
+    return LineEndOf(module);
+}
+
+bool EndsWithLineEnd(std::string_view s) {
+    return !s.empty() && (s.back() == '\n' || s.back() == '\r');
+}
+
+} // namespace
+
+std::string LineEndOf(std::string_view bytes) {
+    LineSpan span = LineAt(bytes, 0);
+    return span.ended ? EndOfLineAt(bytes, span) : std::string("\r\n");
+}
+
+std::string WithLineEnds(std::string_view text, std::string_view eol, bool finalEnd) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t pos = 0; pos < text.size();) {
+        LineSpan span = LineAt(text, pos);
+        out.append(text.substr(span.begin, span.end - span.begin));
+        if (span.next < text.size() || finalEnd)
+            out.append(eol);
+        pos = span.next;
+    }
+    return out;
+}
+
+SectionMerge MergeSection(std::string_view module, std::string_view text, bool declarations,
+                          bool formFile) {
+    SectionMerge result;
+    std::size_t sectionStart = 0, sectionEnd = 0;
+    if (declarations) {
+        if (formFile)
+            sectionStart = static_cast<std::size_t>(FormDescriptionEnd(module) - 1);
+        sectionEnd = SkipSection(module, sectionStart);
+    } else {
+        std::string name = HeaderProcedureNameAt(text, 0);
+        result.procedureFound = false;
+        for (std::size_t pos = 0; !name.empty() && pos < module.size();) {
+            LineSpan span = LineAt(module, pos);
+            std::string_view line = module.substr(span.begin, span.end - span.begin);
+            if (StartsNextSection(line) &&
+                EqualsNoCase(HeaderProcedureNameAt(module, span.begin), name)) {
+                result.procedureFound = true;
+                sectionStart = span.begin;
+                sectionEnd = SkipSection(module, span.next);
+                break;
+            }
+            pos = span.next;
+        }
+        if (!result.procedureFound)
+            sectionStart = sectionEnd = module.size();
+    }
+
+    std::string eol = SectionLineEnd(module, sectionStart, sectionEnd);
+    // A file that ends without a line end keeps that, when the old section
+    // was its last text.
+    bool finalEnd =
+        !(sectionEnd == module.size() && sectionEnd > sectionStart && !EndsWithLineEnd(module));
+
+    result.bytes.reserve(module.size() + text.size());
+    result.bytes.append(module.substr(0, sectionStart));
+    if (!result.procedureFound && !result.bytes.empty() && !EndsWithLineEnd(result.bytes))
+        result.bytes += eol;
+    result.bytes += WithLineEnds(text, eol, finalEnd);
+    result.bytes.append(module.substr(sectionEnd));
+    return result;
+}
+
+std::string BackupPathFor(std::string_view path, std::string_view extension) {
+    std::string p = Trim(path);
+    std::size_t sep = p.find_last_of("/\\");
+    std::size_t nameStart = sep == std::string::npos ? 0 : sep + 1;
+    std::size_t dot = p.find('.', nameStart);
+    std::string base = dot == std::string::npos ? p : p.substr(0, dot);
+    return base + "." + std::string(extension);
+}
+
+} // namespace tk

@@ -1,0 +1,40 @@
+#pragma once
+// Writing one edited section back into its module file, as bytes: the old
+// text before the section, the new text, the old text after it. Lines
+// copied from the old file keep their own ends; the new text's lines get
+// the ends the old section used, so an unchanged section saves byte for
+// byte as it was.
+
+#include <string>
+#include <string_view>
+
+namespace tk {
+
+struct SectionMerge {
+    std::string bytes;
+    bool procedureFound = true; // false: no header named it, the text went to the end
+};
+
+// `text` is the editor's text (CR LF lines). For the declarations of a form
+// file, the form description stays first. A procedure replaces the first
+// header that names the same procedure (HeaderProcedureNameAt of the text's
+// first line, any case) through its End Sub / End Function or up to the next
+// header; when none does, the text is appended.
+SectionMerge MergeSection(std::string_view module, std::string_view text, bool declarations,
+                          bool formFile);
+
+// The line end the file's first ended line uses ("\r\n", "\n" or "\r");
+// "\r\n" when no line has one.
+std::string LineEndOf(std::string_view bytes);
+
+// The text's lines (ended by CR LF, LF or CR) each followed by `eol`; with
+// `finalEnd` false the last one is left without. A text that already ends
+// with a line end gets no further one.
+std::string WithLineEnds(std::string_view text, std::string_view eol, bool finalEnd = true);
+
+// The backup of a module: the path with its file name cut at the name's
+// first "." and `extension` added ("C:\MY.DIR\MAIN.BAS" gives
+// "C:\MY.DIR\MAIN.BAK"); a name without "." gets the extension appended.
+std::string BackupPathFor(std::string_view path, std::string_view extension);
+
+} // namespace tk

@@ -1,0 +1,43 @@
+// The editor's Comment and Uncomment, and the search of Find / Find Next.
+
+#include <gtest/gtest.h>
+
+#include "editor/editor_text.h"
+
+namespace tk {
+namespace {
+
+TEST(EditorComment, EveryLineBlankOnesToo) {
+    EXPECT_EQ(EditorCommentText("  x = 1\r\n\r\ny"), "  'x = 1\r\n'\r\n'y\r\n");
+    EXPECT_EQ(EditorCommentText("   \r\n"), "   '\r\n");
+}
+
+TEST(EditorUncomment, KeepsTheBlanksAroundTheApostrophe) {
+    EXPECT_EQ(EditorUncommentText("   ' note"), "    note\r\n");
+    // Only a line that begins with "'" loses one; trailing blanks go.
+    EXPECT_EQ(EditorUncommentText("x = 1 ' tail  \r\n''twice"), "x = 1 ' tail\r\n'twice\r\n");
+}
+
+struct FindCase {
+    const char* text;
+    const char* what;
+    long start;
+    bool down, matchCase;
+    long at;
+};
+
+TEST(EditorFind, DownUpAndCase) {
+    const FindCase cases[] = {
+        {"ab ab", "ab", 0, true, true, 0},  {"ab ab", "ab", 1, true, true, 3},
+        {"ab ab", "ab", 4, true, true, -1}, {"xx ab", "AB", 0, true, false, 3},
+        {"xx ab", "AB", 0, true, true, -1}, {"ab ab", "ab", 4, false, true, 0},
+        {"ab ab", "ab", 5, false, true, 3}, {"ab", "ab", 1, false, true, -1},
+        {"abc", "", 0, true, true, -1},
+    };
+    for (const FindCase& c : cases)
+        EXPECT_EQ(FindInText(c.text, c.what, c.start, c.down, c.matchCase), c.at)
+            << c.text << " / " << c.what << " from " << c.start << (c.down ? " down" : " up");
+}
+
+} // namespace
+} // namespace tk

@@ -1,0 +1,144 @@
+// The section list and a section's text, on small modules that show each
+// rule: where sections start, what ends them, and the limits.
+
+#include <gtest/gtest.h>
+
+#include "editor/module_sections.h"
+#include "platform/basic_error.h"
+
+namespace tk {
+namespace {
+
+std::string Names(const std::vector<ModuleSection>& sections) {
+    std::string out;
+    for (const auto& s : sections)
+        out += (out.empty() ? "" : ",") + SectionIndexEntry(s);
+    return out;
+}
+
+struct ListCase {
+    const char* name;
+    const char* path;
+    std::string bytes;
+    const char* sections;
+};
+
+class SectionList : public ::testing::TestWithParam<ListCase> {};
+
+TEST_P(SectionList, NamesAndStarts) {
+    const ListCase& c = GetParam();
+    EXPECT_EQ(Names(BuildSectionList(c.bytes, c.path)), c.sections);
+}
+
+// Positions count bytes from 1 and come out the same whatever the line ends.
+INSTANTIATE_TEST_SUITE_P(
+    Modules, SectionList,
+    ::testing::Values(
+        ListCase{"CrLf", "C:\\SRC\\MAIN.BAS",
+                 "Dim x\r\nSub A ()\r\nEnd Sub\r\nFunction B (y)\r\nEnd Function\r\n",
+                 "(declarations)|0000001,A|0000008,B|0000027"},
+        ListCase{"LfOnly", "main.bas", "Dim x\nSub A ()\nEnd Sub\nFunction B (y)\nEnd Function\n",
+                 "(declarations)|0000001,A|0000007,B|0000024"},
+        ListCase{"FirstLineHeader", "m.bas", "Sub A ()\r\nEnd Sub\r\n",
+                 "(declarations)|0000001,A|0000001"},
+        ListCase{"PublicPrivateStatic", "m.cls",
+                 "Option Explicit\r\nPublic Sub P ()\r\nEnd Sub\r\nPrivate Function Q ()\r\nEnd "
+                 "Function\r\n"
+                 "Static Sub R ()\r\nEnd Sub\r\n",
+                 "(declarations)|0000001,P|0000018,Q|0000044,R|0000081"},
+        // "Private Static" is no header: the scan takes the word after
+        // Private in upper case, which is never exactly "Static".
+        ListCase{"PrivateStaticIsNoHeader", "m.bas", "Private Static Sub S ()\r\nEnd Sub\r\n",
+                 "(declarations)|0000001"},
+        ListCase{"PrgWithoutEnds", "x.prg",
+                 "* top\r\nPROCEDURE One\r\nRETURN\r\nFUNCTION Two\r\nRETURN x\r\n",
+                 "(declarations)|0000001,One|0000008,Two|0000031"},
+        ListCase{"PropertyStaysInItsSection", "m.bas",
+                 "Public Property Get V ()\r\nEnd Property\r\nSub A ()\r\nEnd Sub\r\n",
+                 "(declarations)|0000001,A|0000041"},
+        ListCase{"VariableWithSubInItsNameIsNoHeader", "m.bas",
+                 "Static mSubCount As Integer\r\nSub A ()\r\nEnd Sub\r\n",
+                 "(declarations)|0000001,A|0000030"},
+        ListCase{"OtherExtensionHasNoDeclarations", "notes.txt", "Dim x\r\nSub A ()\r\nEnd Sub\r\n",
+                 "A|0000008"},
+        ListCase{
+            "FormStartsAfterItsDescription", "F.FRM",
+            "VERSION 4.00\r\nBegin VB.Form F\r\n   Begin VB.CommandButton C\r\n   End\r\nEnd\r\n"
+            "Attribute VB_Name = \"F\"\r\nSub C_Click ()\r\nEnd Sub\r\n",
+            "(declarations)|0000074,C_Click|0000099"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LoadCase {
+    const char* name;
+    std::string bytes;
+    long start;
+    bool declarations;
+    std::string text;
+};
+
+class SectionText : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(SectionText, IsLoaded) {
+    const LoadCase& c = GetParam();
+    LoadedSection s = LoadSection(c.bytes, c.start, c.declarations);
+    EXPECT_FALSE(s.tooLarge);
+    EXPECT_EQ(s.text, c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, SectionText,
+    ::testing::Values(
+        LoadCase{"DeclarationsEndAtTheFirstHeader", "Dim x\nDim y\nSub A ()\nEnd Sub\n", 1, true,
+                 "Dim x\r\nDim y\r\n"},
+        LoadCase{"EmptyDeclarations", "Sub A ()\r\n  x = 1\r\nEnd Sub\r\n", 1, true, ""},
+        LoadCase{"ProcedureThroughItsEnd",
+                 "Sub A ()\r\n  x = 1\r\nEnd Sub\r\n' after\r\nSub B ()\r\n", 1, false,
+                 "Sub A ()\r\n  x = 1\r\nEnd Sub\r\n"},
+        LoadCase{"PrgSectionEndsBeforeTheNextHeader",
+                 "PROCEDURE One\nRETURN\nFUNCTION Two\nRETURN x\n", 1, false,
+                 "PROCEDURE One\r\nRETURN\r\n"},
+        LoadCase{"LastSectionRunsToTheEnd", "PROCEDURE One\nRETURN\nFUNCTION Two\nRETURN x", 22,
+                 false, "FUNCTION Two\r\nRETURN x\r\n"},
+        LoadCase{"OneLineSectionAtTheEnd", "Dim x\r\nFUNCTION Two", 8, false, "FUNCTION Two\r\n"},
+        LoadCase{"EndPropertyDoesNotEndIt", "Sub A ()\r\nEnd Property\r\nEnd Sub\r\n", 1, false,
+                 "Sub A ()\r\nEnd Property\r\nEnd Sub\r\n"},
+        LoadCase{"BlankFirstLineIsNoHeader", "\r\nDim x\r\nSub A ()\r\n", 1, true, "\r\nDim x\r\n"},
+        LoadCase{"EmptySectionAtTheEnd", "Dim x\r\n", 8, true, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SectionText, LimitsAndPastTheEnd) {
+    std::string big = "Sub A ()\r\n";
+    while (big.size() < 32100)
+        big += "  x = 1 ' filler filler filler\r\n";
+    big += "End Sub\r\n";
+    LoadedSection s = LoadSection(big, 1, false);
+    EXPECT_TRUE(s.tooLarge);
+    EXPECT_EQ(s.text, "");
+    try {
+        LoadSection("Dim x\r\n", 20, true);
+        FAIL() << "no error past the end";
+    } catch (const BasicError& e) {
+        EXPECT_EQ(e.number(), err::InputPastEndOfFile);
+    }
+}
+
+TEST(SectionIndexEntries, ReadBack) {
+    ModuleSection s{"Report", 1234};
+    std::string entry = SectionIndexEntry(s);
+    EXPECT_EQ(entry, "Report|0001234");
+    EXPECT_EQ(SectionIndexStart(entry), 1234);
+    EXPECT_EQ(SectionIndexName(entry), "Report");
+}
+
+TEST(HeaderNames, NameTheProcedure) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Sub A (x)", "A"},          {"Private Static Function Tally%()", "Tally"},
+        {"public sub ab ()", "ab"},  {"' Sub A mentioned", ""},
+        {"Dim SubA As Integer", ""}, {"PROCEDURE One", "One"},
+    };
+    for (const auto& [line, name] : cases)
+        EXPECT_EQ(HeaderProcedureName(line), name) << line;
+}
+
+} // namespace
+} // namespace tk

@@ -1,0 +1,97 @@
+// The built tinkerly binary's icons and help-topics subcommands: the
+// listing, the PNG files --extract writes, and the errors.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/wait.h>
+
+#include "icon_fixtures.h"
+#include "icons/icon_file.h"
+#include "icons/png_codec.h"
+#include "support/temp_dir.h"
+
+namespace tk {
+namespace {
+
+struct CliRun {
+    int code;
+    std::string out, err;
+};
+
+std::string Quoted(const std::string& arg) {
+    std::string q = "'";
+    for (char c : arg)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+CliRun Tinkerly(const std::vector<std::string>& args) {
+    test::TempDir outputs;
+    std::string command = Quoted(TINKERLY_BIN);
+    for (const auto& a : args)
+        command += " " + Quoted(a);
+    std::string out = outputs / "stdout", err = outputs / "stderr";
+    command += " >" + Quoted(out) + " 2>" + Quoted(err);
+    int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test::FileBytes(out),
+            test::FileBytes(err)};
+}
+
+TEST(IconsCli, ListsEachImageAndExtractsItAsPng) {
+    test::TempDir dir;
+    test::PutFile(dir / "two.ico",
+                  test::IcoFile({test::Dot(0x123456),
+                                 test::Icon4(2, {0xFF0000}, {"00", "00"}, {"01", "00"})}));
+    CliRun run = Tinkerly({"icons", dir / "two.ico", "--extract", dir / "out"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "0 1x1 4-bit\n1 2x2 4-bit\n");
+    icons::PixelBudget budget;
+    icons::Image png = icons::DecodePng(test::FileBytes(dir / "out/two-1.png"), budget);
+    EXPECT_EQ(png.pixels,
+              (std::vector<std::uint32_t>{0xFFFF0000, 0x00FF0000, 0xFFFF0000, 0xFFFF0000}));
+    EXPECT_TRUE(std::filesystem::exists(dir / "out/two-0.png"));
+}
+
+TEST(IconsCli, ExecutablesNameTheirGroups) {
+    test::TempDir dir;
+    test::PutFile(dir / "app.exe", test::PeFile(2, test::Dot(0xFF)));
+    CliRun run = Tinkerly({"icons", dir / "app.exe"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "0 1x1 4-bit group #1\n1 1x1 4-bit group #2\n");
+}
+
+TEST(IconsCli, ErrorsNameTheFileAndTheReason) {
+    test::TempDir dir;
+    test::PutFile(dir / "bad.ico", test::IcoFile({test::InfoHeader(1, 2, 7)}));
+    test::PutFile(dir / "text.ico", "hello");
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        std::string err;
+    } cases[] = {
+        {{"icons"}, 2, "usage: tinkerly icons FILE [--extract DIR]"},
+        {{"icons", dir / "missing.ico"}, 1, dir / "missing.ico"},
+        {{"icons", dir / "text.ico"}, 1, "text.ico: not an icon file, an executable or a bitmap"},
+        {{"icons", dir / "bad.ico"}, 1, "bad.ico: image 0: 7 bits per pixel"},
+        {{"help-topics"}, 2, "usage: tinkerly help-topics FILE.RTF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : c.args[0]);
+        CliRun run = Tinkerly(c.args);
+        EXPECT_EQ(run.code, c.code);
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    }
+}
+
+TEST(HelpTopicsCli, PrintsTheEntriesTheWindowShows) {
+    test::TempDir dir;
+    test::PutFile(dir / "help.rtf", "${\\footnote Main Topic}\r\n+{\\footnote index:00042}\r\n"
+                                    "x\r\n${\\footnote Plain}\r\n");
+    CliRun run = Tinkerly({"help-topics", dir / "help.rtf"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "Main Topic, 00042\nPlain\n");
+}
+
+} // namespace
+} // namespace tk
