@@ -11,7 +11,12 @@
 namespace tk::cli {
 
 int UsageError(Io& io, const std::string& message) {
-    io.err << "tinkerly: " << message << "\n";
+    // A message may name its subcommand itself ("codegen msgbox: ...").
+    bool named = io.command.empty() || message.starts_with(io.command + " ") ||
+                 message.starts_with(io.command + ":");
+    io.err << "tinkerly: " << (named ? "" : io.command + ": ") << message << "\n";
+    if (!io.usage.empty())
+        io.err << io.usage << "\n";
     return 2;
 }
 

@@ -11,11 +11,15 @@ struct Io {
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
+    // The subcommand running and its usage line, for usage errors.
+    std::string command = {};
+    std::string usage = {};
 };
 
 using Args = std::vector<std::string>;
 
-// Prints "tinkerly: <message>" and returns the usage-error exit code 2.
+// Prints "tinkerly: SUB: <message>" and the subcommand's usage line, and
+// returns the usage-error exit code 2.
 int UsageError(Io& io, const std::string& message);
 
 // Reads FILE, or standard input when `path` is empty or "-". On failure

@@ -1,17 +1,27 @@
 // tinkerly comment | uncomment | indent: the code-window text commands on a
-// file or standard input, printing exactly the text the add-in would paste.
+// file or standard input, printing the text the add-in would paste with the
+// input's own line ends; or on many files in place.
 
 #include "cli.h"
 
+#include "codewin/indenter.h"
 #include "codewin/text_commands.h"
+#include "platform/real_file_system.h"
+#include "text/line_ends.h"
+#include "text_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "text/strings.h"
 
 namespace tk::cli {
 
@@ -21,26 +31,6 @@ enum class TextCommand { Comment, Uncomment, Indent };
 
 constexpr int kDefaultIndentWidth = 3;
 constexpr std::size_t kBlockSize = 1 << 16;
-
-// The add-in sees the clipboard's CR LF lines; files often end lines in LF
-// only, so a bare LF becomes CR LF. Other bytes pass through untouched.
-std::string WithCrLfLineEnds(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 32 + 1);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        std::size_t lf = bytes.find('\n', i);
-        if (lf == std::string::npos) {
-            out.append(bytes, i);
-            break;
-        }
-        out.append(bytes, i, lf - i);
-        if (lf == 0 || bytes[lf - 1] != '\r')
-            out.push_back('\r');
-        out.push_back('\n');
-        i = lf;
-    }
-    return out;
-}
 
 std::string Transform(TextCommand command, const std::string& text, int width) {
     switch (command) {
@@ -89,6 +79,64 @@ bool Write(Io& io, const std::string& bytes) {
     return static_cast<bool>(io.out);
 }
 
+// Indent carries its levels from line to line, so lines are indented as
+// they arrive and written out in bounded pieces: a deep nest can make the
+// output far longer than the input. Each line keeps the end it came with;
+// the end Indent gives a last line that had none is the one most lines so
+// far ended with (CR LF on a tie).
+class IndentWriter {
+  public:
+    IndentWriter(Io& io, int width) : io_(io), indenter_(width) { out_.reserve(2 * kBlockSize); }
+
+    // `bytes` holds whole lines, each ended by LF.
+    void Lines(std::string_view bytes) {
+        std::size_t pos = 0;
+        while (pos < bytes.size()) {
+            std::size_t lf = bytes.find('\n', pos);
+            bool crlf = lf > pos && bytes[lf - 1] == '\r';
+            std::size_t end = crlf ? lf - 1 : lf;
+            ++(crlf ? crlfEnds_ : lfEnds_);
+            Line(bytes.substr(pos, end - pos), crlf ? "\r\n" : "\n");
+            pos = lf + 1;
+        }
+    }
+
+    // The text's last line, which has no line end.
+    void Last(std::string_view line) { Line(line, lfEnds_ > crlfEnds_ ? "\n" : "\r\n"); }
+
+    bool Finish() {
+        Flush();
+        return written_;
+    }
+
+  private:
+    void Line(std::string_view raw, std::string_view end) {
+        Indenter::Line line = indenter_.Next(raw);
+        for (std::int64_t left = line.indent; left > 0;) {
+            std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(left, kBlockSize));
+            out_.append(n, ' ');
+            left -= static_cast<std::int64_t>(n);
+            if (out_.size() >= kBlockSize)
+                Flush();
+        }
+        out_.append(line.text);
+        out_.append(end);
+        if (out_.size() >= kBlockSize)
+            Flush();
+    }
+
+    void Flush() {
+        written_ = written_ && Write(io_, out_);
+        out_.clear();
+    }
+
+    Io& io_;
+    Indenter indenter_;
+    std::string out_;
+    bool written_ = true;
+    long lfEnds_ = 0, crlfEnds_ = 0;
+};
+
 int RunTextCommand(Io& io, Args args, TextCommand command) {
     int width = kDefaultIndentWidth;
     if (command == TextCommand::Indent) {
@@ -101,34 +149,52 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
             return UsageError(io, "--width needs a value");
         }
     }
+    BatchOptions batch;
+    if (std::string wrong = TakeBatchOptions(args, batch); !wrong.empty())
+        return UsageError(io, wrong);
     if (std::string unknown = UnknownOption(args); !unknown.empty())
         return UsageError(io, "unknown option '" + unknown + "'");
+    CrLfTransform transform = [command, width](std::string_view crlf, std::string& out,
+                                               std::vector<long>&, std::string&) {
+        out = Transform(command, std::string(crlf), width);
+        return true;
+    };
+    if (batch.any()) {
+        if (args.empty())
+            return UsageError(io, "--in-place and --check need at least one FILE");
+        RealFileSystem fs;
+        return RunOnFiles(io, fs, batch, args, transform);
+    }
     if (args.size() > 1)
-        return UsageError(io, "expected at most one FILE");
+        return UsageError(io, "expected at most one FILE (or --in-place FILE...)");
     const std::string path = args.empty() ? std::string() : args[0];
 
-    // Comment and Uncomment treat each line on its own, so whole lines are
-    // transformed as they arrive and a large file never sits in memory
-    // twice over. Indent carries its levels from the text's start to its
-    // end and takes the text in one piece.
-    const bool byLines = command != TextCommand::Indent;
+    // Whole lines are transformed as they arrive, so a large file never
+    // sits in memory; each piece gets the line ends it came with.
+    auto Run = [&](std::string_view raw) {
+        return RestoreLineEnds(raw, Transform(command, ToCrLfLines(raw), width));
+    };
+    std::optional<IndentWriter> indent;
+    if (command == TextCommand::Indent)
+        indent.emplace(io, width);
     std::string pending; // bytes not yet transformed
     bool any = false;
     bool written = true;
     bool read = ReadBlocks(io, path, [&](std::string_view block) {
         any = true;
         pending.append(block);
-        if (!byLines)
-            return;
         // Only the new block can hold a new line end; a long line is not
         // searched again for each block it spans.
         std::size_t inBlock = block.rfind('\n');
         if (inBlock == std::string_view::npos)
             return;
         std::size_t lastLf = pending.size() - block.size() + inBlock;
-        std::string lines = WithCrLfLineEnds(std::string_view(pending).substr(0, lastLf + 1));
+        std::string_view raw = std::string_view(pending).substr(0, lastLf + 1);
+        if (indent)
+            indent->Lines(raw);
+        else
+            written = written && Write(io, Run(raw));
         pending.erase(0, lastLf + 1);
-        written = written && Write(io, Transform(command, lines, width));
     });
     if (!read)
         return 1;
@@ -138,8 +204,12 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
         io.err << "No text selected.\n";
         return 1;
     }
-    if (!pending.empty()) {
-        written = written && Write(io, Transform(command, WithCrLfLineEnds(pending), width));
+    if (indent) {
+        if (!pending.empty())
+            indent->Last(pending);
+        written = indent->Finish();
+    } else if (!pending.empty()) {
+        written = written && Write(io, Run(pending));
     }
     io.out.flush();
     if (!written || !io.out) {

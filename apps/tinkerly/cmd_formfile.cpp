@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "formfile/form_file_jobs.h"
+#include "platform/basic_error.h"
 #include "platform/real_file_system.h"
 
 namespace tk::cli {
@@ -39,15 +40,17 @@ bool HasEmpty(const std::vector<std::string>& names) {
 int RunCloneForm(Io& io, Args args) {
     std::string name;
     bool named = TakeOption(args, "--name", name);
+    bool force = TakeFlag(args, "--force");
     if (auto bad = UnknownOption(args); !bad.empty())
-        return UsageError(io, "clone-form: unknown option " + bad);
+        return UsageError(io, "unknown option '" + bad + "'");
     if (args.size() != 2 || !named)
-        return UsageError(io, "usage: clone-form SRC NEW --name NAME");
+        return UsageError(io, "expected SRC and NEW, and --name NAME");
     const std::string& source = args[0];
     const std::string& target = args[1];
     RealFileSystem fs;
     try {
-        CloneFileResult r = CloneFormFile(fs, source, target, name);
+        CloneFileResult r =
+            CloneFormFile(fs, source, target, name, force ? Existing::Replace : Existing::Refuse);
         std::string done = "cloned from " + source + " as " + name;
         if (r.companionCopied)
             io.out << "wrote " << target << " and " << r.companionTo << " (" << done << ")\n";
@@ -58,37 +61,43 @@ int RunCloneForm(Io& io, Args args) {
             io.out << "wrote " << target << " (" << done << ")\n";
         return 0;
     } catch (const FormFileError& e) {
-        return Failed(io, e.role() == FormRole::Source ? source : target, e.description());
+        std::string reason = e.description();
+        if (e.number() == err::FileAlreadyExists)
+            reason += " (--force replaces it)";
+        return Failed(io, e.role() == FormRole::Source ? source : target, reason);
     }
 }
 
 int RunCopyControls(Io& io, Args args) {
     std::vector<std::string> controls = TakeRepeated(args, "--control");
     bool menus = TakeFlag(args, "--menus");
+    bool pictures = TakeFlag(args, "--with-pictures");
     if (auto bad = UnknownOption(args); !bad.empty())
-        return UsageError(io, "copy-controls: unknown option " + bad);
+        return UsageError(io, "unknown option '" + bad + "'");
     if (args.size() != 2)
-        return UsageError(io, "usage: copy-controls SRC TARGET [--control NAME]... [--menus]");
+        return UsageError(io, "expected SRC and TARGET");
     if (controls.empty() && !menus)
-        return UsageError(io, "copy-controls: nothing to copy: give --control NAME or --menus");
+        return UsageError(io, "nothing to copy: give --control NAME or --menus");
     if (HasEmpty(controls))
-        return UsageError(io, "copy-controls: a control name is empty");
+        return UsageError(io, "a control name is empty");
     const std::string& source = args[0];
     const std::string& target = args[1];
     RealFileSystem fs;
     FormFileEngine engine;
     engine.CopyMode = true;
     engine.CopyMenus = menus;
+    engine.CopyPictures = pictures;
     engine.SelectedControls = ControlsNamed(controls);
     try {
-        CopyControlsFile(fs, engine, source, target);
+        CopyControlsFile(fs, engine, source, target, Unmatched::Refuse);
     } catch (const FormFileError& e) {
         return Failed(io, e.role() == FormRole::Source ? source : target, e.description());
     }
     std::string what = NameList(controls);
     if (menus)
         what += what.empty() ? "the menus" : " and the menus";
-    io.out << "wrote " << target << " (copied " << what << " from " << source << ")\n";
+    io.out << "wrote " << target << " (copied " << what << (pictures ? " with their pictures" : "")
+           << " from " << source << ")\n";
     return 0;
 }
 
@@ -96,11 +105,11 @@ int RunDeleteControls(Io& io, Args args) {
     std::vector<std::string> controls = TakeRepeated(args, "--control");
     bool codeOnly = TakeFlag(args, "--code-only");
     if (auto bad = UnknownOption(args); !bad.empty())
-        return UsageError(io, "delete-controls: unknown option " + bad);
+        return UsageError(io, "unknown option '" + bad + "'");
     if (args.size() != 1 || controls.empty())
-        return UsageError(io, "usage: delete-controls FORM --control NAME... [--code-only]");
+        return UsageError(io, "expected one FORM and at least one --control NAME");
     if (HasEmpty(controls))
-        return UsageError(io, "delete-controls: a control name is empty");
+        return UsageError(io, "a control name is empty");
     const std::string& form = args[0];
     RealFileSystem fs;
     FormFileEngine engine;
@@ -108,7 +117,7 @@ int RunDeleteControls(Io& io, Args args) {
     engine.KeepControls = codeOnly;
     engine.SelectedControls = ControlsNamed(controls);
     try {
-        DeleteControlsFile(fs, engine, form);
+        DeleteControlsFile(fs, engine, form, Unmatched::Refuse);
     } catch (const FormFileError& e) {
         return Failed(io, form, e.description());
     }

@@ -11,8 +11,10 @@
 namespace tk::cli {
 
 int RunProject(Io& io, Args args) {
-    if (args.size() != 1 || !UnknownOption(args).empty())
-        return UsageError(io, "usage: tinkerly project FILE");
+    if (std::string bad = UnknownOption(args); !bad.empty())
+        return UsageError(io, "unknown option '" + bad + "'");
+    if (args.size() != 1)
+        return UsageError(io, "expected one FILE");
     RealFileSystem files;
     std::unique_ptr<ide::Workspace> ws;
     try {
@@ -34,7 +36,14 @@ int RunProject(Io& io, Args args) {
     }
     for (const auto& w : ws->warnings())
         io.out << "warning " << w << "\n";
-    return ws->warnings().empty() ? 0 : 1;
+    int status = ws->warnings().empty() ? 0 : 1;
+#if !defined(__SANITIZE_ADDRESS__)
+    // The process ends after the listing: taking every form's model apart
+    // one allocation at a time would only delay the exit. Leak checks (the
+    // sanitizer builds) still see it freed.
+    (void)ws.release();
+#endif
+    return status;
 }
 
 } // namespace tk::cli

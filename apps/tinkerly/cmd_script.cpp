@@ -15,8 +15,10 @@
 namespace tk::cli {
 
 int RunScript(Io& io, Args args) {
+    if (std::string bad = UnknownOption(args); !bad.empty())
+        return UsageError(io, "unknown option '" + bad + "'");
     if (args.size() != 1)
-        return UsageError(io, "usage: tinkerly script FILE");
+        return UsageError(io, "expected one FILE");
     std::string bytes;
     if (!ReadInput(io, args[0], bytes))
         return 1;

@@ -70,7 +70,12 @@ int Dispatch(int argc, char** argv) {
     for (const auto& sub : tk::cli::Subcommands()) {
         if (first == sub.name) {
             tk::cli::Args args(argv + 2, argv + argc);
-            if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+            io.command = sub.name;
+            io.usage = tk::cli::UsageLine(sub);
+            bool help = args.size() == 1 && args[0] == "-h";
+            for (const auto& a : args)
+                help = help || a == "--help";
+            if (help) {
                 tk::cli::PrintSubcommandHelp(std::cout, sub);
                 return 0;
             }

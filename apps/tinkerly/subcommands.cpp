@@ -18,28 +18,60 @@ int RunSections(Io& io, Args args);
 int RunSection(Io& io, Args args);
 int RunSaveSection(Io& io, Args args);
 int RunProject(Io& io, Args args);
+int RunFind(Io& io, Args args);
 int RunCodegen(Io& io, Args args);
 int RunIcons(Io& io, Args args);
 int RunHelpTopics(Io& io, Args args);
 int RunCheck(Io& io, Args args);
 std::string CheckOptionsText();
 
+namespace {
+
+#define BATCH_OPTIONS                                                                              \
+    "  -i, --in-place   rewrite each FILE (a .vbp or .mak: the files it lists) when it changes\n"  \
+    "  --backup SUFFIX  with --in-place: keep each original as FILE plus SUFFIX\n"                 \
+    "  --check          print the FILEs that would change; exit 1 if there are any\n"              \
+    "Each file keeps its line ends; with -i or --check only the code of a .frm or .cls changes.\n"
+
+constexpr const char* kBatchOptions = BATCH_OPTIONS;
+
+} // namespace
+
 const std::vector<Subcommand>& Subcommands() {
     static const std::string checkOptions = CheckOptionsText();
     static const std::vector<Subcommand> table = {
-        {"comment", "[FILE]", "Comment out every line, as the Comment command pastes it",
-         RunComment},
-        {"uncomment", "[FILE]", "Remove the first apostrophe of every line", RunUncomment},
-        {"indent", "[--width N] [FILE]", "Re-indent Basic code by N blanks per level (default 3)",
-         RunIndent},
-        {"xbase2vb", "[FILE]",
-         "Convert xBase source to Basic, as the editor's Convert command does", RunXbase2vb},
-        {"clone-form", "SRC NEW --name NAME",
-         "Copy a form file under a new name, as Clone Form does", RunCloneForm},
-        {"copy-controls", "SRC TARGET [--control NAME]... [--menus]",
-         "Copy controls (and menus) with their code into another form file", RunCopyControls},
+        {"comment", "[FILE] | --in-place FILE... | --check FILE...",
+         "Comment out every line, as the Comment command pastes it", RunComment, kBatchOptions,
+         "tinkerly comment --in-place --backup .orig Module1.bas"},
+        {"uncomment", "[FILE] | --in-place FILE... | --check FILE...",
+         "Remove the first apostrophe of every line", RunUncomment, kBatchOptions,
+         "tinkerly uncomment Module1.bas > Module1.new"},
+        {"indent", "[--width N] [FILE] | --in-place FILE... | --check FILE...",
+         "Re-indent Basic code by N blanks per level (default 3)", RunIndent,
+         "  --width N        blanks per level, one digit 0 to 9 (default 3)\n" BATCH_OPTIONS,
+         "tinkerly indent --check Project.vbp"},
+        {"xbase2vb", "[FILE] | --in-place FILE... | --check FILE...",
+         "Convert xBase source to Basic, as the editor's Convert command does", RunXbase2vb,
+         kBatchOptions, "tinkerly xbase2vb ORDERS.PRG > Orders.bas"},
+        {"clone-form", "SRC NEW --name NAME [--force]",
+         "Copy a form file under a new name, as Clone Form does, with its pictures file",
+         RunCloneForm,
+         "  --name NAME      the clone's internal form name\n"
+         "  --force          overwrite NEW, and its pictures file, when they exist\n",
+         "tinkerly clone-form Orders.frm Invoices.frm --name frmInvoices"},
+        {"copy-controls", "SRC TARGET [--control NAME]... [--menus] [--with-pictures]",
+         "Copy controls (and menus) with their code into another form file", RunCopyControls,
+         "  --control NAME   a control placed directly on the form, with all it contains "
+         "(repeatable)\n"
+         "  --menus          every top-level menu of SRC with its submenus\n"
+         "  --with-pictures  copy the controls' pictures into TARGET's own pictures file\n",
+         "tinkerly copy-controls Orders.frm Invoices.frm --control cmdPrint --with-pictures"},
         {"delete-controls", "FORM --control NAME... [--code-only]",
-         "Delete controls and their code (or only the code) from a form file", RunDeleteControls},
+         "Delete controls and their code (or only the code) from a form file", RunDeleteControls,
+         "  --control NAME   a control placed directly on the form (repeatable); its event code "
+         "goes too\n"
+         "  --code-only      delete only the code; the controls stay\n",
+         "tinkerly delete-controls Orders.frm --control cmdOld --control lblOld"},
         {"codegen", "msgbox|inputbox|commondialog [OPTIONS]",
          "Print the Basic code a CodeGen designer pastes for the choices given", RunCodegen,
          "  msgbox:\n"
@@ -75,7 +107,8 @@ const std::vector<Subcommand>& Subcommands() {
          RunSaveSection, "",
          "tinkerly section MAIN.BAS Report | sed s/x/y/ | tinkerly save-section MAIN.BAS Report"},
         {"project", "FILE",
-         "Open a .vbp or .mak project as the IDE does and list its files and forms", RunProject},
+         "Open a .vbp or .mak project as the IDE does and list its files and forms", RunProject, "",
+         "tinkerly project Orders.vbp"},
         {"icons", "FILE [--extract DIR]",
          "List the icons of an icon file, executable or bitmap: index, size, colour depth",
          RunIcons, "  --extract DIR  write each image as DIR/NAME-INDEX.png (DIR is created)\n",
@@ -86,8 +119,24 @@ const std::vector<Subcommand>& Subcommands() {
         {"check", "PROJECT [--format text|json] [--warnings-as-errors]",
          "Report what keeps a .vbp or .mak project from opening or hanging together", RunCheck,
          checkOptions.c_str(), "tinkerly check samples/Sample/Sample.vbp"},
+        {"find", "TEXT (PROJECT | --dir DIR) [--definitions | --assignments]",
+         "Search a project's or a directory's source files as the Code Finder does, one line per "
+         "match",
+         RunFind,
+         "  --dir DIR        search the .frm, .bas and .prg files of DIR instead of a project's "
+         "files\n"
+         "  --definitions    only lines that declare or define a name holding TEXT\n"
+         "  --assignments    only lines that assign to a part of TEXT\n"
+         "  --format LAYOUT  one match's line: {file} {line} {procedure} {text} {entry}, \\t and "
+         "\\n\n"
+         "                   (default \"{file}\\t{line}\\t{procedure}\\t{text}\\n\")\n"
+         "  --threads N      search N files at a time (default: one per processor)\n"
+         "Exit status: 0 with matches, 1 without, 2 on a usage error or a file that cannot be "
+         "opened.\n",
+         "tinkerly find Total samples/Sample/Sample.vbp --definitions"},
         {"script", "FILE",
-         "Run a scenario on the simulated IDE and print its dumps (docs/scenarios.md)", RunScript},
+         "Run a scenario on the simulated IDE and print its dumps (docs/scenarios.md)", RunScript,
+         "", "tinkerly script tests/scenarios/clone_form.scn"},
     };
     return table;
 }
@@ -96,8 +145,12 @@ const std::vector<Subcommand>& Subcommands() {
 
 namespace tk::cli {
 
+std::string UsageLine(const Subcommand& sub) {
+    return std::string("Usage: tinkerly ") + sub.name + " " + sub.usage;
+}
+
 void PrintSubcommandHelp(std::ostream& out, const Subcommand& sub) {
-    out << "Usage: tinkerly " << sub.name << " " << sub.usage << "\n\n" << sub.summary << "\n";
+    out << UsageLine(sub) << "\n\n" << sub.summary << "\n";
     if (*sub.options)
         out << "\nOptions:\n" << sub.options;
     if (*sub.example)

@@ -2,6 +2,8 @@
 // One entry point per subcommand; each lives in its own cmd_*.cpp file.
 
 #include <iosfwd>
+#include <string>
+#include <vector>
 
 #include "cli.h"
 
@@ -15,6 +17,10 @@ struct Subcommand {
     const char* options = ""; // "  --name VALUE  what it does\n" lines, for SUB --help
     const char* example = ""; // one command line, for SUB --help
 };
+
+// "Usage: tinkerly SUB ARGS", the first line of its help and of its usage
+// errors.
+std::string UsageLine(const Subcommand& sub);
 
 // What `tinkerly SUB --help` prints.
 void PrintSubcommandHelp(std::ostream& out, const Subcommand& sub);

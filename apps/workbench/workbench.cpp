@@ -138,10 +138,16 @@ void Workbench::ShowToolbar() {
     ide_->ChooseMenuLine("Tinkerly &Desktop", "Hot &Buttons");
 }
 
-void Workbench::Settle(int milliseconds) {
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
+void Workbench::Settle() {
+    // A zero timer fires once the queue is empty; handling the events may
+    // post more (layouts, repaints), so a few rounds let those through too.
+    constexpr int kRounds = 3;
+    for (int round = 0; round < kRounds; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
 }
 
 QImage Workbench::Screenshot() const {

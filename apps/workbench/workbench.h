@@ -45,9 +45,9 @@ class Workbench {
 
     // Shows the Hot Button toolbar if it is hidden.
     void ShowToolbar();
-    // Runs the event loop for a moment, so windows are laid out and queued
-    // work is done.
-    void Settle(int milliseconds = 300);
+    // Runs the event loop until its queue is empty, so windows are laid out
+    // and queued work is done.
+    void Settle();
     // Every visible window at its place on a picture of the whole screen,
     // the lowest first, frames drawn for windows that have one.
     QImage Screenshot() const;

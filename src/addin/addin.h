@@ -53,6 +53,15 @@ class AddIn {
     std::string ConcatText;
     bool TimerLoaded = false;
 
+    // The Code Finder: what to search for and where, the find type a caller
+    // asks for (0 none, 1 all instances, 2 definitions, 3 assignments) and
+    // the state that steers a search waiting at a match.
+    std::string SearchText;
+    int FindType = 0;
+    int SearchState = 0;
+    bool SearchInProject = true;
+    std::string SearchDirectory;
+
     // Settings read at connect time.
     int IndentWidth = 3;
     std::string ToolbarState = "E";

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <string>
 
 namespace tk {
@@ -83,13 +85,26 @@ bool MatchesText(Match match, std::string_view line, std::string_view text) {
 }
 
 bool Matches(const KeywordRule& rule, std::string_view line) {
-    // Every line is tried against every rule, so the first byte decides
-    // cheaply for most texts before the full comparison.
     return std::any_of(rule.texts.begin(), rule.texts.end(), [&](std::string_view text) {
-        return !text.empty() && !line.empty() && line.front() == text.front() &&
-               MatchesText(rule.match, line, text);
+        return !text.empty() && line.front() == text.front() && MatchesText(rule.match, line, text);
     });
 }
+
+// For each first byte of a line, the rules with a text that starts with it:
+// most lines are tried against two or three rules, not all of them.
+using RuleSet = std::uint32_t;
+static_assert(kKeywordRules.size() <= 32);
+
+std::array<RuleSet, 256> RulesByFirstByte() {
+    std::array<RuleSet, 256> table{};
+    for (std::size_t r = 0; r < kKeywordRules.size(); ++r)
+        for (std::string_view text : kKeywordRules[r].texts)
+            if (!text.empty())
+                table[static_cast<unsigned char>(text.front())] |= RuleSet{1} << r;
+    return table;
+}
+
+const std::array<RuleSet, 256> kRulesByFirstByte = RulesByFirstByte();
 
 void ApplyEffect(Effect effect, std::string_view line, IndentLevels& lv, int width) {
     switch (effect) {
@@ -139,7 +154,12 @@ bool IsWordChar(char c) {
 } // namespace
 
 void ApplyKeywordRules(std::string_view line, IndentLevels& levels, int width) {
-    for (const auto& rule : kKeywordRules) {
+    if (line.empty())
+        return;
+    // The rules keep their order: the lowest matching one applies.
+    for (RuleSet left = kRulesByFirstByte[static_cast<unsigned char>(line.front())]; left != 0;
+         left &= left - 1) {
+        const KeywordRule& rule = kKeywordRules[static_cast<std::size_t>(std::countr_zero(left))];
         if (Matches(rule, line)) {
             ApplyEffect(rule.effect, line, levels, width);
             return;

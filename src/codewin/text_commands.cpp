@@ -1,10 +1,8 @@
 #include "codewin/text_commands.h"
 
-#include "codewin/indent_rules.h"
+#include "codewin/indenter.h"
 #include "text/strings.h"
 #include "text/text.h"
-
-#include <cstdint>
 
 namespace tk {
 
@@ -30,11 +28,6 @@ template <typename Each> void ForEachLine(std::string_view text, Each each) {
 std::size_t LeadingBlanks(std::string_view s) {
     std::size_t n = s.find_first_not_of(' ');
     return n == std::string_view::npos ? s.size() : n;
-}
-
-void AppendIndent(std::string& out, std::int64_t level) {
-    if (level > 0)
-        out.append(static_cast<std::size_t>(level), ' ');
 }
 
 } // namespace
@@ -81,44 +74,16 @@ std::string UncommentText(std::string_view text) {
 }
 
 std::string IndentText(std::string_view text, int width) {
-    std::string_view unindented = text.substr(LeadingBlanks(text));
-    bool procedure = StartsWith(unindented, "Sub ") || StartsWith(unindented, "Func");
-
-    IndentLevels levels;
-    levels.current = procedure ? 0 : width;
-    levels.next = width;
-
+    Indenter indenter(width);
     std::string out;
     out.reserve(text.size() + text.size() / 4 + 2);
     // A last line without CR LF is taken as if it had one, so every line
     // written ends in CR LF.
-    std::string line; // reused, so a line costs no allocation of its own
     ForEachLine(text, [&](std::string_view raw, bool) {
-        line.assign(raw.substr(0, raw.find_last_not_of(' ') + 1));
-        if (line.empty()) {
-            out.append(CrLf);
-            return;
-        }
-        bool firstColumnComment = line.front() == '\'';
-        std::erase(line, '\t');
-        line.erase(0, LeadingBlanks(line));
-
-        if (firstColumnComment) {
-            // A comment in the first column keeps the level where it is.
-            AppendIndent(out, levels.current);
-            out.append(line);
-            out.append(CrLf);
-            return;
-        }
-        if (IsLabelLine(line)) {
-            levels.next = levels.current;
-            levels.current = 0;
-        }
-        ApplyKeywordRules(line, levels, width);
-        AppendIndent(out, levels.current);
-        out.append(line);
+        Indenter::Line line = indenter.Next(raw);
+        out.append(static_cast<std::size_t>(line.indent), ' ');
+        out.append(line.text);
         out.append(CrLf);
-        levels.current = levels.next;
     });
     return out;
 }

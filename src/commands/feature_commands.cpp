@@ -7,6 +7,7 @@
 #include "codegen/frm_input_box.h"
 #include "codegen/frm_msgbox.h"
 #include "editor/frm_edit1.h"
+#include "finder/frm_code_finder.h"
 #include "formfile/form_file_flows.h"
 #include "help/frm_help_context_id.h"
 #include "host/host.h"
@@ -95,7 +96,9 @@ void CloneFormObj::AfterClick() {
 
 void CodeFinderObj::AfterClick() {
     RefreshProjectFileName(addin_);
+    addin_.SearchInProject = true;
     prepare();
+    ShowCodeFinder(addin_);
 }
 
 void EditorObj::AfterClick() {

@@ -4,14 +4,16 @@
 #include "formfile/form_file_engine.h"
 #include "formfile/form_lines.h"
 #include "formfile/form_paths.h"
+#include "formfile/frx_reference.h"
 #include "formfile/line_model.h"
+#include "platform/path.h"
 #include "text/strings.h"
 #include "text/text.h"
 
 namespace tk {
 
-CloneResult FormFileEngine::Clone(std::string_view sourceBytes, std::string_view sourcePath,
-                                  std::string_view newPath, std::string_view newName) {
+void FormFileEngine::CheckCloneNames(std::string_view sourcePath, std::string_view newPath,
+                                     std::string_view newName) {
     if (TrimView(newPath).empty())
         throw FormFileError(FormRole::Target, err::InvalidProcedureCall,
                             "You must choose a Filename for Cloned Form!");
@@ -21,14 +23,21 @@ CloneResult FormFileEngine::Clone(std::string_view sourceBytes, std::string_view
     if (newName.empty())
         throw FormFileError(FormRole::Target, err::InvalidProcedureCall,
                             "You must choose a name for Cloned Form!");
+}
 
-    const std::string oldReference = UCase(NameUpToFirstDot(sourcePath)) + ".FRX:";
-    const std::string newReference = NameUpToFirstDot(newPath) + ".FRX:";
+CloneResult FormFileEngine::Clone(std::string_view sourceBytes, std::string_view sourcePath,
+                                  std::string_view newPath, std::string_view newName) {
+    CheckCloneNames(sourcePath, newPath, newName);
+
+    // A reference names the companion by the form's file name with only
+    // its extension changed, in whatever case the IDE wrote it.
+    const std::string oldStem = StemOf(sourcePath);
+    const std::string newStem = StemOf(newPath);
     const std::string name(newName);
 
     FormCheck check(sourceBytes, FormRole::Source);
     FormLineReader in(sourceBytes, FormRole::Source);
-    FormTextWriter out(sourceBytes.size());
+    FormTextWriter out(sourceBytes.size(), Output);
     CloneResult result;
     bool captionDone = false;
     int depth = 0;
@@ -61,9 +70,10 @@ CloneResult FormFileEngine::Clone(std::string_view sourceBytes, std::string_view
         // in "LinkTopic ": that line is no link topic.
         if (Contains(line, "LinkTopic ") && !IsBlockStart(line))
             line = "   LinkTopic   =  \"" + name + "\"";
-        if (IsCompanionReference(line)) {
+        if (auto ref = FindFrxReference(line)) {
             result.copyCompanion = true;
-            line = ReplaceAll(line, oldReference, newReference);
+            if (EqualsNoCase(ref->Name(line), oldStem))
+                line = WithFrxName(line, *ref, newStem);
         }
         out.Write(line);
     }

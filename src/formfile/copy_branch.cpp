@@ -34,9 +34,12 @@ std::string FormFileEngine::Copy(std::string_view sourceBytes, std::string_view 
     if (!CollectDone)
         check.Unclosed();
     CollectControlCode(in);
+    if (RewriteCopiedBlocks)
+        RewriteCopiedBlocks(CopiedControlsText, CopiedMenuText);
 
     FormTextWriter out(targetBytes.size() + CopiedControlsText.size() + CopiedMenuText.size() +
-                       CopiedCodeText.size());
+                           CopiedCodeText.size(),
+                       Output);
     MergeIntoTarget(targetBytes, out);
     return out.Take();
 }

@@ -12,7 +12,7 @@ namespace tk {
 std::string FormFileEngine::Delete(std::string_view formBytes) {
     FormCheck check(formBytes, FormRole::Source);
     FormLineReader in(formBytes, FormRole::Source);
-    FormTextWriter out(formBytes.size());
+    FormTextWriter out(formBytes.size(), Output);
     BlockDepth = 0;
 
     // The form description: only blocks placed directly on the form are
@@ -49,14 +49,15 @@ std::string FormFileEngine::Delete(std::string_view formBytes) {
         check.Unclosed();
 
     // The code section.
+    // Most lines of a large form are code: each is looked at where it
+    // stands, not copied.
     while (!in.AtEnd()) {
-        CurrentLine = in.Read();
-        ScanLine.assign(TrimView(CurrentLine));
-        auto name = ProcedureName(ScanLine);
+        std::string_view line = in.Read();
+        auto name = ProcedureName(line);
         if (name && IsSelectedName(*name))
             SkipProcedure(in);
         else
-            out.Write(CurrentLine);
+            out.Write(line);
     }
     return out.Take();
 }
@@ -82,8 +83,7 @@ void FormFileEngine::PassControlBlock(FormLineReader& in, FormTextWriter& out) {
 
 void FormFileEngine::SkipProcedure(FormLineReader& in) {
     while (!in.AtEnd()) {
-        CurrentLine = in.Read();
-        if (IsProcedureEnd(CurrentLine))
+        if (IsProcedureEnd(in.Read()))
             return;
     }
 }

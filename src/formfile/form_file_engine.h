@@ -12,6 +12,7 @@
 // Every failure is a FormFileError (a BasicError) whose description is the
 // text the "CopyMenu Error" box shows after "Error: ".
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,17 @@ class FormFileEngine {
     bool CopyMenus = false;
     // Delete: remove only the procedures; every control block stays.
     bool KeepControls = false;
+    // Copy: also carry the copied blocks' pictures into the target's own
+    // pictures file (the command runs that on files; the engine does not
+    // read this flag).
+    bool CopyPictures = false;
+    // Copy: called with the collected control and menu blocks before they
+    // are merged, to rewrite lines that point into the source's files.
+    std::function<void(std::string& controls, std::string& menus)> RewriteCopiedBlocks;
+
+    // Where the new text goes as it is produced; when unset, Clone, Copy and
+    // Delete return it whole.
+    std::function<void(std::string_view)> Output;
 
     // Working state of a run.
     std::string CurrentLine;
@@ -65,6 +77,9 @@ class FormFileEngine {
     // The source form copied under a new path and internal name, with the
     // lines that carry the form's identity rewritten. Raises when the new
     // path is empty or names the source, or the new name is empty.
+    // The checks Clone makes of its names before it reads a line.
+    static void CheckCloneNames(std::string_view sourcePath, std::string_view newPath,
+                                std::string_view newName);
     CloneResult Clone(std::string_view sourceBytes, std::string_view sourcePath,
                       std::string_view newPath, std::string_view newName);
 

@@ -240,7 +240,10 @@ void CopyControlsFlow(AddIn& addin) {
     engine.CopyMode = true;
     if (engine.SelectedControls.empty()) {
         engine.CopyMenus = false;
-        int choice = addin.toolWindow<FrmCopyOptions>("frmCopyOptions", addin.runtime).Display();
+        engine.CopyPictures = false;
+        auto& window = addin.toolWindow<FrmCopyOptions>("frmCopyOptions", addin.runtime);
+        int choice = window.Display();
+        engine.CopyPictures = window.CopyPictures();
         if (choice == 1 || choice == 3)
             engine.CopyMenus = true;
         else if (choice != 2)

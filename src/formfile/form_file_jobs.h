@@ -25,15 +25,39 @@ struct CloneFileResult {
     std::string companionError;
 };
 
+// What a clone does to a form or pictures file already at its new name:
+// the IDE's dialogue overwrites it; the command line refuses unless told.
+enum class Existing { Replace, Refuse };
+
+// The companion is looked for in the folder of clone.companionFrom as
+// given, its name compared without regard to case; the new one is written
+// beside the new form with the old one's extension spelling (or over a
+// file of that name in another case).
 CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
-                              const std::string& newPath, const std::string& newName);
+                              const std::string& newPath, const std::string& newName,
+                              Existing existing = Existing::Replace);
+
+// The path of the file in `path`'s folder (used as given) whose name is
+// `path`'s own without regard to case, the exact spelling first; "" when
+// there is none.
+std::string FindNameNoCase(FileSystem& fs, const std::string& path);
+
+// A selected name that matches nothing in the form: the IDE's selection
+// always names real controls, so the dialogues go on; the command line,
+// where a name is typed, refuses the run before anything is written.
+enum class Unmatched { Ignore, Refuse };
 
 // Copies what the engine's selection and CopyMenus ask for; the engine's
-// selection grows with nested names as in any copy run.
+// selection grows with nested names as in any copy run. With CopyPictures,
+// the pictures the copied blocks refer to in the source's pictures file
+// are appended to the target's (created when missing) and the references
+// rewritten to it; a reference that does not fit the source's file refuses
+// the copy. After any failure every file holds the bytes it held before.
 void CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string& sourcePath,
-                      const std::string& targetPath);
+                      const std::string& targetPath, Unmatched unmatched = Unmatched::Ignore);
 
 // Deletes what the engine's selection and KeepControls ask for.
-void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string& path);
+void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string& path,
+                        Unmatched unmatched = Unmatched::Ignore);
 
 } // namespace tk

@@ -4,6 +4,7 @@
 // takes it; every written line gets CR LF, the IDE's own format.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,20 +27,48 @@ class FormLineReader {
     FormRole role_;
 };
 
+// Collects the new text, or, given a sink, hands it on in pieces of about
+// kPiece bytes as it is produced, so a large form is never held twice.
 class FormTextWriter {
   public:
-    explicit FormTextWriter(std::size_t expected = 0) { text_.reserve(expected + expected / 16); }
+    using Sink = std::function<void(std::string_view)>;
+    static constexpr std::size_t kPiece = 1 << 20;
+
+    explicit FormTextWriter(std::size_t expected = 0, Sink sink = {}) : sink_(std::move(sink)) {
+        text_.reserve(sink_ ? 2 * kPiece : expected + expected / 16);
+    }
 
     void Write(std::string_view line) {
         text_.append(line);
         text_.append("\r\n");
+        Pass();
     }
     // Text whose lines already end in CR LF.
-    void WriteRaw(std::string_view text) { text_.append(text); }
+    void WriteRaw(std::string_view text) {
+        text_.append(text);
+        Pass();
+    }
 
-    std::string Take() { return std::move(text_); }
+    // The text; with a sink, what is left is handed on and "" returned.
+    std::string Take() {
+        if (sink_) {
+            if (!text_.empty())
+                sink_(text_);
+            text_.clear();
+            return {};
+        }
+        return std::move(text_);
+    }
 
   private:
+    void Pass() {
+        if (sink_ && text_.size() >= kPiece) {
+            sink_(text_);
+            text_.clear();
+        }
+    }
+
+    Sink sink_;
     std::string text_;
 };
 

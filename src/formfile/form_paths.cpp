@@ -19,12 +19,13 @@ std::string NameUpToFirstDot(std::string_view path) {
 }
 
 std::string CompanionPathFor(std::string_view formPath) {
-    std::string upper = UCase(formPath);
-    std::size_t start = NameStart(upper);
-    std::size_t dot = upper.rfind('.');
-    if (dot == std::string::npos || dot < start)
-        return upper + ".FRX";
-    return upper.substr(0, dot + 1) + "FRX";
+    std::size_t start = NameStart(formPath);
+    std::size_t dot = formPath.rfind('.');
+    if (dot == std::string_view::npos || dot < start)
+        return std::string(formPath) + ".frx";
+    std::string_view ext = formPath.substr(dot + 1);
+    bool upper = !ext.empty() && UCase(ext) == ext && LCase(ext) != ext;
+    return std::string(formPath.substr(0, dot + 1)) + (upper ? "FRX" : "frx");
 }
 
 bool SameFormPath(std::string_view a, std::string_view b) {

@@ -10,7 +10,7 @@ FrmCopyOptions::FrmCopyOptions(Runtime& runtime)
 
 void FrmCopyOptions::Declare() {
     move(left(), top(), 5295, 3240);
-    add(Decl("SSFrame1", ControlKind::Frame, "Copy Options", 240, 1320, 2415, 1215));
+    add(Decl("SSFrame1", ControlKind::Frame, "Copy Options", 240, 1320, 2415, 1455));
     ControlDecl controls =
         Decl("chkControls", ControlKind::CheckBox, "Controls", 240, 360, 1815, 255);
     controls.container = "SSFrame1";
@@ -18,6 +18,12 @@ void FrmCopyOptions::Declare() {
     ControlDecl menu = Decl("chkMenu", ControlKind::CheckBox, "Menu", 240, 720, 1815, 255);
     menu.container = "SSFrame1";
     add(menu);
+    // Off unless asked: the copied controls then keep pointing into the
+    // source form's pictures file, as they always have.
+    ControlDecl pictures =
+        Decl("chkPictures", ControlKind::CheckBox, "Pictures", 240, 1080, 1815, 255);
+    pictures.container = "SSFrame1";
+    add(pictures);
     add(Decl("pbNO", ControlKind::CommandButton, "No", 3000, 1440, 1815, 375));
     add(Decl("pbYes", ControlKind::CommandButton, "Yes", 3000, 2040, 1815, 375));
     add(Decl("Label1", ControlKind::Label,
@@ -41,6 +47,7 @@ void FrmCopyOptions::Declare() {
     on("pbNO", Event::Click, [this](Control&, EventArgs&) {
         ctl("chkMenu").setValue(0);
         ctl("chkControls").setValue(0);
+        ctl("chkPictures").setValue(0);
         result_ = "0";
         Unload();
     });
@@ -48,6 +55,10 @@ void FrmCopyOptions::Declare() {
 
 void FrmCopyOptions::OnLoad() {
     CenterForm(*this);
+}
+
+bool FrmCopyOptions::CopyPictures() {
+    return ctl("chkPictures").value() == 1;
 }
 
 int FrmCopyOptions::Display() {

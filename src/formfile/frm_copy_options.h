@@ -1,5 +1,6 @@
 #pragma once
-// The Copy Controls options window: copy the menus, the controls, or both.
+// The Copy Controls options window: copy the menus, the controls, or both,
+// and whether the controls' pictures go with them.
 
 #include <string>
 
@@ -13,6 +14,8 @@ class FrmCopyOptions : public Form {
     // Shows the window modally and returns 0 (No, or closed otherwise),
     // 1 Menu, 2 Controls, 3 both.
     int Display();
+    // Whether "Pictures" was checked when the window closed.
+    bool CopyPictures();
 
   protected:
     void Declare() override;

@@ -60,13 +60,16 @@ constexpr HeaderPrefix kHeaderPrefixes[] = {
 
 std::optional<std::string> ProcedureName(std::string_view line) {
     std::string_view t = TrimView(line);
+    // Every header starts with S, P or F; most code lines are ruled out here.
+    if (t.empty() || (t[0] != 'S' && t[0] != 'P' && t[0] != 'F'))
+        return std::nullopt;
     for (const auto& header : kHeaderPrefixes) {
         if (!t.starts_with(header.prefix))
             continue;
-        std::string scan(t);
+        std::string_view scan = t;
         for (int i = 0; i < header.wordsBeforeName; ++i)
-            GetNextPlainWord(scan);
-        return GetNextPlainWord(scan, "_");
+            TakePlainWord(scan);
+        return std::string(TakePlainWord(scan, "_"));
     }
     return std::nullopt;
 }

@@ -32,6 +32,8 @@ std::string ErrorText(int number) {
         return "Device I/O error";
     case 58:
         return "File already exists";
+    case 59:
+        return "Bad record length";
     case 61:
         return "Disk full";
     case 62:

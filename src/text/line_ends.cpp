@@ -1,6 +1,85 @@
 #include "text/line_ends.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+
 namespace tk {
+
+namespace {
+
+enum class End : std::uint8_t { None, Lf, CrLf };
+
+// The line end of each line of `bytes`, split at LF.
+std::vector<End> EndsOf(std::string_view bytes, End& majority) {
+    std::vector<End> ends;
+    std::size_t lf = 0, crlf = 0;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t at = bytes.find('\n', start);
+        if (at == std::string_view::npos) {
+            ends.push_back(End::None);
+            break;
+        }
+        bool cr = at > start && bytes[at - 1] == '\r';
+        ends.push_back(cr ? End::CrLf : End::Lf);
+        ++(cr ? crlf : lf);
+        start = at + 1;
+    }
+    majority = lf > crlf ? End::Lf : End::CrLf;
+    return ends;
+}
+
+// Lines without their line ends; `crlfOnly` splits at CR LF, else at LF
+// with a CR before it dropped.
+std::vector<std::string_view> Lines(std::string_view text, bool crlfOnly) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t at = crlfOnly ? text.find("\r\n", start) : text.find('\n', start);
+        if (at == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        std::size_t end = at;
+        if (!crlfOnly && end > start && text[end - 1] == '\r')
+            --end;
+        lines.push_back(text.substr(start, end - start));
+        start = at + (crlfOnly ? 2 : 1);
+    }
+    return lines;
+}
+
+} // namespace
+
+std::vector<long> MatchLines(std::string_view original, std::string_view crlfResult) {
+    std::vector<std::string_view> in = Lines(original, false);
+    std::vector<std::string_view> out = Lines(crlfResult, true);
+    std::unordered_map<std::string_view, std::vector<long>> where;
+    for (long i = 0; i < static_cast<long>(in.size()); ++i)
+        where[in[i]].push_back(i);
+    auto next = [&](std::string_view line, long from) -> long {
+        auto it = where.find(line);
+        if (it == where.end())
+            return -1;
+        auto at = std::lower_bound(it->second.begin(), it->second.end(), from);
+        return at == it->second.end() ? -1 : *at;
+    };
+    std::vector<long> origins(out.size(), -1);
+    long p = 0;
+    for (std::size_t j = 0; j < out.size(); ++j) {
+        long k = next(out[j], p);
+        if (k < 0)
+            continue;
+        bool anchored = k == p || j + 1 == out.size() ||
+                        (static_cast<std::size_t>(k + 1) < in.size() && in[k + 1] == out[j + 1]);
+        if (!anchored)
+            continue;
+        origins[j] = k;
+        p = k + 1;
+    }
+    return origins;
+}
 
 std::string ToCrLfLines(std::string_view bytes) {
     std::string out;
@@ -9,6 +88,35 @@ std::string ToCrLfLines(std::string_view bytes) {
         if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
             out.push_back('\r');
         out.push_back(bytes[i]);
+    }
+    return out;
+}
+
+std::string RestoreLineEnds(std::string_view original, std::string_view crlfResult,
+                            const std::vector<long>* origins) {
+    End majority;
+    std::vector<End> ends = EndsOf(original, majority);
+    std::string out;
+    out.reserve(crlfResult.size());
+    std::size_t start = 0;
+    long line = 0;
+    while (start < crlfResult.size()) {
+        std::size_t at = crlfResult.find("\r\n", start);
+        if (at == std::string_view::npos) {
+            out.append(crlfResult, start);
+            break;
+        }
+        out.append(crlfResult, start, at - start);
+        long from = origins
+                        ? (static_cast<std::size_t>(line) < origins->size() ? (*origins)[line] : -1)
+                        : line;
+        End end =
+            from >= 0 && static_cast<std::size_t>(from) < ends.size() ? ends[from] : End::None;
+        if (end == End::None)
+            end = majority;
+        out.append(end == End::Lf ? "\n" : "\r\n");
+        start = at + 2;
+        ++line;
     }
     return out;
 }

@@ -1,13 +1,35 @@
 #pragma once
-// Line ends as the add-in sees text: CR LF, as the clipboard holds it.
+// Line ends as the add-in sees text: CR LF, as the clipboard holds it; and
+// back again for files that come from elsewhere: a file whose lines end in
+// LF (or in both, mixed) gets its own convention back once an engine that
+// works on CR LF lines is done.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tk {
 
 // The bytes with every bare LF made CR LF; CR LF stays, and a lone CR
 // (no line end where Basic reads text) stays as it is.
 std::string ToCrLfLines(std::string_view bytes);
+
+// `crlfResult` is what an engine made of `original` after ToCrLfLines.
+// Each of its lines that ends in CR LF takes the line end of the original
+// line it came from: `origins[j]` is that line's index (from 0) for output
+// line j, or -1 for a line the engine added; with no origins, output line j
+// came from original line j. A line with no original one to follow, or
+// whose original had no line end, takes the original's majority (CR LF
+// when equal, or when the original has no line end at all). Other bytes
+// are copied as they are.
+std::string RestoreLineEnds(std::string_view original, std::string_view crlfResult,
+                            const std::vector<long>* origins = nullptr);
+
+// Origins for RestoreLineEnds when an engine kept, dropped and inserted
+// whole lines without saying which: each output line is matched with the
+// next original line of the same text, a jump over original lines (a
+// deleted block) only when the line after it matches too; an unmatched
+// line counts as inserted (-1).
+std::vector<long> MatchLines(std::string_view original, std::string_view crlfResult);
 
 } // namespace tk

@@ -1,6 +1,6 @@
 #include "text/strings.h"
 
-#include <algorithm>
+#include <array>
 
 namespace tk {
 
@@ -26,8 +26,9 @@ std::string RTrim(std::string_view s) {
     return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
 }
 
-char UpperChar(char ch) {
-    unsigned char c = static_cast<unsigned char>(ch);
+namespace {
+
+constexpr char UpperOf(unsigned char c) {
     if (c >= 'a' && c <= 'z')
         return static_cast<char>(c - 32);
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
@@ -42,12 +43,11 @@ char UpperChar(char ch) {
     case 0xFF:
         return static_cast<char>(0x9F);
     default:
-        return ch;
+        return static_cast<char>(c);
     }
 }
 
-char LowerChar(char ch) {
-    unsigned char c = static_cast<unsigned char>(ch);
+constexpr char LowerOf(unsigned char c) {
     if (c >= 'A' && c <= 'Z')
         return static_cast<char>(c + 32);
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
@@ -62,19 +62,47 @@ char LowerChar(char ch) {
     case 0x9F:
         return static_cast<char>(0xFF);
     default:
-        return ch;
+        return static_cast<char>(c);
     }
+}
+
+// Case mapping is looked up per byte in the hottest loops of the
+// converters, so it is a table rather than a chain of tests.
+template <char (*Map)(unsigned char)> constexpr std::array<char, 256> Table() {
+    std::array<char, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[static_cast<std::size_t>(c)] = Map(static_cast<unsigned char>(c));
+    return t;
+}
+
+constexpr std::array<char, 256> kUpper = Table<UpperOf>();
+constexpr std::array<char, 256> kLower = Table<LowerOf>();
+
+inline char Up(char c) {
+    return kUpper[static_cast<unsigned char>(c)];
+}
+
+} // namespace
+
+char UpperChar(char ch) {
+    return Up(ch);
+}
+
+char LowerChar(char ch) {
+    return kLower[static_cast<unsigned char>(ch)];
 }
 
 std::string UCase(std::string_view s) {
     std::string r(s);
-    std::transform(r.begin(), r.end(), r.begin(), UpperChar);
+    for (char& c : r)
+        c = Up(c);
     return r;
 }
 
 std::string LCase(std::string_view s) {
     std::string r(s);
-    std::transform(r.begin(), r.end(), r.begin(), LowerChar);
+    for (char& c : r)
+        c = kLower[static_cast<unsigned char>(c)];
     return r;
 }
 
@@ -89,7 +117,7 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (UpperChar(a[i]) != UpperChar(b[i]))
+        if (Up(a[i]) != Up(b[i]))
             return false;
     return true;
 }
@@ -116,9 +144,17 @@ long InStrNoCase(std::string_view s, std::string_view find, long start) {
         return 0;
     if (find.empty())
         return static_cast<long>(from) + 1;
-    char first = UpperChar(find[0]);
-    for (std::size_t i = from; i + find.size() <= s.size(); ++i) {
-        if (UpperChar(s[i]) == first && EqualsNoCase(s.substr(i, find.size()), find))
+    if (find.size() > s.size())
+        return 0;
+    char first = Up(find[0]);
+    std::string_view rest = find.substr(1);
+    for (std::size_t i = from, last = s.size() - find.size(); i <= last; ++i) {
+        if (Up(s[i]) != first)
+            continue;
+        std::size_t k = 0;
+        while (k < rest.size() && Up(s[i + 1 + k]) == Up(rest[k]))
+            ++k;
+        if (k == rest.size())
             return static_cast<long>(i) + 1;
     }
     return 0;

@@ -69,23 +69,31 @@ std::string GetLine(std::string_view text, long n) {
     return GetLine(text, n, fresh);
 }
 
-std::string GetNextPlainWord(std::string& text, std::string_view extra) {
+std::string_view TakePlainWord(std::string_view& text, std::string_view extra) {
     // The rest of the text is blank once we are past its last non-blank.
     std::size_t last = text.find_last_not_of(' ');
-    std::size_t end = last == std::string::npos ? 0 : last + 1;
-    std::string word;
+    std::size_t end = last == std::string_view::npos ? 0 : last + 1;
+    auto inWord = [&](char c) {
+        std::string_view one(&c, 1);
+        return IsLetterChar(one) || IsDigitChar(one) || extra.find(c) != std::string_view::npos;
+    };
     std::size_t i = 0;
-    while (i < end) {
-        char c = text[i];
-        std::string_view one(&text[i], 1);
+    while (i < end && !inWord(text[i]))
         ++i;
-        if (IsLetterChar(one) || IsDigitChar(one) || extra.find(c) != std::string_view::npos) {
-            word.push_back(c);
-        } else if (!word.empty()) {
-            break;
-        }
-    }
-    text.erase(0, i);
+    std::size_t start = i;
+    while (i < end && inWord(text[i]))
+        ++i;
+    std::string_view word = text.substr(start, i - start);
+    if (i < end)
+        ++i; // the delimiter that ended the word
+    text.remove_prefix(i);
+    return word;
+}
+
+std::string GetNextPlainWord(std::string& text, std::string_view extra) {
+    std::string_view rest(text);
+    std::string word(TakePlainWord(rest, extra));
+    text.erase(0, text.size() - rest.size());
     return word;
 }
 

@@ -30,6 +30,9 @@ std::string GetLine(std::string_view text, long n);
 // `extra` characters. Leading delimiters are skipped, the delimiter that
 // ends the word is consumed, and trailing blanks stay in the text.
 std::string GetNextPlainWord(std::string& text, std::string_view extra = "");
+// The same on a view: the word is a piece of `text`, which moves past it;
+// nothing is copied.
+std::string_view TakePlainWord(std::string_view& text, std::string_view extra = "");
 
 // Every occurrence of `find` (non-empty, case-sensitive) replaced; the
 // replacement text is never searched again.

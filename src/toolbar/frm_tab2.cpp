@@ -10,6 +10,8 @@
 #include "arrange/arrange_flows.h"
 #include "codewin/selection_transfer.h"
 #include "codewin/text_flows.h"
+#include "finder/frm_code_finder.h"
+#include "finder/match_rules.h"
 #include "platform/basic_error.h"
 #include "platform/runtime.h"
 #include "toolbar/frm_hb_options.h"
@@ -95,8 +97,8 @@ void FrmTAB2::Declare() {
     });
     click("tbLastPosition", [this] { ideKeys("+^({F2})"); });
     click("tbMinimize", [this] { toolbarOptions(); });
-    click("tbFindDefinition", [this] { quickSearch(); });
-    click("tbFindModifiers", [this] { quickSearch(); });
+    click("tbFindDefinition", [this] { quickSearch(find_type::Definitions); });
+    click("tbFindModifiers", [this] { quickSearch(find_type::Assignments); });
     click("tbOptions", [this] { ideKeys("%TO"); });
     click("tbToolbox", [this] { ideKeys("%VX"); });
     click("tbDebugWindow", [this] { ideKeys("%VD"); });
@@ -230,15 +232,20 @@ void FrmTAB2::ideKeys(const char* sequence) {
     ResumeNext([&] { runtime().SendKeys(sequence, true); });
 }
 
-// The quick searches copy the selected word for the Code Finder, which
-// this build does not include; they stop once the word is on the clipboard.
-void FrmTAB2::quickSearch() {
+// The quick searches copy the selected word and hand it to the Code
+// Finder, whose first activation starts the search; a window already open
+// is only brought forward. Any failure ends the handler quietly.
+void FrmTAB2::quickSearch(int findType) {
     ResumeNext([&] {
         PrepareCommand(addin_);
         addin_.VBWindowCaption = FindVBWindow(addin_);
         desktop().AppActivate(addin_.VBWindowCaption);
         runtime().DoEvents();
         runtime().SendKeys(kEditCopyKeys, true);
+        addin_.SearchInProject = true;
+        addin_.SearchText = runtime().clipboard().GetText();
+        addin_.FindType = findType;
+        ShowCodeFinder(addin_);
     });
 }
 

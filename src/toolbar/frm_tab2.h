@@ -40,7 +40,7 @@ class FrmTAB2 : public Form {
     void loadToolTips();
     void toolbarOptions();
     void ideKeys(const char* sequence);
-    void quickSearch();
+    void quickSearch(int findType);
     void clearDebugWindow();
     void moveBy(int x, int y);
 

@@ -10,6 +10,9 @@
 
 #include "form_fixture.h"
 #include "form_verify.h"
+#include "formfile/form_file_engine.h"
+#include "formfile/frx_reference.h"
+#include "support/corpus.h"
 #include "support/temp_dir.h"
 
 namespace tk {
@@ -64,6 +67,7 @@ class TinkerlyFormFile : public ::testing::Test {
         form.insert(form.begin() + 2, "   Icon            =   MAIN.FRX:0000");
         PutFile(dir / "Main.frm", Lf(form));
         PutFile(dir / "main.frx", "pictures");
+        PutFile(dir / "Taken.frx", "other pictures");
         PutFile(dir / "target.frm", CrLfText(kTarget));
         PutFile(dir / "module.bas",
                 "Attribute VB_Name = \"Module1\"\r\nSub Main ()\r\nEnd Sub\r\n");
@@ -82,7 +86,8 @@ TEST_F(TinkerlyFormFile, DeleteControls) {
     std::vector<std::string> expected = test::LinesWithout(
         test::SampleForm(), {"frame", "text1", "cmdInner_Click", "Text1_Change"});
     expected.insert(expected.begin() + 2, "   Icon            =   MAIN.FRX:0000");
-    EXPECT_TRUE(test::VerifyForm(FileBytes(form), expected));
+    // The form came with LF line ends and keeps them.
+    EXPECT_EQ(FileBytes(form), Lf(expected));
 
     run = Tinkerly({"delete-controls", form, "--control", "Command1", "--code-only"});
     EXPECT_EQ(run.code, 0) << run.err;
@@ -118,13 +123,173 @@ TEST_F(TinkerlyFormFile, CloneFormWithItsCompanion) {
     std::string source = dir / "Main.frm", target = dir / "Copy.frm";
     CliRun run = Tinkerly({"clone-form", source, target, "--name", "frmCopy"});
     EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out, "wrote " + target + " and " + dir / "COPY.FRX" + " (cloned from " + source +
+    EXPECT_EQ(run.out, "wrote " + target + " and " + dir / "Copy.frx" + " (cloned from " + source +
                            " as frmCopy)\n");
     std::string clone = FileBytes(target);
     EXPECT_TRUE(test::IsWellFormedForm(clone));
     EXPECT_NE(clone.find("\r\nBegin VB.Form frmCopy\r\n"), std::string::npos);
     EXPECT_NE(clone.find("Icon            =   Copy.FRX:0000"), std::string::npos);
-    EXPECT_EQ(FileBytes(dir / "COPY.FRX"), "pictures");
+    EXPECT_EQ(FileBytes(dir / "Copy.frx"), "pictures");
+}
+
+// Both ways a form writes its pictures references, in any case, point at
+// the clone's own copy of the pictures file.
+TEST_F(TinkerlyFormFile, CloneRewritesQuotedAndUnquotedReferences) {
+    std::vector<std::string> form = {"VERSION 4.00",
+                                     "Begin VB.Form frmOrders ",
+                                     "   Icon            =   \"ORDERS.frx\":0000",
+                                     "   Begin VB.Image imgLogo ",
+                                     "      Picture         =   orders.FRX:0004",
+                                     "   End",
+                                     "   Begin VB.Image imgOther ",
+                                     "      Picture         =   \"Orders.FRX\":0008",
+                                     "      Tag             =   \"Orders.frx is ours\"",
+                                     "   End",
+                                     "End",
+                                     "Attribute VB_Name = \"frmOrders\""};
+    PutFile(dir / "Orders.frm", CrLfText(form));
+    const std::string pictures("\0\1\2\3\4\5\6\7\x08\x09\r\n", 12);
+    PutFile(dir / "ORDERS.FRX", pictures);
+    CliRun run =
+        Tinkerly({"clone-form", dir / "Orders.frm", dir / "Invoices.frm", "--name", "frmInvoices"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    std::string clone = FileBytes(dir / "Invoices.frm");
+    for (const char* line : {"   Icon            =   \"Invoices.frx\":0000\r\n",
+                             "      Picture         =   Invoices.FRX:0004\r\n",
+                             "      Picture         =   \"Invoices.FRX\":0008\r\n",
+                             "      Tag             =   \"Orders.frx is ours\"\r\n"})
+        EXPECT_NE(clone.find(line), std::string::npos) << line;
+    EXPECT_EQ(FileBytes(dir / "Invoices.FRX"), pictures);
+
+    // Again only with --force, which replaces both files.
+    PutFile(dir / "Invoices.FRX", "stale");
+    auto before = test::Snapshot(dir.path());
+    run = Tinkerly({"clone-form", dir / "Orders.frm", dir / "Invoices.frm", "--name", "frmX"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(test::Snapshot(dir.path()), before);
+    run = Tinkerly(
+        {"clone-form", dir / "Orders.frm", dir / "Invoices.frm", "--name", "frmX", "--force"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(FileBytes(dir / "Invoices.FRX"), pictures);
+    EXPECT_NE(FileBytes(dir / "Invoices.frm").find("Begin VB.Form frmX\r\n"), std::string::npos);
+}
+
+// Folders are used as given: with case twins beside them, the pictures
+// are read from the source's own folder and written into the target's.
+TEST_F(TinkerlyFormFile, CompanionsStayInTheFoldersGiven) {
+    std::string form = CrLfText({"Begin VB.Form F", "   Icon = \"Main.frx\":0000", "End"});
+    PutFile(dir / "Src/Main.frm", form);
+    PutFile(dir / "Src/main.frx", "right pictures");
+    PutFile(dir / "SRC/MAIN.FRX", "wrong pictures");
+    std::filesystem::create_directories(dir / "proj");
+    std::filesystem::create_directories(dir / "PROJ");
+    CliRun run =
+        Tinkerly({"clone-form", dir / "Src/Main.frm", dir / "proj/new.frm", "--name", "N"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(FileBytes(dir / "proj/new.frx"), "right pictures");
+    EXPECT_TRUE(test::NamesIn(dir / "PROJ").empty());
+    EXPECT_EQ(FileBytes(dir / "SRC/MAIN.FRX"), "wrong pictures");
+}
+
+// The references of the blocks an engine run collects, in order.
+std::vector<FrxReference> ReferencesIn(const std::string& text,
+                                       std::vector<std::string>* lines = nullptr) {
+    std::vector<FrxReference> refs;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (auto ref = FindFrxReference(line)) {
+            refs.push_back(*ref);
+            if (lines)
+                lines->push_back(line);
+        }
+        start = end + 1;
+    }
+    return refs;
+}
+
+// A corpus form's control array with pictures, nested ones among them,
+// copied into another form of its project: the target's pictures file
+// grows by exactly the copied records, each copied reference points at the
+// source's bytes, and the project still opens.
+TEST(TinkerlyOnCorpus, CopyWithPictures) {
+    TK_REQUIRE_CORPUS();
+    test::TempDir dir;
+    std::filesystem::copy(std::string(TK_CORPUS_DIR) + "/vb/vimac-NetCaravel3", dir.path(),
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::permissions(dir / "forms", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add);
+    for (const char* name : {"frmAbout.frm", "frmAbout.frx"})
+        std::filesystem::permissions(dir / ("forms/" + std::string(name)),
+                                     std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+    const std::string sourceForm = FileBytes(dir / "forms/frmMain.frm");
+    const std::string sourceFrx = FileBytes(dir / "forms/frmMain.frx");
+    const std::string oldFrx = FileBytes(dir / "forms/frmAbout.frx");
+
+    CliRun run = Tinkerly({"copy-controls", dir / "forms/frmMain.frm", dir / "forms/frmAbout.frm",
+                           "--control", "PicBox", "--with-pictures"});
+    ASSERT_EQ(run.code, 0) << run.err;
+
+    FormFileEngine probe;
+    probe.SelectedControls = ControlsNamed({"PicBox"});
+    probe.Copy(sourceForm, FileBytes(dir / "forms/frmOptions.frm"));
+    std::vector<std::string> sourceLines;
+    std::vector<FrxReference> copied = ReferencesIn(probe.CopiedControlsText, &sourceLines);
+    ASSERT_GE(copied.size(), 4u);
+
+    std::string target = FileBytes(dir / "forms/frmAbout.frm");
+    std::string frx = FileBytes(dir / "forms/frmAbout.frx");
+    EXPECT_EQ(frx.substr(0, oldFrx.size()), oldFrx);
+    std::vector<std::string> targetLines;
+    std::vector<FrxReference> refs = ReferencesIn(target, &targetLines);
+    std::vector<std::size_t> fresh;
+    for (std::size_t i = 0; i < refs.size(); ++i)
+        if (refs[i].offset >= oldFrx.size())
+            fresh.push_back(i);
+    ASSERT_EQ(fresh.size(), copied.size());
+    std::uint64_t expectedEnd = oldFrx.size();
+    for (std::size_t k = 0; k < copied.size(); ++k) {
+        const FrxReference& t = refs[fresh[k]];
+        const std::string& line = targetLines[fresh[k]];
+        EXPECT_EQ(t.Name(line), "frmAbout") << line;
+        EXPECT_TRUE(t.quoted) << line;
+        EXPECT_EQ(t.offset, expectedEnd) << line;
+        // The record's own length word, as the corpus writes it.
+        std::size_t length = 4 + static_cast<unsigned char>(sourceFrx[copied[k].offset]) +
+                             256 * static_cast<unsigned char>(sourceFrx[copied[k].offset + 1]);
+        EXPECT_EQ(frx.substr(t.offset, length), sourceFrx.substr(copied[k].offset, length)) << line;
+        expectedEnd += length;
+    }
+    EXPECT_EQ(frx.size(), expectedEnd);
+    EXPECT_EQ(FileBytes(dir / "forms/frmMain.frx"), sourceFrx);
+
+    CliRun project = Tinkerly({"project", dir / "NetCaravel3.vbp"});
+    EXPECT_NE(project.out.find("form frmAbout "), std::string::npos) << project.out << project.err;
+    EXPECT_EQ(project.out.find("warning forms"), std::string::npos) << project.out;
+}
+
+// A corpus pictures file whose text record was cut short: copying the
+// control that refers to it with its pictures is refused.
+TEST(TinkerlyOnCorpus, CopyWithPicturesRefusesARecordCutShort) {
+    TK_REQUIRE_CORPUS();
+    test::TempDir dir;
+    const std::string from = std::string(TK_CORPUS_DIR) + "/vb/tannerhelland-Hidden-Markov-model/";
+    PutFile(dir / "frmHMM.frm", FileBytes(from + "frmHMM.frm"));
+    PutFile(dir / "frmHMM.frx", FileBytes(from + "frmHMM.frx"));
+    PutFile(dir / "target.frm", CrLfText(kTarget));
+    auto before = test::Snapshot(dir.path());
+    CliRun run = Tinkerly({"copy-controls", dir / "frmHMM.frm", dir / "target.frm", "--control",
+                           "txtTest", "--with-pictures"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("does not fit in the pictures file (56 bytes)"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(test::Snapshot(dir.path()), before);
 }
 
 TEST_F(TinkerlyFormFile, FailuresLeaveEveryFileAsItWas) {
@@ -172,6 +337,24 @@ TEST_F(TinkerlyFormFile, FailuresLeaveEveryFileAsItWas) {
          {"clone-form", dir / "module.bas", dir / "x.frm", "--name", "X"},
          dir / "module.bas",
          "Not a form file: no Begin VB.Form block"},
+        // A mistyped name is no success.
+        {"DeleteNoSuchControl",
+         {"delete-controls", form, "--control", "Text1", "--control", "NoSuch"},
+         form,
+         "No control or code named NoSuch (nothing deleted)"},
+        {"CopyNoSuchControl",
+         {"copy-controls", form, dir / "target.frm", "--control", "NoSuch", "--menus"},
+         form,
+         "No control named NoSuch (nothing copied)"},
+        // Nothing is overwritten without --force.
+        {"CloneOntoAForm",
+         {"clone-form", form, dir / "TARGET.frm", "--name", "X"},
+         dir / "TARGET.frm",
+         "File already exists (--force replaces it)"},
+        {"CloneOntoPictures",
+         {"clone-form", form, dir / "taken.frm", "--name", "X"},
+         dir / "taken.frm",
+         "File already exists: " + dir / "Taken.frx" + " (--force replaces it)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -281,8 +464,10 @@ TEST_F(TinkerlyFormFile, UsageErrors) {
         CliRun run = Tinkerly(args);
         EXPECT_EQ(run.code, 2);
         EXPECT_EQ(run.out, "");
-        EXPECT_TRUE(run.err.starts_with("tinkerly: ")) << run.err;
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_TRUE(run.err.starts_with("tinkerly: " + args[0] + ": ")) << run.err;
+        // The reason on one line, the subcommand's usage on the next.
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+        EXPECT_NE(run.err.find("\nUsage: tinkerly " + args[0] + " "), std::string::npos) << run.err;
     }
     EXPECT_EQ(test::Snapshot(dir.path()), before);
 }

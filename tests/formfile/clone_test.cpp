@@ -106,11 +106,17 @@ TEST(CloneForm, CompanionReferences) {
     };
     const Case cases[] = {
         {"   Icon = MAIN.FRX:0000", "   Icon = NEWFORM.FRX:0000", true},
-        // The old base name is compared in upper case: not rewritten, but
-        // the companion is still copied.
-        {"   Icon = Main.FRX:0000", "   Icon = Main.FRX:0000", true},
-        {"   Icon = \"MAIN.FRX\":0000", "   Icon = \"MAIN.FRX\":0000", false},
-        {"   Icon = \"main.frx\":0000", "   Icon = \"main.frx\":0000", false},
+        // The name is compared without regard to case, quoted or not; the
+        // extension's spelling and the quote stay.
+        {"   Icon = Main.FRX:0000", "   Icon = NEWFORM.FRX:0000", true},
+        {"   Icon            =   \"MAIN.FRX\":0000", "   Icon            =   \"NEWFORM.FRX\":0000",
+         true},
+        {"   Icon = \"main.frx\":01A4", "   Icon = \"NEWFORM.frx\":01A4", true},
+        {"      Picture = \"Main.Frx\":0BD4 'x", "      Picture = \"NEWFORM.Frx\":0BD4 'x", true},
+        // Another form's pictures file is left alone, but still counts.
+        {"   Icon = \"Other.frx\":0000", "   Icon = \"Other.frx\":0000", true},
+        {"   Tag = \"main.frx\"", "   Tag = \"main.frx\"", false},
+        {"   Tag = \"main.frx: x\"", "   Tag = \"main.frx: x\"", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

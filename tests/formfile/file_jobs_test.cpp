@@ -8,6 +8,7 @@
 #include "form_fixture.h"
 #include "form_verify.h"
 #include "formfile/form_file_jobs.h"
+#include "formfile/form_lines.h"
 #include "platform/faulty_file_system.h"
 #include "platform/path.h"
 #include "platform/real_file_system.h"
@@ -24,13 +25,19 @@ const std::string kTarget =
     CrLfText({"VERSION 4.00", "Begin VB.Form Target", "   Begin VB.Label Label1", "   End", "End",
               "Attribute VB_Name = \"Target\""});
 
+// Two picture records: a length, "lt\0\0", an inner length and the bytes.
+const std::string kPictures = std::string("\x0c\0\0\0lt\0\0\x04\0\0\0ABCD", 16) +
+                              std::string("\x0c\0\0\0lt\0\0\x04\0\0\0WXYZ", 16);
+
 // Lays out a small project: the sample form with a companion file, a
 // target form, and an older clone.
 void LayOut(const test::TempDir& dir) {
     std::string form = CrLfText(test::AllLines(test::SampleForm()));
     form.insert(form.find("   LinkTopic"), "   Icon            =   MAIN.FRX:0000\r\n");
+    form.insert(form.find("      Caption         =   \"Command1\""),
+                "      Picture         =   \"Main.frx\":0010\r\n");
     PutFile(dir / "main.frm", form);
-    PutFile(dir / "Main.frx", std::string("\x01\x00pictures\xff", 11));
+    PutFile(dir / "Main.frx", kPictures);
     PutFile(dir / "target.frm", kTarget);
     PutFile(dir / "clone.frm", "old clone\r\n");
     ::chmod((dir / "main.frm").c_str(), 0640);
@@ -58,6 +65,13 @@ const JobCase kJobs[] = {
          engine.SelectedControls = ControlsNamed({"Command1"});
          CopyControlsFile(fs, engine, dir / "main.frm", dir / "target.frm");
      }},
+    {"CopyWithPictures",
+     [](FileSystem& fs, const test::TempDir& dir) {
+         FormFileEngine engine;
+         engine.CopyPictures = true;
+         engine.SelectedControls = ControlsNamed({"Command1"});
+         CopyControlsFile(fs, engine, dir / "main.frm", dir / "target.frm");
+     }},
     {"Clone",
      [](FileSystem& fs, const test::TempDir& dir) {
          CloneFileResult r = CloneFormFile(fs, dir / "main.frm", dir / "clone.frm", "frmClone");
@@ -73,6 +87,8 @@ TEST(FormFileJobs, WriteThroughSafeReplace) {
     RealFileSystem fs;
     kJobs[0].run(fs, dir);
     kJobs[1].run(fs, dir);
+    // Without pictures the copied control still points into main's file.
+    EXPECT_NE(FileBytes(dir / "target.frm").find("\"Main.frx\":0010"), std::string::npos);
     CloneFileResult clone = CloneFormFile(fs, dir / "main.frm", dir / "CLONE.FRM", "frmClone");
 
     EXPECT_TRUE(test::IsWellFormedForm(FileBytes(dir / "main.frm")));
@@ -85,17 +101,34 @@ TEST(FormFileJobs, WriteThroughSafeReplace) {
     EXPECT_EQ(test::ModeOf(dir / "target.frm"), 0604u);
 
     // The clone's name matched the existing file without regard to case;
-    // the companion was found as Main.frx and written next to it.
+    // the companion was found as Main.frx and written next to it under the
+    // new name as given, its extension spelt as the old one's.
     EXPECT_EQ(clone.newPath, dir / "clone.frm");
     EXPECT_TRUE(test::IsWellFormedForm(FileBytes(dir / "clone.frm")));
     EXPECT_NE(FileBytes(dir / "clone.frm").find("Icon            =   CLONE.FRX:0000"),
               std::string::npos);
     ASSERT_TRUE(clone.companionCopied) << clone.companionError;
     EXPECT_EQ(clone.companionFrom, dir / "Main.frx");
-    EXPECT_EQ(clone.companionTo, dir / "CLONE.FRX");
-    EXPECT_EQ(FileBytes(dir / "CLONE.FRX"), FileBytes(dir / "Main.frx"));
+    EXPECT_EQ(clone.companionTo, dir / "CLONE.frx");
+    EXPECT_EQ(FileBytes(dir / "CLONE.frx"), FileBytes(dir / "Main.frx"));
     auto names = test::Snapshot(dir.path());
     EXPECT_EQ(names.size(), 5u);
+}
+
+// The copied control's picture moves into the target's own file, created
+// for it: the record's bytes, the reference's quote and extension kept.
+TEST(FormFileJobs, CopyWithPicturesCarriesTheRecords) {
+    test::TempDir dir;
+    LayOut(dir);
+    PutFile(dir / "Target.FRX", "12345");
+    RealFileSystem fs;
+    kJobs[2].run(fs, dir);
+    EXPECT_EQ(FileBytes(dir / "Target.FRX"), "12345" + kPictures.substr(16));
+    std::string target = FileBytes(dir / "target.frm");
+    EXPECT_TRUE(test::IsWellFormedForm(target));
+    EXPECT_NE(target.find("      Picture         =   \"Target.frx\":0005\r\n"), std::string::npos);
+    EXPECT_EQ(target.find("Main.frx"), std::string::npos);
+    EXPECT_EQ(FileBytes(dir / "Main.frx"), kPictures);
 }
 
 // A failed job leaves every file as it was; a job that gets through
@@ -138,14 +171,38 @@ TEST(FormFileJobs, NoSingleFailureChangesAFile) {
                     EXPECT_EQ(now, after);
                     continue;
                 }
-                now.erase("CLONE.FRX");
+                now.erase("clone.frx");
                 auto formOnly = after;
-                formOnly.erase("CLONE.FRX");
+                formOnly.erase("clone.frx");
                 EXPECT_EQ(now, formOnly);
             }
             EXPECT_GT(failed, 0) << job.name << " never reached a fault of kind "
                                  << static_cast<int>(kind);
         }
+    }
+}
+
+// A reference past the end of the pictures file, or to a record longer
+// than what is left of it, refuses the copy.
+TEST(FormFileJobs, CopyWithPicturesRefusesReferencesThatDoNotFit) {
+    for (const char* offset : {"0020", "001F", "FFFFFFFF"}) {
+        SCOPED_TRACE(offset);
+        test::TempDir dir;
+        LayOut(dir);
+        std::string form = FileBytes(dir / "main.frm");
+        std::size_t at = form.find("\"Main.frx\":0010");
+        form.replace(at + 11, 4, offset);
+        PutFile(dir / "main.frm", form);
+        auto before = test::Snapshot(dir.path());
+        RealFileSystem fs;
+        try {
+            kJobs[2].run(fs, dir);
+            ADD_FAILURE() << "no error";
+        } catch (const FormFileError& e) {
+            EXPECT_EQ(e.role(), FormRole::Source);
+            EXPECT_NE(e.description().find("does not fit"), std::string::npos) << e.description();
+        }
+        EXPECT_EQ(test::Snapshot(dir.path()), before);
     }
 }
 
@@ -220,6 +277,73 @@ TEST(FormFileJobs, TheSameFileUnderAnotherSpellingIsRefused) {
                                   dir.path() + "/../" + FileNameOf(dir.path()) + "/MAIN.FRM"),
                  FormFileError);
     EXPECT_EQ(test::Snapshot(dir.path()), before);
+}
+
+} // namespace
+} // namespace tk
+
+namespace tk {
+namespace {
+
+// A form of `controls` buttons with one procedure each: large enough that
+// the tools write it out in many pieces. Unbalanced, the form is never
+// closed, which is found only after every control has been written.
+std::string LargeForm(int controls, bool balanced) {
+    std::vector<std::string> lines = {"VERSION 5.00", "Begin VB.Form frmBig "};
+    std::vector<std::string> code = {"Attribute VB_Name = \"frmBig\""};
+    for (int i = 0; i < controls; ++i) {
+        std::string name = "cmd" + std::to_string(i);
+        lines.insert(lines.end(), {"   Begin VB.CommandButton " + name + " ",
+                                   "      Caption         =   \"Button\"", "   End"});
+        code.insert(code.end(), {"Private Sub " + name + "_Click ()", "   Beep", "End Sub"});
+    }
+    if (!balanced)
+        return test::CrLfText(lines); // no closing line, no code
+    lines.push_back("End");
+    lines.insert(lines.end(), code.begin(), code.end());
+    return test::CrLfText(lines);
+}
+
+// Written as they are produced, the results are the bytes the engine gives
+// whole; a fault found late in a large form, after many pieces have been
+// written, still leaves the file as it was and no temporary behind.
+TEST(FormFileJobs, LargeFormsWrittenAsProducedMatchTheWholeResult) {
+    test::TempDir dir;
+    const std::string big = LargeForm(20000, true);
+    ASSERT_GT(big.size(), 2 * FormTextWriter::kPiece);
+    RealFileSystem fs;
+
+    PutFile(dir / "big.frm", big);
+    FormFileEngine whole;
+    whole.SelectedControls = ControlsNamed({"cmd3999", "cmd7"});
+    std::string expected = whole.Delete(big);
+    FormFileEngine engine;
+    engine.SelectedControls = ControlsNamed({"cmd3999", "cmd7"});
+    DeleteControlsFile(fs, engine, dir / "big.frm");
+    EXPECT_TRUE(FileBytes(dir / "big.frm") == expected);
+
+    PutFile(dir / "big.frm", big);
+    PutFile(dir / "target.frm", kTarget);
+    FormFileEngine wholeCopy;
+    wholeCopy.SelectedControls = ControlsNamed({"cmd3000"});
+    expected = wholeCopy.Copy(big, kTarget);
+    FormFileEngine copy;
+    copy.SelectedControls = ControlsNamed({"cmd3000"});
+    CopyControlsFile(fs, copy, dir / "big.frm", dir / "target.frm");
+    EXPECT_TRUE(FileBytes(dir / "target.frm") == expected);
+
+    FormFileEngine wholeClone;
+    expected = wholeClone.Clone(big, dir / "big.frm", dir / "new.frm", "frmNew").bytes;
+    CloneFormFile(fs, dir / "big.frm", dir / "new.frm", "frmNew");
+    EXPECT_TRUE(FileBytes(dir / "new.frm") == expected);
+
+    const std::string broken = LargeForm(20000, false);
+    PutFile(dir / "broken.frm", broken);
+    FormFileEngine failing;
+    failing.SelectedControls = ControlsNamed({"cmd1"});
+    EXPECT_THROW(DeleteControlsFile(fs, failing, dir / "broken.frm"), FormFileError);
+    EXPECT_TRUE(FileBytes(dir / "broken.frm") == broken);
+    EXPECT_EQ(test::Snapshot(dir.path()).size(), 4u) << "no temporary file is left";
 }
 
 } // namespace

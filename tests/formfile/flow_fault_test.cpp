@@ -105,5 +105,45 @@ TEST(CopyUnderFault, RenameFailureKeepsTheTargetAndReportsIt) {
     EXPECT_EQ(p.Files(), before);
 }
 
+// The Pictures choice of the options window, off unless checked: the
+// copied frame's picture then lands in the target's own pictures file.
+TEST(CopyWithPictures, OnlyWhenChecked) {
+    for (bool pictures : {false, true}) {
+        SCOPED_TRACE(pictures);
+        Project p;
+        std::string options = test::FileBytes(p.dir / "Options.frm");
+        std::size_t block = options.find("Begin VB.Frame fraSave");
+        ASSERT_NE(block, std::string::npos);
+        options.insert(options.find('\n', block) + 1,
+                       "      Picture         =   \"Options.frx\":0000\r\n");
+        test::PutFile(p.dir / "Options.frm", options);
+        const std::string record("\x0a\0\0\0lt\0\0\x02\0\0\0XY", 14);
+        test::PutFile(p.dir / "Options.frx", record);
+        p.ide->ShowDesigner("frmOptions").Select({"fraSave"});
+        p.sim.user().setModalDriver([&](Form& f) {
+            if (f.name() != "frmCopyOptions")
+                return false;
+            f.UserClick(f.ctl("chkControls"));
+            if (pictures)
+                f.UserClick(f.ctl("chkPictures"));
+            f.UserClick(f.ctl("pbYes"));
+            return true;
+        });
+        p.sim.user().answerMsgBox(answer::Yes);
+        p.sim.user().answerFileDialog(p.dir / "Options.frm");
+        p.sim.user().answerFileDialog(p.dir / "Main.frm");
+        ASSERT_TRUE(p.ide->ChooseMenuLine("Tinkerly &Utilities", "Copy &Controls"));
+        EXPECT_EQ(p.LastBoxTitle(), "Copy Controls Complete");
+        std::string main = test::FileBytes(p.dir / "Main.frm");
+        if (pictures) {
+            EXPECT_NE(main.find("\"Main.frx\":0000"), std::string::npos);
+            EXPECT_EQ(test::FileBytes(p.dir / "Main.frx"), record);
+        } else {
+            EXPECT_NE(main.find("\"Options.frx\":0000"), std::string::npos);
+            EXPECT_FALSE(fs::exists(p.dir / "Main.frx"));
+        }
+    }
+}
+
 } // namespace
 } // namespace tk

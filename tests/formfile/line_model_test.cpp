@@ -128,11 +128,14 @@ TEST(FormPaths, BaseAndCompanion) {
         {"C:\\VB\\FORM1.FRM", "FORM1", "C:\\VB\\FORM1.FRX"},
         {"C:\\MY.DIR\\MAIN.FRM", "MAIN", "C:\\MY.DIR\\MAIN.FRX"},
         {"C:\\FRMS\\MAIN.FRM", "MAIN", "C:\\FRMS\\MAIN.FRX"},
-        {"/tmp/my.dir/Main.frm", "Main", "/TMP/MY.DIR/MAIN.FRX"},
-        {"/tmp/a.b.frm", "a", "/TMP/A.B.FRX"},
-        {"C:\\VB\\NOEXT", "NOEXT", "C:\\VB\\NOEXT.FRX"},
-        {"C:\\VB\\MAIN.x_x", "MAIN", "C:\\VB\\MAIN.FRX"},
-        {"main.frm", "main", "MAIN.FRX"},
+        // Only the extension of the file's own name changes, in the case
+        // the form's extension has; folders stay as given.
+        {"/tmp/my.dir/Main.frm", "Main", "/tmp/my.dir/Main.frx"},
+        {"/tmp/FRMS/a.b.frm", "a", "/tmp/FRMS/a.b.frx"},
+        {"proj/New.Frm", "New", "proj/New.frx"},
+        {"C:\\VB\\NOEXT", "NOEXT", "C:\\VB\\NOEXT.frx"},
+        {"C:\\VB\\MAIN.x_x", "MAIN", "C:\\VB\\MAIN.frx"},
+        {"main.frm", "main", "main.frx"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -66,6 +66,12 @@ TEST_P(PlainWords, SuccessiveCalls) {
     for (const auto& expected : c.words)
         EXPECT_EQ(GetNextPlainWord(text, c.extra), expected);
     EXPECT_EQ(text, c.rest);
+
+    // The view form takes the same words and leaves the same rest.
+    std::string_view view = c.text;
+    for (const auto& expected : c.words)
+        EXPECT_EQ(TakePlainWord(view, c.extra), expected);
+    EXPECT_EQ(view, c.rest);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,7 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                  " "},
         WordCase{"trailing_blanks_stay", "word   ", "", {"word"}, "   "},
         WordCase{"blank_text_gives_empty_word", "   ", "", {""}, "   "},
-        WordCase{"high_bytes_are_delimiters", "ni\xF1o", "", {"ni", "o"}, ""}),
+        WordCase{"high_bytes_are_delimiters", "ni\xF1o", "", {"ni", "o"}, ""},
+        WordCase{"word_ends_at_the_text", "  ab", "", {"ab", ""}, ""},
+        WordCase{"delimiters_only", "(+)", "", {""}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplaceAll, EveryOccurrenceAndNeverRescansReplacement) {

@@ -7,6 +7,7 @@
 #include "editor/xbase/xbase_state.h"
 #include "platform/basic_error.h"
 #include "text/blank.h"
+#include "text/folded_text.h"
 #include "text/report_error_text.h"
 #include "text/strings.h"
 #include "text/text.h"
@@ -14,6 +15,7 @@
 #include <array>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace tk {
 
@@ -36,7 +38,8 @@ std::string AsName(std::string word) {
 
 class XBaseConverter {
   public:
-    explicit XBaseConverter(ErrorReporter& reporter) : reporter_(reporter) {}
+    XBaseConverter(ErrorReporter& reporter, std::vector<long>* origins)
+        : reporter_(reporter), origins_(origins) {}
 
     void Run(std::string_view text);
     std::string TakeOutput() { return std::move(out_); }
@@ -122,6 +125,13 @@ class XBaseConverter {
     void Append(std::string_view line) {
         out_.append(line);
         out_.append(CrLf);
+        if (!origins_)
+            return;
+        // One entry per output line, should a rule ever write two at once.
+        for (std::size_t at = line.find(CrLf); at != std::string_view::npos;
+             at = line.find(CrLf, at + 2))
+            origins_->push_back(inputLine_);
+        origins_->push_back(inputLine_);
     }
     void CommentOut() { line_ = "' " + Trim(line_); }
     void TakeUpper() { s_.UpperLine = UCase(TrimView(line_)); }
@@ -138,18 +148,25 @@ class XBaseConverter {
     ErrorReporter& reporter_;
     XBaseState s_;
     std::string& line_ = s_.WorkLine;
+    FoldedText folded_; // the work line folded for the searches without case
     std::string alias_;
     std::string out_;
+    std::vector<long>* origins_;
+    long inputLine_ = -1; // from 0; -1 for lines written after the last one
 };
 
 void XBaseConverter::Run(std::string_view text) {
     s_ = XBaseState{};
+    // The output is about as long as the text; growing into it copies it.
+    out_.reserve(text.size() + text.size() / 8);
     LineCursor cursor;
     long count = CountLines(text);
     for (long i = 1; i <= count; ++i) {
         line_ = GetLine(text, i, cursor);
+        inputLine_ = i - 1;
         ConvertLine();
     }
+    inputLine_ = -1;
     if (!IsBlank(s_.ProcName)) {
         if (s_.InFunction) {
             Append("End Function");
@@ -270,7 +287,7 @@ Next XBaseConverter::BlockComments() {
     }
     if (Contains(line_, "*/")) {
         s_.InBlockComment = false;
-        ReplaceFirst(line_, "*/", "' */");
+        ReplaceFirst(line_, "*/", "' */", folded_);
     }
     if (s_.InBlockComment) {
         CommentOut();
@@ -283,11 +300,11 @@ Next XBaseConverter::BlockComments() {
 Next XBaseConverter::WholeLineComment() {
     std::string_view t = TrimView(line_);
     if (StartsWith(t, "*")) {
-        ReplaceFirst(line_, "*", "'");
+        ReplaceFirst(line_, "*", "'", folded_);
     } else if (StartsWith(t, "//")) {
-        ReplaceFirst(line_, "//", "'");
+        ReplaceFirst(line_, "//", "'", folded_);
     } else if (StartsWith(t, "&&")) {
-        ReplaceFirst(line_, "&&", "'");
+        ReplaceFirst(line_, "&&", "'", folded_);
     } else {
         return Next::Go;
     }
@@ -336,13 +353,13 @@ Next XBaseConverter::Declarations() {
 Next XBaseConverter::Preprocessor() {
     if (!StartsWith(TrimView(line_), "#"))
         return Next::Go;
-    ReplaceFirst(line_, "#", "' #");
+    ReplaceFirst(line_, "#", "' #", folded_);
     return Next::Emit;
 }
 
 Next XBaseConverter::LocalKeyword() {
-    if (ContainsNoCase(line_, "local "))
-        ReplaceFirst(line_, "local", "Dim");
+    if (folded_.Contains(line_, "local "))
+        ReplaceFirst(line_, "local", "Dim", folded_);
     return Next::Go;
 }
 
@@ -354,15 +371,15 @@ Next XBaseConverter::WorkOutAlias() {
 
 Next XBaseConverter::OperatorsAndLiterals() {
     auto all = [&](std::string_view find, std::string_view replacement) {
-        if (ContainsNoCase(line_, find))
-            line_ = ReplaceAllText(line_, find, replacement);
+        if (folded_.Contains(line_, find))
+            line_ = ReplaceAllText(line_, find, replacement, folded_);
     };
     auto exact = [&](std::string_view find, std::string_view replacement) {
         if (Contains(line_, find))
             line_ = ReplaceAll(line_, find, replacement);
     };
-    if (ContainsNoCase(line_, "found()"))
-        ReplaceFirst(line_, "found()", alias_ + ".NoMatch");
+    if (folded_.Contains(line_, "found()"))
+        ReplaceFirst(line_, "found()", alias_ + ".NoMatch", folded_);
     all("empty(", "Emty(");
     all(".and.", " And ");
     all(".or.", " Or ");
@@ -387,7 +404,7 @@ Next XBaseConverter::OperatorsAndLiterals() {
 Next XBaseConverter::CommandsFirstGroup() {
     auto begins = [&](std::string_view prefix) { return UpperBegins(prefix); };
     if (begins("DELETE")) {
-        ReplaceFirst(line_, "delete", alias_ + ".Delete");
+        ReplaceFirst(line_, "delete", alias_ + ".Delete", folded_);
         return Next::Emit;
     }
     if (begins("PACK") || begins("DECLARE") || begins("READ") || begins("RELEASE") ||
@@ -397,11 +414,11 @@ Next XBaseConverter::CommandsFirstGroup() {
         return Next::Emit;
     }
     if (begins("INDEX ON")) {
-        ReplaceFirst(line_, "index on", alias_ + ".Index = ");
+        ReplaceFirst(line_, "index on", alias_ + ".Index = ", folded_);
         return Next::Emit;
     }
     if (begins("BREAK")) {
-        ReplaceFirst(line_, "BREAK", "GoTo " + s_.ProcName + "BreakEnd");
+        ReplaceFirst(line_, "BREAK", "GoTo " + s_.ProcName + "BreakEnd", folded_);
         return Next::Emit;
     }
     if (begins("CLOSE")) {
@@ -418,15 +435,15 @@ Next XBaseConverter::CommandsFirstGroup() {
         return Next::Emit;
     }
     if (begins("APPEND")) {
-        ReplaceFirst(line_, "append", alias_ + ".AddNew");
+        ReplaceFirst(line_, "append", alias_ + ".AddNew", folded_);
         return Next::Emit;
     }
     if (begins("ERASE")) {
-        ReplaceFirst(line_, "erase", "Kill");
+        ReplaceFirst(line_, "erase", "Kill", folded_);
         return Next::Emit;
     }
     if (begins("LOOP") && !Contains(line_, ":")) {
-        ReplaceFirst(line_, "LOOP", "GoTo " + s_.ProcName + "LupEnd");
+        ReplaceFirst(line_, "LOOP", "GoTo " + s_.ProcName + "LupEnd", folded_);
         s_.LoopLabelPending = true;
         return Next::Emit;
     }
@@ -435,7 +452,7 @@ Next XBaseConverter::CommandsFirstGroup() {
         return Next::Emit;
     }
     if (begins("ENDIF")) {
-        ReplaceFirst(line_, "endif", "End If");
+        ReplaceFirst(line_, "endif", "End If", folded_);
         Nest(-1);
         if (s_.NestDepth < 0) {
             CommentOut();
@@ -444,7 +461,7 @@ Next XBaseConverter::CommandsFirstGroup() {
         return Next::Emit;
     }
     if (begins("ENDDO")) {
-        ReplaceFirst(line_, "ENDDO", "Loop");
+        ReplaceFirst(line_, "ENDDO", "Loop", folded_);
         Nest(-1);
         if (s_.NestDepth < 0) {
             CommentOut();
@@ -459,7 +476,7 @@ Next XBaseConverter::CommandsFirstGroup() {
         return Next::Drop;
     }
     if (begins("END ") || s_.UpperLine == "END") {
-        ReplaceFirst(line_, "end", "End If");
+        ReplaceFirst(line_, "end", "End If", folded_);
         Nest(-1);
         // An END with no block open closes a BEGIN SEQUENCE.
         if (s_.NestDepth < 0) {
@@ -522,7 +539,7 @@ void XBaseConverter::Select() {
 }
 
 Next XBaseConverter::ElseAndRetakeUpper() {
-    ReplaceFirst(line_, "else", "Else");
+    ReplaceFirst(line_, "else", "Else", folded_);
     TakeUpper();
     return Next::Go;
 }
@@ -530,7 +547,7 @@ Next XBaseConverter::ElseAndRetakeUpper() {
 Next XBaseConverter::WhileLoop() {
     if (UpperBegins("WHILE")) {
         s_.LastLoopKind = "Do";
-        ReplaceFirst(line_, "while", "Do While");
+        ReplaceFirst(line_, "while", "Do While", folded_);
         Nest(+1);
     }
     return Next::Go;
@@ -543,7 +560,7 @@ Next XBaseConverter::ForLoop() {
 }
 
 Next XBaseConverter::EofCall() {
-    ReplaceFirst(line_, "eof()", alias_ + ".EOF");
+    ReplaceFirst(line_, "eof()", alias_ + ".EOF", folded_);
     return Next::Go;
 }
 
@@ -561,9 +578,9 @@ Next XBaseConverter::CaseLine() {
         return Next::Go;
     if (!s_.CaseStarted) {
         s_.CaseStarted = true;
-        ReplaceFirst(line_, "CASE", "If");
+        ReplaceFirst(line_, "CASE", "If", folded_);
     } else {
-        ReplaceFirst(line_, "CASE", "ElseIf");
+        ReplaceFirst(line_, "CASE", "ElseIf", folded_);
     }
     return Next::Go;
 }
@@ -571,14 +588,14 @@ Next XBaseConverter::CaseLine() {
 Next XBaseConverter::Otherwise() {
     if (!UpperBegins("OTHERWISE"))
         return Next::Go;
-    ReplaceFirst(line_, "OTHERWISE", "Else");
+    ReplaceFirst(line_, "OTHERWISE", "Else", folded_);
     return Next::Emit;
 }
 
 Next XBaseConverter::EndCase() {
     if (!UpperBegins("ENDCASE"))
         return Next::Go;
-    ReplaceFirst(line_, "ENDCASE", "End If");
+    ReplaceFirst(line_, "ENDCASE", "End If", folded_);
     return Next::Emit;
 }
 
@@ -597,13 +614,13 @@ Next XBaseConverter::RoutineHeader() {
     }
     std::string_view upper(s_.UpperLine);
     if (Contains(upper.substr(0, 9), "PROCEDURE"))
-        ReplaceFirst(line_, "PROCEDURE", "Sub");
+        ReplaceFirst(line_, "PROCEDURE", "Sub", folded_);
     if (Contains(upper.substr(0, 8), "FUNCTION"))
-        ReplaceFirst(line_, "FUNCTION ", "Function ");
+        ReplaceFirst(line_, "FUNCTION ", "Function ", folded_);
     if (Contains(upper.substr(0, 5), "FUNC "))
-        ReplaceFirst(line_, "func ", "Function ");
+        ReplaceFirst(line_, "func ", "Function ", folded_);
     if (Contains(upper.substr(0, 5), "PROC "))
-        ReplaceFirst(line_, "proc ", "Sub ");
+        ReplaceFirst(line_, "proc ", "Sub ", folded_);
     if (EqualsNoCase(std::string_view(line_).substr(0, 9), "FUNCTION ")) {
         s_.InFunction = true;
         s_.TableName.clear();
@@ -619,7 +636,7 @@ Next XBaseConverter::RoutineHeader() {
 Next XBaseConverter::ContinueCommand() {
     if (!UpperBegins("CONTINUE"))
         return Next::Go;
-    ReplaceFirst(line_, "CONTINUE", alias_ + ".FindNext ");
+    ReplaceFirst(line_, "CONTINUE", alias_ + ".FindNext ", folded_);
     return Next::Emit;
 }
 
@@ -638,8 +655,8 @@ Next XBaseConverter::NestingCount() {
         Nest(+1);
         return Next::Go;
     }
-    std::string copy = s_.UpperLine;
-    std::string word = GetNextPlainWord(copy, "_");
+    std::string_view rest = s_.UpperLine;
+    std::string_view word = TakePlainWord(rest, "_");
     if (word != "END" && word != "LOOP" && word != "WEND" && word != "ENDIF" && word != "ENDCASE" &&
         word != "ENDDO")
         return Next::Go;
@@ -654,13 +671,13 @@ Next XBaseConverter::NestingCount() {
 
 Next XBaseConverter::FunctionsAndOperators() {
     auto all = [&](std::string_view find, std::string_view replacement) {
-        if (ContainsNoCase(line_, find))
-            line_ = ReplaceAllText(line_, find, replacement);
+        if (folded_.Contains(line_, find))
+            line_ = ReplaceAllText(line_, find, replacement, folded_);
     };
     all("SUBSTR", "Mid");
     all("alltrim", "Trim");
     all("upper(", "UCase(");
-    if (!ContainsNoCase(line_, "iif"))
+    if (!folded_.Contains(line_, "iif"))
         all("IF(", "IIF(");
     if (Contains(line_, "$")) {
         Append("' Complex String Operators may or may not be converted properly");
@@ -674,7 +691,7 @@ Next XBaseConverter::FunctionsAndOperators() {
     if (Contains(line_, "-="))
         line_ = ConvertSubAssign(line_);
     if (Contains(line_, "TYPE(")) {
-        line_ = ReplaceAllText(line_, "TYPE(", "VarType(");
+        line_ = ReplaceAllText(line_, "TYPE(", "VarType(", folded_);
         line_ = ReplaceAll(line_, "\"", "");
     }
     return Next::Go;
@@ -682,7 +699,7 @@ Next XBaseConverter::FunctionsAndOperators() {
 
 Next XBaseConverter::CommandsSecondGroup() {
     if (UpperBegins("EXIT")) {
-        ReplaceFirst(line_, "EXIT", "Exit " + s_.LastLoopKind);
+        ReplaceFirst(line_, "EXIT", "Exit " + s_.LastLoopKind, folded_);
         return Next::Emit;
     }
     if (UpperBegins("BEGIN SEQUENCE")) {
@@ -693,14 +710,14 @@ Next XBaseConverter::CommandsSecondGroup() {
 }
 
 Next XBaseConverter::RecordMovement() {
-    if (ContainsNoCase(line_, "skip")) {
+    if (folded_.Contains(line_, "skip")) {
         ReplaceFirst(line_, "skip",
-                     alias_ + (Contains(line_, "-1") ? ".MovePrevious" : ".MoveNext"));
+                     alias_ + (Contains(line_, "-1") ? ".MovePrevious" : ".MoveNext"), folded_);
         return Next::Emit;
     }
     auto move = [&](std::string_view test, std::string_view find, std::string_view method) {
-        if (ContainsNoCase(line_, test))
-            ReplaceFirst(line_, find, alias_ + std::string(method));
+        if (folded_.Contains(line_, test))
+            ReplaceFirst(line_, find, alias_ + std::string(method), folded_);
     };
     move("go top", "GO TOP", ".MoveFirst");
     move("go bottom", "go bottom", ".MoveLast");
@@ -713,16 +730,16 @@ Next XBaseConverter::RecordMovement() {
 
 Next XBaseConverter::CommandsThirdGroup() {
     if (UpperBegins("SEEK ")) {
-        ReplaceFirst(line_, "Seek ", alias_ + ".Seek \"=\",");
-        ReplaceFirst(line_, "+", ",");
+        ReplaceFirst(line_, "Seek ", alias_ + ".Seek \"=\",", folded_);
+        ReplaceFirst(line_, "+", ",", folded_);
         return Next::Emit;
     }
     if (UpperBegins("LOCATE")) {
-        ReplaceFirst(line_, "LOCATE ", alias_ + ".FindFirst ");
+        ReplaceFirst(line_, "LOCATE ", alias_ + ".FindFirst ", folded_);
         return Next::Emit;
     }
     if (UpperBegins("USE ")) {
-        ReplaceFirst(line_, "USE", "' USE");
+        ReplaceFirst(line_, "USE", "' USE", folded_);
         return Next::Emit;
     }
     return Next::Go;
@@ -759,17 +776,19 @@ Next XBaseConverter::ElseIfLine() {
 
 // DO name WITH a, b is the call name a, b.
 Next XBaseConverter::ProcedureCall() {
-    if (UpperBegins("DO ") && !ContainsNoCase(line_, "while") && !ContainsNoCase(line_, "enddo")) {
-        ReplaceFirst(line_, "DO ", "");
-        line_ = ReplaceAllText(line_, " with ", " ");
+    if (UpperBegins("DO ") && !folded_.Contains(line_, "while") &&
+        !folded_.Contains(line_, "enddo")) {
+        ReplaceFirst(line_, "DO ", "", folded_);
+        line_ = ReplaceAllText(line_, " with ", " ", folded_);
     }
     return Next::Go;
 }
 
 } // namespace
 
-std::string ConvertXBaseBlock(std::string_view text, ErrorReporter& reporter) {
-    XBaseConverter converter(reporter);
+std::string ConvertXBaseBlock(std::string_view text, ErrorReporter& reporter,
+                              std::vector<long>* origins) {
+    XBaseConverter converter(reporter, origins);
     try {
         converter.Run(text);
     } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tk {
 
@@ -14,7 +15,10 @@ struct ErrorReporter;
 // each followed by CR LF. A run-time error is reported naming
 // "ConvertXBaseBlock" and ends the run; the result then holds the lines
 // written so far. The declaration scanner's failure goes to the reporter's
-// own box (ReportInOwnBox).
-std::string ConvertXBaseBlock(std::string_view text, ErrorReporter& reporter);
+// own box (ReportInOwnBox). When `origins` is given, it gets one entry per
+// output line: the index (from 0) of the input line being converted when it
+// was written, or -1 for the closing lines written after the last input line.
+std::string ConvertXBaseBlock(std::string_view text, ErrorReporter& reporter,
+                              std::vector<long>* origins = nullptr);
 
 } // namespace tk

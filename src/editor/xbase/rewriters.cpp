@@ -64,7 +64,7 @@ void ConvertInExpression(std::string& line, std::string_view op, std::string_vie
         std::string copy = line;
         TextCursor words(copy);
         while (!words.AtBlank()) {
-            std::string word = NextPlainWord(words, extra);
+            std::string word(NextPlainWord(words, extra));
             if (!Contains(word, op))
                 continue;
             std::string replacement =
@@ -141,9 +141,11 @@ std::string RenameReserved(std::string_view line) {
     std::string result(line);
     TextCursor words(line);
     while (!words.AtBlank()) {
-        std::string word = UCase(NextPlainWord(words, "_"));
+        std::string_view word = NextPlainWord(words, "_");
+        if (word.size() < 4 || word.size() > 8)
+            continue; // no reserved name is shorter or longer
         for (const auto& [reserved, renamed] : kRenames) {
-            if (word == reserved) {
+            if (EqualsNoCase(word, reserved)) {
                 ReplaceFirst(result, LCase(word), renamed);
                 break;
             }

@@ -186,16 +186,19 @@ std::string GetNextPSOWord(std::string& text, ErrorReporter& reporter) {
     return TakeFront(text, [&](TextCursor& c) { return GetNextPSOWord(c, reporter); });
 }
 
-std::string NextPlainWord(TextCursor& c, std::string_view extra) {
-    std::string word;
-    while (!c.AtBlank()) {
-        char ch = c.text[c.pos++];
-        if (IsLetterOrDigit(ch) || extra.find(ch) != std::string_view::npos) {
-            word.push_back(ch);
-        } else if (!word.empty()) {
-            break;
-        }
-    }
+std::string_view NextPlainWord(TextCursor& c, std::string_view extra) {
+    // A word is one run of word characters, so it is a piece of the text.
+    auto inWord = [&](char ch) {
+        return IsLetterOrDigit(ch) || extra.find(ch) != std::string_view::npos;
+    };
+    while (!c.AtBlank() && !inWord(c.text[c.pos]))
+        ++c.pos;
+    std::size_t start = c.pos;
+    while (!c.AtBlank() && inWord(c.text[c.pos]))
+        ++c.pos;
+    std::string_view word = c.text.substr(start, c.pos - start);
+    if (!c.AtBlank())
+        ++c.pos; // the delimiter that ended the word
     return word;
 }
 

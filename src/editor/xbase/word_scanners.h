@@ -56,7 +56,8 @@ std::string GetNextPSOWord(std::string& text, ErrorReporter& reporter);
 std::string GetNextPSOWord(TextCursor& cursor, ErrorReporter& reporter);
 std::string NextPSOWord(TextCursor& cursor);
 
-// What successive GetNextPlainWord calls on the same text give.
-std::string NextPlainWord(TextCursor& cursor, std::string_view extra);
+// What successive GetNextPlainWord calls on the same text give, as a view
+// into the cursor's text.
+std::string_view NextPlainWord(TextCursor& cursor, std::string_view extra);
 
 } // namespace tk

@@ -39,7 +39,8 @@ Project LoadProject(FileSystem& files, const std::string& path) {
 }
 
 FormFile LoadForm(FileSystem& files, const std::string& path) {
-    return FormFile::Parse(ReadNamedFile(files, files.Resolve(path)));
+    // Opening resolves the path; resolving it here as well cost a stat more.
+    return FormFile::Parse(ReadNamedFile(files, path));
 }
 
 std::string LoadText(FileSystem& files, const std::string& path) {

@@ -50,13 +50,6 @@ class Xbase2vbCli : public ::testing::Test {
     std::string out, err;
 };
 
-TEST_F(Xbase2vbCli, ConvertsFileWithLfLineEndsToCrLf) {
-    fs::path in = Write("a.prg", "PROCEDURE Main\nx := 1\n");
-    EXPECT_EQ(Run("'" + in.string() + "'"), 0);
-    EXPECT_EQ(out, "Sub Main\r\nx = 1\r\nEnd Sub\r\n \r\n");
-    EXPECT_EQ(err, "");
-}
-
 TEST_F(Xbase2vbCli, ReadsStandardInput) {
     fs::path in = Write("b.prg", "SKIP\r\n");
     EXPECT_EQ(Run("", &in), 0);
@@ -87,14 +80,16 @@ TEST_F(Xbase2vbCli, ErrorReportGoesToStderrAndPartialResultIsWritten) {
     EXPECT_EQ(
         err,
         "The Following Error \"6: Overflow\"\n\rOccured in Function/Sub \"ConvertXBaseBlock\"\n");
-    EXPECT_EQ(out.size(), std::string("If x Then\r\n").size() * 32767);
+    EXPECT_EQ(out.size(), std::string("If x Then\n").size() * 32767);
 }
 
 TEST_F(Xbase2vbCli, UsageErrors) {
-    EXPECT_EQ(Run("a b"), 2);
-    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
-    EXPECT_EQ(Run("--width 3"), 2);
-    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+    for (const char* args : {"a b", "--width 3"}) {
+        EXPECT_EQ(Run(args), 2);
+        // The reason, then the usage line.
+        EXPECT_EQ(err.rfind("tinkerly: xbase2vb: ", 0), 0u) << err;
+        EXPECT_NE(err.find("\nUsage: tinkerly xbase2vb "), std::string::npos) << err;
+    }
 }
 
 } // namespace

@@ -1,0 +1,352 @@
+// tinkerly find TEXT (PROJECT | --dir DIR) [--definitions | --assignments]:
+// the Code Finder's whole search at once, one line per match, in the order
+// the window would stop at them. Files are searched in parallel; the output
+// keeps the file order.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli.h"
+#include "finder/file_scan.h"
+#include "finder/match_rules.h"
+#include "finder/ordered_work.h"
+#include "finder/read_whole.h"
+#include "finder/search_files.h"
+#include "finder/text_finder.h"
+#include "platform/basic_error.h"
+#include "platform/path.h"
+#include "platform/real_file_system.h"
+#include "text/strings.h"
+
+namespace tk::cli {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tinkerly find TEXT (PROJECT | --dir DIR) [--definitions | --assignments]";
+constexpr const char* kDefaultFormat = "{file}\\t{line}\\t{procedure}\\t{text}\\n";
+constexpr auto kProgressAfter = std::chrono::seconds(1);
+
+// One piece of the output layout: literal text, or a field of the match.
+enum class Field { Literal, File, Line, Procedure, Text, Entry };
+struct Piece {
+    Field field;
+    std::string literal;
+};
+
+bool ParseFormat(const std::string& format, std::vector<Piece>& pieces, std::string& problem) {
+    std::string literal;
+    auto flush = [&] {
+        if (!literal.empty())
+            pieces.push_back({Field::Literal, literal});
+        literal.clear();
+    };
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        char c = format[i];
+        if (c == '\\' && i + 1 < format.size()) {
+            char e = format[++i];
+            literal += e == 't' ? '\t' : e == 'n' ? '\n' : e;
+            continue;
+        }
+        if (c != '{') {
+            literal += c;
+            continue;
+        }
+        std::size_t close = format.find('}', i);
+        if (close == std::string::npos) {
+            problem = "unclosed { in --format";
+            return false;
+        }
+        std::string name = format.substr(i + 1, close - i - 1);
+        Field f;
+        if (name == "file")
+            f = Field::File;
+        else if (name == "line")
+            f = Field::Line;
+        else if (name == "procedure")
+            f = Field::Procedure;
+        else if (name == "text")
+            f = Field::Text;
+        else if (name == "entry")
+            f = Field::Entry;
+        else {
+            problem = "unknown field {" + name + "} in --format";
+            return false;
+        }
+        flush();
+        pieces.push_back({f, {}});
+        i = close;
+    }
+    flush();
+    return true;
+}
+
+struct FileResult {
+    std::string output;
+    std::string error; // the "Can't open" report, "" when the file was read
+    long matches = 0;
+};
+
+// Reads a file whose path exists exactly as given, with plain system
+// calls: one open, one fstat and reads to the end. False when it cannot
+// (another case on disk, a directory, no such file): the caller then takes
+// the run time's way, which matches names without regard to case and
+// names the error.
+bool ReadExact(const std::string& path, std::string& buffer) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    std::size_t want = static_cast<std::size_t>(st.st_size) + 1;
+    if (buffer.size() < want)
+        buffer.resize(want);
+    std::size_t got = 0;
+    while (true) {
+        if (got == buffer.size())
+            buffer.resize(buffer.size() * 2);
+        ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    buffer.resize(got);
+    return true;
+}
+
+// The path shown for a file: relative to the project's folder (or DIR),
+// "/" between folders, in the case the disk spells it.
+std::string ShownPath(FileSystem& files, const std::string& directory, const std::string& path,
+                      bool exact = false) {
+    std::string rel = ToSlashes(path);
+    std::string base = ToSlashes(directory);
+    if (!base.empty() && rel.size() > base.size() && rel.compare(0, base.size(), base) == 0 &&
+        rel[base.size()] == '/')
+        rel = rel.substr(base.size() + 1);
+    if (exact)
+        return rel;
+    std::string real = files.Resolve(path);
+    if (real.size() >= rel.size() && EqualsNoCase(real.substr(real.size() - rel.size()), rel))
+        rel = real.substr(real.size() - rel.size());
+    return rel;
+}
+
+class FindRun {
+  public:
+    FindRun(Io& io, std::string text, MatchKind kind, std::vector<Piece> layout)
+        : io_(io), text_(std::move(text)), finder_(text_, true), kind_(kind),
+          layout_(std::move(layout)) {}
+
+    bool inProject = true;
+    std::string directory;
+    std::vector<SearchEntry> entries;
+
+    // Returns the exit code.
+    int Run(unsigned threads) {
+        started_ = std::chrono::steady_clock::now();
+        progressWanted_ = ::isatty(STDERR_FILENO) == 1;
+        // Output to the same terminal would run into the progress line.
+        const bool outputOnTerminal = ::isatty(STDOUT_FILENO) == 1;
+        long matches = 0;
+        bool openError = false;
+        std::size_t delivered = 0;
+        RunInOrder<FileResult>(
+            entries.size(), threads, [this](std::size_t i) { return searchOne(i); },
+            [&](std::size_t, FileResult& r) {
+                if (!r.error.empty() || (outputOnTerminal && !r.output.empty()))
+                    clearProgress();
+                if (!r.output.empty())
+                    io_.out.write(r.output.data(), static_cast<std::streamsize>(r.output.size()));
+                if (!r.error.empty()) {
+                    io_.out.flush();
+                    io_.err << r.error;
+                    openError = true;
+                }
+                matches += r.matches;
+                progress(++delivered);
+            },
+            [&](std::size_t) { progress(delivered); });
+        clearProgress();
+        io_.out.flush();
+        if (!io_.out) {
+            io_.err << "tinkerly: find: cannot write the output\n";
+            return 2;
+        }
+        if (openError)
+            return 2;
+        return matches > 0 ? 0 : 1;
+    }
+
+  private:
+    FileResult searchOne(std::size_t i) {
+        FileResult r;
+        const SearchEntry& entry = entries[i];
+        // Each worker keeps its buffer; resize() to a smaller file keeps the
+        // capacity.
+        thread_local std::string bytes;
+        // Most entries name their file exactly; only the others pay for the
+        // lookups of the path rule.
+        std::string path =
+            inProject ? ProjectWrittenPath(directory, entry) : DirectoryEntryPath(directory, entry);
+        const bool exact = ReadExact(ToSlashes(path), bytes);
+        try {
+            if (!exact) {
+                if (inProject)
+                    path = ProjectEntryPath(files_, directory, entry);
+                ReadWhole(files_, path, bytes);
+            }
+        } catch (const BasicError& e) {
+            r.error = "tinkerly: Can't open " + ShownPath(files_, directory, path) + ": " +
+                      ErrorText(e.number()) + "\n";
+            return r;
+        } catch (const std::exception& e) {
+            r.error = "tinkerly: Can't open " + ShownPath(files_, directory, path) + ": " +
+                      e.what() + "\n";
+            return r;
+        }
+        FileScan scan(finder_, text_, bytes);
+        FoundLine found;
+        std::string shown;
+        while (scan.Next(kind_, found)) {
+            if (shown.empty())
+                shown = ShownPath(files_, directory, path, exact);
+            ++r.matches;
+            for (const Piece& p : layout_) {
+                switch (p.field) {
+                case Field::Literal:
+                    r.output += p.literal;
+                    break;
+                case Field::File:
+                    r.output += shown;
+                    break;
+                case Field::Line:
+                    r.output += std::to_string(found.number);
+                    break;
+                case Field::Procedure:
+                    r.output += found.title;
+                    break;
+                case Field::Text:
+                    r.output += found.text;
+                    break;
+                case Field::Entry:
+                    r.output += entry.entry;
+                    break;
+                }
+            }
+        }
+        return r;
+    }
+
+    // Redrawn at most ten times a second, once the search has taken a second.
+    void progress(std::size_t done) {
+        if (!progressWanted_)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - started_ < kProgressAfter || now - drawn_ < std::chrono::milliseconds(100))
+            return;
+        drawn_ = now;
+        io_.err << "\rtinkerly find: " << done << " of " << entries.size()
+                << " files searched\033[K" << std::flush;
+        progressShown_ = true;
+    }
+    void clearProgress() {
+        if (!progressShown_)
+            return;
+        io_.err << "\r\033[K" << std::flush;
+        progressShown_ = false;
+    }
+
+    Io& io_;
+    RealFileSystem files_;
+    std::string text_;
+    TextFinder finder_;
+    MatchKind kind_;
+    std::vector<Piece> layout_;
+    bool progressShown_ = false;
+    bool progressWanted_ = false;
+    std::chrono::steady_clock::time_point started_, drawn_;
+};
+
+} // namespace
+
+int RunFind(Io& io, Args args) {
+    std::string dir, format = kDefaultFormat, threadsText;
+    const bool inDirectory = TakeOption(args, "--dir", dir);
+    const bool definitions = TakeFlag(args, "--definitions");
+    const bool assignments = TakeFlag(args, "--assignments");
+    TakeOption(args, "--format", format);
+    const bool threadsGiven = TakeOption(args, "--threads", threadsText);
+    if (std::string bad = UnknownOption(args); !bad.empty())
+        return UsageError(io, "find: unknown option " + bad + "\n" + kUsage);
+    if (definitions && assignments)
+        return UsageError(io, "find: --definitions and --assignments exclude each other");
+    if (args.size() != (inDirectory ? 1u : 2u))
+        return UsageError(io, kUsage);
+    unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    if (threadsGiven) {
+        try {
+            std::size_t used = 0;
+            int n = std::stoi(threadsText, &used);
+            if (used != threadsText.size() || n < 1)
+                throw std::invalid_argument(threadsText);
+            threads = static_cast<unsigned>(n);
+        } catch (const std::exception&) {
+            return UsageError(io,
+                              "find: --threads needs a positive number, not '" + threadsText + "'");
+        }
+    }
+    std::vector<Piece> layout;
+    std::string problem;
+    if (!ParseFormat(format, layout, problem))
+        return UsageError(io, "find: " + problem);
+
+    const MatchKind kind = definitions   ? MatchKind::Definitions
+                           : assignments ? MatchKind::Assignments
+                                         : MatchKind::AllInstances;
+    FindRun run(io, args[0], kind, std::move(layout));
+    RealFileSystem files;
+    if (inDirectory) {
+        run.inProject = false;
+        run.directory = dir;
+        try {
+            if (!files.IsDirectory(dir))
+                Raise(err::PathNotFound);
+            run.entries = DirectoryEntries(files.List(dir, "*.*"));
+        } catch (const BasicError& e) {
+            io.err << "tinkerly: Can't open " << dir << ": " << ErrorText(e.number()) << "\n";
+            return 2;
+        }
+    } else {
+        const std::string& project = args[1];
+        std::string bytes;
+        try {
+            bytes = files.ReadAll(project);
+        } catch (const BasicError& e) {
+            io.err << "tinkerly: Can't open " << project << ": " << ErrorText(e.number()) << "\n";
+            return 2;
+        }
+        run.directory = ProjectDirectory(project);
+        run.entries = ProjectEntries(bytes);
+    }
+    return run.Run(threads);
+}
+
+} // namespace tk::cli

@@ -1,0 +1,307 @@
+#!/usr/bin/env bash
+# Times two builds of tinkerly side by side on the same generated inputs and
+# against the I/O floor (cat, or cp followed by sync), and checks that both
+# builds give the same bytes on those inputs and on the corpus.
+#
+# Usage: bench/compare.sh OLD_TINKERLY NEW_TINKERLY
+#   The workbenches are taken from ../workbench/tinkerly-workbench beside
+#   each tinkerly binary (that row is skipped when either is missing).
+# Environment:
+#   RUNS=5         timed runs of each command (medians are printed)
+#   TEXT_MB=64     size of the generated module and xBase program
+#   FORM_MB=200    size of the generated form
+#   FORMS=2000     forms in the generated project
+#   WORK=DIR       where the inputs go (default: a fresh folder under /tmp,
+#                  removed at the end; a given WORK is kept and reused)
+#   ONLY=REGEX     time only the rows whose name matches
+#   CORPUS=DIR     the corpus for the output check (default ../shared/corpus)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+if [ $# -ne 2 ]; then
+  sed -n '5,18p' "$0" | sed 's/^# \{0,1\}//' >&2
+  exit 2
+fi
+old=$(realpath "$1")
+new=$(realpath "$2")
+for b in "$old" "$new"; do
+  [ -x "$b" ] || { echo "compare: no tinkerly binary at $b" >&2; exit 2; }
+done
+old_wb=$(dirname "$old")/../workbench/tinkerly-workbench
+new_wb=$(dirname "$new")/../workbench/tinkerly-workbench
+runs=${RUNS:-5}
+text_mb=${TEXT_MB:-64}
+form_mb=${FORM_MB:-200}
+forms=${FORMS:-2000}
+only=${ONLY:-.}
+corpus=${CORPUS:-$root/../shared/corpus}
+[ -d "$corpus" ] || corpus=/work/shared/corpus
+
+if [ -n "${WORK:-}" ]; then
+  work=$WORK
+  mkdir -p "$work"
+else
+  work=$(mktemp -d /tmp/tinkerly-compare.XXXXXX)
+  trap 'rm -rf "$work"' EXIT
+fi
+mismatches=0
+
+# ---------------------------------------------------------------- inputs
+
+# Concatenates FILES with CR LF line ends until the output reaches MB.
+concat_crlf() {
+  local out=$1 mb=$2
+  shift 2
+  [ -s "$out" ] && return 0
+  cat "$@" | sed 's/\r$//; s/$/\r/' >"$out.unit"
+  local bytes=$((mb * 1024 * 1024))
+  : >"$out"
+  while [ "$(stat -c %s "$out")" -lt "$bytes" ]; do cat "$out.unit" >>"$out"; done
+  rm -f "$out.unit"
+}
+
+mapfile -t basic_files < <(find "$corpus/vb" -type f \( -iname '*.bas' -o -iname '*.cls' -o -iname '*.frm' \) | sort)
+mapfile -t xbase_files < <(find "$corpus/xbase" -type f -iname '*.prg' | sort)
+[ ${#basic_files[@]} -gt 0 ] && [ ${#xbase_files[@]} -gt 0 ] ||
+  { echo "compare: no corpus at $corpus (set CORPUS)" >&2; exit 2; }
+
+module=$work/module.bas
+program=$work/program.prg
+concat_crlf "$module" "$text_mb" "${basic_files[@]}"
+concat_crlf "$program" "$text_mb" "${xbase_files[@]}"
+
+# A form of buttons, every tenth with a frame of two option buttons and one
+# Click procedure each; cmdTarget stands in the middle.
+make_form() {
+  local out=$1 bytes=$2
+  [ -s "$out" ] && return 0
+  awk -v bytes="$bytes" -v code="$out.code" 'BEGIN {
+    ORS = "\r\n"
+    print "VERSION 5.00"; print "Begin VB.Form frmBig "; print "   Caption         =   \"Synthetic\""
+    print "Attribute VB_Name = \"frmBig\"" > code; print "Option Explicit" > code
+    for (i = 0; total < bytes; i++) {
+      name = "cmd" i
+      if (!placed && total > bytes / 2) { name = "cmdTarget"; placed = 1 }
+      d = ""
+      if (i % 10 == 0) {
+        d = "   Begin VB.Frame fra" i " " ORS "      Caption         =   \"Group\"" ORS \
+            "      BeginProperty Font " ORS "         Name            =   \"Arial\"" ORS "      EndProperty" ORS
+        for (k = 0; k < 2; k++)
+          d = d "      Begin VB.OptionButton opt" i "_" k " " ORS "         Caption         =   \"Choice\"" ORS \
+                "         TabIndex        =   " k ORS "      End" ORS
+        d = d "   End" ORS
+      }
+      d = d "   Begin VB.CommandButton " name " " ORS "      Caption         =   \"Button " i "\"" ORS \
+            "      Height          =   375" ORS "      TabIndex        =   " i ORS "   End"
+      c = ORS "Private Sub " name "_Click ()" ORS "   If total > 0 Then" ORS "      total = total - 1" ORS \
+          "   End If" ORS "End Sub"
+      print d; print c > code
+      total += length(d) + length(c) + 4
+    }
+    print "End"
+  }' >"$out"
+  cat "$out.code" >>"$out"
+  rm -f "$out.code"
+}
+
+form=$work/big.frm
+make_form "$form" $((form_mb * 1024 * 1024))
+small=$work/small.frm
+cat >"$small" <<'FRM'
+VERSION 5.00
+Begin VB.Form frmSmall 
+   Caption         =   "Small"
+   Begin VB.CommandButton cmdExtra 
+      Caption         =   "Extra"
+      TabIndex        =   0
+   End
+End
+Attribute VB_Name = "frmSmall"
+Option Explicit
+
+Private Sub cmdExtra_Click ()
+   MsgBox "extra"
+End Sub
+FRM
+sed -i 's/$/\r/' "$small"
+
+# A project of FORMS forms of about 12 KB each.
+project=$work/project/Big.vbp
+if [ ! -s "$project" ]; then
+  mkdir -p "$work/project"
+  awk -v n="$forms" -v dir="$work/project" 'BEGIN {
+    ORS = "\r\n"
+    vbp = dir "/Big.vbp"
+    for (f = 0; f < n; f++) {
+      out = dir "/frm" f ".frm"
+      print "Form=frm" f ".frm" > vbp
+      print "VERSION 5.00" > out; print "Begin VB.Form frm" f " " > out
+      print "   Caption         =   \"Form " f "\"" > out
+      for (i = 0; i < 40; i++) {
+        print "   Begin VB.TextBox txt" i " " > out; print "      Height          =   285" > out
+        print "      Left            =   " i * 120 > out; print "      TabIndex        =   " i > out
+        print "      Text            =   \"Text " i "\"" > out; print "   End" > out
+      }
+      print "End" > out; print "Attribute VB_Name = \"frm" f "\"" > out
+      for (i = 0; i < 40; i++) {
+        print "Private Sub txt" i "_Change ()" > out; print "   If Len(txt" i ".Text) > 10 Then" > out
+        print "      Beep" > out; print "   End If" > out; print "End Sub" > out
+      }
+      close(out)
+    }
+    print "Name=\"Big\"" > vbp
+  }'
+fi
+
+# ---------------------------------------------------------------- checks
+
+# Runs CMD (a shell command reading $bin) with bin=OLD and bin=NEW and
+# compares what each wrote to standard output and its exit status.
+check_stdout() {
+  local label=$1 cmd=$2 a b
+  a=$(bin=$old bash -c "$cmd; echo \"exit \$?\"" 2>&1 | md5sum)
+  b=$(bin=$new bash -c "$cmd; echo \"exit \$?\"" 2>&1 | md5sum)
+  if [ "$a" != "$b" ]; then
+    echo "MISMATCH: $label" >&2
+    mismatches=$((mismatches + 1))
+  fi
+}
+
+# Runs a rewriting CMD on a fresh copy of each INPUT (copied to $file, and
+# $target beside it) with both builds, then compares the files it left.
+check_rewrite() {
+  local label=$1 input=$2 cmd=$3 which
+  local dir=$work/check
+  for which in old new; do
+    rm -rf "$dir/$which"
+    mkdir -p "$dir/$which"
+    cp "$input" "$dir/$which/form.frm"
+    # The pictures go with the form, under the name the form now has.
+    local frx
+    frx=$(find "$(dirname "$input")" -maxdepth 1 -iname "$(basename "${input%.*}").frx" | head -1)
+    [ -z "$frx" ] || cp "$frx" "$dir/$which/form.frx"
+    cp "$small" "$dir/$which/target.frm"
+    chmod u+w "$dir/$which"/* # the corpus is read-only; a read-only form is refused
+    local rc=0
+    (cd "$dir/$which" && bin=${!which} file=form.frm target=target.frm bash -c "$cmd" >stdout 2>&1) || rc=$?
+    echo "exit $rc" >>"$dir/$which/stdout"
+  done
+  if ! diff -r "$dir/old" "$dir/new" >/dev/null; then
+    echo "MISMATCH: $label" >&2
+    mismatches=$((mismatches + 1))
+  fi
+  rm -rf "$dir"
+}
+
+echo "checking outputs on the corpus and the generated inputs ..."
+for f in "${basic_files[@]}" "$module"; do
+  check_stdout "comment $f" "\"\$bin\" comment '$f'"
+  check_stdout "uncomment $f" "\"\$bin\" uncomment '$f'"
+  check_stdout "indent $f" "\"\$bin\" indent '$f'"
+  check_stdout "indent --width 4 $f" "\"\$bin\" indent --width 4 '$f'"
+done
+for f in "${xbase_files[@]}" "$program"; do
+  check_stdout "xbase2vb $f" "\"\$bin\" xbase2vb '$f'"
+done
+mapfile -t forms_in_corpus < <(find "$corpus/vb" -type f -iname '*.frm' | sort)
+for f in "${forms_in_corpus[@]}" "$form"; do
+  # The first two controls of the form, whatever they are.
+  mapfile -t names < <(tr -d '\r' <"$f" | awk '/^ +Begin / { print ($2 ~ /\./ ? $3 : $2) }' | head -2)
+  args=""
+  for n in "${names[@]}"; do args="$args --control $n"; done
+  [ -n "$args" ] || args="--control NoSuch"
+  check_rewrite "delete-controls$args $f" "$f" "\"\$bin\" delete-controls \"\$file\" $args"
+  check_rewrite "delete-controls --code-only$args $f" "$f" "\"\$bin\" delete-controls \"\$file\" --code-only $args"
+  check_rewrite "clone-form $f" "$f" "\"\$bin\" clone-form \"\$file\" clone.frm --name frmClone"
+  check_rewrite "copy-controls$args $f" "$f" "\"\$bin\" copy-controls \"\$file\" \"\$target\" $args"
+  check_rewrite "copy-controls --menus $f" "$f" "\"\$bin\" copy-controls \"\$file\" \"\$target\" --menus"
+  check_rewrite "copy-controls into $f" "$f" "\"\$bin\" copy-controls \"\$target\" \"\$file\" --control cmdExtra"
+done
+while IFS= read -r -d '' p; do
+  check_stdout "project $p" "cd '$(dirname "$p")' && \"\$bin\" project '$(basename "$p")'"
+done < <(find "$corpus/vb" -type f \( -iname '*.vbp' -o -iname '*.mak' \) -print0 | sort -z)
+check_stdout "project $project" "cd '$work/project' && \"\$bin\" project Big.vbp"
+if [ -x "$old_wb" ] && [ -x "$new_wb" ]; then
+  for which in old new; do
+    wb=${which}_wb
+    QT_QPA_PLATFORM=offscreen "${!wb}" --screenshot "$work/shot-$which.png" "$root/samples/Sample/Sample.vbp" 2>/dev/null
+  done
+  cmp -s "$work/shot-old.png" "$work/shot-new.png" || { echo "MISMATCH: workbench screenshot" >&2; mismatches=$((mismatches + 1)); }
+fi
+echo "output check: $mismatches mismatch(es)"
+
+# ---------------------------------------------------------------- timing
+
+# time_once CMD PREPARE -> "milliseconds kilobytes" of one run of CMD, after
+# an untimed PREPARE.
+time_once() {
+  local cmd=$1 prepare=$2 start end
+  [ -n "$prepare" ] && bash -c "$prepare"
+  start=$(date +%s%N)
+  /usr/bin/time -f %M -o "$work/rss" bash -c "$cmd" >/dev/null 2>&1
+  end=$(date +%s%N)
+  echo "$(((end - start) / 1000000)) $(tail -1 "$work/rss")"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+printf '\n%-26s %9s %9s %9s %8s %8s %8s %9s %9s\n' command old_ms new_ms floor_ms old/flr new/flr new/old old_MB new_MB
+# row NAME FLOOR_CMD PREPARE CMD_WITH_$bin: times old, new and floor in turn.
+row() {
+  local name=$1 floor=$2 prepare=$3 cmd=$4 i which
+  [[ $name =~ $only ]] || return 0
+  local -a t_old t_new t_floor m_old m_new
+  for i in $(seq "$runs"); do
+    for which in old new floor; do
+      local c
+      case $which in
+        floor) c=$floor ;;
+        *) c=${cmd//\$bin/${!which}}; c=${c//\$wb/$([ $which = old ] && echo "$old_wb" || echo "$new_wb")} ;;
+      esac
+      [ -n "$c" ] || continue
+      read -r ms kb < <(time_once "$c" "$prepare")
+      case $which in
+        old) t_old+=("$ms"); m_old+=("$kb") ;;
+        new) t_new+=("$ms"); m_new+=("$kb") ;;
+        floor) t_floor+=("$ms") ;;
+      esac
+    done
+  done
+  local to tn tf mo mn
+  to=$(printf '%s\n' "${t_old[@]}" | median)
+  tn=$(printf '%s\n' "${t_new[@]}" | median)
+  mo=$(printf '%s\n' "${m_old[@]}" | median)
+  mn=$(printf '%s\n' "${m_new[@]}" | median)
+  if [ -n "$floor" ]; then tf=$(printf '%s\n' "${t_floor[@]}" | median); else tf=-; fi
+  awk -v n="$name" -v o="$to" -v w="$tn" -v f="$tf" -v mo="$mo" -v mn="$mn" 'BEGIN {
+    if (f == "-") { fo = "-"; fw = "-" } else { fo = sprintf("%.2f", o / f); fw = sprintf("%.2f", w / f) }
+    printf "%-26s %9d %9d %9s %8s %8s %8.2f %9.1f %9.1f\n", n, o, w, f, fo, fw, w / o, mo / 1024, mn / 1024
+  }'
+}
+
+# The text commands write to a file, as does the floor: cat to the same disk.
+out=$work/out.txt
+cat_floor="cat '$module' >'$out'"
+row "comment ${text_mb}MB" "$cat_floor" "" "'\$bin' comment '$module' >'$out'"
+row "uncomment ${text_mb}MB" "$cat_floor" "" "'\$bin' uncomment '$module' >'$out'"
+row "indent ${text_mb}MB" "$cat_floor" "" "'\$bin' indent '$module' >'$out'"
+row "xbase2vb ${text_mb}MB" "cat '$program' >'$out'" "" "'\$bin' xbase2vb '$program' >'$out'"
+
+# The form tools rewrite through a temporary file, flushed before the
+# rename, so the floor is a copy flushed to disk.
+copy=$work/copy.frm
+fresh="cp '$form' '$work/run.frm'; rm -f '$work/clone.frm' '$work/clone.frx' '$copy'"
+cp_floor="cp '$form' '$copy' && sync '$copy'"
+row "delete-controls ${form_mb}MB" "$cp_floor" "$fresh" \
+  "'\$bin' delete-controls '$work/run.frm' --control cmdTarget"
+row "clone-form ${form_mb}MB" "$cp_floor" "$fresh" \
+  "'\$bin' clone-form '$work/run.frm' '$work/clone.frm' --name frmClone"
+row "copy-controls ${form_mb}MB" "$cp_floor" "$fresh" \
+  "'\$bin' copy-controls '$small' '$work/run.frm' --control cmdExtra"
+row "project ${forms} forms" "cat '$work'/project/*.frm >/dev/null" "" \
+  "cd '$work/project' && '\$bin' project Big.vbp >/dev/null"
+if [ -x "$old_wb" ] && [ -x "$new_wb" ]; then
+  row "workbench --screenshot" "" "" \
+    "QT_QPA_PLATFORM=offscreen '\$wb' --screenshot '$work/shot.png' '$root/samples/Sample/Sample.vbp'"
+fi
+
+[ "$mismatches" -eq 0 ] || { echo "compare: $mismatches output mismatch(es)" >&2; exit 1; }

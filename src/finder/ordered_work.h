@@ -1,0 +1,89 @@
+#pragma once
+// Runs one job per item on worker threads and hands the results back on the
+// calling thread in item order, so output stays in order however the work
+// is spread.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace tk {
+
+// `work(i)` runs on a worker; `deliver(i, result)` on the caller, for i =
+// 0, 1, 2 ... in turn; `idle(next)` on the caller about every `tick` while
+// it waits for item `next`. At most `threads` workers (at least one).
+template <class Result>
+void RunInOrder(std::size_t count, unsigned threads, const std::function<Result(std::size_t)>& work,
+                const std::function<void(std::size_t, Result&)>& deliver,
+                const std::function<void(std::size_t)>& idle = {},
+                std::chrono::milliseconds tick = std::chrono::milliseconds(100)) {
+    if (count == 0)
+        return;
+    if (threads < 1)
+        threads = 1;
+    if (threads > count)
+        threads = static_cast<unsigned>(count);
+    std::vector<std::optional<Result>> results(count);
+    std::atomic<std::size_t> claimed{0};
+    std::mutex mutex;
+    std::condition_variable ready;
+    // The item the caller sleeps on; a worker wakes it only for that one,
+    // since waking it for every item costs more than the items themselves.
+    std::size_t awaited = count;
+
+    auto worker = [&] {
+        for (std::size_t i = claimed.fetch_add(1); i < count; i = claimed.fetch_add(1)) {
+            Result r = work(i);
+            bool wake;
+            {
+                std::lock_guard lock(mutex);
+                results[i] = std::move(r);
+                wake = i == awaited;
+            }
+            if (wake)
+                ready.notify_one();
+        }
+    };
+    std::vector<std::thread> pool;
+    pool.reserve(threads);
+    for (unsigned t = 0; t < threads; ++t)
+        pool.emplace_back(worker);
+
+    std::vector<Result> batch;
+    for (std::size_t next = 0; next < count;) {
+        {
+            std::unique_lock lock(mutex);
+            while (!results[next]) {
+                awaited = next;
+                if (idle) {
+                    lock.unlock();
+                    idle(next);
+                    lock.lock();
+                    if (!results[next])
+                        ready.wait_for(lock, tick);
+                } else {
+                    ready.wait(lock);
+                }
+            }
+            awaited = count;
+            // Everything finished in a row is taken at once.
+            for (std::size_t i = next; i < count && results[i]; ++i) {
+                batch.push_back(std::move(*results[i]));
+                results[i].reset();
+            }
+        }
+        for (Result& r : batch)
+            deliver(next++, r);
+        batch.clear();
+    }
+    for (auto& t : pool)
+        t.join();
+}
+
+} // namespace tk

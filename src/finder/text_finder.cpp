@@ -1,0 +1,227 @@
+#include "finder/text_finder.h"
+
+#include <array>
+#include <cstring>
+
+#include "text/strings.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace tk {
+
+namespace {
+
+// Upper-case spelling of every byte, made once.
+const std::array<unsigned char, 256>& FoldTable() {
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<unsigned char, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[c] = static_cast<unsigned char>(UpperChar(static_cast<char>(c)));
+        return t;
+    }();
+    return table;
+}
+
+// How common a byte is in Basic source, roughly: higher is more common.
+// Only the order matters; bytes not listed count as rare.
+int Commonness(unsigned char c) {
+    static const char* const kByFrequency =
+        " \r\netaoinsrlcdhumpfgbTy=.,()\"'SAEDCIRFNPLMOBGUxvkwHV_0123456789";
+    const char* at = std::strchr(kByFrequency, c);
+    if (c == 0 || at == nullptr)
+        return 0;
+    return static_cast<int>(std::strlen(kByFrequency) -
+                            static_cast<std::size_t>(at - kByFrequency));
+}
+
+bool HasAvx2() {
+#if defined(__x86_64__)
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
+TextFinder::TextFinder(std::string_view needle, bool ignoreCase)
+    : needle_(needle), ignoreCase_(ignoreCase) {
+    const auto& fold = FoldTable();
+    if (ignoreCase_)
+        for (char& c : needle_)
+            c = static_cast<char>(fold[static_cast<unsigned char>(c)]);
+    if (needle_.empty())
+        return;
+
+    // The other spelling of a folded byte: the byte whose upper case it is.
+    auto otherCase = [&](unsigned char up) {
+        if (!ignoreCase_)
+            return up;
+        unsigned char low = static_cast<unsigned char>(LowerChar(static_cast<char>(up)));
+        return fold[low] == up ? low : up;
+    };
+    auto score = [&](std::size_t i) {
+        unsigned char up = static_cast<unsigned char>(needle_[i]);
+        unsigned char other = otherCase(up);
+        return Commonness(up) + (other != up ? Commonness(other) : 0);
+    };
+    pos1_ = 0;
+    for (std::size_t i = 1; i < needle_.size(); ++i)
+        if (score(i) < score(pos1_))
+            pos1_ = i;
+    pos2_ = pos1_;
+    for (std::size_t i = 0; i < needle_.size(); ++i) {
+        if (i == pos1_ || needle_[i] == needle_[pos1_])
+            continue;
+        if (pos2_ == pos1_ || score(i) < score(pos2_))
+            pos2_ = i;
+    }
+    if (pos2_ == pos1_ && needle_.size() > 1)
+        pos2_ = pos1_ == 0 ? needle_.size() - 1 : 0;
+    if (pos2_ < pos1_)
+        std::swap(pos1_, pos2_);
+    a1_ = static_cast<unsigned char>(needle_[pos1_]);
+    b1_ = otherCase(a1_);
+    a2_ = static_cast<unsigned char>(needle_[pos2_]);
+    b2_ = otherCase(a2_);
+}
+
+bool TextFinder::matchesAt(const char* p) const {
+    if (!ignoreCase_)
+        return std::memcmp(p, needle_.data(), needle_.size()) == 0;
+    const auto& fold = FoldTable();
+    for (std::size_t i = 0; i < needle_.size(); ++i)
+        if (fold[static_cast<unsigned char>(p[i])] != static_cast<unsigned char>(needle_[i]))
+            return false;
+    return true;
+}
+
+#if defined(__x86_64__)
+namespace {
+
+// Where a vector scan ended: at a verified hit or knowing there is none
+// (`done`), or at the offset where the plain loop takes over.
+struct ScanStop {
+    std::size_t pos;
+    bool done;
+};
+
+struct ScanPlan {
+    const char* hay;
+    std::size_t size, from, needleSize, pos1, pos2;
+    unsigned char a1, b1, a2, b2;
+};
+
+// Candidates are offsets where both chosen bytes sit in their places; each
+// is then compared in full.
+template <class Verify>
+__attribute__((target("avx2"))) ScanStop ScanAvx2(const ScanPlan& s, const Verify& verify) {
+    const __m256i va1 = _mm256_set1_epi8(static_cast<char>(s.a1)),
+                  vb1 = _mm256_set1_epi8(static_cast<char>(s.b1));
+    const __m256i va2 = _mm256_set1_epi8(static_cast<char>(s.a2)),
+                  vb2 = _mm256_set1_epi8(static_cast<char>(s.b2));
+    const std::size_t lastStart = s.size - s.needleSize;
+    std::size_t p = s.from;
+    while (p + s.pos2 + 32 <= s.size && p <= lastStart) {
+        __m256i h1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.hay + p + s.pos1));
+        __m256i h2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.hay + p + s.pos2));
+        __m256i m1 = _mm256_or_si256(_mm256_cmpeq_epi8(h1, va1), _mm256_cmpeq_epi8(h1, vb1));
+        __m256i m2 = _mm256_or_si256(_mm256_cmpeq_epi8(h2, va2), _mm256_cmpeq_epi8(h2, vb2));
+        unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(m1, m2)));
+        while (mask != 0) {
+            std::size_t at = p + static_cast<std::size_t>(__builtin_ctz(mask));
+            if (at > lastStart)
+                return {std::string_view::npos, true};
+            if (verify(s.hay + at))
+                return {at, true};
+            mask &= mask - 1;
+        }
+        p += 32;
+    }
+    return {p, false};
+}
+
+template <class Verify> ScanStop ScanSse2(const ScanPlan& s, const Verify& verify) {
+    const __m128i va1 = _mm_set1_epi8(static_cast<char>(s.a1)),
+                  vb1 = _mm_set1_epi8(static_cast<char>(s.b1));
+    const __m128i va2 = _mm_set1_epi8(static_cast<char>(s.a2)),
+                  vb2 = _mm_set1_epi8(static_cast<char>(s.b2));
+    const std::size_t lastStart = s.size - s.needleSize;
+    std::size_t p = s.from;
+    while (p + s.pos2 + 16 <= s.size && p <= lastStart) {
+        __m128i h1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.hay + p + s.pos1));
+        __m128i h2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.hay + p + s.pos2));
+        __m128i m1 = _mm_or_si128(_mm_cmpeq_epi8(h1, va1), _mm_cmpeq_epi8(h1, vb1));
+        __m128i m2 = _mm_or_si128(_mm_cmpeq_epi8(h2, va2), _mm_cmpeq_epi8(h2, vb2));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(m1, m2)));
+        while (mask != 0) {
+            std::size_t at = p + static_cast<std::size_t>(__builtin_ctz(mask));
+            if (at > lastStart)
+                return {std::string_view::npos, true};
+            if (verify(s.hay + at))
+                return {at, true};
+            mask &= mask - 1;
+        }
+        p += 16;
+    }
+    return {p, false};
+}
+
+} // namespace
+#endif
+
+std::size_t TextFinder::Find(std::string_view haystack, std::size_t from) const {
+    const std::size_t n = needle_.size();
+    if (from > haystack.size())
+        return std::string_view::npos;
+    if (n == 0)
+        return from;
+    if (haystack.size() - from < n)
+        return std::string_view::npos;
+    const char* hay = haystack.data();
+    std::size_t p = from;
+#if defined(__x86_64__)
+    const ScanPlan plan{hay, haystack.size(), from, n, pos1_, pos2_, a1_, b1_, a2_, b2_};
+    auto verify = [this](const char* at) { return matchesAt(at); };
+    const ScanStop stop = HasAvx2() ? ScanAvx2(plan, verify) : ScanSse2(plan, verify);
+    if (stop.done)
+        return stop.pos;
+    p = stop.pos;
+#endif
+    for (; p + n <= haystack.size(); ++p) {
+        unsigned char c = static_cast<unsigned char>(hay[p + pos1_]);
+        if ((c == a1_ || c == b1_) && matchesAt(hay + p))
+            return p;
+    }
+    return std::string_view::npos;
+}
+
+std::size_t CountLineFeeds(const char* begin, const char* end) {
+    std::size_t count = 0;
+    const char* p = begin;
+#if defined(__x86_64__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (end - p >= 16) {
+        // Up to 255 blocks before the byte counters could overflow.
+        __m128i acc = _mm_setzero_si128();
+        int blocks = 0;
+        while (end - p >= 16 && blocks < 255) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            acc = _mm_sub_epi8(acc, _mm_cmpeq_epi8(v, lf));
+            p += 16;
+            ++blocks;
+        }
+        __m128i sums = _mm_sad_epu8(acc, _mm_setzero_si128());
+        count += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+                 static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+    }
+#endif
+    for (; p < end; ++p)
+        count += *p == '\n';
+    return count;
+}
+
+} // namespace tk

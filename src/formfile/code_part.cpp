@@ -1,0 +1,59 @@
+#include "formfile/code_part.h"
+
+#include "text/strings.h"
+
+namespace tk {
+
+namespace {
+
+// Forms write "Begin VB.Form Name" and "End", classes "BEGIN" and "END".
+bool OpensBlock(std::string_view trimmed) {
+    return StartsWithNoCase(trimmed, "Begin ") || EqualsNoCase(trimmed, "Begin");
+}
+
+bool ClosesBlock(std::string_view trimmed) {
+    return EqualsNoCase(trimmed, "End");
+}
+
+bool BeforeBlock(std::string_view trimmed) {
+    return trimmed.empty() || StartsWithNoCase(trimmed, "VERSION ") ||
+           StartsWithNoCase(trimmed, "Object ") || StartsWithNoCase(trimmed, "Object=");
+}
+
+} // namespace
+
+bool IsAttributeLine(std::string_view line) {
+    return line.starts_with("Attribute ");
+}
+
+std::optional<std::size_t> CodeStart(std::string_view bytes, bool needBlock) {
+    int depth = 0;
+    bool sawBlock = false;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        std::size_t lf = bytes.find('\n', pos);
+        std::size_t next = lf == std::string_view::npos ? bytes.size() : lf + 1;
+        std::string_view line = bytes.substr(pos, next - pos);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.remove_suffix(1);
+        std::string_view trimmed = TrimView(line);
+        if (depth > 0) {
+            if (OpensBlock(trimmed))
+                ++depth;
+            else if (ClosesBlock(trimmed))
+                --depth;
+        } else if (!sawBlock && OpensBlock(trimmed)) {
+            sawBlock = true;
+            depth = 1;
+        } else if (!(sawBlock ? IsAttributeLine(line)
+                              : BeforeBlock(trimmed) || IsAttributeLine(line))) {
+            break;
+        }
+        pos = next;
+    }
+    if (depth > 0 || (needBlock && !sawBlock))
+        return std::nullopt;
+    return pos;
+}
+
+} // namespace tk

@@ -1,0 +1,39 @@
+#pragma once
+// Searches without regard to case in one text for many needles: the text is
+// folded to upper case once, and folded again only when it has changed, so
+// a rule that looks for a dozen words in a line folds the line once.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tk {
+
+class FoldedText {
+  public:
+    // 0-based position of `find` in `text` at or after `from`, without
+    // regard to case (Windows-1252), or npos; an empty `find` is found at
+    // `from` when `from` is within the text. The same answers as
+    // InStrNoCase, less one.
+    std::size_t Find(std::string_view text, std::string_view find, std::size_t from = 0);
+
+    bool Contains(std::string_view text, std::string_view find) {
+        return Find(text, find) != std::string_view::npos;
+    }
+
+  private:
+    void Fold(std::string_view text);
+    bool MayHold(std::string_view needle) const;
+
+    std::string source_; // the text `folded_` was made from
+    std::string folded_;
+    std::string needle_; // reused for the folded needle
+    // Which pairs of adjacent folded bytes the text holds (hashed, so a set
+    // bit may be a false alarm, a clear one never is): most needles are
+    // absent from most lines, and one missing pair rules them out without
+    // a search.
+    std::array<std::uint64_t, 16> pairs_{};
+};
+
+} // namespace tk

@@ -1,0 +1,137 @@
+// One file's pass: line numbers, the procedure title carried from header to
+// header, line ends, and the text finder under it against a plain search.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "finder/file_scan.h"
+#include "finder/text_finder.h"
+#include "text/strings.h"
+
+namespace tk {
+namespace {
+
+struct Hit {
+    long number;
+    std::string title, text;
+    bool operator==(const Hit&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Hit& h) {
+    return os << h.number << " [" << h.title << "] " << h.text;
+}
+
+std::vector<Hit> Scan(const std::string& bytes, const std::string& text,
+                      MatchKind kind = MatchKind::AllInstances) {
+    TextFinder finder(text, true);
+    FileScan scan(finder, text, bytes);
+    std::vector<Hit> hits;
+    FoundLine f;
+    while (scan.Next(kind, f))
+        hits.push_back({f.number, std::string(f.title), std::string(f.text)});
+    return hits;
+}
+
+const std::string kModule = "Attribute VB_Name = \"Sums\"\r\n"      // 1
+                            "Dim Total As Integer\r\n"              // 2
+                            "\r\n"                                  // 3
+                            "Public Sub Reset ()\r\n"               // 4
+                            "    Total = 0\r\n"                     // 5
+                            "End Sub\r\n"                           // 6
+                            "Private Sub Add (n As Integer)\r\n"    // 7
+                            "    Total = Total + n\r\n"             // 8
+                            "End Sub\r\n"                           // 9
+                            "' after the last procedure: total\r\n" // 10
+                            "Function Twice ()\r\n"                 // 11
+                            "    If total = 0 Then Twice = 0\r\n"   // 12
+                            "End Function";                         // 13, no line end
+
+TEST(FileScan, NumbersLinesAndCarriesTheTitle) {
+    const std::vector<Hit> want = {
+        {2, "declarations", "Dim Total As Integer"},
+        // "Public Sub" names no procedure, so the declarations go on.
+        {5, "declarations", "    Total = 0"},
+        {8, "Private Sub Add ", "    Total = Total + n"},
+        // Nothing clears the title at "End Sub".
+        {10, "Private Sub Add ", "' after the last procedure: total"},
+        {12, "Function Twice ", "    If total = 0 Then Twice = 0"},
+    };
+    EXPECT_EQ(Scan(kModule, "TOTAL"), want);
+}
+
+TEST(FileScan, KindsAndTheHeaderLineItself) {
+    EXPECT_EQ(Scan(kModule, "Total", MatchKind::Definitions),
+              (std::vector<Hit>{{2, "declarations", "Dim Total As Integer"}}));
+    EXPECT_EQ(Scan(kModule, "total", MatchKind::Assignments),
+              (std::vector<Hit>{{5, "declarations", "    Total = 0"},
+                                {8, "Private Sub Add ", "    Total = Total + n"},
+                                {12, "Function Twice ", "    If total = 0 Then Twice = 0"}}));
+    // A header that matches reports itself as the procedure.
+    EXPECT_EQ(Scan(kModule, "add"),
+              (std::vector<Hit>{{7, "Private Sub Add ", "Private Sub Add (n As Integer)"}}));
+}
+
+TEST(FileScan, LineEndsAndEmptyLines) {
+    // LF-only lines count the same; a CR alone stays in its line; the last
+    // line needs no line end; an empty text stops at every non-empty line.
+    EXPECT_EQ(Scan("a\nb\r\n\r\nc x\rd\n\nend", ""),
+              (std::vector<Hit>{{1, "declarations", "a"},
+                                {2, "declarations", "b"},
+                                {4, "declarations", "c x\rd"},
+                                {6, "declarations", "end"}}));
+    // A text that runs into the line end is not in the line.
+    EXPECT_EQ(Scan("ab\r\nab\r", "b\r"), (std::vector<Hit>{{2, "declarations", "ab\r"}}));
+    EXPECT_TRUE(Scan("one\r\ntwo\r\n", "one\r\ntwo").empty());
+    EXPECT_TRUE(Scan("", "x").empty());
+}
+
+// The vector scan against a plain one: random text with case pairs of both
+// alphabets, needles of every length up to past the block size, and hits
+// at the very end of the buffer.
+TEST(TextFinder, FindsWhatAPlainSearchFinds) {
+    std::mt19937 rng(7);
+    const std::string alphabet = "abAB \r\n\xE9\xC9\xFF\x9F"
+                                 "c";
+    auto randomText = [&](std::size_t n) {
+        std::string s(n, ' ');
+        for (char& c : s)
+            c = alphabet[rng() % alphabet.size()];
+        return s;
+    };
+    for (int round = 0; round < 400; ++round) {
+        const std::string hay = randomText(rng() % 200);
+        const std::size_t len = rng() % 40 == 0 ? 40 : 1 + rng() % 4;
+        std::string needle = randomText(len);
+        if (!hay.empty() && rng() % 3 == 0 && hay.size() >= len)
+            needle = hay.substr(hay.size() - len);
+        for (bool ignoreCase : {true, false}) {
+            TextFinder finder(needle, ignoreCase);
+            for (std::size_t from = 0; from <= hay.size(); from += 1 + rng() % 17) {
+                std::size_t want = std::string::npos;
+                for (std::size_t i = from;
+                     i + needle.size() <= hay.size() && want == std::string::npos; ++i) {
+                    std::string_view at(hay.data() + i, needle.size());
+                    if (ignoreCase ? EqualsNoCase(at, needle) : at == needle)
+                        want = i;
+                }
+                ASSERT_EQ(finder.Find(hay, from), want) << "round " << round << " from " << from;
+            }
+        }
+    }
+}
+
+TEST(TextFinder, CountsLineFeedsPastTheCounterLimit) {
+    std::string s;
+    for (int i = 0; i < 5000; ++i)
+        s += i % 3 ? "ab" : "\n";
+    std::size_t want = 0;
+    for (char c : s)
+        want += c == '\n';
+    EXPECT_EQ(CountLineFeeds(s.data(), s.data() + s.size()), want);
+    EXPECT_EQ(CountLineFeeds(s.data() + 1, s.data() + 40), 7u);
+}
+
+} // namespace
+} // namespace tk

@@ -1,0 +1,70 @@
+# tinkerly find on a small project written here (CR LF lines, a subfolder,
+# a missing module) and on the corpus projects when the corpus is present.
+file(REMOVE_RECURSE ${WORK})
+set(p ${WORK}/App)
+file(WRITE ${p}/App.vbp "Type=Exe\r\nForm=forms\\Main.frm\r\nModule=Calc; CALC.BAS\r\nModule=Gone; Gone.bas\r\n"
+  "Object={F9043C88-F6F2-101A-A3C9-08002B2F49FB}#1.2#0; COMDLG32.OCX\r\n")
+file(WRITE ${p}/forms/Main.frm "Dim Total As Integer\r\nPrivate Sub cmdAdd_Click ()\r\n    Total = Total + 1\r\nEnd Sub\r\n")
+file(WRITE ${p}/Calc.bas "Function TotalOf (a)\r\n    x = total\r\nEnd Function")
+file(WRITE ${p}/Extra.cls "Dim Total As Long\r\n")
+
+function(run_find expected_rc)
+  execute_process(COMMAND ${TINKERLY} find ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(NOT rc EQUAL expected_rc)
+    message(FATAL_ERROR "find ${ARGN}: exit ${rc}, expected ${expected_rc}\nstdout: ${out}\nstderr: ${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_equal what actual expected)
+  if(NOT actual STREQUAL expected)
+    message(FATAL_ERROR "${what}:\n--- got\n${actual}\n--- expected\n${expected}")
+  endif()
+endfunction()
+
+# Every match in file order; the missing module is reported on stderr and
+# makes the exit code 2 although there were matches. CALC.BAS is found as
+# Calc.bas and shown as the disk spells it.
+run_find(2 total ${p}/App.vbp)
+expect_equal("all instances" "${out}"
+  "forms/Main.frm\t1\tdeclarations\tDim Total As Integer\nforms/Main.frm\t3\tPrivate Sub cmdAdd_Click \t    Total = Total + 1\nCalc.bas\t1\tFunction TotalOf \tFunction TotalOf (a)\nCalc.bas\t2\tFunction TotalOf \t    x = total\n")
+if(NOT err MATCHES "^tinkerly: Can't open Gone.bas: File not found\n$")
+  message(FATAL_ERROR "stderr: ${err}")
+endif()
+
+file(REMOVE ${p}/App.vbp)
+file(WRITE ${p}/App.vbp "Form=forms\\Main.frm\r\nModule=Calc; Calc.bas\r\n")
+run_find(0 Total ${p}/App.vbp --definitions --format "{line}:{entry}\\n")
+expect_equal("definitions" "${out}" "1:Main.frm\n1:Calc.bas\n")
+run_find(0 total ${p}/App.vbp --assignments --threads 1 --format "{file}:{line}\\n")
+expect_equal("assignments" "${out}" "forms/Main.frm:3\n")
+# A directory search reads no class files.
+run_find(1 "Dim Total" --dir ${p})
+expect_equal("directory" "${out}" "")
+run_find(2 x ${WORK}/Nowhere.vbp)
+if(NOT err MATCHES "Can't open .*Nowhere.vbp: File not found")
+  message(FATAL_ERROR "stderr: ${err}")
+endif()
+run_find(2 x ${p}/App.vbp --definitions --assignments)
+run_find(2 x --format "{nope}" ${p}/App.vbp)
+
+if(NOT IS_DIRECTORY ${CORPUS}/vb)
+  message(STATUS "no corpus at ${CORPUS}: corpus projects skipped")
+  return()
+endif()
+# Files listed in subfolders ("Form=forms\frmMain.frm").
+run_find(0 ebMoving ${CORPUS}/vb/vimac-NetCaravel3/NetCaravel3.vbp --definitions)
+expect_equal("subfolders" "${out}" "forms/frmMain.frm\t1182\tdeclarations\tDim ebMoving As Boolean\n")
+# A file name with a blank ("Form=Main Editor.frm"), and a class file.
+run_find(0 Sub "${CORPUS}/vb/tannerhelland-Map-editor-2D/Map Editor.vbp" --format "{file}\\n")
+foreach(f "Main Editor.frm" "pdOpenSaveDialog.cls" "Declarations.bas" "FrmResize.frm")
+  if(NOT out MATCHES "(^|\n)${f}\n")
+    message(FATAL_ERROR "no match in ${f}:\n${out}")
+  endif()
+endforeach()
+# A .MAK project: the same lines as a directory search of its forms and modules.
+run_find(0 Sub ${CORPUS}/vb/jalbam-vb3-tablaboom/JAM.MAK --format "{line}\\n")
+if(NOT out MATCHES "^[0-9]+\n")
+  message(FATAL_ERROR "JAM.MAK: ${out}")
+endif()
