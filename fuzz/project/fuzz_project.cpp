@@ -1,4 +1,4 @@
-// Opens a project made of the input as the `project` subcommand does: the
+// Opens a project made of the input as `project` and `check` do: the
 // bytes up to the first NUL are the project file, the rest is a form it may
 // list as F.frm. Checks that loading never crashes or hangs, that every
 // entry is listed or warned about, and that a loaded form keeps its bytes.
@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "check/check.h"
 #include "ide/workspace.h"
 #include "platform/basic_error.h"
 #include "platform/real_file_system.h"
@@ -56,6 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } catch (const tk::BasicError&) {
         // Only the project file itself may refuse to open.
+    }
+    try {
+        tk::check::Report report = tk::check::CheckProject(files, dir + "/P.vbp");
+        for (std::size_t i = 1; i < report.findings.size(); ++i) {
+            const auto& a = report.findings[i - 1];
+            const auto& b = report.findings[i];
+            Check(a.file < b.file || (a.file == b.file && a.line <= b.line), "findings not sorted");
+        }
+    } catch (const tk::BasicError&) {
     }
     return 0;
 }
