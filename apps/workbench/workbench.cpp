@@ -110,7 +110,9 @@ void Workbench::Start() {
         std::make_unique<TinkerlyServer>(rt, AddInPaths{options_.appDir, options_.windowsDir});
     ide_ = std::make_unique<ide::Ide>(rt, ide::IdeOptions{options_.windowsDir});
     ide_->addIns().Register(TinkerlyServer::ProgId, server_->connector());
-    ide_->setOnExit([] { QApplication::quit(); });
+    // Ends the event loop as it is: quit() would first ask every window to
+    // close, and the IDE has already asked what it needed to.
+    ide_->setOnExit([] { QCoreApplication::exit(0); });
     ide_->Start();
 
     std::string failure;

@@ -15,7 +15,12 @@ void FrmAbout::Declare() {
     add(Decl("Label1", ControlKind::Label, "Tinkerly", 960, 240, 2895, 375));
     add(Decl("Label7", ControlKind::Label, "Visual Basic 4.0", 960, 720, 2895, 255));
     add(Decl("Label8", ControlKind::Label, "Version 2.0", 960, 1020, 2895, 255));
-    add(Decl("Command3D2", ControlKind::CommandButton, "Close", 1440, 1680, 1215, 495));
+    // Close answers Enter and Esc alike.
+    ControlDecl close =
+        Decl("Command3D2", ControlKind::CommandButton, "Close", 1440, 1680, 1215, 495);
+    close.isDefault = true;
+    close.cancel = true;
+    add(close);
     on("Command3D2", Event::Click, [this](Control&, EventArgs&) { Unload(); });
 }
 

@@ -4,14 +4,26 @@
 #include "ide/host_objects.h"
 #include "ide/workspace.h"
 #include "platform/basic_error.h"
+#include "platform/common_dialog.h"
 #include "platform/file_system.h"
 #include "platform/keys.h"
+#include "platform/message_box_codes.h"
 #include "platform/path.h"
 #include "platform/profile.h"
 #include "platform/runtime.h"
 #include "text/strings.h"
 
 namespace tk::ide {
+
+namespace {
+
+// Where the first designer and code window open, below the main window and
+// right of the toolbox, and how far each next one is moved.
+constexpr int kFirstDocumentLeft = 1500;
+constexpr int kFirstDocumentTop = 1800;
+constexpr int kCascadeStep = 360;
+
+} // namespace
 
 // Follows activation so the IDE knows which code window or designer the
 // user worked in last.
@@ -46,12 +58,22 @@ Ide::~Ide() {
     addInMenu_.setOnChange(nullptr);
 }
 
+int Ide::captionAllowance() const {
+    const Desktop& d = runtime_.desktop();
+    return d.captionHeightPixels() * d.twipsPerPixelY();
+}
+
 void Ide::Start() {
-    int sw = runtime_.screenWidth();
-    toolbox_->move(0, 1200, 900, 4800);
-    project_->move(sw - 4200, 1200, 4200, 3000);
-    properties_->move(sw - 4200, 4320, 4200, 5400);
-    debug_->move(1000, 8400, 9600, 2400);
+    // Below the main window and each other, so every title bar stays in
+    // sight whichever window comes forward.
+    const int sw = runtime_.screenWidth(), sh = runtime_.screenHeight();
+    const int below = std::max(1200, MainWindow::kHeight + captionAllowance());
+    toolbox_->move(0, below, 900, 4800);
+    project_->move(sw - 4200, below, 4200, 3000);
+    const int propertiesTop = std::max(4320, below + 3000 + captionAllowance());
+    properties_->move(sw - 4200, propertiesTop, 4200,
+                      std::max(1500, std::min(5400, sh - propertiesTop - 600)));
+    debug_->move(1000, std::max(below, std::min(8400, sh - 2400 - captionAllowance())), 9600, 2400);
     main_->Show();
     toolbox_->Show();
     project_->Show();
@@ -80,6 +102,12 @@ void Ide::OpenProject(const std::string& path) {
         OpenWorkspace(runtime_.files(), path); // raises, nothing changed
     closeDocuments();                          // before their forms go
     workspace_ = std::move(ws);
+    runtime_.setCurrentDirectory(DirectoryOf(runtime_.files().Resolve(workspace_->projectPath())));
+    // A project brings its windows back, whatever was closed before.
+    if (!project_->visible())
+        project_->Show();
+    if (!properties_->visible())
+        properties_->Show();
     rebuildWindows();
 }
 
@@ -108,8 +136,9 @@ void Ide::rebuildWindows() {
         if (!form)
             continue;
         auto d = std::make_unique<DesignerWindow>(*this, *form);
-        d->move(1500 + offset, 1800 + offset, form->width() + 120, form->height() + 400);
-        offset += 360;
+        d->move(kFirstDocumentLeft + offset, kFirstDocumentTop + offset, form->width() + 120,
+                form->height() + 400);
+        offset += kCascadeStep;
         if (first) {
             d->Show();
             first = false;
@@ -155,16 +184,17 @@ CodeWindow& Ide::ShowCodeWindow(const std::string& moduleName) {
                 name = item.name;
         auto created = std::make_unique<CodeWindow>(*this, name, name + " - Code");
         int n = static_cast<int>(codeWindows_.size());
-        created->move(1200 + 360 * (n % 8), 1500 + 360 * (n % 8), 9000, 6000);
+        const int top = std::max(1500, MainWindow::kHeight + captionAllowance());
+        created->move(1200 + kCascadeStep * (n % 8), top + kCascadeStep * (n % 8), 9000, 6000);
         w = created.get();
         codeWindows_.push_back(std::move(created));
         w->Load();
-        w->setText(text);
+        w->LoadText(text);
     }
     if (!w->loaded()) {
         std::string text = workspace_->code(w->moduleName());
         w->Load();
-        w->setText(text);
+        w->LoadText(text);
     }
     w->Show();
     return *w;
@@ -183,6 +213,30 @@ void Ide::ShowDebugWindow() {
 }
 void Ide::ShowToolbox() {
     toolbox_->Show();
+}
+void Ide::ShowProjectWindow() {
+    project_->Show();
+}
+void Ide::ShowPropertiesWindow() {
+    properties_->Show();
+}
+
+void Ide::placeNewDesigner(DesignerWindow& d) {
+    // Down and to the right of the designer placed last, back at the first
+    // place when that would leave the screen.
+    int left = kFirstDocumentLeft, top = kFirstDocumentTop;
+    for (auto it = designers_.rbegin(); it != designers_.rend(); ++it) {
+        if (it->get() == &d || !(*it)->loaded())
+            continue;
+        left = (*it)->left() + kCascadeStep;
+        top = (*it)->top() + kCascadeStep;
+        break;
+    }
+    if (left + d.width() > runtime_.screenWidth() || top + d.height() > runtime_.screenHeight()) {
+        left = kFirstDocumentLeft;
+        top = kFirstDocumentTop;
+    }
+    d.move(left, top, d.width(), d.height());
 }
 
 void Ide::OpenProjectItem(int index) {
@@ -204,7 +258,9 @@ std::string Ide::AddProjectFile(const std::string& path) {
             continue;
         if (DesignForm* form = workspace_->form(name)) {
             auto d = std::make_unique<DesignerWindow>(*this, *form);
-            d->move(1500, 1800, form->width() + 120, form->height() + 400);
+            d->move(kFirstDocumentLeft, kFirstDocumentTop, form->width() + 120,
+                    form->height() + 400);
+            placeNewDesigner(*d);
             d->Show();
             designers_.push_back(std::move(d));
         }
@@ -229,9 +285,11 @@ void Ide::AskOpenProject() {
     FileDialogRequest r;
     r.title = "Open Project";
     r.filter = "Project Files (*.vbp;*.mak)|*.vbp;*.mak";
+    r.initDir = runtime_.FileDialogFolder(r);
     std::string path;
     if (!runtime_.dialogs().FileDialog(r, path))
         return;
+    runtime_.NoteFileChosen(path);
     try {
         OpenProject(path);
     } catch (const BasicError& e) {
@@ -254,9 +312,86 @@ void Ide::SaveForm(const std::string& formName) {
 }
 
 void Ide::Exit() {
+    if (exited_)
+        return;
+    if (!askToSave())
+        return;
+    exited_ = true;
+    // The add-ins go first, while the IDE they save their state from is
+    // still there.
+    for (const std::string& progId : addIns_->progIds())
+        if (addIns_->connected(progId))
+            ResumeNext([&] { addIns_->Disconnect(progId); });
     Record("Exit");
     if (onExit_)
         onExit_();
+}
+
+bool Ide::askToSave() {
+    SyncCode();
+    Dialogs& dialogs = runtime_.dialogs();
+    auto ask = [&](const std::string& shown) {
+        return dialogs.MsgBox("Save changes to " + shown + "?", mb::YesNoCancel | mb::Exclamation,
+                              "Microsoft Visual Basic");
+    };
+    auto saved = [&](const std::function<void()>& save) {
+        try {
+            save();
+            return true;
+        } catch (const BasicError& e) {
+            dialogs.MsgBox(e.description(), mb::Critical, "Microsoft Visual Basic");
+            return false;
+        }
+    };
+    for (const ProjectItem& item : workspace_->unsavedItems()) {
+        int a = ask(item.path.empty() ? item.name : FileNameOf(item.path));
+        if (a == answer::Cancel)
+            return false;
+        if (a != answer::Yes)
+            continue;
+        std::string path;
+        if (item.path.empty()) {
+            FileDialogRequest r;
+            r.save = true;
+            r.title = "Save File As";
+            bool form = item.kind == ItemKind::Form;
+            r.fileName = item.name + (form ? ".frm" : ".bas");
+            r.filter = form ? "Form Files (*.frm)|*.frm" : "Module Files (*.bas)|*.bas";
+            r.initDir = runtime_.FileDialogFolder(r);
+            if (!dialogs.FileDialog(r, path))
+                return false;
+            runtime_.NoteFileChosen(path);
+        }
+        if (!saved([&] { workspace_->saveItem(item.name, path); }))
+            return false;
+    }
+    if (workspace_->projectUnsaved()) {
+        int a = ask(FileNameOf(workspace_->projectPath()));
+        if (a == answer::Cancel)
+            return false;
+        if (a == answer::Yes && !saved([&] { workspace_->saveProject(); }))
+            return false;
+    }
+    return true;
+}
+
+void Ide::AddFileAsked(bool form) {
+    FileDialogRequest r;
+    r.title = form ? "Add Form" : "Add Module";
+    r.filter = form ? "Form Files (*.frm)|*.frm" : "Module Files (*.bas;*.cls)|*.bas;*.cls";
+    r.flags = cdl::FileMustExist;
+    r.initDir = runtime_.FileDialogFolder(r);
+    std::string path;
+    if (!runtime_.dialogs().FileDialog(r, path))
+        return;
+    runtime_.NoteFileChosen(path);
+    try {
+        std::string name = AddProjectFile(path);
+        if (!form)
+            ShowCodeWindow(name);
+    } catch (const BasicError& e) {
+        runtime_.dialogs().MsgBox(e.description(), mb::Critical, "Microsoft Visual Basic");
+    }
 }
 
 CodeWindow* Ide::activeCodeWindow() const {
@@ -308,6 +443,16 @@ void Ide::EditPaste() {
     w->editor().setSelText(runtime_.clipboard().GetText());
 }
 
+void Ide::EditUndo() {
+    if (CodeWindow* w = activeCodeWindow())
+        w->Undo();
+}
+
+void Ide::EditRedo() {
+    if (CodeWindow* w = activeCodeWindow())
+        w->Redo();
+}
+
 void Ide::HandleKeys(Window& target, const std::vector<KeyStroke>& strokes) {
     const std::string keys = UCase(DescribeKeys(strokes));
     if (keys == "ALT+E C" || keys == "CTRL+C" || keys == "CTRL+INSERT") {
@@ -316,6 +461,10 @@ void Ide::HandleKeys(Window& target, const std::vector<KeyStroke>& strokes) {
         EditPaste();
     } else if (keys == "ALT+E T" || keys == "CTRL+X") {
         EditCut();
+    } else if (keys == "ALT+E U" || keys == "CTRL+Z") {
+        EditUndo();
+    } else if (keys == "ALT+E R" || keys == "CTRL+Y") {
+        EditRedo();
     } else if (keys == "ALT+- C") {
         target.RequestClose();
     } else if (keys == "CTRL+HOME CTRL+SHIFT+END DEL") {
@@ -328,6 +477,10 @@ void Ide::HandleKeys(Window& target, const std::vector<KeyStroke>& strokes) {
         ShowDebugWindow();
     } else if (keys == "ALT+V X") {
         ShowToolbox();
+    } else if (keys == "ALT+V P") {
+        ShowProjectWindow();
+    } else if (keys == "ALT+V R" || keys == "F4") {
+        ShowPropertiesWindow();
     } else if (keys == "ALT+T O") {
         Record("Tools Options");
     } else if (keys == "CTRL+SHIFT+F2") {

@@ -63,6 +63,8 @@ class Ide : public host::Application {
     DesignerWindow& ShowDesigner(const std::string& formName);
     void ShowDebugWindow();
     void ShowToolbox();
+    void ShowProjectWindow();
+    void ShowPropertiesWindow();
     DebugWindow& debugWindow() { return *debug_; }
     PropertiesWindow& propertiesWindow() { return *properties_; }
     ProjectWindow& projectWindow() { return *project_; }
@@ -77,10 +79,17 @@ class Ide : public host::Application {
     void AskOpenProject();
     void SaveProject();
     void SaveForm(const std::string& formName);
+    // Asks about each unsaved form, module and the project ("Save changes
+    // to ...?" Yes / No / Cancel), disconnects the add-ins and ends; Cancel,
+    // or a save that fails, keeps the IDE running.
     void Exit();
+    bool exited() const { return exited_; }
+    void AddFileAsked(bool form);
     void EditCopy();
     void EditCut();
     void EditPaste();
+    void EditUndo();
+    void EditRedo();
     void ChooseAddInLine(int index);
 
     // Things the headless IDE only records (Tools Options, the jump back).
@@ -110,7 +119,14 @@ class Ide : public host::Application {
     CodeWindow* activeCodeWindow() const;
     void NoteActivated(Window* w);
 
+    // The screen space a window manager's title bar takes above a window,
+    // in twips (the desktop's caption height): the default layout leaves
+    // room for it.
+    int captionAllowance() const;
+
   private:
+    bool askToSave();
+    void placeNewDesigner(DesignerWindow& d);
     void rebuildWindows();
     void closeDocuments();
     void updateCaption();
@@ -130,6 +146,7 @@ class Ide : public host::Application {
     Window* lastDocument_ = nullptr;         // the code window or designer activated last
     DesignerWindow* lastDesigner_ = nullptr; // what the properties window shows
     bool breakMode_ = false;
+    bool exited_ = false;
     std::vector<std::string> log_;
     std::unique_ptr<AddInManager> addIns_;
     std::function<void()> onExit_;

@@ -20,7 +20,7 @@ MainWindow::MainWindow(Ide& ide)
     : IdeWindow(ide, "IDEMain", "Microsoft Visual Basic [design]", "wndclass_desked_gsk") {}
 
 void MainWindow::Declare() {
-    move(0, 0, ide_.runtime().screenWidth(), 1140);
+    move(0, 0, ide_.runtime().screenWidth(), kHeight);
     auto menu = [this](const char* name, const char* caption, const char* parent,
                        const char* shortcut = "") {
         ControlDecl d = Decl(name, ControlKind::Menu, caption);
@@ -33,11 +33,15 @@ void MainWindow::Declare() {
     menu("mnuFileSave", "Sa&ve Project", "mnuFile");
     menu("mnuFileExit", "E&xit", "mnuFile");
     menu("mnuEdit", "&Edit", "");
+    menu("mnuEditUndo", "&Undo", "mnuEdit", "^Z");
+    menu("mnuEditRedo", "&Redo", "mnuEdit", "^Y");
     menu("mnuEditCut", "Cu&t", "mnuEdit", "^X");
     menu("mnuEditCopy", "&Copy", "mnuEdit", "^C");
     menu("mnuEditPaste", "&Paste", "mnuEdit", "^V");
     menu("mnuView", "&View", "");
     menu("mnuViewDebug", "&Debug Window", "mnuView", "^G");
+    menu("mnuViewProject", "&Project", "mnuView");
+    menu("mnuViewProperties", "P&roperties", "mnuView", "{F4}");
     menu("mnuViewToolbox", "Toolbo&x", "mnuView");
     menu("mnuTools", "&Tools", "");
     menu("mnuToolsOptions", "&Options...", "mnuTools");
@@ -46,11 +50,39 @@ void MainWindow::Declare() {
     on("mnuFileOpen", Event::Click, [this](Control&, EventArgs&) { ide_.AskOpenProject(); });
     on("mnuFileSave", Event::Click, [this](Control&, EventArgs&) { ide_.SaveProject(); });
     on("mnuFileExit", Event::Click, [this](Control&, EventArgs&) { ide_.Exit(); });
+    on("mnuEditUndo", Event::Click, [this](Control&, EventArgs&) { ide_.EditUndo(); });
+    on("mnuEditRedo", Event::Click, [this](Control&, EventArgs&) { ide_.EditRedo(); });
     on("mnuEditCopy", Event::Click, [this](Control&, EventArgs&) { ide_.EditCopy(); });
     on("mnuEditCut", Event::Click, [this](Control&, EventArgs&) { ide_.EditCut(); });
     on("mnuEditPaste", Event::Click, [this](Control&, EventArgs&) { ide_.EditPaste(); });
     on("mnuViewDebug", Event::Click, [this](Control&, EventArgs&) { ide_.ShowDebugWindow(); });
     on("mnuViewToolbox", Event::Click, [this](Control&, EventArgs&) { ide_.ShowToolbox(); });
+    on("mnuViewProject", Event::Click, [this](Control&, EventArgs&) { ide_.ShowProjectWindow(); });
+    on("mnuViewProperties", Event::Click,
+       [this](Control&, EventArgs&) { ide_.ShowPropertiesWindow(); });
+    // The toolbar under the menu bar, in groups with a gap between them.
+    static const struct {
+        const char* name;
+        const char* tip;
+        bool groupEnds;
+    } buttons[] = {{"tbOpenProject", "Open Project", false},
+                   {"tbSaveProject", "Save Project", true},
+                   {"tbAddForm", "Add Form", false},
+                   {"tbAddModule", "Add Module", true},
+                   {"tbAddInManager", "Add-In Manager", true}};
+    int left = 60;
+    for (const auto& b : buttons) {
+        ControlDecl d = Decl(b.name, ControlKind::CommandButton, b.tip, left, 60, 360, 360);
+        d.tag = b.tip;
+        add(d);
+        left += b.groupEnds ? 480 : 360;
+    }
+    on("tbOpenProject", Event::Click, [this](Control&, EventArgs&) { ide_.AskOpenProject(); });
+    on("tbSaveProject", Event::Click, [this](Control&, EventArgs&) { ide_.SaveProject(); });
+    on("tbAddForm", Event::Click, [this](Control&, EventArgs&) { ide_.AddFileAsked(true); });
+    on("tbAddModule", Event::Click, [this](Control&, EventArgs&) { ide_.AddFileAsked(false); });
+    on("tbAddInManager", Event::Click,
+       [this](Control&, EventArgs&) { ide_.addIns().ShowWindow(); });
     on("mnuToolsOptions", Event::Click,
        [this](Control&, EventArgs&) { ide_.Record("Tools Options"); });
     on("mnuAddInManager", Event::Click,
@@ -104,6 +136,89 @@ void CodeWindow::Declare() {
     ControlDecl d = Decl("txtCode", ControlKind::TextBox, "", 0, 0, width(), height());
     d.multiLine = true;
     add(d);
+    undo_.clear();
+    redo_.clear();
+    shown_.clear();
+    typedTo_ = -1;
+    on("txtCode", Event::Change, [this](Control&, EventArgs&) { recordChange(); });
+    // Keys pressed in the window itself; sent keystrokes come through the IDE.
+    on("txtCode", Event::KeyDown, [this](Control&, EventArgs& e) {
+        if (e.shift != 2)
+            return;
+        if (e.keyAscii == 'Z')
+            Undo();
+        if (e.keyAscii == 'Y')
+            Redo();
+    });
+}
+
+void CodeWindow::LoadText(const std::string& text) {
+    setText(text);
+    undo_.clear();
+    redo_.clear();
+    typedTo_ = -1;
+}
+
+namespace {
+
+// The part of `before` that `after` replaced: [start, start + oldLength)
+// became [start, start + newLength).
+struct Changed {
+    int start, oldLength, newLength;
+};
+Changed Difference(const std::string& before, const std::string& after) {
+    std::size_t prefix = 0;
+    const std::size_t shorter = std::min(before.size(), after.size());
+    while (prefix < shorter && before[prefix] == after[prefix])
+        ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < shorter - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    return {static_cast<int>(prefix), static_cast<int>(before.size() - prefix - suffix),
+            static_cast<int>(after.size() - prefix - suffix)};
+}
+
+} // namespace
+
+void CodeWindow::recordChange() {
+    std::string now = editor().text();
+    if (restoring_ || now == shown_) {
+        shown_ = now;
+        return;
+    }
+    Changed d = Difference(shown_, now);
+    bool typed = d.oldLength == 0 && d.newLength == 1 &&
+                 now[static_cast<std::size_t>(d.start)] != '\r' &&
+                 now[static_cast<std::size_t>(d.start)] != '\n';
+    // A character typed right after the last one joins its step.
+    if (!(typed && d.start == typedTo_ && !undo_.empty()))
+        undo_.push_back(shown_);
+    redo_.clear();
+    typedTo_ = typed ? d.start + 1 : -1;
+    shown_ = std::move(now);
+}
+
+void CodeWindow::restore(std::vector<std::string>& from, std::vector<std::string>& to) {
+    if (from.empty() || !loaded())
+        return;
+    std::string text = std::move(from.back());
+    from.pop_back();
+    to.push_back(editor().text());
+    Changed d = Difference(editor().text(), text);
+    restoring_ = true;
+    editor().setText(text);
+    restoring_ = false;
+    shown_ = text;
+    typedTo_ = -1;
+    editor().setSelection(d.start, d.newLength);
+}
+
+void CodeWindow::Undo() {
+    restore(undo_, redo_);
+}
+void CodeWindow::Redo() {
+    restore(redo_, undo_);
 }
 
 void CodeWindow::RequestClose() {
@@ -153,6 +268,13 @@ void ProjectWindow::Declare() {
     add(Decl("lstFiles", ControlKind::ListBox, "", 0, 0, width(), height()));
     on("lstFiles", Event::DblClick,
        [this](Control& c, EventArgs&) { ide_.OpenProjectItem(c.listIndex()); });
+    // Enter opens the chosen line too, for those at the keyboard.
+    on("lstFiles", Event::KeyPress, [this](Control& c, EventArgs& e) {
+        if (e.keyAscii != 13)
+            return;
+        e.keyAscii = 0;
+        ide_.OpenProjectItem(c.listIndex());
+    });
     Refresh();
 }
 

@@ -26,6 +26,8 @@ class IdeWindow : public Form {
 // The main window: menu bar, captioned "<project> - Microsoft Visual Basic [design]".
 class MainWindow : public IdeWindow {
   public:
+    // The height of the menu bar and the toolbar under it, in twips.
+    static constexpr int kHeight = 1140;
     explicit MainWindow(Ide& ide);
     // Rebuilds the Add-Ins menu's entries from the add-in menu tree.
     void RebuildAddInMenus();
@@ -42,7 +44,17 @@ class CodeWindow : public IdeWindow {
     const std::string& moduleName() const { return moduleName_; }
     Control& editor() { return ctl("txtCode"); }
     std::string text() { return editor().text(); }
+    // An edit the user can undo.
     void setText(const std::string& text) { editor().setText(text); }
+    // The module's code as it was read: nothing to undo.
+    void LoadText(const std::string& text);
+    // Every change of the text is one step (typing one character after
+    // another is one step), undone and redone with the changed text
+    // selected.
+    void Undo();
+    void Redo();
+    bool canUndo() const { return !undo_.empty(); }
+    bool canRedo() const { return !redo_.empty(); }
     // Closing keeps the code: the IDE takes the text back first.
     void RequestClose() override;
 
@@ -51,7 +63,13 @@ class CodeWindow : public IdeWindow {
     void OnResize() override;
 
   private:
+    void recordChange();
+    void restore(std::vector<std::string>& from, std::vector<std::string>& to);
     std::string moduleName_;
+    std::vector<std::string> undo_, redo_; // texts before each step / after each undone one
+    std::string shown_;                    // the text after the last change
+    int typedTo_ = -1; // where the last typed character ended, -1 after other edits
+    bool restoring_ = false;
 };
 
 // A form's designer: shows the designed form and keeps the selection of

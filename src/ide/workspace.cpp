@@ -254,6 +254,7 @@ struct Entry {
     std::string code; // CR LF line ends
     std::string eol = "\r\n";
     bool codeChanged = false;
+    std::string savedForm; // the form's bytes as they are on disk
 };
 
 class FileWorkspace : public Workspace {
@@ -266,6 +267,7 @@ class FileWorkspace : public Workspace {
             return;
         for (const ProjectFile& f : project_->files())
             loadFile(f);
+        savedProject_ = project_->Save();
     }
 
     void addUnsavedForm(std::string_view bytes) {
@@ -316,23 +318,45 @@ class FileWorkspace : public Workspace {
         Entry& e = entry(name);
         if (!e.form || e.item.path.empty())
             return;
-        if (e.form->changed())
-            files_.ReplaceFile(e.item.path, e.form->Save());
+        if (unsaved(e))
+            write(e);
     }
 
     void saveAll() override {
-        for (auto& e : entries_) {
-            if (e.item.path.empty())
-                continue;
-            if (e.form) {
-                saveForm(e.item.name);
-            } else if (e.codeChanged && e.item.kind != ItemKind::Form) {
-                files_.ReplaceFile(e.item.path, e.attributes + FromCrLf(e.code, e.eol));
-                e.codeChanged = false;
-            }
+        for (auto& e : entries_)
+            if (!e.item.path.empty() && unsaved(e))
+                write(e);
+        saveProject();
+    }
+
+    std::vector<ProjectItem> unsavedItems() const override {
+        std::vector<ProjectItem> out;
+        for (const auto& e : entries_)
+            if (e.item.kind != ItemKind::Other && unsaved(e))
+                out.push_back(e.item);
+        return out;
+    }
+
+    bool projectUnsaved() const override { return project_ && project_->Save() != savedProject_; }
+
+    void saveItem(const std::string& name, const std::string& path) override {
+        Entry& e = entry(name);
+        if (e.item.kind == ItemKind::Other)
+            return;
+        if (e.item.path.empty()) {
+            if (path.empty())
+                Raise(err::BadFileNameOrNumber, name + " has never been saved");
+            e.item.path = path;
         }
-        if (project_ && project_->changed())
-            files_.ReplaceFile(project_->path(), project_->Save());
+        write(e);
+    }
+
+    void saveProject() override {
+        if (!projectUnsaved())
+            return;
+        std::string bytes = project_->Save();
+        files_.ReplaceFile(project_->path(), bytes);
+        savedProject_ = bytes;
     }
 
     std::string addFile(const std::string& path) override {
@@ -343,7 +367,7 @@ class FileWorkspace : public Workspace {
             if (e.item.path == resolved)
                 return e.item.name;
         ProjectFile f = project_->AddFile(resolved);
-        files_.ReplaceFile(project_->path(), project_->Save());
+        saveProject();
         loadFile(f);
         return entries_.back().item.name;
     }
@@ -351,6 +375,26 @@ class FileWorkspace : public Workspace {
     std::vector<std::string> warnings() const override { return warnings_; }
 
   private:
+    static bool unsaved(const Entry& e) {
+        // A form that could not be read: nothing of it is known to write.
+        if (e.item.kind == ItemKind::Form && !e.form)
+            return false;
+        if (e.form)
+            return e.item.path.empty() ? e.form->changed() : e.form->Save() != e.savedForm;
+        return e.codeChanged;
+    }
+
+    void write(Entry& e) {
+        if (e.form) {
+            std::string bytes = e.form->Save();
+            files_.ReplaceFile(e.item.path, bytes);
+            e.savedForm = std::move(bytes);
+        } else {
+            files_.ReplaceFile(e.item.path, e.attributes + FromCrLf(e.code, e.eol));
+            e.codeChanged = false;
+        }
+    }
+
     void loadFile(const ProjectFile& f) {
         Entry e;
         e.item.path = f.resolvedPath;
@@ -381,6 +425,7 @@ class FileWorkspace : public Workspace {
             if (e.form->form())
                 e.item.name = e.form->form()->name();
             e.design = std::make_unique<ModelDesignForm>(*e.form);
+            e.savedForm = e.form->Save();
             break;
         }
         case FileKind::Module:
@@ -463,6 +508,7 @@ class FileWorkspace : public Workspace {
     std::vector<Entry> entries_;
     std::unordered_map<std::string, std::size_t> byName_; // upper-cased name -> entry
     std::vector<std::string> warnings_;
+    std::string savedProject_; // the project file's bytes as they are on disk
 };
 
 constexpr const char* kNewForm = "VERSION 4.00\r\n"

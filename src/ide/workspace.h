@@ -74,6 +74,14 @@ class Workspace {
     virtual DesignForm* form(const std::string& name) = 0;
     virtual void saveForm(const std::string& name) = 0;
     virtual void saveAll() = 0;
+    // Forms and modules whose text differs from what is on disk (never
+    // saved ones included), in project order; whether the project file does.
+    virtual std::vector<ProjectItem> unsavedItems() const = 0;
+    virtual bool projectUnsaved() const = 0;
+    // Writes one form or module; to `path` for one never saved, which then
+    // lives there. Raises BasicError naming the file and the reason.
+    virtual void saveItem(const std::string& name, const std::string& path = {}) = 0;
+    virtual void saveProject() = 0;
     // Adds a form or module file; returns its name.
     virtual std::string addFile(const std::string& path) = 0;
     // Problems met while loading (a form that stopped at some line, ...).

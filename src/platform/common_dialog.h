@@ -15,6 +15,8 @@ namespace cdl {
 inline constexpr int ActionOpen = 1, ActionSave = 2, ActionColor = 3, ActionFont = 4,
                      ActionPrinter = 5, ActionHelp = 6;
 inline constexpr int HelpContents = 3;
+// File dialog flags.
+inline constexpr long FileMustExist = 0x1000;
 } // namespace cdl
 
 class CommonDialog {

@@ -89,7 +89,8 @@ Control::Control(Form& form, const ControlDecl& d, Hwnd hwnd)
       shortcut_(d.shortcut), picture_(d.picture), left_(d.left), top_(d.top), width_(d.width),
       height_(d.height), enabled_(d.enabled), visible_(d.visible), multiLine_(d.multiLine),
       multiSelect_(d.multiSelect), value_(d.value), items_(d.items),
-      selected_(d.items.size(), false), interval_(d.interval) {
+      selected_(d.items.size(), false), interval_(d.interval), isDefault_(d.isDefault),
+      cancel_(d.cancel), autoSize_(d.autoSize) {
     if (kind_ == ControlKind::TextBox || kind_ == ControlKind::ComboBox)
         text_ = d.caption;
     else
@@ -100,6 +101,10 @@ Control::Control(Form& form, const ControlDecl& d, Hwnd hwnd)
 std::string Control::listedDirectory() const {
     if (!path_.empty())
         return form_.runtime().files().Resolve(path_);
+    // The run time's current directory (a project's folder once the IDE
+    // opened one), else the process's.
+    if (!form_.runtime().currentDirectory().empty())
+        return form_.runtime().currentDirectory();
     std::error_code ec;
     return std::filesystem::current_path(ec).string();
 }
@@ -150,6 +155,55 @@ void Control::setCaption(const std::string& v) {
     if (v == caption_)
         return;
     caption_ = v;
+    if (autoSize_)
+        fitToCaption();
+    changed();
+}
+
+void Control::fitToCaption() {
+    TextExtent e = form_.runtime().screen().MeasureText(caption_, font_);
+    const Desktop& d = form_.desktop();
+    width_ = e.width * d.twipsPerPixelX();
+    height_ = e.height * d.twipsPerPixelY();
+}
+
+void Control::fontChanged() {
+    if (autoSize_)
+        fitToCaption();
+    changed();
+}
+
+void Control::setAutoSize(bool v) {
+    autoSize_ = v;
+    if (v)
+        fitToCaption();
+    changed();
+}
+
+void Control::setDefault(bool v) {
+    if (v == isDefault_)
+        return;
+    // Only one button of a form is the default.
+    if (v)
+        for (const auto& c : form_.controls())
+            if (c.get() != this && c->isDefault_) {
+                c->isDefault_ = false;
+                c->changed();
+            }
+    isDefault_ = v;
+    changed();
+}
+
+void Control::setCancel(bool v) {
+    if (v == cancel_)
+        return;
+    if (v)
+        for (const auto& c : form_.controls())
+            if (c.get() != this && c->cancel_) {
+                c->cancel_ = false;
+                c->changed();
+            }
+    cancel_ = v;
     changed();
 }
 

@@ -80,6 +80,9 @@ struct ControlDecl {
     std::vector<std::string> items; // list and combo boxes
     int interval = 0;               // timers
     std::string picture;            // name of a picture resource
+    bool isDefault = false;         // command buttons: Enter clicks it
+    bool cancel = false;            // command buttons: Esc clicks it
+    bool autoSize = false;          // labels: sized to their caption
 };
 
 // The common case: name, kind, caption and geometry.
@@ -178,9 +181,23 @@ class Control {
     void refreshListing();
 
     FontChoice& font() { return font_; }
+    // Takes a font change into account (an auto-sized label grows with it).
+    void fontChanged();
+
+    // Command buttons: the one Enter clicks, the one Esc clicks.
+    bool isDefault() const { return isDefault_; }
+    void setDefault(bool v);
+    bool cancel() const { return cancel_; }
+    void setCancel(bool v);
+
+    // Labels: width and height follow the caption and font, as the
+    // screen measures them.
+    bool autoSize() const { return autoSize_; }
+    void setAutoSize(bool v);
 
   private:
     void changed();
+    void fitToCaption();
     std::string listedDirectory() const;
     Form& form_;
     std::string name_;
@@ -199,6 +216,7 @@ class Control {
     int interval_;
     bool timerEnabled_ = true;
     FontChoice font_;
+    bool isDefault_ = false, cancel_ = false, autoSize_ = false;
     Clipboard::Bitmap image_;
     std::uint32_t backColor_ = 0xFFC0C0C0u;
 };

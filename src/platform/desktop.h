@@ -63,6 +63,11 @@ class Desktop {
     int screenHeightPixels() const { return screenH_; }
     void setScreenSize(int widthPixels, int heightPixels);
 
+    // The pixels a window manager's title bar and top edge add above a
+    // window's client area; 0 where no frames are drawn.
+    int captionHeightPixels() const { return captionH_; }
+    void setCaptionHeight(int pixels) { captionH_ = pixels > 0 ? pixels : 0; }
+
     Hwnd NewHandle() { return nextHandle_++; }
 
     // Window functions.
@@ -112,6 +117,7 @@ class Desktop {
     Hwnd nextHandle_ = 0x100;
     int twipsPerPixelX_ = 15, twipsPerPixelY_ = 15;
     int screenW_ = 1024, screenH_ = 768;
+    int captionH_ = 0;
     Point cursor_;
     ChildHitTest childHitTest_;
     std::vector<DesktopObserver*> observers_;

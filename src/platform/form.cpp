@@ -314,10 +314,36 @@ void Form::UserClose() {
     Unload(UnloadMode::FormControlMenu);
 }
 
+bool Form::UserKey(int keyAscii) {
+    if (keyAscii != 13 && keyAscii != 27)
+        return false;
+    for (const auto& c : controls_) {
+        if (c->kind() != ControlKind::CommandButton)
+            continue;
+        if (!(keyAscii == 13 ? c->isDefault() : c->cancel()))
+            continue;
+        bool shown = c->visible() && c->enabled();
+        for (const Control* box = c->container(); box && shown; box = box->container())
+            shown = box->visible() && box->enabled();
+        if (!shown)
+            return false;
+        UserClick(*c);
+        return true;
+    }
+    return false;
+}
+
 void Form::OnKeys(const std::vector<KeyStroke>& strokes) {
     for (const KeyStroke& stroke : strokes) {
+        if (!loaded_)
+            return;
+        bool plain = stroke.modifiers == 0;
         if (Control* menu = MenuForShortcut(stroke))
             Fire(*menu, Event::Click);
+        else if (plain && stroke.named == NamedKey::Enter && UserKey(13))
+            continue;
+        else if (plain && stroke.named == NamedKey::Escape && UserKey(27))
+            continue;
         else if (activeControl_ && activeControl_->kind() == ControlKind::TextBox &&
                  activeControl_->enabled())
             TextBoxEditKey(*activeControl_, stroke);

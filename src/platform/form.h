@@ -62,9 +62,15 @@ class Form : public Window {
     void UserChoose(Control& control, int index);             // list or combo item
     void UserDblClick(Control& control);
     void UserClose(); // the control menu's Close
+    // Enter or Esc that no control took: clicks the default button (13) or
+    // the cancel button (27) when it is there, enabled and visible. False
+    // when nothing answered the key.
+    bool UserKey(int keyAscii);
 
     void RequestClose() override { UserClose(); }
-    // Keystrokes sent to the form: a menu line's shortcut clicks it.
+    // Keystrokes sent to the form: a menu line's shortcut clicks it; Enter
+    // and Esc reach the default and cancel buttons; the rest edit the
+    // focused text box.
     void OnKeys(const std::vector<KeyStroke>& strokes) override;
     // The enabled menu line whose shortcut is this stroke, if any.
     Control* MenuForShortcut(const KeyStroke& stroke) const;

@@ -4,6 +4,7 @@
 
 #include "platform/form.h"
 #include "platform/icon_service.h"
+#include "platform/path.h"
 #include "text/strings.h"
 
 namespace tk {
@@ -44,6 +45,21 @@ void Runtime::DoEvents() {
     DeliverPendingKeys();
     s_.loop.DoEvents();
     DeliverPendingKeys();
+}
+
+std::string Runtime::FileDialogFolder(const FileDialogRequest& request) const {
+    if (!request.initDir.empty())
+        return request.initDir;
+    std::string named = DirectoryOf(request.fileName);
+    if (!named.empty())
+        return named;
+    return lastFileFolder_.empty() ? currentDirectory_ : lastFileFolder_;
+}
+
+void Runtime::NoteFileChosen(const std::string& path) {
+    std::string dir = DirectoryOf(path);
+    if (!dir.empty())
+        lastFileFolder_ = dir;
 }
 
 Form* Runtime::findForm(const std::string& name) const {

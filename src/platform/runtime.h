@@ -65,6 +65,13 @@ class Runtime {
     void DeliverPendingKeys();
     bool keysPending() const { return !pendingKeys_.empty(); }
 
+    // The current directory (the IDE makes it a project's folder when it
+    // opens one). A file dialog given no folder opens in the folder a file
+    // was last chosen in, else in the current directory.
+    const std::string& currentDirectory() const { return currentDirectory_; }
+    void setCurrentDirectory(std::string dir) { currentDirectory_ = std::move(dir); }
+    std::string FileDialogFolder(const FileDialogRequest& request) const;
+    void NoteFileChosen(const std::string& path);
     // App.HelpFile: the program's help file. A common dialog without a help
     // file of its own shows this one.
     const std::string& appHelpFile() const { return appHelpFile_; }
@@ -89,6 +96,8 @@ class Runtime {
     std::vector<std::vector<KeyStroke>> pendingKeys_;
     std::vector<Form*> forms_;
     std::vector<RuntimeObserver*> observers_;
+    std::string currentDirectory_;
+    std::string lastFileFolder_;
     std::unique_ptr<IconService> icons_;
     std::string appHelpFile_;
 };

@@ -84,11 +84,17 @@ class EventLoop {
     virtual void RunModal(Form& form) = 0;
 };
 
+struct TextExtent {
+    int width = 0, height = 0; // pixels
+};
+
 class Screen {
   public:
     virtual ~Screen() = default;
     virtual int MousePointer() const = 0; // 0 default, 11 hourglass
     virtual void SetMousePointer(int pointer) = 0;
+    // The pixels a one-line caption takes in a font, as a label shows it.
+    virtual TextExtent MeasureText(const std::string& text, const FontChoice& font) const = 0;
 };
 
 class Printer {

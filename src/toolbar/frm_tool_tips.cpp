@@ -14,8 +14,11 @@ void FrmToolTips::Declare() {
     ControlDecl timer = Decl("Timer1", ControlKind::Timer);
     timer.interval = kIdleInterval;
     add(timer);
-    add(Decl("lblToolTips", ControlKind::Label, "", 0, 0, 0, 0));
+    ControlDecl label = Decl("lblToolTips", ControlKind::Label, "", 0, 0, 0, 0);
+    label.autoSize = true;
+    add(label);
     ctl("lblToolTips").font().name = "MS Sans Serif";
+    ctl("lblToolTips").fontChanged();
     move(left(), top(), 0, 0);
     on("Timer1", Event::Timer, [this](Control&, EventArgs&) { Tick(); });
 }
@@ -71,17 +74,16 @@ void FrmToolTips::ShowTip(int x, int y, Control& control) {
     const int tppx = desktop.twipsPerPixelX(), tppy = desktop.twipsPerPixelY();
     Hide();
     Control& label = ctl("lblToolTips");
-    label.setCaption("  " + text + "  ");
-    TwipSize size = TipLabelSize(label.caption(), tppx, tppy);
-    label.move(0, 0, size.width, size.height);
+    label.setCaption("  " + text + "  "); // the label sizes itself to it
+    const int width = label.width(), height = label.height();
     int tipLeft = (x + 10) * tppx;
     int tipTop = (y + 30) * tppy;
     const int screenW = runtime().screenWidth(), screenH = runtime().screenHeight();
-    if (tipLeft + size.width > screenW)
-        tipLeft = screenW - size.width;
-    if (tipTop + size.height > screenH)
-        tipTop = screenH - (size.height + 60 * tppy);
-    move(tipLeft, tipTop, size.width, size.height);
+    if (tipLeft + width > screenW)
+        tipLeft = screenW - width;
+    if (tipTop + height > screenH)
+        tipTop = screenH - (height + 60 * tppy);
+    move(tipLeft, tipTop, width, height);
     desktop.SetWindowPos(hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     desktop.ShowWindow(hwnd(), SW_SHOWNOACTIVATE);
     ctl("Timer1").setInterval(kShowingInterval);

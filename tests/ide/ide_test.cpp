@@ -202,6 +202,10 @@ TEST(IdeOpen, UnreadableEntriesAreWarningsAndTheListingGoesOn) {
         "zero: cannot be read (Path/File access error: /dev/zero (not a regular file))",
     };
     EXPECT_EQ(ws->warnings(), expected);
+    // Saving writes nothing in place of the form that could not be read.
+    ws->setCode("Lost", "Sub B()\r\nEnd Sub\r\n");
+    ws->saveAll();
+    EXPECT_FALSE(fs::exists(d.path / "Lost.frm"));
 }
 
 TEST(AddInManager, ConnectsWhatVbIniMarksWithOne) {

@@ -73,7 +73,12 @@ TEST_P(TipPlace, NextToThePointerAndBackOnTheScreen) {
     d.pointAt(c.pointerX, c.pointerY);
     d.advance(1000);
     ASSERT_EQ(d.shown(), "  Find Variable Definition  ");
-    TwipSize label = TipLabelSize("  Find Variable Definition  ", 15, 15);
+    // The tip is as large as the screen measures its text.
+    TextExtent text = d.sim.screen.MeasureText("  Find Variable Definition  ", FontChoice{});
+    struct {
+        int width, height;
+    } label{text.width * 15, text.height * 15};
+    ASSERT_GT(label.width, 0);
     EXPECT_EQ(d.tips->width(), label.width);
     EXPECT_EQ(d.tips->height(), label.height);
     const int screenW = 1024 * 15, screenH = 768 * 15;

@@ -1,5 +1,6 @@
 #include "ide/qt/ide_views.h"
 
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "ide/ide_windows.h"
@@ -23,7 +24,17 @@ void InstallIdeViews(tk::qt::QtViews& views) {
         return std::nullopt;
     });
     views.addControlStyler([](const Control& c, QWidget* w) {
-        if (c.form().className() != "ToolsPalette" || c.kind() != ControlKind::CommandButton)
+        // The code window's undo is the IDE's own (it also takes back what
+        // an add-in pasted), not the widget's.
+        if (c.form().className() == "VBCodeWin" && c.name() == "txtCode")
+            if (auto* edit = qobject_cast<QPlainTextEdit*>(w); edit && edit->isUndoRedoEnabled())
+                edit->setUndoRedoEnabled(false);
+    });
+    views.addControlStyler([](const Control& c, QWidget* w) {
+        // The toolbox and the main window's toolbar show pictures.
+        const std::string& cls = c.form().className();
+        if ((cls != "ToolsPalette" && cls != "wndclass_desked_gsk") ||
+            c.kind() != ControlKind::CommandButton)
             return;
         auto* button = qobject_cast<QPushButton*>(w);
         if (!button)

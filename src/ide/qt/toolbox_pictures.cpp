@@ -83,6 +83,46 @@ bool DrawTool(const std::string& tool, QPainter& p) {
         p.drawRect(QRectF(1.5, 6.5, 7, 7));
         p.setBrush(QColor(0x40, 0x80, 0xFF));
         p.drawEllipse(QRectF(6.5, 1.5, 8, 8));
+    } else if (is("Open Project")) {
+        // A folder opening.
+        p.setBrush(QColor(0xF0, 0xD0, 0x60));
+        p.drawPolygon(QPolygonF({QPointF(1.5, 4.5), QPointF(6, 4.5), QPointF(7.5, 6),
+                                 QPointF(12.5, 6), QPointF(12.5, 13.5), QPointF(1.5, 13.5)}));
+        p.setBrush(QColor(0xFF, 0xE8, 0x90));
+        p.drawPolygon(QPolygonF(
+            {QPointF(3.5, 8.5), QPointF(15, 8.5), QPointF(12.5, 13.5), QPointF(1.5, 13.5)}));
+    } else if (is("Save Project")) {
+        // A diskette.
+        p.setBrush(QColor(0x30, 0x30, 0x90));
+        p.drawRect(QRectF(2.5, 2.5, 11, 11));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 2.5, 7, 4));
+        p.setBrush(QColor(0xC0, 0xC0, 0xC0));
+        p.drawRect(QRectF(5, 9.5, 6, 4));
+    } else if (is("Add Form")) {
+        // A window with a plus.
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(1.5, 2.5, 11, 9));
+        p.fillRect(QRectF(2, 3, 10, 2), QColor(0x00, 0x00, 0x80));
+        p.setPen(QPen(QColor(0x00, 0x80, 0x00), 2));
+        p.drawLine(QPointF(12, 9), QPointF(12, 15));
+        p.drawLine(QPointF(9, 12), QPointF(15, 12));
+    } else if (is("Add Module")) {
+        // A page of code with a plus.
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(2.5, 1.5, 9, 12));
+        for (int y = 4; y <= 10; y += 2)
+            p.drawLine(QPointF(4, y + 0.5), QPointF(10, y + 0.5));
+        p.setPen(QPen(QColor(0x00, 0x80, 0x00), 2));
+        p.drawLine(QPointF(12, 9), QPointF(12, 15));
+        p.drawLine(QPointF(9, 12), QPointF(15, 12));
+    } else if (is("Add-In Manager")) {
+        // A plug.
+        p.setBrush(QColor(0xC0, 0xC0, 0xC0));
+        p.drawRect(QRectF(3.5, 5.5, 9, 6));
+        p.drawLine(QPointF(5.5, 2), QPointF(5.5, 5.5));
+        p.drawLine(QPointF(10.5, 2), QPointF(10.5, 5.5));
+        p.drawLine(QPointF(8, 11.5), QPointF(8, 15));
     } else {
         return false;
     }

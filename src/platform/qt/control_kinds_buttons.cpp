@@ -19,6 +19,8 @@ ButtonView::ButtonView(FormView& owner, Control& c, QWidget* parent) : ControlVi
 }
 
 void ButtonView::syncContent() {
+    if (button_->isDefault() != control().isDefault())
+        button_->setDefault(control().isDefault());
     // A picture button shows its picture; the caption stands in for it
     // only where there is none.
     QString text = control().picture().empty() ? FromWindows1252(control().caption()) : QString();
@@ -94,6 +96,11 @@ void LabelView::syncContent() {
 
 FrameView::FrameView(FormView& owner, Control& c, QWidget* parent) : ControlView(owner, c) {
     box_ = new QGroupBox(parent);
+    // The caption sits on the top edge, as the run time draws a frame, so
+    // controls placed below the caption's line stay clear of the edge.
+    box_->setStyleSheet(
+        "QGroupBox { border: 1px solid palette(mid); margin-top: 0.5em; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }");
     setWidget(box_);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/qt/form_view.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
 
@@ -61,6 +62,10 @@ Qt::WindowFlags FormView::wantedFlags() const {
         f |= Qt::FramelessWindowHint;
     if (form_.topmost())
         f |= Qt::WindowStaysOnTopHint;
+    // A modal form is a dialog: a title and a close box, nothing to
+    // minimise or maximise.
+    if (form_.modal() && !(f & Qt::FramelessWindowHint))
+        f |= Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     return f;
 }
 
@@ -200,6 +205,10 @@ void FormView::setModal(bool modal) {
     ++syncing_;
     bool shown = isVisible();
     hide();
+    if (Qt::WindowFlags f = wantedFlags(); f != flags_) {
+        flags_ = f;
+        setWindowFlags(f);
+    }
     setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     if (shown)
         show();
@@ -257,9 +266,40 @@ void FormView::changeEvent(QEvent* e) {
         WindowState s = isMinimized()   ? WindowState::Minimized
                         : isMaximized() ? WindowState::Maximized
                                         : WindowState::Normal;
+        // A modal form cannot be minimised (some window managers offer it):
+        // the program would wait on a window nobody sees.
+        if (s == WindowState::Minimized && form_.modal()) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!detached_)
+                        showNormal();
+                },
+                Qt::QueuedConnection);
+            return;
+        }
         if (s != form_.windowState())
             views_.run([this, s] { form_.setWindowState(s); });
     }
+}
+
+void FormView::keyPressEvent(QKeyEvent* e) {
+    // Enter and Esc that no control took go to the default and cancel buttons.
+    int ascii = 0;
+    if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+            ascii = 13;
+        else if (e->key() == Qt::Key_Escape)
+            ascii = 27;
+    }
+    if (ascii == 0 || detached_) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    bool answered = false;
+    views_.run([this, ascii, &answered] { answered = form_.UserKey(ascii); });
+    if (!answered)
+        QWidget::keyPressEvent(e);
 }
 
 void FormView::paintEvent(QPaintEvent* e) {

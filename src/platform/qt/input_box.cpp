@@ -8,12 +8,14 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include "platform/qt/dialog_placement.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/windows1252.h"
 
 namespace tk::qt {
 
-std::string ShowInputBox(QWidget* parent, const std::string& prompt, const std::string& title,
+std::string ShowInputBox(QWidget* parent, const std::vector<QRect>& keepClear,
+                         const std::string& prompt, const std::string& title,
                          const std::string& defaultText) {
     // On the heap: the window it belongs to may go while it is open.
     QPointer<QDialog> dialog = new QDialog(parent);
@@ -39,6 +41,7 @@ std::string ShowInputBox(QWidget* parent, const std::string& prompt, const std::
     grid->addWidget(edit, 1, 0, 1, 2);
     grid->setRowStretch(0, 1);
     edit->setFocus();
+    PrepareDialog(dialog, keepClear, Placement::ThirdDown);
     bool ok = dialog->exec() == QDialog::Accepted;
     if (!dialog)
         return {};

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "platform/qt/dialog_placement.h"
 #include "platform/qt/windows1252.h"
 #include "platform/services.h"
 
@@ -120,7 +121,8 @@ QString MessageText(const std::string& text) {
     return FromWindows1252(out);
 }
 
-int ShowMessageBox(QWidget* parent, const std::string& text, int style, const std::string& title) {
+int ShowMessageBox(QWidget* parent, const std::string& text, int style, const std::string& title,
+                   const std::vector<QRect>& keepClear) {
     MsgBoxLayout l = LayoutForStyle(style);
     // On the heap: the window it belongs to may go while it is open.
     QPointer<QMessageBox> box = new QMessageBox(parent);
@@ -140,6 +142,7 @@ int ShowMessageBox(QWidget* parent, const std::string& text, int style, const st
         if (a == l.escapeAnswer)
             box->setEscapeButton(b);
     }
+    PrepareDialog(box, keepClear, Placement::Centred);
     auto* guard = new NoEscape(box);
     if (l.escapeAnswer == 0) {
         box->installEventFilter(guard);

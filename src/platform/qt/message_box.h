@@ -4,6 +4,7 @@
 // application-modal and above every window).
 
 #include <QMessageBox>
+#include <QRect>
 
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ QMessageBox::StandardButton ButtonForAnswer(int answer);
 QString MessageText(const std::string& text);
 
 // Shows the box modally and returns the answer 1..7.
-int ShowMessageBox(QWidget* parent, const std::string& text, int style, const std::string& title);
+// It opens centred on the screen, clear of the `keepClear` rectangles.
+int ShowMessageBox(QWidget* parent, const std::string& text, int style, const std::string& title,
+                   const std::vector<QRect>& keepClear = {});
 
 } // namespace tk::qt

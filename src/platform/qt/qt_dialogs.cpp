@@ -11,6 +11,7 @@
 
 #include "platform/basic_error.h"
 #include "platform/file_system.h"
+#include "platform/qt/dialog_placement.h"
 #include "platform/qt/file_filter.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/help_window.h"
@@ -47,12 +48,16 @@ QtDialogs::QtDialogs(FileSystem& files) : files_(files) {}
 QtDialogs::~QtDialogs() = default;
 
 int QtDialogs::MsgBox(const std::string& text, int style, const std::string& title) {
-    return ShowMessageBox(parent(), text, style, title);
+    return ShowMessageBox(parent(), text, style, title, keepClear());
 }
 
 std::string QtDialogs::InputBox(const std::string& prompt, const std::string& title,
                                 const std::string& defaultText) {
-    return ShowInputBox(parent(), prompt, title, defaultText);
+    return ShowInputBox(parent(), keepClear(), prompt, title, defaultText);
+}
+
+void QtDialogs::prepare(QWidget* dialog) const {
+    PrepareDialog(dialog, keepClear(), Placement::Centred);
 }
 
 bool QtDialogs::FileDialog(const FileDialogRequest& r, std::string& chosenPath) {
@@ -92,6 +97,7 @@ bool QtDialogs::FileDialog(const FileDialogRequest& r, std::string& chosenPath) 
         dialog->setDirectory(PathToQt(files_.Resolve(dir)));
     if (!name.empty())
         dialog->selectFile(PathToQt(name));
+    prepare(dialog.d);
     if (!dialog.run() || dialog->selectedFiles().isEmpty())
         return false;
     chosenPath = PathFromQt(dialog->selectedFiles().front());
@@ -104,6 +110,7 @@ bool QtDialogs::ColorDialog(long& color) {
                    static_cast<int>((color >> 16) & 0xFF));
     Owned<QColorDialog> dialog(initial, parent());
     dialog->setObjectName("Color");
+    prepare(dialog.d);
     if (!dialog.run())
         return false;
     QColor c = dialog->selectedColor();
@@ -115,6 +122,7 @@ bool QtDialogs::ColorDialog(long& color) {
 bool QtDialogs::FontDialog(FontChoice& font) {
     Owned<QFontDialog> dialog(ToQFont(font), parent());
     dialog->setObjectName("Font");
+    prepare(dialog.d);
     if (!dialog.run())
         return false;
     QFont f = dialog->selectedFont();
@@ -136,6 +144,7 @@ bool QtDialogs::PrinterDialog(PrinterChoice& choice) {
         printer.setFromTo(choice.fromPage, choice.toPage > 0 ? choice.toPage : choice.fromPage);
     Owned<QPrintDialog> dialog(&printer, parent());
     dialog->setObjectName("Print");
+    prepare(dialog.d);
     if (!dialog.run())
         return false;
     choice.copies = printer.copyCount();

@@ -4,6 +4,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include <QRect>
 
 #include "platform/services.h"
 
@@ -24,6 +27,8 @@ class QtDialogs : public Dialogs {
 
     // The window the dialogs belong to (the active form's), asked each time.
     void setParentProvider(std::function<QWidget*()> p) { parent_ = std::move(p); }
+    // The screen rectangles of windows that stay on top: dialogs open clear of them.
+    void setKeepClearProvider(std::function<std::vector<QRect>()> p) { keepClear_ = std::move(p); }
 
     int MsgBox(const std::string& text, int style, const std::string& title) override;
     std::string InputBox(const std::string& prompt, const std::string& title,
@@ -39,8 +44,13 @@ class QtDialogs : public Dialogs {
 
   private:
     QWidget* parent() const { return parent_ ? parent_() : nullptr; }
+    std::vector<QRect> keepClear() const {
+        return keepClear_ ? keepClear_() : std::vector<QRect>{};
+    }
+    void prepare(QWidget* dialog) const;
     FileSystem& files_;
     std::function<QWidget*()> parent_;
+    std::function<std::vector<QRect>()> keepClear_;
     std::unique_ptr<HelpWindow> help_;
 };
 

@@ -20,6 +20,7 @@ QtPlatform::QtPlatform(QtSettings settings, FileSystem* files)
     loop_.setDispatcher([views](const std::function<void()>& f) { views->run(f); });
     loop_.setModalHook([views](Form& f, bool modal) { views->setModal(f, modal); });
     dialogs_.setParentProvider([views] { return views->activeWidget(); });
+    dialogs_.setKeepClearProvider([views] { return views->topmostRects(); });
     desktop.setChildHitTest([views](const Window& w, Point p) { return views->hitTest(w, p); });
     views_->setErrorHandler([this](int number, const std::string& description) {
         std::string text = "Run-time error '" + std::to_string(number) + "':\n\n" + description;
@@ -30,6 +31,7 @@ QtPlatform::QtPlatform(QtSettings settings, FileSystem* files)
 QtPlatform::~QtPlatform() {
     desktop.setChildHitTest(nullptr);
     dialogs_.setParentProvider(nullptr);
+    dialogs_.setKeepClearProvider(nullptr);
     loop_.setDispatcher(nullptr);
     loop_.setModalHook(nullptr);
     views_.reset();

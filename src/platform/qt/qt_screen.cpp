@@ -1,12 +1,15 @@
 #include "platform/qt/qt_screen.h"
 
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <cmath>
 
 #include "platform/desktop.h"
+#include "platform/qt/control_view.h"
+#include "platform/qt/fonts.h"
 
 namespace tk::qt {
 
@@ -66,12 +69,21 @@ void QtScreen::SetMousePointer(int pointer) {
     overridden_ = true;
 }
 
+TextExtent QtScreen::MeasureText(const std::string& text, const FontChoice& font) const {
+    QFontMetrics metrics(ToQFont(font));
+    QSize size = metrics.size(Qt::TextSingleLine, PlainCaption(text));
+    return {size.width() + 2, size.height() + 2};
+}
+
 void QtScreen::Measure(Desktop& desktop) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     QRect g = screen->geometry();
     desktop.setScreenSize(g.width(), g.height());
+    // Frames are the window manager's and unknown until a window is shown:
+    // room for a generous title bar.
+    desktop.setCaptionHeight(kCaptionAllowance);
     auto tpp = [](double dpi) {
         return dpi > 0 ? static_cast<int>(std::lround(1440.0 / dpi)) : 15;
     };

@@ -74,6 +74,15 @@ QWidget* QtViews::activeWidget() const {
     return active;
 }
 
+std::vector<QRect> QtViews::topmostRects() const {
+    std::vector<QRect> out;
+    for (const Window* w : desktop().windows())
+        if (w->topmost() && w->visible())
+            if (FormView* v = view(*w); v && v->isVisible() && !v->isMinimized())
+                out.push_back(v->frameGeometry());
+    return out;
+}
+
 void QtViews::run(const std::function<void()>& action) {
     syncCursor();
     try {

@@ -41,6 +41,8 @@ class QtViews : public RuntimeObserver, public DesktopObserver {
     QWidget* widget(const Control& c) const;
     // The window dialogs belong to: the active form's.
     QWidget* activeWidget() const;
+    // The screen rectangles of the shown windows that stay on top.
+    std::vector<QRect> topmostRects() const;
 
     // Runs code of the run time for Qt (a click, a tick): the desktop's
     // cursor is brought up to date first, and a run-time error is reported

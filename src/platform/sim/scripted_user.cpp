@@ -33,7 +33,7 @@ int ScriptedUser::MsgBox(const std::string& text, int style, const std::string& 
         a = msgBoxAnswers_.front();
         msgBoxAnswers_.pop_front();
     }
-    shown_.push_back({"MsgBox", text, style, title, std::to_string(a)});
+    shown_.push_back({"MsgBox", text, style, title, std::to_string(a), {}});
     return a;
 }
 
@@ -44,7 +44,7 @@ std::string ScriptedUser::InputBox(const std::string& prompt, const std::string&
         a = inputAnswers_.front();
         inputAnswers_.pop_front();
     }
-    shown_.push_back({"InputBox", prompt, 0, title, a ? *a : std::string("<cancel>")});
+    shown_.push_back({"InputBox", prompt, 0, title, a ? *a : std::string("<cancel>"), {}});
     return a ? *a : std::string();
 }
 
@@ -56,7 +56,7 @@ bool ScriptedUser::FileDialog(const FileDialogRequest& request, std::string& cho
     }
     shown_.push_back({request.save ? "Save As" : "Open", request.filter,
                       static_cast<int>(request.flags), request.title,
-                      a ? *a : std::string("<cancel>")});
+                      a ? *a : std::string("<cancel>"), request.initDir});
     if (!a)
         return false;
     chosenPath = *a;
@@ -69,7 +69,7 @@ bool ScriptedUser::ColorDialog(long& color) {
         a = colorAnswers_.front();
         colorAnswers_.pop_front();
     }
-    shown_.push_back({"Color", "", 0, "", a ? std::to_string(*a) : std::string("<cancel>")});
+    shown_.push_back({"Color", "", 0, "", a ? std::to_string(*a) : std::string("<cancel>"), {}});
     if (!a)
         return false;
     color = *a;
@@ -82,7 +82,7 @@ bool ScriptedUser::FontDialog(FontChoice& font) {
         a = fontAnswers_.front();
         fontAnswers_.pop_front();
     }
-    shown_.push_back({"Font", "", 0, "", a ? a->name : std::string("<cancel>")});
+    shown_.push_back({"Font", "", 0, "", a ? a->name : std::string("<cancel>"), {}});
     if (!a)
         return false;
     font = *a;
@@ -95,7 +95,8 @@ bool ScriptedUser::PrinterDialog(PrinterChoice& printer) {
         a = printerAnswers_.front();
         printerAnswers_.pop_front();
     }
-    shown_.push_back({"Print", "", 0, "", a ? std::to_string(a->copies) : std::string("<cancel>")});
+    shown_.push_back(
+        {"Print", "", 0, "", a ? std::to_string(a->copies) : std::string("<cancel>"), {}});
     if (!a)
         return false;
     printer = *a;
@@ -105,7 +106,7 @@ bool ScriptedUser::PrinterDialog(PrinterChoice& printer) {
 void ScriptedUser::ShowHelp(const std::string& helpFile, int command) {
     if (helpFile.empty() || !files_.Exists(helpFile))
         Raise(err::FileNotFound, "Help file not found: " + helpFile);
-    shown_.push_back({"Help", helpFile, command, "", ""});
+    shown_.push_back({"Help", helpFile, command, "", "", {}});
 }
 
 } // namespace tk

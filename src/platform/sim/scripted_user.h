@@ -22,6 +22,7 @@ struct ShownDialog {
     int style = 0;
     std::string title;
     std::string answer; // what the user answered, as text
+    std::string folder; // file dialogs: the folder it opened in
 };
 
 class ScriptedUser : public Dialogs {

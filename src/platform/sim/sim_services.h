@@ -45,6 +45,9 @@ class SimScreen : public Screen {
         history_.push_back(pointer);
     }
     const std::vector<int>& history() const { return history_; }
+    // Advance widths of 8-point MS Sans Serif at 96 dpi, near enough for
+    // labels that only have to fit their text.
+    TextExtent MeasureText(const std::string& text, const FontChoice& font) const override;
 
   private:
     int pointer_ = 0;

@@ -2,7 +2,10 @@
 // keystroke delivery, modal forms answered by the scripted user, and the
 // desktop's z-order and activation.
 
+#include "support/temp_dir.h"
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "platform/basic_error.h"
 #include "platform/form.h"
@@ -199,6 +202,103 @@ TEST(Controls, OptionButtonsInOneContainerExcludeEachOther) {
     EXPECT_EQ(f.ctl("rbB").value(), 1);
     EXPECT_EQ(f.ctl("rbOutside").value(), 1) << "another container is not affected";
     EXPECT_EQ(f.clicks, 2);
+}
+
+// A dialog with an OK (default) and a Cancel (cancel) button inside a frame.
+class OkCancelForm : public Form {
+  public:
+    explicit OkCancelForm(Runtime& rt) : Form(rt, "frmAsk", "Ask") {}
+    std::vector<std::string> clicks;
+
+  protected:
+    void Declare() override {
+        add(Decl("Frame1", ControlKind::Frame, "", 0, 0, 3000, 2000));
+        ControlDecl ok = Decl("cmdOK", ControlKind::CommandButton, "OK", 120, 120, 1200, 360);
+        ok.isDefault = true;
+        ok.container = "Frame1";
+        add(ok);
+        ControlDecl cancel =
+            Decl("cmdCancel", ControlKind::CommandButton, "Cancel", 120, 600, 1200, 360);
+        cancel.cancel = true;
+        add(cancel);
+        add(Decl("cmdOther", ControlKind::CommandButton, "Other", 120, 1080, 1200, 360));
+        for (const char* name : {"cmdOK", "cmdCancel", "cmdOther"})
+            on(name, Event::Click, [this](Control& c, EventArgs&) { clicks.push_back(c.name()); });
+    }
+};
+
+TEST(DefaultAndCancel, EnterAndEscClickTheirButtonsUnlessTheyCannotBeClicked) {
+    struct Case {
+        const char* name;
+        int key;
+        std::function<void(Form&)> arrange;
+        std::vector<std::string> clicks;
+    };
+    std::vector<Case> cases = {
+        {"EnterClicksTheDefault", 13, [](Form&) {}, {"cmdOK"}},
+        {"EscClicksTheCancel", 27, [](Form&) {}, {"cmdCancel"}},
+        {"OtherKeysClickNothing", 32, [](Form&) {}, {}},
+        {"ADisabledDefaultIsNotClicked", 13, [](Form& f) { f.ctl("cmdOK").setEnabled(false); }, {}},
+        {"NorOneInAHiddenFrame", 13, [](Form& f) { f.ctl("Frame1").setVisible(false); }, {}},
+        {"MovingTheDefaultTakesItFromTheOther",
+         13,
+         [](Form& f) { f.ctl("cmdOther").setDefault(true); },
+         {"cmdOther"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimPlatform sim;
+        OkCancelForm form(sim.runtime());
+        form.Show();
+        c.arrange(form);
+        EXPECT_EQ(form.UserKey(c.key), !c.clicks.empty());
+        EXPECT_EQ(form.clicks, c.clicks);
+    }
+}
+
+TEST(DefaultAndCancel, SentEnterAndEscReachTheButtons) {
+    SimPlatform sim;
+    OkCancelForm form(sim.runtime());
+    form.Show();
+    sim.runtime().SendKeys("~{ESC}", true);
+    EXPECT_EQ(form.clicks, (std::vector<std::string>{"cmdOK", "cmdCancel"}));
+    sim.runtime().SendKeys("^{ENTER}", true);
+    EXPECT_EQ(form.clicks.size(), 2u) << "Ctrl+Enter is not Enter";
+}
+
+TEST(AutoSize, ALabelFollowsItsCaptionAndFont) {
+    SimPlatform sim;
+    Form form(sim.runtime(), "frmLabel", "Label");
+    form.Load();
+    ControlDecl d = Decl("lbl", ControlKind::Label, "", 0, 0, 0, 0);
+    d.autoSize = true;
+    Control& label = form.add(d);
+    label.setCaption("Short");
+    const int shortWidth = label.width();
+    TextExtent measured = sim.screen.MeasureText("Short", label.font());
+    EXPECT_EQ(shortWidth, measured.width * sim.desktop.twipsPerPixelX());
+    EXPECT_EQ(label.height(), measured.height * sim.desktop.twipsPerPixelY());
+    label.setCaption("A much longer caption");
+    EXPECT_GT(label.width(), shortWidth);
+    const int normal = label.width();
+    label.font().size = 12;
+    label.fontChanged();
+    EXPECT_GT(label.width(), normal);
+    ControlDecl fixed = Decl("lblFixed", ControlKind::Label, "", 0, 0, 600, 255);
+    Control& plain = form.add(fixed);
+    plain.setCaption("A much longer caption");
+    EXPECT_EQ(plain.width(), 600) << "without AutoSize the label keeps its size";
+}
+
+TEST(CurrentDirectory, FileListsWithoutAPathShowTheRunTimesCurrentDirectory) {
+    test::TempDir dir;
+    test::PutFile(dir / "Notes.bas", "Option Explicit\r\n");
+    SimPlatform sim;
+    sim.runtime().setCurrentDirectory(dir.path());
+    Form form(sim.runtime(), "frmFiles", "Files");
+    form.Load();
+    Control& files = form.add(Decl("filList", ControlKind::FileList));
+    EXPECT_EQ(files.items(), (std::vector<std::string>{"Notes.bas"}));
 }
 
 } // namespace

@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# smoke.sh WORKBENCH SAMPLE_DIR
+# Starts Xvfb, runs the workbench on a copy of the sample project there and
+# drives it as a person would, with real pointer and key events (xdotool):
+# each Tinkerly submenu, Comment on a code window, the MsgBox designer, and
+# File > Exit answering the save question. Passes when the program ends
+# with status 0, the commented code was saved and the add-in wrote its
+# settings line on the way out. Exit 77 (skipped) when no X server starts.
+set -uo pipefail
+
+workbench=$1
+sample=$2
+
+skip() {
+    echo "SKIPPED: workbench smoke test: $*"
+    exit 77
+}
+
+for tool in xvfb-run Xvfb xdotool; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup installs it)"
+done
+
+if [ "${SMOKE_INSIDE_X:-}" != 1 ]; then
+    # Try the X server alone first, so a machine that cannot run one skips
+    # instead of failing.
+    if ! xvfb-run -a -s "-screen 0 1600x1000x24" true >/dev/null 2>&1; then
+        skip "no X server could be started (xvfb-run failed)"
+    fi
+    SMOKE_INSIDE_X=1 exec xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@"
+fi
+
+export QT_QPA_PLATFORM=xcb
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$sample" "$work/Sample"
+app="$work/app"
+log="$work/workbench.log"
+
+fail() {
+    echo "FAILED: $*"
+    echo "--- workbench output"
+    cat "$log"
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    exit 1
+}
+
+# Waits up to ten seconds for a visible window whose title matches.
+window() {
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+gone() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Clicks a point of a window's client area.
+click() {
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+    sleep 0.3
+}
+
+# The number of mapped windows the program has (menus included).
+mapped() {
+    xdotool search --onlyvisible --pid "$pid" "" 2>/dev/null | wc -l
+}
+
+"$workbench" "$work/Sample/Sample.vbp" --app-dir "$app" --windows-dir "$work/windows" >"$log" 2>&1 &
+pid=$!
+
+main=$(window "^Sample - Microsoft Visual Basic \[design\]$") || fail "the main window did not appear"
+project=$(window "^Project - Sample$") || fail "the Project window did not appear"
+sleep 1
+[ -f "$app/tinkerly.ini" ] || fail "the add-in did not make its settings file"
+# A line the add-in's own would never be: rewritten at exit it differs.
+settings=$(cat "$app/tinkerly.ini")
+printf '3E0000100001%s\n' "${settings:12}" >"$app/tinkerly.ini"
+marker=$(cat "$app/tinkerly.ini")
+
+# Each Tinkerly submenu of the Add-Ins menu opens (it maps a window of its
+# own), then Esc closes it and the menu.
+for letter in d c u p; do
+    xdotool windowactivate --sync "$main" 2>/dev/null || click "$main" 800 60
+    before=$(mapped)
+    xdotool key alt+a
+    sleep 0.4
+    xdotool key "$letter"
+    sleep 0.4
+    now=$(mapped)
+    [ "$now" -ge $((before + 2)) ] || fail "Add-Ins submenu '$letter' did not open ($before windows before, $now after)"
+    xdotool key Escape Escape
+    sleep 0.3
+done
+
+# Helpers' code window from the Project window (its first line clicked,
+# then Down to the fifth, Helpers.bas, and Enter), its first line selected
+# with the keyboard, then Comment from the menu.
+click "$project" 40 6
+xdotool key Home Down Down Down Down Return
+code=$(window "^Helpers - Code$") || fail "the code window did not open"
+xdotool mousemove --window "$code" 200 100 click 1
+xdotool key ctrl+Home shift+Down
+sleep 0.3
+click "$main" 800 60
+xdotool key alt+a
+sleep 0.3
+xdotool key d
+sleep 0.3
+xdotool key c
+# The command copies, comments and pastes on its timer.
+sleep 2.5
+
+# The MsgBox designer opens, and its Exit button closes it.
+click "$main" 800 60
+xdotool key alt+a
+sleep 0.3
+xdotool key c
+sleep 0.3
+xdotool key m
+designer=$(window "^Tinkerly MsgBox Designer$") || fail "the MsgBox designer did not open"
+sleep 0.5
+# Exit: 4440, 4200 twips, 1335 x 375, at 15 twips a pixel.
+click "$designer" $(((4440 + 667) / 15)) $(((4200 + 187) / 15))
+gone "^Tinkerly MsgBox Designer$" || fail "the MsgBox designer's Exit did not close it"
+
+# File > Exit, and Yes (Enter) to saving the commented module.
+click "$main" 800 60
+xdotool key alt+f
+sleep 0.3
+xdotool key x
+box=$(window "^Microsoft Visual Basic$") || fail "Exit did not ask to save the changed module"
+sleep 0.3
+xdotool key Return
+
+status=
+for _ in $(seq 100); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+        wait "$pid"
+        status=$?
+        break
+    fi
+    sleep 0.1
+done
+[ -n "$status" ] || fail "the workbench was still running ten seconds after File > Exit"
+[ "$status" -eq 0 ] || fail "the workbench ended with status $status"
+grep -q "^'Option Explicit" "$work/Sample/Helpers.bas" \
+    || fail "Helpers.bas was not saved with its first line commented"
+now=$(cat "$app/tinkerly.ini")
+[ "$now" != "$marker" ] || fail "the add-in did not write its settings line at exit"
+echo "workbench smoke test passed: submenus, Comment, MsgBox designer, File > Exit (status 0, settings line \"${now%$'\r'}\")"
