@@ -25,6 +25,8 @@ int Failed(Io& io, const std::string& path, const std::string& reason) {
 
 bool Wrote(Io& io) {
     io.out.flush();
+    if (!io.out)
+        io.err << "tinkerly: standard output: write failed\n";
     return static_cast<bool>(io.out);
 }
 

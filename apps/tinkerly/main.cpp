@@ -1,5 +1,8 @@
 // tinkerly: runs Tinkerly's file engines from the command line.
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -19,9 +22,36 @@ void PrintHelp(std::ostream& out) {
     }
 }
 
+// Every run ends here: output that could not be written (a full disk, a
+// closed pipe) must not look like success.
+int Finish(int rc) {
+    errno = 0;
+    std::cout.flush();
+    bool failed = !std::cout;
+    int error = errno;
+    if (std::fclose(stdout) != 0 && !failed) {
+        failed = true;
+        error = errno;
+    }
+    // A command that failed already has said why.
+    if (!failed || rc != 0)
+        return rc;
+    std::cerr << "tinkerly: standard output: " << (error ? std::strerror(error) : "write failed")
+              << "\n";
+    return 1;
+}
+
+int Dispatch(int argc, char** argv);
+
 } // namespace
 
 int main(int argc, char** argv) {
+    return Finish(Dispatch(argc, argv));
+}
+
+namespace {
+
+int Dispatch(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     tk::cli::Io io{std::cin, std::cout, std::cerr};
     if (argc < 2) {
@@ -49,10 +79,10 @@ int main(int argc, char** argv) {
                 tk::cli::PrintSubcommandHelp(std::cout, sub);
                 return 0;
             }
-            int rc = sub.run(io, std::move(args));
-            std::cout.flush();
-            return rc;
+            return sub.run(io, std::move(args));
         }
     }
     return tk::cli::UsageError(io, "unknown subcommand '" + first + "' (see tinkerly --help)");
 }
+
+} // namespace

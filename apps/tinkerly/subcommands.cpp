@@ -1,6 +1,7 @@
 #include "subcommands.h"
 
 #include <ostream>
+#include <string>
 
 namespace tk::cli {
 
@@ -21,6 +22,8 @@ int RunFind(Io& io, Args args);
 int RunCodegen(Io& io, Args args);
 int RunIcons(Io& io, Args args);
 int RunHelpTopics(Io& io, Args args);
+int RunCheck(Io& io, Args args);
+std::string CheckOptionsText();
 
 namespace {
 
@@ -35,6 +38,7 @@ constexpr const char* kBatchOptions = BATCH_OPTIONS;
 } // namespace
 
 const std::vector<Subcommand>& Subcommands() {
+    static const std::string checkOptions = CheckOptionsText();
     static const std::vector<Subcommand> table = {
         {"comment", "[FILE] | --in-place FILE... | --check FILE...",
          "Comment out every line, as the Comment command pastes it", RunComment, kBatchOptions,
@@ -112,6 +116,9 @@ const std::vector<Subcommand>& Subcommands() {
         {"help-topics", "FILE.RTF",
          "List the topic entries of a help project's RTF source, as Select Help Topic shows them",
          RunHelpTopics, "", "tinkerly help-topics manual.rtf"},
+        {"check", "PROJECT [--format text|json] [--warnings-as-errors]",
+         "Report what keeps a .vbp or .mak project from opening or hanging together", RunCheck,
+         checkOptions.c_str(), "tinkerly check samples/Sample/Sample.vbp"},
         {"find", "TEXT (PROJECT | --dir DIR) [--definitions | --assignments]",
          "Search a project's or a directory's source files as the Code Finder does, one line per "
          "match",

@@ -27,7 +27,10 @@ void FrmInputBox::Declare() {
     image.picture = "tinkerly";
     add(image);
     add(Decl("pbShowCode", ControlKind::CommandButton, "Show Code", 1560, 2520, 1335, 375));
-    add(Decl("pbCancel", ControlKind::CommandButton, "Cancel", 4440, 2520, 1335, 375));
+    ControlDecl cancel =
+        Decl("pbCancel", ControlKind::CommandButton, "Cancel", 4440, 2520, 1335, 375);
+    cancel.cancel = true;
+    add(cancel);
     add(Decl("pbPaintIt", ControlKind::CommandButton, "Paint It", 3000, 2520, 1335, 375));
     add(Decl("pbTest", ControlKind::CommandButton, "Test", 120, 2520, 1335, 375));
     add(Decl("Label3", ControlKind::Label, "Prompt Text", 120, 570, 1575, 255));

@@ -119,11 +119,11 @@ void Connector::DisconnectAddIn(int) {
         {&AddIn::InputBoxLoaded, "frmInputBox"},
         {&AddIn::MsgBoxLoaded, "frmMsgBox"},
         {&AddIn::ToolbarLoaded, "frmTAB2"}};
-    for (const auto& [flag, name] : toolWindows) {
-        if (!(addin_.*flag))
+    for (const auto& window : toolWindows) {
+        if (!(addin_.*window.first))
             continue;
         ResumeNext([&] {
-            if (Form* f = addin_.window<Form>(name))
+            if (Form* f = addin_.window<Form>(window.second))
                 f->Unload();
         });
     }

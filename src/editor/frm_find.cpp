@@ -23,8 +23,14 @@ void FrmFind::Declare() {
         d.value = i == 1 ? 1 : 0;
         add(d);
     }
-    add(Decl("cmdFind", ControlKind::CommandButton, "&Find", 3900, 120, 1095, 375));
-    add(Decl("cmdcancel", ControlKind::CommandButton, "Cancel", 3900, 600, 1095, 375));
+    ControlDecl findButton =
+        Decl("cmdFind", ControlKind::CommandButton, "&Find", 3900, 120, 1095, 375);
+    findButton.isDefault = true;
+    add(findButton);
+    ControlDecl cancelButton =
+        Decl("cmdcancel", ControlKind::CommandButton, "Cancel", 3900, 600, 1095, 375);
+    cancelButton.cancel = true;
+    add(cancelButton);
 
     on("Text1", Event::Change,
        [this](Control& c, EventArgs&) { ctl("cmdFind").setEnabled(c.text() != ""); });
@@ -66,8 +72,14 @@ void FrmReplace::Declare() {
     add(Decl("Label2", ControlKind::Label, "Replace With", 120, 600, 1215, 255));
     add(Decl("txtReplaceWith", ControlKind::TextBox, "", 1440, 540, 2415, 315));
     add(Decl("chkCaseSensitive", ControlKind::CheckBox, "Case Sensitive", 1440, 1020, 1935, 315));
-    add(Decl("pbReplace", ControlKind::CommandButton, "Replace", 4080, 120, 1095, 375));
-    add(Decl("pbCancel", ControlKind::CommandButton, "Cancel", 4080, 600, 1095, 375));
+    ControlDecl replaceButton =
+        Decl("pbReplace", ControlKind::CommandButton, "Replace", 4080, 120, 1095, 375);
+    replaceButton.isDefault = true;
+    add(replaceButton);
+    ControlDecl cancelButton =
+        Decl("pbCancel", ControlKind::CommandButton, "Cancel", 4080, 600, 1095, 375);
+    cancelButton.cancel = true;
+    add(cancelButton);
 
     on("pbReplace", Event::Click, [this](Control&, EventArgs&) {
         addin_.MatchCase = ctl("chkCaseSensitive").value() == 1 ? -1 : 0;

@@ -22,7 +22,9 @@ void FrmSelectDirectory::Declare() {
     inPanel(Decl("Drive1", ControlKind::DriveList, "", 240, 420, 3675, 315));
     inPanel(Decl("Label1", ControlKind::Label, "Select Directory", 240, 840, 2415, 255));
     inPanel(Decl("Dir1", ControlKind::DirList, "", 240, 1140, 3675, 2160));
-    inPanel(Decl("Command3D1", ControlKind::CommandButton, "Ok", 2400, 3480, 1515, 375));
+    ControlDecl ok = Decl("Command3D1", ControlKind::CommandButton, "Ok", 2400, 3480, 1515, 375);
+    ok.isDefault = true;
+    inPanel(ok);
 
     on("Drive1", Event::Change,
        [this](Control& drive, EventArgs&) { ctl("Dir1").setPath(drive.path()); });

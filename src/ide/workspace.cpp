@@ -1,6 +1,7 @@
 #include "ide/workspace.h"
 
 #include <optional>
+#include <unordered_map>
 
 #include "ide/model/form_file.h"
 #include "ide/model/project.h"
@@ -300,7 +301,7 @@ class FileWorkspace : public Workspace {
         e.item = {ItemKind::Form, "Form1", ""};
         e.form = std::make_unique<FormFile>(FormFile::Parse(bytes));
         e.design = std::make_unique<ModelDesignForm>(*e.form);
-        entries_.push_back(std::move(e));
+        add(std::move(e));
     }
 
     std::string projectPath() const override { return project_ ? project_->path() : std::string(); }
@@ -335,10 +336,8 @@ class FileWorkspace : public Workspace {
     }
 
     DesignForm* form(const std::string& name) override {
-        for (auto& e : entries_)
-            if (e.form && EqualsNoCase(e.item.name, name))
-                return e.design.get();
-        return nullptr;
+        Entry* e = find(name);
+        return e && e->form ? e->design.get() : nullptr;
     }
 
     void saveForm(const std::string& name) override {
@@ -403,6 +402,9 @@ class FileWorkspace : public Workspace {
 
   private:
     static bool unsaved(const Entry& e) {
+        // A form that could not be read: nothing of it is known to write.
+        if (e.item.kind == ItemKind::Form && !e.form)
+            return false;
         if (e.form)
             return e.item.path.empty() ? e.form->changed() : e.form->Save() != e.savedForm;
         return e.codeChanged;
@@ -422,14 +424,32 @@ class FileWorkspace : public Workspace {
     void loadFile(const ProjectFile& f) {
         Entry e;
         e.item.path = f.resolvedPath;
+        if (f.kind != FileKind::Other && f.path.empty()) {
+            warnings_.push_back("line " + std::to_string(f.line) + ": " + f.key +
+                                " entry names no file");
+            return;
+        }
+        // An entry that cannot be read is listed with a warning; the rest of
+        // the project loads all the same.
+        auto unreadable = [&](const BasicError& err) {
+            warnings_.push_back(FileNameOf(f.resolvedPath) + ": cannot be read (" +
+                                err.description() + ")");
+        };
         switch (f.kind) {
         case FileKind::Form: {
             e.item.kind = ItemKind::Form;
-            e.form = std::make_unique<FormFile>(LoadForm(files_, f.resolvedPath));
+            e.item.name = StemOf(f.resolvedPath);
+            try {
+                e.form = std::make_unique<FormFile>(LoadForm(files_, f.resolvedPath));
+            } catch (const BasicError& err) {
+                unreadable(err);
+                break;
+            }
             for (const auto& w : e.form->warnings())
                 warnings_.push_back(FileNameOf(f.resolvedPath) + ":" + std::to_string(w.line) +
                                     ": " + w.message);
-            e.item.name = e.form->form() ? e.form->form()->name() : StemOf(f.resolvedPath);
+            if (e.form->form())
+                e.item.name = e.form->form()->name();
             e.design = std::make_unique<ModelDesignForm>(*e.form);
             if (listing_) {
                 e.controls = e.design->controls().size();
@@ -445,8 +465,11 @@ class FileWorkspace : public Workspace {
         case FileKind::Class: {
             e.item.kind = f.kind == FileKind::Module ? ItemKind::Module : ItemKind::Class;
             std::string bytes;
-            if (!ResumeNext([&] { bytes = files_.ReadAll(f.resolvedPath); }))
-                warnings_.push_back(FileNameOf(f.resolvedPath) + ": cannot be read");
+            try {
+                bytes = LoadText(files_, f.resolvedPath);
+            } catch (const BasicError& err) {
+                unreadable(err);
+            }
             splitModule(bytes, e);
             std::string named = moduleName(e.attributes);
             e.item.name = !f.displayName.empty() && f.key != "" ? f.displayName
@@ -465,7 +488,7 @@ class FileWorkspace : public Workspace {
             e.item.name = f.displayName;
             break;
         }
-        entries_.push_back(std::move(e));
+        add(std::move(e));
     }
 
     // Leading lines up to the last "Attribute" line (and a VERSION/BEGIN
@@ -500,10 +523,19 @@ class FileWorkspace : public Workspace {
         return end == std::string::npos ? std::string() : attributes.substr(at, end - at);
     }
 
+    void add(Entry e) {
+        byName_.emplace(UCase(e.item.name), entries_.size()); // the first of a name wins
+        entries_.push_back(std::move(e));
+    }
+
+    Entry* find(const std::string& name) {
+        auto it = byName_.find(UCase(name));
+        return it == byName_.end() ? nullptr : &entries_[it->second];
+    }
+
     Entry& entry(const std::string& name) {
-        for (auto& e : entries_)
-            if (EqualsNoCase(e.item.name, name))
-                return e;
+        if (Entry* e = find(name))
+            return *e;
         Raise(err::SubscriptOutOfRange, "No module named " + name);
     }
     const Entry& entry(const std::string& name) const {
@@ -513,6 +545,7 @@ class FileWorkspace : public Workspace {
     FileSystem& files_;
     std::optional<Project> project_;
     std::vector<Entry> entries_;
+    std::unordered_map<std::string, std::size_t> byName_; // upper-cased name -> entry
     std::vector<std::string> warnings_;
     bool listing_ = false;
     std::string savedProject_; // the project file's bytes as they are on disk

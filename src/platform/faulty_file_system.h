@@ -44,6 +44,7 @@ class FaultyFileSystem : public FileSystem {
     std::unique_ptr<FileHandle> Open(const std::string& path, OpenMode mode) override;
     bool Exists(const std::string& path) override { return inner_.Exists(path); }
     bool IsDirectory(const std::string& path) override { return inner_.IsDirectory(path); }
+    bool IsRegularFile(const std::string& path) override { return inner_.IsRegularFile(path); }
     bool SameFile(const std::string& a, const std::string& b) override {
         return inner_.SameFile(a, b);
     }

@@ -72,6 +72,8 @@ class FileSystem {
 
     virtual bool Exists(const std::string& path) = 0; // a file or a directory
     virtual bool IsDirectory(const std::string& path) = 0;
+    // An existing plain file: not a directory, device, pipe or socket.
+    virtual bool IsRegularFile(const std::string& path) = 0;
 
     // Deletes a file (53 when missing, 75 for a directory).
     virtual void Kill(const std::string& path) = 0;

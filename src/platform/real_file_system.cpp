@@ -224,10 +224,11 @@ std::vector<std::string> Entries(const std::string& directory, EntryKind kind,
         std::string name = entry->d_name;
         if (name == "." || name == "..")
             continue;
-        bool isDir = IsDir(JoinPath(directory, name));
-        if (isDir != (kind == EntryKind::Directory))
+        // The name first: a stat for every entry of a large folder is slow.
+        if (!MatchesPattern(name, pattern))
             continue;
-        if (MatchesPattern(name, pattern))
+        bool isDir = IsDir(JoinPath(directory, name));
+        if (isDir == (kind == EntryKind::Directory))
             names.push_back(std::move(name));
     }
     ::closedir(dir);
@@ -329,6 +330,11 @@ bool RealFileSystem::Exists(const std::string& path) {
 
 bool RealFileSystem::IsDirectory(const std::string& path) {
     return IsDir(Resolve(path));
+}
+
+bool RealFileSystem::IsRegularFile(const std::string& path) {
+    struct stat st;
+    return StatOf(Resolve(path), st) && S_ISREG(st.st_mode);
 }
 
 void RealFileSystem::Kill(const std::string& path) {

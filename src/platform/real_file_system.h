@@ -11,6 +11,7 @@ class RealFileSystem : public FileSystem {
     std::unique_ptr<FileHandle> Open(const std::string& path, OpenMode mode) override;
     bool Exists(const std::string& path) override;
     bool IsDirectory(const std::string& path) override;
+    bool IsRegularFile(const std::string& path) override;
     void Kill(const std::string& path) override;
     void FileCopy(const std::string& from, const std::string& to) override;
     void Rename(const std::string& from, const std::string& to) override;

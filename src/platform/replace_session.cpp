@@ -65,7 +65,11 @@ void ReplaceSession::RemoveStaleTemporaries() {
     std::string dir = DirectoryOf(target_);
     std::string name = FileNameOf(target_);
     std::vector<std::string> names;
-    if (!ResumeNext([&] { names = fs_.List(dir.empty() ? "." : dir, "*"); }))
+    // Only names that start like a temporary of this file are listed, unless
+    // the name itself holds pattern characters.
+    std::string pattern =
+        name.find_first_of("*?[#") == std::string::npos ? name + std::string(kTempMark) + "*" : "*";
+    if (!ResumeNext([&] { names = fs_.List(dir.empty() ? "." : dir, pattern); }))
         return;
     for (const std::string& n : names)
         if (IsTemporaryOf(n, name))

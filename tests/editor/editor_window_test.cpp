@@ -7,6 +7,7 @@
 #include "addin/addin.h"
 #include "editor/frm_edit1.h"
 #include "platform/faulty_file_system.h"
+#include "platform/keys.h"
 #include "platform/real_file_system.h"
 #include "platform/sim/sim_platform.h"
 #include "support/temp_dir.h"
@@ -286,6 +287,41 @@ TEST(EditorCommands, MatchCaseAndCancel) {
     std::size_t shown = d.sim.user().messageBoxes().size();
     Desk::menu(f, "mnuFind");
     EXPECT_EQ(d.sim.user().messageBoxes().size(), shown); // Cancel searched nothing
+}
+
+// Enter answers Find and Replace, Esc cancels them.
+TEST(EditorCommands, DialogsAnswerEnterAndEsc) {
+    struct Row {
+        const char* menu;
+        const char* box;
+        const char* key;
+        const char* text; // the editor's text afterwards
+        int selLength;
+    };
+    const Row rows[] = {
+        {"mnuFind", "Text1", "{ENTER}", "ab ab", 2},
+        {"mnuFind", "Text1", "{ESC}", "ab ab", 0},
+        {"mnuReplace", "txtFindWhat", "{ENTER}", "xy xy", 0},
+        {"mnuReplace", "txtFindWhat", "{ESC}", "ab ab", 0},
+    };
+    for (const Row& r : rows) {
+        Desk d;
+        FrmEdit1& f = d.open();
+        d.type(f, "ab ab");
+        f.txtEdit().setSelection(0, 0);
+        d.sim.user().setModalDriver([&](Form& dialog) {
+            dialog.UserType(dialog.ctl(r.box), "ab");
+            if (dialog.name() == "frmReplace")
+                dialog.UserType(dialog.ctl("txtReplaceWith"), "xy");
+            dialog.OnKeys(ParseKeys(r.key));
+            EXPECT_FALSE(dialog.loaded()) << r.menu << " " << r.key << " closes the dialog";
+            return true;
+        });
+        Desk::menu(f, r.menu);
+        EXPECT_EQ(f.txtEdit().text(), r.text) << r.menu << " " << r.key;
+        EXPECT_EQ(f.txtEdit().selLength(), r.selLength) << r.menu << " " << r.key;
+        EXPECT_TRUE(d.sim.user().messageBoxes().empty()) << r.menu << " " << r.key;
+    }
 }
 
 TEST(EditorCommands, ReplaceChangesTheWholeText) {

@@ -13,6 +13,7 @@
 #include "ide/workspace.h"
 #include "platform/basic_error.h"
 #include "platform/file_system.h"
+#include "platform/real_file_system.h"
 #include "platform/sim/sim_platform.h"
 
 namespace fs = std::filesystem;
@@ -178,6 +179,34 @@ struct CountingServer : host::AddInServer {
     void ConnectAddIn(host::Application&) override { ++connects; }
     void DisconnectAddIn(int) override { ++disconnects; }
 };
+
+// Entries that cannot be read are warnings, and the rest of the project loads.
+TEST(IdeOpen, UnreadableEntriesAreWarningsAndTheListingGoesOn) {
+    TempDir d;
+    test::PutFile((d.path / "P.vbp").string(),
+                  "Form=Lost.frm\r\nForm=\r\nModule=Zero; /dev/zero\r\n"
+                  "Module=Good; good.bas\r\n");
+    test::PutFile((d.path / "good.bas").string(),
+                  "Attribute VB_Name = \"Good\"\r\nSub A()\r\nEnd Sub\r\n");
+    RealFileSystem files;
+    auto ws = OpenWorkspace(files, (d.path / "P.vbp").string());
+    std::vector<std::string> names;
+    for (const auto& item : ws->items())
+        names.push_back(item.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Lost", "Zero", "Good"}));
+    EXPECT_EQ(ws->form("Lost"), nullptr);
+    EXPECT_EQ(ws->code("Good"), "Sub A()\r\nEnd Sub\r\n");
+    const std::vector<std::string> expected = {
+        "Lost.frm: cannot be read (File not found: " + (d.path / "Lost.frm").string() + ")",
+        "line 2: Form entry names no file",
+        "zero: cannot be read (Path/File access error: /dev/zero (not a regular file))",
+    };
+    EXPECT_EQ(ws->warnings(), expected);
+    // Saving writes nothing in place of the form that could not be read.
+    ws->setCode("Lost", "Sub B()\r\nEnd Sub\r\n");
+    ws->saveAll();
+    EXPECT_FALSE(fs::exists(d.path / "Lost.frm"));
+}
 
 TEST(AddInManager, ConnectsWhatVbIniMarksWithOne) {
     TempDir tmp;

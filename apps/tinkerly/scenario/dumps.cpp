@@ -63,7 +63,10 @@ void Code(Runner& r, const Args& a) {
 void File(Runner& r, const Args& a) {
     const std::string& given = r.Arg(a, 2);
     FileSystem& files = r.session().sim().files();
-    std::string resolved = files.Resolve(r.session().Path(given));
+    std::string inside = r.session().PathInside(given);
+    if (inside.empty())
+        r.Fail("dump file: " + given + " is outside the run's folder");
+    std::string resolved = files.Resolve(inside);
     if (!files.Exists(resolved) || files.IsDirectory(resolved))
         r.Print("file " + given + ": missing\n");
     else

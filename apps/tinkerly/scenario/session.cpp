@@ -1,5 +1,7 @@
 #include "scenario/session.h"
 
+#include "scenario/run_folder_guard.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -18,6 +20,7 @@ Session::Session() {
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create a temporary directory");
     root_ = pattern;
+    GuardRunFolder(root_);
     appDir_ = root_ + "/app";
     windowsDir_ = root_ + "/windows";
     workDir_ = root_ + "/work";
@@ -38,6 +41,7 @@ Session::~Session() {
     if (!previousDir_.empty())
         fs::current_path(previousDir_, ec);
     fs::remove_all(root_, ec);
+    ReleaseRunFolder();
 }
 
 void Session::Start() {
@@ -73,6 +77,17 @@ std::string Session::Path(const std::string& given) const {
     if (StartsWith(given, "$WINDOWS/"))
         return JoinPath(windowsDir_, given.substr(9));
     return JoinPath(projectDir_.empty() ? workDir_ : projectDir_, given);
+}
+
+std::string Session::PathInside(const std::string& given) const {
+    std::string p = ToSlashes(given);
+    if (p.empty() || p[0] == '/' || (p.size() > 1 && p[1] == ':'))
+        return {};
+    std::string normal = std::filesystem::path(Path(p)).lexically_normal().string();
+    std::string root = std::filesystem::path(root_).lexically_normal().string();
+    if (!root.ends_with('/'))
+        root += '/';
+    return normal.starts_with(root) ? normal : std::string();
 }
 
 std::string Session::Hide(const std::string& text) const {

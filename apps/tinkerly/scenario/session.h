@@ -46,6 +46,9 @@ class Session {
     // "$WINDOWS/..." in the program's and the Windows directory; else
     // relative to the project's folder (the work directory before one).
     std::string Path(const std::string& given) const;
+    // The same for a path the script writes or reads back: inside the
+    // run's folder, or "" for an absolute path or one that climbs out.
+    std::string PathInside(const std::string& given) const;
     // Replaces the temporary root in a text by "$ROOT", so output does not
     // depend on where the session ran.
     std::string Hide(const std::string& text) const;

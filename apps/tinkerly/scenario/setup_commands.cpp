@@ -37,7 +37,10 @@ void Settings(Runner& r, const Args& a) {
 void Write(Runner& r, const Args& a) {
     const std::string& path = r.Arg(a, 1);
     const std::string& bytes = r.Arg(a, 2);
-    r.session().sim().files().WriteAll(r.session().Path(path), bytes);
+    std::string inside = r.session().PathInside(path);
+    if (inside.empty())
+        r.Fail("write: " + path + " is outside the run's folder");
+    r.session().sim().files().WriteAll(inside, bytes);
 }
 
 void Start(Runner& r, const Args&) {

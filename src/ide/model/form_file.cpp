@@ -19,10 +19,17 @@ std::string FormFile::Save() const {
 
 namespace {
 
-void Collect(FormControl* c, std::vector<FormControl*>& out) {
-    out.push_back(c);
-    for (FormControl* child : c->children())
-        Collect(child, out);
+// Parents before children, in file order; without recursion, so no depth
+// of nesting can exhaust the stack.
+void Collect(FormControl* root, std::vector<FormControl*>& out) {
+    std::vector<FormControl*> pending{root};
+    while (!pending.empty()) {
+        FormControl* c = pending.back();
+        pending.pop_back();
+        out.push_back(c);
+        std::vector<FormControl*> children = c->children();
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
 }
 
 std::string JoinRange(LineList::const_iterator from, LineList::const_iterator to) {

@@ -56,6 +56,10 @@ std::optional<std::string_view> ObjectValue(std::string_view s) {
 
 } // namespace
 
+// Deeper than any form the designer can make; the limit keeps every walk
+// over the tree (and its destruction) well inside the stack.
+constexpr std::size_t kMaxNesting = 200;
+
 struct FormParser {
     FormFile& file;
     FormText& text;
@@ -80,8 +84,18 @@ struct FormParser {
 
     bool InGroup() const { return !stack.empty() && stack.size() > controls.size(); }
 
+    // Returns false (and stops the parse) when one more block would nest too deep.
+    bool RoomToNest() {
+        if (stack.size() < kMaxNesting)
+            return true;
+        Stop("blocks nested deeper than " + std::to_string(kMaxNesting) + " levels");
+        return false;
+    }
+
     // Returns false when the line stops the parse.
     bool OpenControl(LineList::iterator it, std::string_view s) {
+        if (!RoomToNest())
+            return false;
         std::string_view rest = s.substr(5);
         std::string_view cls = NextWord(rest);
         std::string_view name = NextWord(rest);
@@ -122,6 +136,8 @@ struct FormParser {
                 Stop("BeginProperty without a name");
                 return false;
             }
+            if (!RoomToNest())
+                return false;
             PropertyBag& outer = *stack.back();
             NoteMember(outer, *it);
             auto g = std::unique_ptr<PropertyGroup>(

@@ -10,6 +10,10 @@ namespace {
 // reported as a missing file, and every other failure as an access error,
 // since to the user both mean the project cannot be opened.
 std::string ReadNamedFile(FileSystem& files, const std::string& path) {
+    // A device or a pipe could be read for ever: refused before it is opened.
+    if (files.Exists(path) && !files.IsDirectory(path) && !files.IsRegularFile(path))
+        Raise(err::PathFileAccessError,
+              ErrorText(err::PathFileAccessError) + ": " + path + " (not a regular file)");
     try {
         return files.ReadAll(path);
     } catch (const BasicError& e) {
@@ -37,6 +41,10 @@ Project LoadProject(FileSystem& files, const std::string& path) {
 FormFile LoadForm(FileSystem& files, const std::string& path) {
     // Opening resolves the path; resolving it here as well cost a stat more.
     return FormFile::Parse(ReadNamedFile(files, path));
+}
+
+std::string LoadText(FileSystem& files, const std::string& path) {
+    return ReadNamedFile(files, files.Resolve(path));
 }
 
 } // namespace tk::ide

@@ -41,6 +41,9 @@ void EndLine(TextLine& line, const std::string& eol);
 LineList::iterator InsertLineAfter(LineList& lines, LineList::iterator after, std::string text,
                                    const std::string& end);
 
+// The longest line, in characters, the IDE's code editor accepts.
+inline constexpr std::size_t kMaxLineLength = 1023;
+
 // True when the text holds a control character other than tab: binary data
 // that no text form or project file contains.
 bool HasBinaryBytes(std::string_view text);

@@ -81,6 +81,73 @@ void Apostrophe(QPainter& p, QColor c) {
     p.drawLine(QPointF(8, 3.5), QPointF(7, 7.5));
 }
 
+// The external editor's own toolbar pictures.
+bool DrawEditorButton(const std::string& name, QPainter& p) {
+    const QColor red(0xC0, 0x00, 0x00), navy(0x00, 0x00, 0x80), green(0x00, 0x80, 0x00);
+    if (name == "edFindDifference") {
+        // Two pages side by side and a not-equal sign between them.
+        for (qreal x : {1.5, 9.5}) {
+            p.setPen(QPen(Qt::black, 0.8));
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(x, 2.5, 5, 11));
+            p.setPen(QPen(Qt::darkGray, 0.8));
+            for (int y = 5; y <= 11; y += 2)
+                p.drawLine(QPointF(x + 1, y + 0.5), QPointF(x + 4, y + 0.5));
+        }
+        p.setPen(QPen(red, 1.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(7, 6.5), QPointF(9, 6.5));
+        p.drawLine(QPointF(7, 9.5), QPointF(9, 9.5));
+        p.drawLine(QPointF(9, 5), QPointF(7, 11));
+    } else if (name == "edConcatenate") {
+        // A clipboard with a plus: the selection is added to what it holds.
+        p.setPen(QPen(QColor(0x60, 0x30, 0x00), 0.8));
+        p.setBrush(QColor(0xC0, 0x80, 0x40));
+        p.drawRoundedRect(QRectF(1.5, 2.5, 11, 13), 1, 1);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(3, 4.5, 8, 9.5));
+        p.setBrush(QColor(0x80, 0x80, 0x80));
+        p.drawRoundedRect(QRectF(4.5, 1, 5, 3), 1, 1);
+        p.setPen(QPen(Qt::darkGray, 0.8));
+        for (int y = 7; y <= 12; y += 2)
+            p.drawLine(QPointF(4, y + 0.5), QPointF(9.5, y + 0.5));
+        p.setPen(QPen(green, 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(12.5, 7.5), QPointF(12.5, 13.5));
+        p.drawLine(QPointF(9.5, 10.5), QPointF(15, 10.5));
+    } else if (name == "edPrint") {
+        // A printer with a printed sheet coming out.
+        p.setPen(QPen(Qt::black, 0.8));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 1.5, 7, 5));
+        p.setBrush(QColor(0xA0, 0xA0, 0xA0));
+        p.drawRoundedRect(QRectF(1.5, 6.5, 13, 6), 1, 1);
+        p.setBrush(green);
+        p.drawRect(QRectF(12, 8, 1.5, 1.2));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 10.5, 7, 4.5));
+        p.setPen(QPen(Qt::darkGray, 0.8));
+        for (int y = 12; y <= 14; y += 2)
+            p.drawLine(QPointF(5.5, y + 0.5), QPointF(10.5, y + 0.5));
+    } else if (name == "edConvertXBase") {
+        // "xB" turned into Basic: the letters over an arrow.
+        Page(p);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(3, 2, 10, 6.5));
+        QFont f = p.font();
+        f.setPixelSize(7);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(red);
+        p.drawText(QRectF(2.5, 1.5, 11, 7), Qt::AlignCenter, "xB");
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(3, 9, 10, 5));
+        Arrow(p, QPointF(4, 11.5), QPointF(12, 11.5), navy);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool DrawHotButton(const std::string& name, QPainter& p) {
     const QColor green(0x00, 0x80, 0x00), red(0xC0, 0x00, 0x00), navy(0x00, 0x00, 0x80);
     if (name == "hbComment") {
@@ -159,7 +226,7 @@ bool DrawHotButton(const std::string& name, QPainter& p) {
             p.drawLine(QPointF(3, 13), QPointF(13, 4));
         }
     } else {
-        return false;
+        return DrawEditorButton(name, p);
     }
     return true;
 }
@@ -197,8 +264,12 @@ QPixmap Glyph(const std::string& name, QSize size) {
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     QRectF r(0.5, 0.5, size.width() - 1.0, size.height() - 1.0);
+    // A pale ground under dark letters: lighter() keeps a full colour full.
+    QColor ground = colour;
+    ground.setRgb((colour.red() + 4 * 255) / 5, (colour.green() + 4 * 255) / 5,
+                  (colour.blue() + 4 * 255) / 5);
     p.setPen(colour.darker(150));
-    p.setBrush(colour.lighter(190));
+    p.setBrush(ground);
     p.drawRoundedRect(r, 2, 2);
     QFont f = p.font();
     f.setBold(true);

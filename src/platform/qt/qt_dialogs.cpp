@@ -4,10 +4,12 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QTreeView>
 
 #include "platform/basic_error.h"
 #include "platform/file_system.h"
@@ -97,6 +99,17 @@ bool QtDialogs::FileDialog(const FileDialogRequest& r, std::string& chosenPath) 
         dialog->setDirectory(PathToQt(files_.Resolve(dir)));
     if (!name.empty())
         dialog->selectFile(PathToQt(name));
+    // Its own size and column widths cut the size, type and date short.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QSize room = screen->availableGeometry().size() * 9 / 10;
+        dialog->setMinimumSize(QSize(760, 440).boundedTo(room));
+    }
+    for (QTreeView* details : dialog->findChildren<QTreeView*>()) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
     prepare(dialog.d);
     if (!dialog.run() || dialog->selectedFiles().isEmpty())
         return false;

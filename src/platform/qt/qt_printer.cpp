@@ -1,5 +1,6 @@
 #include "platform/qt/qt_printer.h"
 
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -7,12 +8,34 @@
 #include "platform/basic_error.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/windows1252.h"
+#include "text/strings.h"
 
 namespace tk::qt {
 
 namespace {
+
 constexpr int PrinterError = 482;
+// Narrow margins, as a printer's own unprintable edge: a portrait page
+// holds the 73 lines and a landscape page the 57 lines that callers count.
+const QMarginsF kMarginsPt(36, 18, 18, 18);
+
+// On paper a Courier face looks like what was asked for; the screen's fixed
+// font stands in when the machine has none.
+QFont PrinterFont(const std::string& name, double size, bool bold) {
+    if (EqualsNoCase(name, "Courier") || EqualsNoCase(name, "Courier New")) {
+        for (const char* family : {"Nimbus Mono PS", "Liberation Mono", "Courier New"}) {
+            if (!QFontDatabase::hasFamily(family))
+                continue;
+            QFont f(family);
+            f.setPointSizeF(size);
+            f.setBold(bold);
+            return f;
+        }
+    }
+    return ToQFont(FontChoice{name, size, bold});
 }
+
+} // namespace
 
 QtPrinter::QtPrinter(std::string pdfPath) : pdfPath_(std::move(pdfPath)) {}
 
@@ -29,10 +52,8 @@ void QtPrinter::SetFont(const std::string& name, double size, bool bold) {
     fontName_ = name;
     fontSize_ = size;
     bold_ = bold;
-    if (painter_) {
-        FontChoice f{fontName_, fontSize_, bold_};
-        painter_->setFont(QFont(ToQFont(f), printer_.get()));
-    }
+    if (painter_)
+        painter_->setFont(QFont(PrinterFont(fontName_, fontSize_, bold_), printer_.get()));
 }
 
 std::string QtPrinter::destination() const {
@@ -57,14 +78,14 @@ void QtPrinter::begin() {
     }
     printer_->setPageOrientation(orientation_ == 2 ? QPageLayout::Landscape
                                                    : QPageLayout::Portrait);
+    printer_->setPageMargins(kMarginsPt, QPageLayout::Point);
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(printer_.get())) {
         painter_.reset();
         printer_.reset();
         Raise(PrinterError, "The printer could not be started");
     }
-    FontChoice f{fontName_, fontSize_, bold_};
-    painter_->setFont(QFont(ToQFont(f), printer_.get()));
+    painter_->setFont(QFont(PrinterFont(fontName_, fontSize_, bold_), printer_.get()));
     y_ = 0;
     pages_ = 1;
 }
@@ -73,10 +94,14 @@ void QtPrinter::PrintLine(const std::string& text) {
     begin();
     QFontMetrics m(painter_->font(), printer_.get());
     QRect page = printer_->pageLayout().paintRectPixels(printer_->resolution());
-    if (y_ > 0 && y_ + m.height() > page.height())
+    // Lines are set solid, a line as high as the font's size, as a line
+    // printer does; the font's own spacing would leave room for fewer.
+    int step = std::min(m.lineSpacing(), static_cast<int>(painter_->font().pointSizeF() *
+                                                          printer_->resolution() / 72));
+    if (y_ > 0 && y_ + step > page.height())
         NewPage();
     painter_->drawText(0, y_ + m.ascent(), FromWindows1252(text));
-    y_ += m.lineSpacing();
+    y_ += step;
 }
 
 void QtPrinter::NewPage() {

@@ -41,6 +41,16 @@ const BadCase kCases[] = {
     {"TextBeforeTheDescription", "Attribute VB_Name = \"Module1\"\nSub Main()\nEnd Sub\n", 1,
      "expected \"Begin\"", true, 0},
     {"EmptyFile", "", 0, "no form description", true, 0},
+    // 100,000 nested blocks: stopped at a depth no designer makes, not by the stack.
+    {"NestedTooDeep",
+     kHead +
+         [] {
+             std::string s;
+             for (int i = 0; i < 100000; ++i)
+                 s += "Begin VB.PictureBox P" + std::to_string(i) + "\n";
+             return s;
+         }(),
+     203, "blocks nested deeper than 200 levels", true, 200},
     // Not fatal: the line is skipped, the rest is read.
     {"LineThatIsNoProperty", kHead + "   garbage here\n   Top = 5\nEnd\nSub X()\nEnd Sub\n", 4,
      "not a property line", false, 1},

@@ -189,6 +189,7 @@ TEST(ProjectLoad, MissingOrUnreadableRaisesWithTheFileName) {
         {dir.path() + "/Nope.vbp", 53, "File not found"},
         {dir.path() + "/nodir/Nope.vbp", 53, "File not found"},
         {dir.path() + "/sub", 75, "directory"},
+        {"/dev/zero", 75, "not a regular file"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.path);

@@ -262,5 +262,31 @@ TEST_F(RuntimeQtTest, HourglassAndPrintingToPdfWithoutAPrinter) {
     }
 }
 
+// Callers count their own page lengths (the editor's 73 portrait and 57
+// landscape lines, two of them blank, the count starting at 5): a page
+// holds those lines, so the printer never breaks a page before they do.
+TEST_F(RuntimeQtTest, APrintedPageHoldsTheLinesCallersCountOnIt) {
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a printer";
+    struct Row {
+        int orientation, lines;
+    };
+    for (Row r : {Row{1, 71}, Row{2, 55}}) {
+        test::TempDir dir;
+        qt::QtPrinter printer(dir / "out.pdf");
+        printer.SetOrientation(r.orientation);
+        printer.SetFont("Courier", 10, false);
+        for (int i = 0; i < r.lines; ++i)
+            printer.PrintLine("line " + std::to_string(i));
+        EXPECT_EQ(printer.pagesPrinted(), 1) << "orientation " << r.orientation;
+        printer.SetFont("Courier", 10, true);
+        for (int i = 0; i < r.lines; ++i)
+            printer.PrintLine("' bold line " + std::to_string(i));
+        EXPECT_EQ(printer.pagesPrinted(), 2) << "a full page, then the next";
+        printer.EndDoc();
+        EXPECT_NE(test::FileBytes(dir / "out.pdf").find("/Count 2"), std::string::npos);
+    }
+}
+
 } // namespace
 } // namespace tk

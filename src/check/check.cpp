@@ -1,0 +1,95 @@
+#include "check/check.h"
+
+#include <algorithm>
+
+#include "check/code_checks.h"
+#include "check/form_checks.h"
+#include "ide/model/project_loader.h"
+#include "platform/basic_error.h"
+#include "platform/path.h"
+
+namespace tk::check {
+
+namespace {
+
+using ide::FileKind;
+using ide::ProjectFile;
+
+// The path as findings name it: relative to the project's folder when it
+// lies inside it.
+std::string Relative(const std::string& dir, const std::string& path) {
+    if (dir.empty())
+        return path;
+    std::string prefix = dir.back() == '/' ? dir : dir + "/";
+    return path.starts_with(prefix) ? path.substr(prefix.size()) : path;
+}
+
+const char* KindName(const ProjectFile& f) {
+    return f.key.empty() ? "File" : f.key.c_str();
+}
+
+// The entry's file as written, without the case-forgiving lookup.
+std::string Exact(const ide::Project& project, const ProjectFile& f) {
+    std::string written = ToSlashes(f.path);
+    if (written.starts_with('/') || project.directory().empty())
+        return written;
+    return JoinPath(project.directory(), written);
+}
+
+} // namespace
+
+Report CheckProject(FileSystem& files, const std::string& projectPath) {
+    ide::Project project = ide::LoadProject(files, projectPath);
+    std::string dir = project.directory();
+    std::string projectFile = Relative(dir, project.path());
+    Report report;
+    report.files = 1;
+    std::vector<Finding>& out = report.findings;
+
+    for (const ProjectFile& f : project.files()) {
+        if (f.kind == FileKind::Other)
+            continue; // resource and related files: the IDE does not read them
+        if (f.path.empty()) {
+            out.push_back({projectFile, f.line, Severity::Error, "empty-entry",
+                           std::string(KindName(f)) + " entry names no file"});
+            continue;
+        }
+        const std::string& path = f.resolvedPath;
+        if (!files.Exists(path)) {
+            out.push_back({projectFile, f.line, Severity::Error, "missing-file",
+                           std::string(KindName(f)) + " " + f.path + " does not exist"});
+            continue;
+        }
+        if (!files.IsRegularFile(path)) {
+            out.push_back({projectFile, f.line, Severity::Error, "not-a-file",
+                           f.path + " is not a regular file"});
+            continue;
+        }
+        // Resolve gives back a path that exists as written unchanged.
+        std::string exact = Exact(project, f);
+        if (files.Resolve(exact) != exact)
+            out.push_back({projectFile, f.line, Severity::Warning, "case-mismatch",
+                           f.path + " exists only as " + Relative(dir, path)});
+
+        std::string bytes;
+        try {
+            bytes = files.ReadAll(path);
+        } catch (const BasicError& e) {
+            out.push_back({projectFile, f.line, Severity::Error, "unreadable-file",
+                           f.path + " cannot be read: " + e.description()});
+            continue;
+        }
+        ++report.files;
+        std::string file = Relative(dir, path);
+        if (f.kind == FileKind::Form)
+            CheckForm(files, path, bytes, file, out);
+        else
+            CheckCode(bytes, 1, file, nullptr, out);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Finding& a, const Finding& b) {
+        return a.file != b.file ? a.file < b.file : a.line < b.line;
+    });
+    return report;
+}
+
+} // namespace tk::check

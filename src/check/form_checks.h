@@ -1,0 +1,18 @@
+#pragma once
+// Checks on a form: its description parses and balances, the .frx data it
+// refers to is there, control names and control arrays hang together; then
+// its code (see code_checks.h).
+
+#include <string>
+#include <vector>
+
+#include "check/check.h"
+#include "platform/file_system.h"
+
+namespace tk::check {
+
+// `path` is the form on disk; `file` the name findings carry.
+void CheckForm(FileSystem& files, const std::string& path, const std::string& bytes,
+               const std::string& file, std::vector<Finding>& out);
+
+} // namespace tk::check

@@ -1,0 +1,178 @@
+// The project health report: one planted fault per fixture project, the
+// corpus projects' real findings, and a control removed by the tool versus
+// by hand.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "check/check.h"
+#include "formfile/form_file_jobs.h"
+#include "platform/real_file_system.h"
+#include "support/corpus.h"
+#include "support/temp_dir.h"
+
+namespace tk::check {
+namespace {
+
+std::vector<std::string> Lines(const Report& report) {
+    std::vector<std::string> lines;
+    for (const Finding& f : report.findings)
+        lines.push_back(f.file + ":" + std::to_string(f.line) + ": " + SeverityName(f.severity) +
+                        ": " + f.code + ": " + f.message);
+    return lines;
+}
+
+std::string Form(const std::string& controls, const std::string& code = "") {
+    return "VERSION 4.00\r\nBegin VB.Form F\r\n   Caption = \"F\"\r\n" + controls +
+           "End\r\nAttribute VB_Name = \"F\"\r\n" + code;
+}
+
+const std::string kButton =
+    "   Begin VB.CommandButton cmdOK\r\n      Caption = \"OK\"\r\n   End\r\n";
+
+struct Fixture {
+    const char* name;
+    std::map<std::string, std::string> files; // P.vbp is the project
+    std::vector<std::string> expected;
+};
+
+const Fixture kFixtures[] = {
+    {"Clean",
+     {{"P.vbp", "Form=F.frm\r\nModule=M; M.bas\r\n"},
+      {"F.frm",
+       Form(kButton, "Private Sub cmdOK_Click()\r\nEnd Sub\r\nSub Form_Load()\r\nEnd Sub\r\n")},
+      {"M.bas", "Attribute VB_Name = \"M\"\r\nSub Main()\r\nEnd Sub\r\n"}},
+     {}},
+    {"MissingFile",
+     {{"P.vbp", "Form=F.frm\r\nModule=M; Gone.bas\r\n"}, {"F.frm", Form("")}},
+     {"P.vbp:2: error: missing-file: Module Gone.bas does not exist"}},
+    {"OtherCase",
+     {{"P.vbp", "Form=forms\\MAIN.FRM\r\n"}, {"forms/main.frm", Form("")}},
+     {"P.vbp:1: warning: case-mismatch: forms\\MAIN.FRM exists only as forms/main.frm"}},
+    {"Directory",
+     {{"P.vbp", "Form=F.frm\r\nModule=M; sub\r\n"}, {"F.frm", Form("")}, {"sub/x", ""}},
+     {"P.vbp:2: error: not-a-file: sub is not a regular file"}},
+    {"EmptyEntry",
+     {{"P.vbp", "Form=\r\n"}},
+     {"P.vbp:1: error: empty-entry: Form entry names no file"}},
+    {"Unbalanced",
+     {{"P.vbp", "Form=F.frm\r\n"},
+      {"F.frm", "VERSION 4.00\r\nBegin VB.Form F\r\n   Begin VB.Label L\r\n   End\r\n"}},
+     {"F.frm:4: error: form-parse: End missing for Begin VB.Form F (line 2)"}},
+    {"FrxMissing",
+     {{"P.vbp", "Form=F.frm\r\n"}, {"F.frm", Form("   Icon = \"F.frx\":0000\r\n")}},
+     {"F.frm:4: error: frx-missing: F.frx does not exist"}},
+    {"FrxOffsetPastTheEnd",
+     {{"P.vbp", "Form=F.frm\r\n"},
+      {"F.frm", Form("   Icon = F.FRX:0000\r\n   Begin VB.Image I\r\n      Picture = "
+                     "\"f.frx\":0010\r\n   End\r\n")},
+      {"f.frx", "sixteen bytes..."}},
+     {"F.frm:6: error: frx-offset: offset 16 lies past the end of f.frx (16 bytes)"}},
+    {"DuplicateName",
+     {{"P.vbp", "Form=F.frm\r\n"}, {"F.frm", Form(kButton + kButton)}},
+     {"F.frm:7: error: duplicate-name: a second control named cmdOK (the first is on line 4) and "
+      "neither has an Index"}},
+    {"ArrayElementWithoutIndex",
+     {{"P.vbp", "Form=F.frm\r\n"},
+      {"F.frm",
+       Form("   Begin VB.Label L\r\n      Index = 0\r\n   End\r\n   Begin VB.Label L\r\n   End\r\n"
+            "   Begin VB.Label L\r\n      Index = 0\r\n   End\r\n")}},
+     {"F.frm:7: error: missing-index: control array element L has no Index",
+      "F.frm:9: error: duplicate-index: L(0) is already on line 4"}},
+    {"OrphanEvent",
+     {{"P.vbp", "Form=F.frm\r\n"},
+      {"F.frm", Form(kButton, "Sub cmdGone_Click()\r\nEnd Sub\r\nSub MDIForm_Load()\r\nEnd Sub\r\n"
+                              "Sub cmdOK_KeyPress(KeyAscii As Integer)\r\nEnd Sub\r\n"
+                              "Sub Make_Things()\r\nEnd Sub\r\n")}},
+     {"F.frm:9: warning: orphan-event: orphaned event procedure cmdGone_Click: the form has no "
+      "control named cmdGone"}},
+    {"UnterminatedProcedure",
+     {{"P.vbp", "Module=M; M.bas\r\n"},
+      {"M.bas", "Attribute VB_Name = \"M\"\r\nDeclare Sub Beep Lib \"k\" ()\r\nSub A()\r\n"
+                "Function B() As Integer\r\nEnd Function\r\nProperty Get C()\r\n"}},
+     {"M.bas:3: error: unterminated-procedure: Sub A has no End Sub before the next procedure",
+      "M.bas:6: error: unterminated-procedure: Property C has no End Property before the end of "
+      "the module"}},
+    {"LongLine",
+     {{"P.vbp", "Module=M; M.bas\r\n"},
+      {"M.bas", "Sub A()\r\n  x = \"" + std::string(1020, 'x') + "\"\r\n  y = \"" +
+                    std::string(1015, 'y') + "\"\r\nEnd Sub\r\n"}},
+     {"M.bas:2: warning: long-line: line of 1028 characters; the editor accepts at most 1023"}},
+};
+
+class CheckFixture : public ::testing::TestWithParam<Fixture> {};
+
+TEST_P(CheckFixture, ReportsExactlyThePlantedFault) {
+    const Fixture& f = GetParam();
+    test::TempDir dir;
+    for (const auto& [name, bytes] : f.files) {
+        std::filesystem::create_directories(std::filesystem::path(dir / name).parent_path());
+        test::PutFile(dir / name, bytes);
+    }
+    RealFileSystem files;
+    Report report = CheckProject(files, dir / "P.vbp");
+    EXPECT_EQ(Lines(report), f.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CheckFixture, ::testing::ValuesIn(kFixtures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Check, AnUnreadableProjectRaises) {
+    test::TempDir dir;
+    RealFileSystem files;
+    EXPECT_THROW(CheckProject(files, dir / "none.vbp"), BasicError);
+}
+
+// Read by hand: lst_arch.Frm's informacion_Click belongs to a button that
+// was removed (only informacion2 is left); every other project is clean.
+TEST(CheckOnCorpus, FindingsAsReviewed) {
+    TK_REQUIRE_CORPUS();
+    const std::map<std::string, std::vector<std::string>> expected = {
+        {"jalbam-vb3-tablaboom/H10E1.MAK", {}},
+        {"jalbam-vb3-tablaboom/JAM.MAK", {}},
+        {"jalbam-vb4-lst_arch/lst_arch.Vbp",
+         {"lst_arch.Frm:230: warning: orphan-event: orphaned event procedure informacion_Click: "
+          "the "
+          "form has no control named informacion"}},
+        {"onlyuser-Dex3d/Project1.vbp", {}},
+        {"tannerhelland-Grayscale-effect/Grayscale.vbp", {}},
+        {"tannerhelland-Hidden-Markov-model/HMM.vbp", {}},
+        {"tannerhelland-Map-editor-2D/Map Editor.vbp", {}},
+        {"vimac-NetCaravel3/NetCaravel3.vbp", {}},
+    };
+    RealFileSystem files;
+    for (const auto& [project, findings] : expected) {
+        SCOPED_TRACE(project);
+        EXPECT_EQ(Lines(CheckProject(files, std::string(TK_CORPUS_DIR) + "/vb/" + project)),
+                  findings);
+    }
+}
+
+// Removing a control through the tool takes its code along; removing only
+// its block by hand leaves its event procedure behind.
+TEST(Check, DeleteControlsLeavesNoOrphanAHandEditDoes) {
+    const std::string withCode = "Private Sub cmdOK_Click()\r\n  Beep\r\nEnd Sub\r\n";
+    for (bool byTool : {true, false}) {
+        SCOPED_TRACE(byTool ? "tool" : "hand");
+        test::TempDir dir;
+        test::PutFile(dir / "P.vbp", "Form=F.frm\r\n");
+        RealFileSystem files;
+        if (byTool) {
+            test::PutFile(dir / "F.frm", Form(kButton, withCode));
+            FormFileEngine engine;
+            engine.SelectedControls.push_back(ControlObject{"cmdOK", {}, {}, {}});
+            DeleteControlsFile(files, engine, dir / "F.frm");
+        } else {
+            test::PutFile(dir / "F.frm", Form("", withCode));
+        }
+        std::vector<std::string> orphans;
+        if (!byTool)
+            orphans = {"F.frm:6: warning: orphan-event: orphaned event procedure cmdOK_Click: the "
+                       "form has no control named cmdOK"};
+        EXPECT_EQ(Lines(CheckProject(files, dir / "P.vbp")), orphans);
+    }
+}
+
+} // namespace
+} // namespace tk::check
