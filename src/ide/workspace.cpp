@@ -273,14 +273,9 @@ class FileWorkspace : public Workspace {
         out.title = title();
         for (const Entry& e : entries_) {
             ProjectListing::Item item{e.item, std::nullopt};
-            // The first form of that name, as form() finds it.
-            for (const Entry& f : entries_) {
-                if (f.item.kind == ItemKind::Form && f.listedForm &&
-                    EqualsNoCase(f.item.name, e.item.name)) {
-                    item.controls = f.controls;
-                    break;
-                }
-            }
+            // The first file of that name, as form() finds it, when a form.
+            if (const Entry* first = find(e.item.name); first && first->listedForm)
+                item.controls = first->controls;
             out.items.push_back(std::move(item));
         }
         out.warnings = warnings_;

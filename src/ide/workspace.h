@@ -94,7 +94,8 @@ std::unique_ptr<Workspace> OpenWorkspace(FileSystem& files, const std::string& p
 // What a listing of a project shows, read one file at a time so that a
 // large project is never held whole: each file as the workspace names it,
 // the number of controls of the form of that name (as Workspace::form finds
-// it: the first), and the workspace's warnings.
+// it: none when the first file of that name is no form), and the
+// workspace's warnings.
 struct ProjectListing {
     struct Item {
         ProjectItem item;

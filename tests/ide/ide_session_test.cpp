@@ -271,8 +271,9 @@ TEST(CodeWindowUndo, TypingIsOneStepAndANewEditClearsWhatCouldBeRedone) {
 namespace {
 
 // A listing names every file and counts controls as the open workspace
-// does, down to its odd cases: a module named like a form shows that
-// form's count, two forms of one name both show the first one's, a form
+// does, down to its odd cases: two forms of one name both show the first
+// one's count, and so does a module of that name listed after them, while a
+// module listed before a form of its name hides the form's count; a form
 // that stops parsing adds a warning, and a file of another kind is listed.
 TEST(ProjectListing, ShowsWhatTheOpenWorkspaceShows) {
     tk::test::TempDir dir;
@@ -288,9 +289,10 @@ TEST(ProjectListing, ShowsWhatTheOpenWorkspaceShows) {
     tk::test::PutFile(dir / "b.frm", form("frmA", 5, true));
     tk::test::PutFile(dir / "Open.FRM", form("frmOpen", 1, false));
     tk::test::PutFile(dir / "m.bas", "Attribute VB_Name = \"frmA\"\r\nSub Main ()\r\nEnd Sub\r\n");
-    tk::test::PutFile(dir / "P.vbp",
-                      "Module=frmA; m.bas\r\nForm=a.frm\r\nForm=b.frm\r\nForm=open.frm\r\n"
-                      "ResFile32=\"p.res\"\r\nName=\"Listed\"\r\n");
+    tk::test::PutFile(dir / "o.bas", "Attribute VB_Name = \"frmOpen\"\r\n");
+    tk::test::PutFile(dir / "P.vbp", "Form=a.frm\r\nForm=b.frm\r\nModule=frmA; m.bas\r\n"
+                                     "Module=frmOpen; o.bas\r\nForm=open.frm\r\n"
+                                     "ResFile32=\"p.res\"\r\nName=\"Listed\"\r\n");
     tk::RealFileSystem fs;
     auto ws = tk::ide::OpenWorkspace(fs, dir / "P.vbp");
     tk::ide::ProjectListing listing = tk::ide::ListWorkspace(fs, dir / "P.vbp");
@@ -310,10 +312,11 @@ TEST(ProjectListing, ShowsWhatTheOpenWorkspaceShows) {
     }
     EXPECT_EQ(listing.warnings, ws->warnings());
     EXPECT_FALSE(listing.warnings.empty());
-    ASSERT_GE(listing.items.size(), 4u);
-    EXPECT_EQ(listing.items[0].controls, std::optional<std::size_t>(2))
-        << "the module shows frmA's";
-    EXPECT_EQ(listing.items[2].controls, std::optional<std::size_t>(2)) << "the first frmA's";
+    ASSERT_EQ(listing.items.size(), 6u);
+    const std::optional<std::size_t> expected[] = {2,           2, 2, std::nullopt, std::nullopt,
+                                                   std::nullopt};
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(listing.items[i].controls, expected[i]) << listing.items[i].item.name;
 }
 
 } // namespace
