@@ -323,18 +323,32 @@ std::unique_ptr<FileHandle> RealFileSystem::Open(const std::string& path, OpenMo
     return Opened(fd, real);
 }
 
+namespace {
+
+// The stat of the file `path` names once resolved. A name spelt as on disk
+// is answered by its own stat, which resolving would only repeat.
+bool StatResolved(RealFileSystem& fs, const std::string& path, struct stat& st) {
+    std::string exact = ToSlashes(path);
+    if (!exact.empty() && StatOf(exact, st))
+        return true;
+    return StatOf(fs.Resolve(path), st);
+}
+
+} // namespace
+
 bool RealFileSystem::Exists(const std::string& path) {
     struct stat st;
-    return StatOf(Resolve(path), st);
+    return StatResolved(*this, path, st);
 }
 
 bool RealFileSystem::IsDirectory(const std::string& path) {
-    return IsDir(Resolve(path));
+    struct stat st;
+    return StatResolved(*this, path, st) && S_ISDIR(st.st_mode);
 }
 
 bool RealFileSystem::IsRegularFile(const std::string& path) {
     struct stat st;
-    return StatOf(Resolve(path), st) && S_ISREG(st.st_mode);
+    return StatResolved(*this, path, st) && S_ISREG(st.st_mode);
 }
 
 void RealFileSystem::Kill(const std::string& path) {

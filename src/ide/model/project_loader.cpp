@@ -11,7 +11,8 @@ namespace {
 // since to the user both mean the project cannot be opened.
 std::string ReadNamedFile(FileSystem& files, const std::string& path) {
     // A device or a pipe could be read for ever: refused before it is opened.
-    if (files.Exists(path) && !files.IsDirectory(path) && !files.IsRegularFile(path))
+    // Asked in this order, a plain file (nearly every one) costs one question.
+    if (!files.IsRegularFile(path) && files.Exists(path) && !files.IsDirectory(path))
         Raise(err::PathFileAccessError,
               ErrorText(err::PathFileAccessError) + ": " + path + " (not a regular file)");
     try {
