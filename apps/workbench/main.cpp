@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tinkerly-workbench: %s\n", e.description().c_str());
             return 1;
         }
-        bench.platform().runtime().dialogs().MsgBox(e.description(), mb::Critical,
+        bench.platform().runtime().dialogs().MsgBox(e.description(), tk::mb::Critical,
                                                     "Microsoft Visual Basic");
     }
     if (!screenshot)
