@@ -84,12 +84,20 @@ std::vector<long> MatchLines(std::string_view original, std::string_view crlfRes
 std::string ToCrLfLines(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 16);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+    // Whole lines are copied at once; only the line ends are looked at.
+    std::size_t pos = 0;
+    while (true) {
+        std::size_t lf = bytes.find('\n', pos);
+        if (lf == std::string_view::npos) {
+            out.append(bytes.substr(pos));
+            return out;
+        }
+        out.append(bytes.substr(pos, lf - pos));
+        if (lf == 0 || bytes[lf - 1] != '\r')
             out.push_back('\r');
-        out.push_back(bytes[i]);
+        out.push_back('\n');
+        pos = lf + 1;
     }
-    return out;
 }
 
 std::string RestoreLineEnds(std::string_view original, std::string_view crlfResult,
