@@ -310,6 +310,7 @@ TEST(ToCrLfLines, MakesEveryLineEndCrLf) {
     EXPECT_EQ(ToCrLfLines("a\nb\r\nc\n\nd"), "a\r\nb\r\nc\r\n\r\nd");
     EXPECT_EQ(ToCrLfLines("\n"), "\r\n");
     EXPECT_EQ(ToCrLfLines("a\rb"), "a\rb");
+    EXPECT_EQ(ToCrLfLines("\r\n\n\r\r\nx\r"), "\r\n\r\n\r\r\nx\r");
 }
 
 std::string ReadBytes(const std::filesystem::path& path) {
