@@ -14,6 +14,7 @@
 
 #include "ide/ide.h"
 #include "platform/basic_error.h"
+#include "platform/message_box_codes.h"
 #include "platform/qt/qt_platform.h"
 #include "workbench.h"
 
@@ -100,7 +101,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tinkerly-workbench: %s\n", e.description().c_str());
             return 1;
         }
-        bench.platform().runtime().dialogs().MsgBox(e.description(), 16, "Microsoft Visual Basic");
+        bench.platform().runtime().dialogs().MsgBox(e.description(), tk::mb::Critical,
+                                                    "Microsoft Visual Basic");
     }
     if (!screenshot)
         return app.exec();

@@ -4,6 +4,7 @@
 #include "addin/frm_timer.h"
 #include "host/host.h"
 #include "platform/basic_error.h"
+#include "platform/message_box_codes.h"
 #include "platform/runtime.h"
 #include "text/report_error_text.h"
 
@@ -13,7 +14,7 @@ void RefreshProjectFileName(AddIn& addin) {
     ResumeNext([&] {
         host::Project* project = addin.VBInstance ? addin.VBInstance->ActiveProject() : nullptr;
         if (!project)
-            Raise(91);
+            Raise(err::ObjectVariableNotSet);
         addin.ProjectFileName = project->FileName();
     });
 }
@@ -39,7 +40,7 @@ void CenterForm(Form& form) {
 
 void ReportError(AddIn& addin, int number, const std::string& text, const std::string& procedure) {
     ResumeNext([&] {
-        addin.runtime.dialogs().MsgBox(ReportErrorText(number, text, procedure), 16,
+        addin.runtime.dialogs().MsgBox(ReportErrorText(number, text, procedure), mb::Critical,
                                        "Tinkerly: System Error");
     });
 }

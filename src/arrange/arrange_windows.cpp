@@ -4,6 +4,7 @@
 #include "arrange/arrange_flows.h"
 #include "arrange/window_layout.h"
 #include "platform/basic_error.h"
+#include "platform/message_box_codes.h"
 #include "platform/runtime.h"
 
 namespace tk {
@@ -25,7 +26,7 @@ int CollectCodeWindows(AddIn& addin) {
 }
 
 void Tell(AddIn& addin, const char* text, const char* title) {
-    ResumeNext([&] { addin.runtime.dialogs().MsgBox(text, 16, title); });
+    ResumeNext([&] { addin.runtime.dialogs().MsgBox(text, mb::Critical, title); });
 }
 
 void NoWindows(AddIn& addin) {

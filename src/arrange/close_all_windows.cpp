@@ -3,6 +3,7 @@
 #include "addin/window_discovery.h"
 #include "arrange/arrange_flows.h"
 #include "platform/basic_error.h"
+#include "platform/message_box_codes.h"
 #include "platform/runtime.h"
 
 namespace tk {
@@ -36,7 +37,9 @@ Hwnd TakeNextWindow(AddIn& addin) {
 void CloseAllWindows(AddIn& addin) {
     addin.WindowCursor = 0;
     if (CollectIDEWindows(addin) == 0) {
-        ResumeNext([&] { addin.runtime.dialogs().MsgBox("No Windows to Close!", 0, "Tinkerly"); });
+        ResumeNext([&] {
+            addin.runtime.dialogs().MsgBox("No Windows to Close!", mb::OKOnly, "Tinkerly");
+        });
         return;
     }
     CloseNextWindow(addin);

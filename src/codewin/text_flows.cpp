@@ -4,6 +4,7 @@
 #include "codewin/selection_transfer.h"
 #include "codewin/text_commands.h"
 #include "platform/basic_error.h"
+#include "platform/message_box_codes.h"
 #include "platform/runtime.h"
 
 namespace tk {
@@ -21,8 +22,9 @@ std::string ClipboardText(AddIn& addin) {
 void CommentLines(AddIn& addin) {
     std::string text = ClipboardText(addin);
     if (text.empty()) {
-        ResumeNext(
-            [&] { addin.runtime.dialogs().MsgBox("No text selected.", 16, "Comment Error"); });
+        ResumeNext([&] {
+            addin.runtime.dialogs().MsgBox("No text selected.", mb::Critical, "Comment Error");
+        });
         return;
     }
     PasteBack(addin, CommentText(text), PasteOrder::MessagesFirst);

@@ -39,7 +39,7 @@ void SharedErrorBox(AddIn& addin, const std::string& description) {
         "we were copying the menu to.\n"
         "Error: " +
             description,
-        16, "CopyMenu Error");
+        mb::Critical, "CopyMenu Error");
 }
 
 std::string Description(const std::exception& e) {
@@ -58,7 +58,7 @@ void AddSelectionFromIde(AddIn& addin) {
         host::Project* project = addin.VBInstance->ActiveProject();
         host::Form* form = project ? project->ActiveForm() : nullptr;
         if (!form)
-            Raise(91);
+            Raise(err::ObjectVariableNotSet);
         host::ControlCollection& selected = form->SelectedControls();
         for (int i = 0; i < selected.Count(); ++i) {
             ControlObject record;
@@ -97,11 +97,12 @@ void CloneBranch(AddIn& addin, const std::string& source) {
         }
     });
     if (newPath.empty() || cancelled) {
-        Say(addin, "You must choose a Filename for Cloned Form!", 16, "Input Error");
+        Say(addin, "You must choose a Filename for Cloned Form!", mb::Critical, "Input Error");
         return;
     }
     if (SamePath(addin, source, newPath)) {
-        Say(addin, "Cloned Form Name can't be the same as the original!", 16, "File Name Error");
+        Say(addin, "Cloned Form Name can't be the same as the original!", mb::Critical,
+            "File Name Error");
         return;
     }
     std::string newName;
@@ -110,7 +111,7 @@ void CloneBranch(AddIn& addin, const std::string& source) {
                                                    "Form Name", "frmClone");
     });
     if (newName.empty()) {
-        Say(addin, "You must choose a name for Cloned Form!", 48, "Input Error");
+        Say(addin, "You must choose a name for Cloned Form!", mb::Exclamation, "Input Error");
         return;
     }
     // A clone that could not be written is reported, not announced as done.
@@ -121,8 +122,8 @@ void CloneBranch(AddIn& addin, const std::string& source) {
         return;
     }
     ResumeNext([&] { addin.VBInstance->ActiveProject()->AddFile(newPath); });
-    Say(addin, source + " has been cloned as " + newPath + "\nand added to your project.", 48,
-        "Clone Complete");
+    Say(addin, source + " has been cloned as " + newPath + "\nand added to your project.",
+        mb::Exclamation, "Clone Complete");
 }
 
 void CopyBranch(AddIn& addin, const std::string& source) {
@@ -144,12 +145,13 @@ void CopyBranch(AddIn& addin, const std::string& source) {
         target = cd.FileName;
     });
     if (target == "*.frm" || target.empty()) {
-        Say(addin, "You must choose a Filename to copy controls to!", 16, "Input Error");
+        Say(addin, "You must choose a Filename to copy controls to!", mb::Critical, "Input Error");
         engine.SelectedControls.clear();
         return;
     }
     if (SamePath(addin, source, target)) {
-        Say(addin, "Output Form Name can't be the same as the original!", 16, "File Name Error");
+        Say(addin, "Output Form Name can't be the same as the original!", mb::Critical,
+            "File Name Error");
         engine.SelectedControls.clear();
         return;
     }
@@ -160,7 +162,7 @@ void CopyBranch(AddIn& addin, const std::string& source) {
         SharedErrorBox(addin, Description(e));
         return;
     }
-    Say(addin, "Copy Controls has copied the Controls.", 64, "Copy Controls Complete");
+    Say(addin, "Copy Controls has copied the Controls.", mb::Information, "Copy Controls Complete");
 }
 
 void DeleteBranch(AddIn& addin, const std::string& source) {
@@ -173,7 +175,7 @@ void DeleteBranch(AddIn& addin, const std::string& source) {
         return;
     }
     ResumeNext([&] { addin.runtime.screen().SetMousePointer(0); });
-    Say(addin, "Delete Controls has deleted the Controls\ntheir associated code.", 64,
+    Say(addin, "Delete Controls has deleted the Controls\ntheir associated code.", mb::Information,
         "Copy Controls Complete");
 }
 
@@ -181,7 +183,7 @@ void ProcessFormFile(AddIn& addin, const std::string& path) {
     FileSystem& files = addin.runtime.files();
     bool readable = ResumeNext([&] { (void)files.ReadAll(files.Resolve(path)); });
     if (!readable) {
-        Say(addin, "Can't open file: " + path, 16, "Open Error");
+        Say(addin, "Can't open file: " + path, mb::Critical, "Open Error");
         return;
     }
     FormFileEngine& engine = Session(addin).engine;
@@ -259,7 +261,7 @@ void CopyControlsFlow(AddIn& addin) {
                      "Container at once.  Have you selected all of the \n"
                      "controls and ready to proceed with the copying\n"
                      "to a new form?\n",
-                     19, "Proceed With Copy");
+                     mb::YesNoCancel + mb::Critical, "Proceed With Copy");
     FinishSelectionRun(addin, answer, "Select File To Copy Controls From",
                        [&] { engine.CopyMode = false; });
 }
@@ -283,7 +285,7 @@ void DeleteControlsFlow(AddIn& addin, DeleteScope scope) {
                          "since the last change, select OK, otherwise,\n"
                          "Cancel, Save Project, and Select Delete Controls\n"
                          "again after the Save Project.",
-                     49, "Confirm Project Is Saved");
+                     mb::OKCancel + mb::Exclamation, "Confirm Project Is Saved");
         if (ok != answer::OK)
             return;
     }
@@ -295,7 +297,7 @@ void DeleteControlsFlow(AddIn& addin, DeleteScope scope) {
                      "and select Delete Controls Menu Option again\n"
                      "once you have selected additional controls.\n"
                      "Have you finished selecting controls?\n",
-                     35, "Confirm Selection Complete");
+                     mb::YesNoCancel + mb::Question, "Confirm Selection Complete");
     FinishSelectionRun(addin, answer, "Select File To Delete Controls From", [&] {
         engine.DeleteMode = false;
         engine.KeepControls = false;
@@ -308,7 +310,7 @@ void RefreshProjectFlow(AddIn& addin) {
                  "made to any Form or Code Module since you\n"
                  "last saved your Project.  Are you sure you want\n"
                  "to proceed with the Refresh?",
-                 33, "Confirm Refresh");
+                 mb::OKCancel + mb::Question, "Confirm Refresh");
     if (ok != answer::OK)
         return;
     try {
@@ -318,7 +320,7 @@ void RefreshProjectFlow(AddIn& addin) {
             "You do not have a valid Project Name, probably\n"
             "because you have never saved a 'New' Project.\n"
             "In any case, we can't Refresh the Project!",
-            16, "Refresh Error");
+            mb::Critical, "Refresh Error");
     }
 }
 

@@ -1,6 +1,7 @@
 #include "formfile/frm_copy_options.h"
 
 #include "addin/shared_services.h"
+#include "platform/message_box_codes.h"
 #include "platform/runtime.h"
 
 namespace tk {
@@ -37,7 +38,7 @@ void FrmCopyOptions::Declare() {
         bool menus = ctl("chkMenu").value() == 1;
         bool controlsChecked = ctl("chkControls").value() == 1;
         if (!menus && !controlsChecked) {
-            runtime().dialogs().MsgBox("You must select Menu or Controls to Copy!", 64,
+            runtime().dialogs().MsgBox("You must select Menu or Controls to Copy!", mb::Information,
                                        "Options Error");
             return;
         }

@@ -22,7 +22,7 @@ void HostProperty::SetValue(const std::string& value) {
 
 host::PropertyCollection& HostProperty::Members() {
     if (fontMember_ || name_ != "Font")
-        Raise(424);
+        Raise(err::ObjectRequired);
     if (!members_)
         members_ = std::make_unique<HostPropertyCollection>(form_, control_, true);
     return *members_;

@@ -293,7 +293,7 @@ void Ide::AskOpenProject() {
     try {
         OpenProject(path);
     } catch (const BasicError& e) {
-        runtime_.dialogs().MsgBox(e.description(), 16, "Microsoft Visual Basic");
+        runtime_.dialogs().MsgBox(e.description(), mb::Critical, "Microsoft Visual Basic");
     }
 }
 
@@ -302,7 +302,7 @@ void Ide::SaveProject() {
     try {
         workspace_->saveAll();
     } catch (const BasicError& e) {
-        runtime_.dialogs().MsgBox(e.description(), 16, "Microsoft Visual Basic");
+        runtime_.dialogs().MsgBox(e.description(), mb::Critical, "Microsoft Visual Basic");
     }
 }
 

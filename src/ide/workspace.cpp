@@ -18,6 +18,10 @@ namespace tk::ide {
 
 namespace {
 
+[[noreturn]] void NoSuchMember(const std::string& name) {
+    Raise(err::NoSuchPropertyOrMethod, "Object doesn't support this property or method: " + name);
+}
+
 // Code windows show lines ending in CR LF, whatever the file uses.
 std::string ToCrLf(std::string_view text) {
     std::string out;
@@ -155,18 +159,18 @@ class ModelDesignForm : public DesignForm {
             return c.name();
         if (auto edge = EdgeNamed(n)) {
             if (!HasGeometry(c))
-                Raise(438, "Object doesn't support this property or method: " + n);
+                NoSuchMember(n);
             if (auto v = c.Geometry(*edge))
                 return std::to_string(*v);
             if (*edge == Edge::Left || *edge == Edge::Top)
                 return "0";
-            Raise(438, "Object doesn't support this property or method: " + n);
+            NoSuchMember(n);
         }
         if (auto v = c.GetValue(n))
             return *v;
         if (auto d = DefaultValue(c, n))
             return *d;
-        Raise(438, "Object doesn't support this property or method: " + n);
+        NoSuchMember(n);
     }
 
     void setProperty(const std::string& control, const std::string& n,
@@ -178,25 +182,25 @@ class ModelDesignForm : public DesignForm {
         }
         if (auto edge = EdgeNamed(n)) {
             if (!HasGeometry(c))
-                Raise(438, "Object doesn't support this property or method: " + n);
+                NoSuchMember(n);
             auto v = ParseNumber(value);
             if (!v)
-                Raise(380, "Invalid property value");
+                Raise(err::InvalidPropertyValue, "Invalid property value");
             c.SetGeometry(*edge, *v);
             return;
         }
         if (!c.GetValue(n) && !DefaultValue(c, n))
-            Raise(438, "Object doesn't support this property or method: " + n);
+            NoSuchMember(n);
         c.SetValue(n, value);
     }
 
     std::string fontProperty(const std::string& control, const std::string& member) const override {
         FormControl& c = find(control);
         if (!HasFont(c))
-            Raise(438, "Object doesn't support this property or method: Font");
+            NoSuchMember("Font");
         auto v = c.Font().Get(member);
         if (!v)
-            Raise(438, "Object doesn't support this property or method: " + member);
+            NoSuchMember(member);
         return *v;
     }
 
@@ -204,9 +208,9 @@ class ModelDesignForm : public DesignForm {
                          const std::string& value) override {
         FormControl& c = find(control);
         if (!HasFont(c))
-            Raise(438, "Object doesn't support this property or method: Font");
+            NoSuchMember("Font");
         if (!c.Font().Set(member, value))
-            Raise(438, "Object doesn't support this property or method: " + member);
+            NoSuchMember(member);
     }
 
     std::vector<std::string> propertyLines(const std::string& control) const override {

@@ -26,6 +26,7 @@ inline constexpr int PathFileAccessError = 75;
 inline constexpr int PathNotFound = 76;
 inline constexpr int ControlArrayElementMissing = 340;
 inline constexpr int InvalidPropertyValue = 380;
+inline constexpr int InvalidPropertyArrayIndex = 381;
 inline constexpr int InvalidPicture = 481;
 inline constexpr int ObjectRequired = 424;
 inline constexpr int CantCreateObject = 429;

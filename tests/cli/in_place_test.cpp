@@ -12,6 +12,7 @@
 #include "codewin/text_commands.h"
 #include "platform/faulty_file_system.h"
 #include "platform/real_file_system.h"
+#include "support/cli_run.h"
 #include "support/temp_dir.h"
 #include "text_files.h"
 
@@ -21,27 +22,10 @@ namespace {
 using test::FileBytes;
 using test::PutFile;
 
-struct CliRun {
-    int code;
-    std::string out, err;
-};
-
-std::string Quoted(const std::string& arg) {
-    std::string q = "'";
-    for (char c : arg)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using test::CliRun;
 
 CliRun Tinkerly(const std::string& cwd, const std::vector<std::string>& args) {
-    test::TempDir outputs;
-    std::string command = "cd " + Quoted(cwd) + " && " + Quoted(TINKERLY_BIN);
-    for (const auto& a : args)
-        command += " " + Quoted(a);
-    command += " >" + Quoted(outputs / "out") + " 2>" + Quoted(outputs / "err");
-    int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, FileBytes(outputs / "out"),
-            FileBytes(outputs / "err")};
+    return test::RunTinkerly(args, cwd);
 }
 
 const std::string kLf = "Sub A()\nIf x Then\ny = 1\nEnd If\nEnd Sub\n";

@@ -12,6 +12,7 @@
 #include "form_verify.h"
 #include "formfile/form_file_engine.h"
 #include "formfile/frx_reference.h"
+#include "support/cli_run.h"
 #include "support/corpus.h"
 #include "support/temp_dir.h"
 
@@ -22,30 +23,10 @@ using test::CrLfText;
 using test::FileBytes;
 using test::PutFile;
 
-struct CliRun {
-    int code;
-    std::string out, err;
-};
+using test::CliRun;
 
-std::string Quoted(const std::string& arg) {
-    std::string q = "'";
-    for (char c : arg)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// Runs tinkerly with its output in a directory of its own, apart from the
-// files under test.
 CliRun Tinkerly(const std::vector<std::string>& args) {
-    test::TempDir outputs;
-    std::string command = Quoted(TINKERLY_BIN);
-    for (const auto& a : args)
-        command += " " + Quoted(a);
-    std::string out = outputs / "stdout", err = outputs / "stderr";
-    command += " >" + Quoted(out) + " 2>" + Quoted(err);
-    int status = std::system(command.c_str());
-    CliRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, FileBytes(out), FileBytes(err)};
-    return run;
+    return test::RunTinkerly(args);
 }
 
 std::string Lf(const std::vector<std::string>& lines) {
@@ -430,12 +411,13 @@ TEST_F(TinkerlyFormFile, TwoRunsAtOnceLoseNoChange) {
     for (int trial = 0; trial < 5; ++trial) {
         SCOPED_TRACE(trial);
         PutFile(form, text);
-        std::string bin = Quoted(TINKERLY_BIN), f = Quoted(form), rc = dir / "rc";
+        std::string bin = test::ShellQuoted(TINKERLY_BIN), f = test::ShellQuoted(form),
+                    rc = dir / "rc";
         std::string script =
             bin + " delete-controls " + f + " --control First >/dev/null 2>&1 & a=$!; " + bin +
             " delete-controls " + f + " --control Second >/dev/null 2>&1 & b=$!; " +
-            "wait $a; x=$?; wait $b; echo $x $? >" + Quoted(rc);
-        ASSERT_EQ(std::system(("sh -c " + Quoted(script)).c_str()), 0);
+            "wait $a; x=$?; wait $b; echo $x $? >" + test::ShellQuoted(rc);
+        ASSERT_EQ(std::system(("sh -c " + test::ShellQuoted(script)).c_str()), 0);
         EXPECT_EQ(FileBytes(rc), "0 0\n");
         std::string after = FileBytes(form);
         EXPECT_EQ(after.size(), text.size() - block("First").size() - block("Second").size());

@@ -9,33 +9,16 @@
 #include "icon_fixtures.h"
 #include "icons/icon_file.h"
 #include "icons/png_codec.h"
+#include "support/cli_run.h"
 #include "support/temp_dir.h"
 
 namespace tk {
 namespace {
 
-struct CliRun {
-    int code;
-    std::string out, err;
-};
-
-std::string Quoted(const std::string& arg) {
-    std::string q = "'";
-    for (char c : arg)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using test::CliRun;
 
 CliRun Tinkerly(const std::vector<std::string>& args) {
-    test::TempDir outputs;
-    std::string command = Quoted(TINKERLY_BIN);
-    for (const auto& a : args)
-        command += " " + Quoted(a);
-    std::string out = outputs / "stdout", err = outputs / "stderr";
-    command += " >" + Quoted(out) + " 2>" + Quoted(err);
-    int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test::FileBytes(out),
-            test::FileBytes(err)};
+    return test::RunTinkerly(args);
 }
 
 TEST(IconsCli, ListsEachImageAndExtractsItAsPng) {

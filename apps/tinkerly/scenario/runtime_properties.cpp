@@ -100,7 +100,7 @@ std::string FormProperty(Form& f, const std::string& name) {
 
 std::string ItemAt(const Control& c, int index) {
     if (index < 0 || index >= static_cast<int>(c.items().size()))
-        Raise(381, "Invalid property array index");
+        Raise(err::InvalidPropertyArrayIndex, "Invalid property array index");
     return c.items()[static_cast<std::size_t>(index)];
 }
 

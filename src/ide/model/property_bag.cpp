@@ -16,7 +16,7 @@ std::string LeadingBlanks(const std::string& text) {
 } // namespace
 
 void RaiseInvalidProperty(std::string_view what) {
-    Raise(380, "Invalid property value: " + std::string(what));
+    Raise(err::InvalidPropertyValue, "Invalid property value: " + std::string(what));
 }
 
 PropertyBag::PropertyBag(FormText& text, LineList::iterator header, long line)
