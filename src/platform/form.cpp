@@ -138,6 +138,10 @@ void Form::Show(bool modal) {
     Load();
     if (!loaded_)
         return; // unloaded by its own Load handler
+    // Modal from its first showing: its window is made a dialog at once,
+    // not shown plain and then shown again as one.
+    if (modal)
+        modal_ = true;
     setVisibleFlag(true);
     if (!activeControl_) {
         // The first control that can take the focus has it, as at a form's first show.
@@ -151,7 +155,6 @@ void Form::Show(bool modal) {
     OnActivate();
     if (!modal)
         return;
-    modal_ = true;
     runtime_.loop().RunModal(*this);
     modal_ = false;
 }

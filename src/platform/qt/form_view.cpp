@@ -97,6 +97,11 @@ void FormView::syncWindow() {
             resize(s);
     }
     bool shown = form_.loaded() && form_.visible();
+    // Modality only takes hold at a show; set before the first one, the
+    // window is never mapped, unmapped and mapped again in one go, which
+    // some window managers lose track of (the dialog then never appears).
+    if (shown && !isVisible() && form_.modal() && windowModality() != Qt::ApplicationModal)
+        setWindowModality(Qt::ApplicationModal);
     if (shown && !isVisible())
         show();
     else if (!shown && isVisible())
@@ -202,6 +207,12 @@ void FormView::layoutClient() {
 }
 
 void FormView::setModal(bool modal) {
+    Qt::WindowModality modality = modal ? Qt::ApplicationModal : Qt::NonModal;
+    if (wantedFlags() == flags_ && windowModality() == modality) {
+        if (modal && isVisible())
+            activateWindow();
+        return;
+    }
     ++syncing_;
     bool shown = isVisible();
     hide();
@@ -209,7 +220,7 @@ void FormView::setModal(bool modal) {
         flags_ = f;
         setWindowFlags(f);
     }
-    setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    setWindowModality(modality);
     if (shown)
         show();
     --syncing_;

@@ -145,6 +145,54 @@ TEST_F(RuntimeQtTest, ModalFormBlocksUntilClosedOrHidden) {
     EXPECT_TRUE(errors.empty());
 }
 
+// What a form's window went through on screen: each show and hide, with
+// whether it was already a modal dialog when it showed.
+class ShowLog : public QObject {
+  public:
+    explicit ShowLog(const Form& form) : form_(form) {
+        QApplication::instance()->installEventFilter(this);
+    }
+    std::vector<std::string> events;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* v = dynamic_cast<qt::FormView*>(o);
+        if (!v || &v->form() != &form_ || !v->isWindow())
+            return false;
+        if (e->type() == QEvent::Show)
+            events.push_back(v->windowModality() == Qt::ApplicationModal &&
+                                     (v->windowFlags() & Qt::Dialog) == Qt::Dialog
+                                 ? "show modal dialog"
+                                 : "show plain");
+        else if (e->type() == QEvent::Hide)
+            events.push_back("hide");
+        return false;
+    }
+
+  private:
+    const Form& form_;
+};
+
+// Mapped, unmapped and mapped again before a window manager has taken it
+// in, a window can stay unmapped for good: a modal form shows once, as the
+// dialog it is.
+TEST_F(RuntimeQtTest, ModalFormShowsOnceAlreadyModal) {
+    Dialog owner(rt(), "Owner");
+    owner.Show();
+    Dialog dialog(rt());
+    for (const char* round : {"first showing", "shown again after hiding"}) {
+        SCOPED_TRACE(round);
+        ShowLog log(dialog);
+        std::vector<std::string> seen;
+        whenModal<qt::FormView>([&](qt::FormView& v) {
+            seen = log.events;
+            QTest::mouseClick(qt().views().widget(v.form().ctl("pbOK")), Qt::LeftButton);
+        });
+        dialog.Show(true);
+        EXPECT_EQ(seen, std::vector<std::string>{"show modal dialog"});
+        EXPECT_FALSE(dialog.visible());
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(RuntimeQtTest, TopmostCaptionlessWindowAndWhatIsUnderThePointer) {
     Dialog ide(rt(), "Main - Microsoft Visual Basic [design]");
     ide.Show();
