@@ -50,7 +50,7 @@ bool Write(Io& io, const std::string& bytes) {
 // the end Indent gives a last line that had none is the one most lines so
 // far ended with (CR LF on a tie).
 class IndentWriter {
-  public:
+public:
     IndentWriter(Io& io, int width) : io_(io), indenter_(width) { out_.reserve(2 * kBlockSize); }
 
     // `bytes` holds whole lines, each ended by LF.
@@ -74,7 +74,7 @@ class IndentWriter {
         return written_;
     }
 
-  private:
+private:
     void Line(std::string_view raw, std::string_view end) {
         Indenter::Line line = indenter_.Next(raw);
         for (std::int64_t left = line.indent; left > 0;) {

@@ -150,7 +150,7 @@ std::string ShownPath(FileSystem& files, const std::string& directory, const std
 }
 
 class FindRun {
-  public:
+public:
     FindRun(Io& io, std::string text, MatchKind kind, std::vector<Piece> layout)
         : io_(io), text_(std::move(text)), finder_(text_, true), kind_(kind),
           layout_(std::move(layout)) {}
@@ -195,7 +195,7 @@ class FindRun {
         return matches > 0 ? 0 : 1;
     }
 
-  private:
+private:
     FileResult searchOne(std::size_t i) {
         FileResult r;
         const SearchEntry& entry = entries[i];

@@ -39,7 +39,7 @@ bool Convert(std::string_view crlf, std::string& out, std::vector<long>& origins
 // end of the input line it came from; the closing lines, and those from a
 // last line with no end, take the end most lines had (CR LF on a tie).
 class StreamingConversion {
-  public:
+public:
     explicit StreamingConversion(Io& io) : io_(io), converter_(reporter_) {
         out_.reserve(2 * kPiece);
     }
@@ -73,7 +73,7 @@ class StreamingConversion {
         return error.empty();
     }
 
-  private:
+private:
     static constexpr std::size_t kPiece = 1 << 16;
 
     bool MajorityCrLf() const { return lfEnds_ <= crlfEnds_; }

@@ -28,7 +28,7 @@ struct Shipped {
 };
 
 class Workbench {
-  public:
+public:
     // Needs a QApplication.
     Workbench(WorkbenchOptions options, Shipped shipped);
     ~Workbench();
@@ -56,7 +56,7 @@ class Workbench {
     ide::Ide& ide() { return *ide_; }
     TinkerlyServer& server() { return *server_; }
 
-  private:
+private:
     std::string prepareProject();
     WorkbenchOptions options_;
     Shipped shipped_;

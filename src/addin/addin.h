@@ -33,7 +33,7 @@ inline constexpr int Comment = 0, Uncomment = 1, Indent = 2, Concatenate = 3, Cl
 }
 
 class AddIn {
-  public:
+public:
     AddIn(Runtime& runtime, AddInPaths paths);
     ~AddIn();
     AddIn(const AddIn&) = delete;
@@ -121,7 +121,7 @@ class AddIn {
         return static_cast<Holder<T>*>(slot.get())->value;
     }
 
-  private:
+private:
     struct HolderBase {
         virtual ~HolderBase() = default;
     };

@@ -10,16 +10,16 @@ namespace tk {
 class AddIn;
 
 class FrmTimer : public Form {
-  public:
+public:
     explicit FrmTimer(AddIn& addin);
 
     Control& timerTinkerly() { return ctl("timerTinkerly"); }
     CommonDialog CommonDialog1;
 
-  protected:
+protected:
     void Declare() override;
 
-  private:
+private:
     void Tick();
     AddIn& addin_;
 };

@@ -45,7 +45,7 @@ std::optional<FrxReference> FrxOf(std::string_view raw) {
 }
 
 class FrxChecker {
-  public:
+public:
     FrxChecker(FileSystem& files, std::string formDir, const std::string& file,
                std::vector<Finding>& out)
         : files_(files), formDir_(std::move(formDir)), file_(file), out_(out) {}
@@ -59,7 +59,7 @@ class FrxChecker {
             Bag(*g);
     }
 
-  private:
+private:
     void Reference(const FrxReference& ref, long line) {
         std::string path = files_.Resolve(JoinPath(formDir_, ToSlashes(ref.name)));
         auto known = sizes_.find(path);

@@ -14,7 +14,7 @@ namespace tk {
 class AddIn;
 
 class FrmCMDDesigner : public Form {
-  public:
+public:
     explicit FrmCMDDesigner(AddIn& addin);
 
     // The choices as the engine takes them, the texts as typed.
@@ -24,12 +24,12 @@ class FrmCMDDesigner : public Form {
     // Used only by Test.
     CommonDialog CommonDialog1;
 
-  protected:
+protected:
     void Declare() override;
     void OnLoad() override;
     void OnUnload(bool& cancel) override;
 
-  private:
+private:
     void declareControls();
     void chooseType(const DialogTypeInfo& type);
     void test();

@@ -12,18 +12,18 @@ namespace tk {
 class AddIn;
 
 class FrmInputBox : public Form {
-  public:
+public:
     explicit FrmInputBox(AddIn& addin);
 
     // The three texts as typed; the code trims them, the test does not.
     InputBoxDesign design() const;
 
-  protected:
+protected:
     void Declare() override;
     void OnLoad() override;
     void OnUnload(bool& cancel) override;
 
-  private:
+private:
     void test();
     void showCode();
     void paintIt();

@@ -11,18 +11,18 @@ namespace tk {
 class AddIn;
 
 class FrmMsgBox : public Form {
-  public:
+public:
     explicit FrmMsgBox(AddIn& addin);
 
     // The choices as the engine takes them, with the two texts as typed.
     MsgBoxDesign design() const;
 
-  protected:
+protected:
     void Declare() override;
     void OnLoad() override;
     void OnUnload(bool& cancel) override;
 
-  private:
+private:
     void declareControls();
     void connectEvents();
     void systemModalClicked();

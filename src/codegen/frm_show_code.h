@@ -10,17 +10,17 @@ namespace tk {
 class AddIn;
 
 class FrmShowCode : public Form {
-  public:
+public:
     explicit FrmShowCode(AddIn& addin);
     ~FrmShowCode() override;
 
-  protected:
+protected:
     void Declare() override;
     void OnLoad() override;
     void OnActivate() override;
     void OnUnload(bool& cancel) override;
 
-  private:
+private:
     // The run time raises OnActivate only from Show; activation by the user
     // (back from another application) is seen on the desktop.
     struct ActivationWatch : DesktopObserver {

@@ -11,7 +11,7 @@
 namespace tk {
 
 class Indenter {
-  public:
+public:
     explicit Indenter(int width) : width_(width) {}
 
     struct Line {
@@ -24,7 +24,7 @@ class Indenter {
     // The text it returns is a view into `raw` or into the indenter.
     Line Next(std::string_view raw);
 
-  private:
+private:
     int width_;
     bool started_ = false;
     IndentLevels levels_;

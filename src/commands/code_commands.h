@@ -6,37 +6,37 @@
 namespace tk {
 
 class CommentObj : public Command {
-  public:
+public:
     using Command::Command;
     void AfterClick() override;
 };
 
 class UncommentObj : public Command {
-  public:
+public:
     using Command::Command;
     void AfterClick() override;
 };
 
 class IndentObj : public Command {
-  public:
+public:
     using Command::Command;
     void AfterClick() override;
 };
 
 class ConcatenateObj : public Command {
-  public:
+public:
     using Command::Command;
     void AfterClick() override;
 };
 
 class ClearClipboardObj : public Command {
-  public:
+public:
     using Command::Command;
     void AfterClick() override;
 };
 
 class HelpObj : public Command {
-  public:
+public:
     using Command::Command;
     void AfterClick() override;
 };

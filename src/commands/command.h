@@ -11,10 +11,10 @@ namespace tk {
 class AddIn;
 
 class Command : public host::ClickHandler {
-  public:
+public:
     explicit Command(AddIn& addin) : addin_(addin) {}
 
-  protected:
+protected:
     // The two prologue steps most commands share.
     void prepare();
     void findVBWindow();

@@ -10,7 +10,7 @@ namespace tk {
 
 #define TK_COMMAND(Name)                                                                           \
     class Name : public Command {                                                                  \
-      public:                                                                                      \
+    public:                                                                                        \
         using Command::Command;                                                                    \
         void AfterClick() override;                                                                \
     };
@@ -47,7 +47,7 @@ TK_COMMAND(HorizontalSpacerObj)
 // Align Left/Right/Top/Bottom: the edge property and the size property
 // added to it ("" for none).
 class AlignAll : public Command {
-  public:
+public:
     AlignAll(AddIn& addin, std::string mainProp, std::string shiftProp)
         : Command(addin), MainProp(std::move(mainProp)), ShiftProp(std::move(shiftProp)) {}
     void AfterClick() override;
@@ -57,7 +57,7 @@ class AlignAll : public Command {
 
 // Size Width (1), Height (2), Both (3).
 class SizeAll : public Command {
-  public:
+public:
     SizeAll(AddIn& addin, int sizeFlags) : Command(addin), SizeFlags(sizeFlags) {}
     void AfterClick() override;
     const int SizeFlags;

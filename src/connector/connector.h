@@ -16,7 +16,7 @@ namespace tk {
 class AddIn;
 
 class Connector : public host::AddInServer, public host::ClickHandler {
-  public:
+public:
     explicit Connector(AddIn& addin) : addin_(addin) {}
 
     void ConnectAddIn(host::Application& VBDriverInstance) override;
@@ -24,7 +24,7 @@ class Connector : public host::AddInServer, public host::ClickHandler {
     // The About line.
     void AfterClick() override;
 
-  private:
+private:
     void addMenus();
     void createCommands();
     void connectLines();

@@ -8,7 +8,7 @@
 namespace tk {
 
 class TinkerlyServer {
-  public:
+public:
     TinkerlyServer(Runtime& runtime, AddInPaths paths)
         : addin_(runtime, std::move(paths)), connector_(addin_) {
         ServerStartup(addin_);
@@ -18,7 +18,7 @@ class TinkerlyServer {
     AddIn& addin() { return addin_; }
     Connector& connector() { return connector_; }
 
-  private:
+private:
     AddIn addin_;
     Connector connector_;
 };

@@ -16,7 +16,7 @@ namespace tk {
 class AddIn;
 
 class FrmEdit1 : public Form {
-  public:
+public:
     explicit FrmEdit1(AddIn& addin);
 
     // Window state.
@@ -43,13 +43,13 @@ class FrmEdit1 : public Form {
     Control& cbProc() const { return ctl("cbProc"); }
     CommonDialog& CMDialog1() { return dialog_; }
 
-  protected:
+protected:
     void Declare() override;
     void OnLoad() override;
     void OnResize() override;
     void OnQueryUnload(bool& cancel, UnloadMode mode) override;
 
-  private:
+private:
     void declareMenus();
     void declareToolbar();
     void connectFileEvents();

@@ -9,29 +9,29 @@ namespace tk {
 class AddIn;
 
 class FrmFind : public Form {
-  public:
+public:
     explicit FrmFind(AddIn& addin);
     bool cancelled = false; // closed with Cancel
 
-  protected:
+protected:
     void Declare() override;
     void OnLoad() override;
     void OnActivate() override;
 
-  private:
+private:
     AddIn& addin_;
 };
 
 class FrmReplace : public Form {
-  public:
+public:
     explicit FrmReplace(AddIn& addin);
 
-  protected:
+protected:
     void Declare() override;
     void OnLoad() override;
     void OnQueryUnload(bool& cancel, UnloadMode mode) override;
 
-  private:
+private:
     AddIn& addin_;
 };
 

@@ -19,7 +19,7 @@ struct FoundLine {
 };
 
 class FileScan {
-  public:
+public:
     // `finder` must be built from `searchText` with case ignored; both and
     // `bytes` must outlive the scan.
     FileScan(const TextFinder& finder, std::string_view searchText, std::string_view bytes);
@@ -28,7 +28,7 @@ class FileScan {
     // The kind may change from call to call.
     bool Next(MatchKind kind, FoundLine& found);
 
-  private:
+private:
     // Brings the title up to date for the line at [begin, end).
     void trackTitle(std::size_t begin, std::size_t end);
     std::string_view lineAt(std::size_t begin, std::size_t end) const;

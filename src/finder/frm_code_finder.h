@@ -25,7 +25,7 @@ inline constexpr int Waiting = 1, Searching = 2, Close = 3, Stop = 5;
 }
 
 class FrmCodeFinder : public Form {
-  public:
+public:
     explicit FrmCodeFinder(AddIn& addin);
 
     // Runs a search from the first file up to its first match.
@@ -35,14 +35,14 @@ class FrmCodeFinder : public Form {
 
     CommonDialog CMDialog1;
 
-  protected:
+protected:
     void Declare() override;
     void OnLoad() override;
     void OnActivate() override;
     void OnQueryUnload(bool& cancel, UnloadMode mode) override;
     void OnUnload(bool& cancel) override;
 
-  private:
+private:
     struct Search {
         explicit Search(const std::string& text) : text(text), finder(text, true) {}
         std::string text;

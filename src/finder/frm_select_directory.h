@@ -9,14 +9,14 @@ namespace tk {
 class AddIn;
 
 class FrmSelectDirectory : public Form {
-  public:
+public:
     explicit FrmSelectDirectory(AddIn& addin);
 
-  protected:
+protected:
     void Declare() override;
     void OnLoad() override;
 
-  private:
+private:
     AddIn& addin_;
 };
 

@@ -10,7 +10,7 @@
 namespace tk {
 
 class TextFinder {
-  public:
+public:
     TextFinder(std::string_view needle, bool ignoreCase);
 
     // Offset of the first occurrence at or after `from`, npos when none.
@@ -20,7 +20,7 @@ class TextFinder {
     std::size_t size() const { return needle_.size(); }
     bool ignoreCase() const { return ignoreCase_; }
 
-  private:
+private:
     bool matchesAt(const char* p) const;
 
     std::string needle_; // folded to upper case when case is ignored

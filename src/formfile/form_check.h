@@ -10,7 +10,7 @@
 namespace tk {
 
 class FormCheck {
-  public:
+public:
     // Raises when the bytes hold a NUL (no text file the IDE saves does).
     FormCheck(std::string_view bytes, FormRole role);
 
@@ -22,7 +22,7 @@ class FormCheck {
     // block line was seen, else "Input past end of file".
     [[noreturn]] void Unclosed() const;
 
-  private:
+private:
     FormRole role_;
     bool seenBlockLine_ = false;
 };

@@ -33,7 +33,7 @@ struct CloneResult {
 };
 
 class FormFileEngine {
-  public:
+public:
     // The selection, in insertion order, duplicates allowed.
     ControlList SelectedControls;
 
@@ -99,7 +99,7 @@ class FormFileEngine {
     // selection or to a control nested in a selected block.
     std::string Delete(std::string_view formBytes);
 
-  private:
+private:
     void CollectBlocks(FormLineReader& in, FormCheck& check);
     void CollectControlCode(FormLineReader& in);
     void CollectProcedure(FormLineReader& in);

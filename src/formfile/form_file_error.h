@@ -11,11 +11,11 @@ namespace tk {
 enum class FormRole { Source, Target };
 
 class FormFileError : public BasicError {
-  public:
+public:
     FormFileError(FormRole role, int number, std::string description = {});
     FormRole role() const { return role_; }
 
-  private:
+private:
     FormRole role_;
 };
 

@@ -86,7 +86,7 @@ template <class Run> void WriteInto(FileHandle& out, FormFileEngine& engine, Run
 // name they match: each of those would change something alone, so only the
 // others (usually none) need a run of their own to be sure.
 class MatchTracker {
-  public:
+public:
     MatchTracker(FormFileEngine& engine, const std::vector<std::string>& asked)
         : engine_(engine), asked_(asked), matched_(asked.size(), false) {
         engine_.OnCompared = [this](std::string_view name, bool byContainment) {
@@ -114,7 +114,7 @@ class MatchTracker {
         return names;
     }
 
-  private:
+private:
     FormFileEngine& engine_;
     const std::vector<std::string>& asked_;
     std::vector<bool> matched_;

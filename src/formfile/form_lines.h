@@ -14,7 +14,7 @@
 namespace tk {
 
 class FormLineReader {
-  public:
+public:
     FormLineReader(std::string_view bytes, FormRole role) : bytes_(bytes), role_(role) {}
 
     bool AtEnd() const { return pos_ >= bytes_.size(); }
@@ -22,7 +22,7 @@ class FormLineReader {
     // "Input past end of file", as the run time does.
     std::string_view Read();
 
-  private:
+private:
     std::string_view bytes_;
     std::size_t pos_ = 0;
     FormRole role_;
@@ -33,7 +33,7 @@ class FormLineReader {
 // Lines that stand in `source` followed by CR LF, one after the other, are
 // passed on as one piece of it rather than copied line by line.
 class FormTextWriter {
-  public:
+public:
     using Sink = std::function<void(std::string_view)>;
     static constexpr std::size_t kPiece = 1 << 20;
 
@@ -69,7 +69,7 @@ class FormTextWriter {
         return std::move(text_);
     }
 
-  private:
+private:
     // Whether the line, as written, is the source's own bytes right after
     // the span: then the span grows over it.
     bool Extends(std::string_view line) {

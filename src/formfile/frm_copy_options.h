@@ -9,7 +9,7 @@
 namespace tk {
 
 class FrmCopyOptions : public Form {
-  public:
+public:
     explicit FrmCopyOptions(Runtime& runtime);
     // Shows the window modally and returns 0 (No, or closed otherwise),
     // 1 Menu, 2 Controls, 3 both.
@@ -17,11 +17,11 @@ class FrmCopyOptions : public Form {
     // Whether "Pictures" was checked when the window closed.
     bool CopyPictures();
 
-  protected:
+protected:
     void Declare() override;
     void OnLoad() override;
 
-  private:
+private:
     std::string result_ = "0";
 };
 

@@ -13,7 +13,7 @@
 namespace tk {
 
 class PictureCarrier {
-  public:
+public:
     // `sourceStem` is the name references to the source's file carry (the
     // source form's name without extension), `sourceFrx` that file's bytes
     // (nothing when there is none); `targetStem` the name the rewritten
@@ -31,7 +31,7 @@ class PictureCarrier {
     // blocks referred to none.
     const std::string& appended() const { return appended_; }
 
-  private:
+private:
     std::string RewriteLine(std::string_view line);
 
     std::string sourceStem_;

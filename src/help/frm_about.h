@@ -6,10 +6,10 @@
 namespace tk {
 
 class FrmAbout : public Form {
-  public:
+public:
     explicit FrmAbout(Runtime& runtime);
 
-  protected:
+protected:
     void Declare() override;
     void OnLoad() override;
 };

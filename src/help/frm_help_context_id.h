@@ -11,17 +11,17 @@ namespace tk {
 class AddIn;
 
 class FrmHelpContextID : public Form {
-  public:
+public:
     explicit FrmHelpContextID(AddIn& addin);
 
     CommonDialog CMDialog1;
 
-  protected:
+protected:
     void Declare() override;
     void OnLoad() override;
     void OnUnload(bool& cancel) override;
 
-  private:
+private:
     void loadTopics();
     void topicPicked();
     void topicTextChanged();

@@ -20,7 +20,7 @@ namespace tk::host {
 class PropertyCollection;
 
 class Property {
-  public:
+public:
     virtual ~Property() = default;
     virtual std::string Value() const = 0;
     virtual void SetValue(const std::string& value) = 0;
@@ -29,33 +29,33 @@ class Property {
 };
 
 class PropertyCollection {
-  public:
+public:
     virtual ~PropertyCollection() = default;
     // Raises an error when there is no property of that name.
     virtual Property& Item(const std::string& name) = 0;
 };
 
 class Control {
-  public:
+public:
     virtual ~Control() = default;
     virtual PropertyCollection& Properties() = 0;
 };
 
 class ControlCollection {
-  public:
+public:
     virtual ~ControlCollection() = default;
     virtual int Count() const = 0;
     virtual Control& Item(int i) = 0; // 0-based
 };
 
 class Form {
-  public:
+public:
     virtual ~Form() = default;
     virtual ControlCollection& SelectedControls() = 0;
 };
 
 class Project {
-  public:
+public:
     virtual ~Project() = default;
     virtual std::string FileName() const = 0;
     virtual std::string AddFile(const std::string& path) = 0;
@@ -65,7 +65,7 @@ class Project {
 
 // What a menu line calls when it is chosen.
 class ClickHandler {
-  public:
+public:
     virtual ~ClickHandler() = default;
     virtual void AfterClick() = 0;
 };
@@ -73,14 +73,14 @@ class ClickHandler {
 class SubMenu;
 
 class MenuLine {
-  public:
+public:
     virtual ~MenuLine() = default;
     virtual std::int32_t ConnectEvents(ClickHandler& handler) = 0;
     virtual void DisconnectEvents(std::int32_t connection) = 0;
 };
 
 class MenuItems {
-  public:
+public:
     virtual ~MenuItems() = default;
     virtual MenuLine& AddMenuLine(const std::string& caption) = 0;
     virtual SubMenu& AddSubMenu(const std::string& caption) = 0;
@@ -88,13 +88,13 @@ class MenuItems {
 };
 
 class SubMenu {
-  public:
+public:
     virtual ~SubMenu() = default;
     virtual MenuItems& Items() = 0;
 };
 
 class Application {
-  public:
+public:
     virtual ~Application() = default;
     // nullptr when no project is open.
     virtual Project* ActiveProject() = 0;
@@ -110,7 +110,7 @@ namespace tk::host {
 
 // An add-in server as the IDE's add-in manager sees it.
 class AddInServer {
-  public:
+public:
     virtual ~AddInServer() = default;
     virtual void ConnectAddIn(Application& application) = 0;
     virtual void DisconnectAddIn(int mode) = 0;

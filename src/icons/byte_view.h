@@ -12,7 +12,7 @@
 namespace tk::icons {
 
 class ByteView {
-  public:
+public:
     ByteView() = default;
     explicit ByteView(std::string_view bytes) : bytes_(bytes) {}
 
@@ -54,7 +54,7 @@ class ByteView {
         return static_cast<std::uint8_t>(bytes_[offset]);
     }
 
-  private:
+private:
     std::string_view bytes_;
 };
 

@@ -23,18 +23,18 @@ int HeightForPictures(int count);
 } // namespace clip
 
 class FrmImageClip : public Form {
-  public:
+public:
     explicit FrmImageClip(AddIn& addin);
 
     int elementCount() const { return count_; }
     int selectedBox() const { return selected_; }
 
-  protected:
+protected:
     void Declare() override;
     void OnLoad() override;
     void OnUnload(bool& cancel) override;
 
-  private:
+private:
     void showChosenFile();
     void loadAllPictures();
     void copyToClipboard();

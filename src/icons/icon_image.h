@@ -23,7 +23,7 @@ struct Image {
 
 // Why a file or one of its images cannot be read.
 class IconError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
@@ -35,7 +35,7 @@ inline constexpr int kMaxImagesPerFile = 4096;
 
 // Counts the pixels decoded from one file against kMaxFilePixels.
 class PixelBudget {
-  public:
+public:
     bool CanTake(std::uint64_t pixels) const { return pixels <= kMaxFilePixels - used_; }
     void Take(std::uint64_t pixels) {
         if (!CanTake(pixels))
@@ -44,7 +44,7 @@ class PixelBudget {
         used_ += pixels;
     }
 
-  private:
+private:
     std::uint64_t used_ = 0;
 };
 

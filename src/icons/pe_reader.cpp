@@ -25,7 +25,7 @@ struct Entry {
 };
 
 class PeResources {
-  public:
+public:
     explicit PeResources(std::string_view bytes) : v_(bytes) {}
 
     IconFile Read() {
@@ -114,7 +114,7 @@ class PeResources {
         return file;
     }
 
-  private:
+private:
     // The file offset of `length` bytes at a relative virtual address.
     std::uint64_t Offset(std::uint64_t rva, std::uint64_t length, const char* what) const {
         for (const Section& s : sections_)

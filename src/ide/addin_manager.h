@@ -18,7 +18,7 @@ class Form;
 namespace tk::ide {
 
 class AddInManager {
-  public:
+public:
     AddInManager(Runtime& runtime, host::Application& ide, std::string vbIniPath);
     ~AddInManager();
 
@@ -39,7 +39,7 @@ class AddInManager {
     // only comes forward.
     void ShowWindow();
 
-  private:
+private:
     Runtime& runtime_;
     host::Application& ide_;
     std::string vbIniPath_;

@@ -13,13 +13,13 @@ namespace tk::ide {
 class AddInManager;
 
 class AddInManagerWindow : public Form {
-  public:
+public:
     explicit AddInManagerWindow(AddInManager& manager);
 
-  protected:
+protected:
     void Declare() override;
 
-  private:
+private:
     void Apply();
     AddInManager& manager_;
     std::vector<std::string> progIds_;

@@ -16,7 +16,7 @@ namespace tk::ide {
 class MenuRoot;
 
 class MenuLine : public host::MenuLine {
-  public:
+public:
     MenuLine(MenuRoot& root, std::string caption) : root_(root), caption_(std::move(caption)) {}
     const std::string& caption() const { return caption_; }
     std::int32_t ConnectEvents(host::ClickHandler& handler) override;
@@ -25,7 +25,7 @@ class MenuLine : public host::MenuLine {
     void Choose();
     int connections() const { return static_cast<int>(handlers_.size()); }
 
-  private:
+private:
     MenuRoot& root_;
     std::string caption_;
     std::map<std::int32_t, host::ClickHandler*> handlers_;
@@ -35,7 +35,7 @@ class SubMenu;
 
 // An ordered list of lines and submenus.
 class MenuItems : public host::MenuItems {
-  public:
+public:
     explicit MenuItems(MenuRoot& root) : root_(root) {}
     MenuLine& AddMenuLine(const std::string& caption) override;
     host::SubMenu& AddSubMenu(const std::string& caption) override;
@@ -47,26 +47,26 @@ class MenuItems : public host::MenuItems {
     };
     const std::vector<Entry>& entries() const { return entries_; }
 
-  private:
+private:
     MenuRoot& root_;
     std::vector<Entry> entries_;
 };
 
 class SubMenu : public host::SubMenu {
-  public:
+public:
     SubMenu(MenuRoot& root, std::string caption) : caption_(std::move(caption)), items_(root) {}
     const std::string& caption() const { return caption_; }
     MenuItems& Items() override { return items_; }
     const MenuItems& items() const { return items_; }
 
-  private:
+private:
     std::string caption_;
     MenuItems items_;
 };
 
 // The root: the Add-Ins menu itself.
 class MenuRoot : public host::SubMenu {
-  public:
+public:
     MenuRoot() : items_(*this) {}
     MenuItems& Items() override { return items_; }
     const MenuItems& items() const { return items_; }
@@ -85,7 +85,7 @@ class MenuRoot : public host::SubMenu {
     // The tree, one line per entry, submenus indented.
     std::string dump() const;
 
-  private:
+private:
     MenuItems items_;
     std::int32_t nextConnection_ = 1;
     std::function<void()> onChange_;

@@ -17,13 +17,13 @@ class DesignerWindow;
 class HostControl;
 
 class HostProperty : public host::Property {
-  public:
+public:
     HostProperty(DesignForm& form, std::string control, std::string name, bool fontMember = false);
     std::string Value() const override;
     void SetValue(const std::string& value) override;
     host::PropertyCollection& Members() override;
 
-  private:
+private:
     DesignForm& form_;
     std::string control_, name_;
     bool fontMember_;
@@ -31,11 +31,11 @@ class HostProperty : public host::Property {
 };
 
 class HostPropertyCollection : public host::PropertyCollection {
-  public:
+public:
     HostPropertyCollection(DesignForm& form, std::string control, bool fontMembers = false);
     host::Property& Item(const std::string& name) override;
 
-  private:
+private:
     DesignForm& form_;
     std::string control_;
     bool fontMembers_;
@@ -43,28 +43,28 @@ class HostPropertyCollection : public host::PropertyCollection {
 };
 
 class HostControl : public host::Control {
-  public:
+public:
     HostControl(DesignForm& form, std::string name) : properties_(form, std::move(name)) {}
     host::PropertyCollection& Properties() override { return properties_; }
 
-  private:
+private:
     HostPropertyCollection properties_;
 };
 
 class HostControlCollection : public host::ControlCollection {
-  public:
+public:
     int Count() const override { return static_cast<int>(items_.size()); }
     host::Control& Item(int i) override;
     std::vector<std::unique_ptr<HostControl>> items_;
 };
 
 class HostForm : public host::Form {
-  public:
+public:
     explicit HostForm(DesignerWindow& designer) : designer_(designer) {}
     host::ControlCollection& SelectedControls() override;
     DesignerWindow& designer() const { return designer_; }
 
-  private:
+private:
     DesignerWindow& designer_;
     HostControlCollection selected_;
     std::vector<std::string> builtFrom_;
@@ -72,7 +72,7 @@ class HostForm : public host::Form {
 };
 
 class HostProject : public host::Project {
-  public:
+public:
     explicit HostProject(Ide& ide) : ide_(ide) {}
     std::string FileName() const override;
     std::string AddFile(const std::string& path) override;
@@ -80,7 +80,7 @@ class HostProject : public host::Project {
     // The designers are about to go (the project is reloaded).
     void Forget() { active_.reset(); }
 
-  private:
+private:
     Ide& ide_;
     std::unique_ptr<HostForm> active_;
 };

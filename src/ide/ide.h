@@ -32,7 +32,7 @@ struct IdeOptions {
 };
 
 class Ide : public host::Application {
-  public:
+public:
     Ide(Runtime& runtime, IdeOptions options);
     ~Ide() override;
 
@@ -124,7 +124,7 @@ class Ide : public host::Application {
     // room for it.
     int captionAllowance() const;
 
-  private:
+private:
     bool askToSave();
     void placeNewDesigner(DesignerWindow& d);
     void rebuildWindows();

@@ -14,18 +14,18 @@ class Ide;
 class DesignForm;
 
 class IdeWindow : public Form {
-  public:
+public:
     IdeWindow(Ide& ide, std::string name, std::string caption, std::string className);
     Ide& ide() const { return ide_; }
     void OnKeys(const std::vector<KeyStroke>& strokes) override;
 
-  protected:
+protected:
     Ide& ide_;
 };
 
 // The main window: menu bar, captioned "<project> - Microsoft Visual Basic [design]".
 class MainWindow : public IdeWindow {
-  public:
+public:
     // The height of the menu bar and the toolbar under it, in twips.
     static constexpr int kHeight = 1140;
     explicit MainWindow(Ide& ide);
@@ -33,13 +33,13 @@ class MainWindow : public IdeWindow {
     void RebuildAddInMenus();
     void RequestClose() override;
 
-  protected:
+protected:
     void Declare() override;
 };
 
 // One module's or one form's code: a text with a selection.
 class CodeWindow : public IdeWindow {
-  public:
+public:
     CodeWindow(Ide& ide, std::string moduleName, std::string caption);
     const std::string& moduleName() const { return moduleName_; }
     Control& editor() { return ctl("txtCode"); }
@@ -58,11 +58,11 @@ class CodeWindow : public IdeWindow {
     // Closing keeps the code: the IDE takes the text back first.
     void RequestClose() override;
 
-  protected:
+protected:
     void Declare() override;
     void OnResize() override;
 
-  private:
+private:
     void recordChange();
     void restore(std::vector<std::string>& from, std::vector<std::string>& to);
     std::string moduleName_;
@@ -75,7 +75,7 @@ class CodeWindow : public IdeWindow {
 // A form's designer: shows the designed form and keeps the selection of
 // its controls in the order the user picked them.
 class DesignerWindow : public IdeWindow {
-  public:
+public:
     DesignerWindow(Ide& ide, DesignForm& form);
     DesignForm& design() const { return design_; }
     // Names of the selected controls, in selection order.
@@ -85,49 +85,49 @@ class DesignerWindow : public IdeWindow {
     void ClearSelection();
     void RequestClose() override;
 
-  private:
+private:
     DesignForm& design_;
     std::vector<std::string> selection_;
 };
 
 class ProjectWindow : public IdeWindow {
-  public:
+public:
     explicit ProjectWindow(Ide& ide);
     void Refresh();
     void RequestClose() override { Unload(); }
 
-  protected:
+protected:
     void Declare() override;
 };
 
 class ToolboxWindow : public IdeWindow {
-  public:
+public:
     explicit ToolboxWindow(Ide& ide);
     void RequestClose() override { Unload(); }
 
-  protected:
+protected:
     void Declare() override;
 };
 
 class PropertiesWindow : public IdeWindow {
-  public:
+public:
     explicit PropertiesWindow(Ide& ide);
     // Shows the properties of the active designer's first selected control,
     // or of the form itself.
     void Refresh();
     void RequestClose() override { Unload(); }
 
-  protected:
+protected:
     void Declare() override;
 };
 
 class DebugWindow : public IdeWindow {
-  public:
+public:
     explicit DebugWindow(Ide& ide);
     Control& output() { return ctl("txtDebug"); }
     void RequestClose() override { Unload(); }
 
-  protected:
+protected:
     void Declare() override;
 };
 

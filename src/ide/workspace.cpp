@@ -113,7 +113,7 @@ std::optional<Edge> EdgeNamed(const std::string& name) {
 }
 
 class ModelDesignForm : public DesignForm {
-  public:
+public:
     explicit ModelDesignForm(FormFile& file) : file_(file) {}
 
     std::string name() const override {
@@ -221,7 +221,7 @@ class ModelDesignForm : public DesignForm {
         return lines;
     }
 
-  private:
+private:
     static int geometry(const FormControl* c, Edge e, int fallback) {
         if (!c)
             return fallback;
@@ -264,7 +264,7 @@ struct Entry {
 };
 
 class FileWorkspace : public Workspace {
-  public:
+public:
     FileWorkspace(FileSystem& files, std::optional<Project> project)
         : files_(files), project_(std::move(project)) {}
 
@@ -399,7 +399,7 @@ class FileWorkspace : public Workspace {
 
     std::vector<std::string> warnings() const override { return warnings_; }
 
-  private:
+private:
     static bool unsaved(const Entry& e) {
         // A form that could not be read: nothing of it is known to write.
         if (e.item.kind == ItemKind::Form && !e.form)

@@ -31,7 +31,7 @@ struct DesignControl {
 };
 
 class DesignForm {
-  public:
+public:
     virtual ~DesignForm() = default;
     virtual std::string name() const = 0;
     virtual std::string caption() const = 0;
@@ -64,7 +64,7 @@ struct ProjectItem {
 };
 
 class Workspace {
-  public:
+public:
     virtual ~Workspace() = default;
     // The project file's path; "" for a project never saved.
     virtual std::string projectPath() const = 0;

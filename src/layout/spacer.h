@@ -33,7 +33,7 @@ std::int16_t Extent(const SpacerData& r, SpacerAxis axis);
 std::string SpacerKey(std::int16_t position);
 
 class SpacerCollection {
-  public:
+public:
     explicit SpacerCollection(SpacerAxis axis) : axis_(axis) {}
 
     // Inserts the record before the first one further along the axis, or
@@ -54,7 +54,7 @@ class SpacerCollection {
     const std::vector<std::pair<std::string, SpacerData>>& items() const { return items_; }
     SpacerAxis axis() const { return axis_; }
 
-  private:
+private:
     SpacerAxis axis_;
     std::vector<std::pair<std::string, SpacerData>> items_; // key, record
 };

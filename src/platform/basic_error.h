@@ -39,12 +39,12 @@ inline constexpr int Cancel = 32755;
 std::string ErrorText(int number);
 
 class BasicError : public std::runtime_error {
-  public:
+public:
     explicit BasicError(int number, std::string description = {});
     int number() const { return number_; }
     const std::string& description() const { return description_; }
 
-  private:
+private:
     int number_;
     std::string description_;
 };

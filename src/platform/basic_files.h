@@ -34,7 +34,7 @@ SplitText SplitLines(std::string_view bytes);
 enum class FileMode { Input, Output, Append };
 
 class BasicFiles {
-  public:
+public:
     static constexpr int kMaxFile = 255;
 
     explicit BasicFiles(FileSystem& files) : files_(files) {}
@@ -74,7 +74,7 @@ class BasicFiles {
     // Length of the file in bytes.
     long Lof(int number) const;
 
-  private:
+private:
     struct File {
         FileMode mode = FileMode::Input;
         std::string path;                   // as resolved

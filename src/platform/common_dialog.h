@@ -20,7 +20,7 @@ inline constexpr long FileMustExist = 0x1000;
 } // namespace cdl
 
 class CommonDialog {
-  public:
+public:
     explicit CommonDialog(Runtime& runtime) : runtime_(runtime) {}
 
     std::string DialogTitle;
@@ -51,7 +51,7 @@ class CommonDialog {
     void ShowPrinter() { setAction(cdl::ActionPrinter); }
     void ShowHelp() { setAction(cdl::ActionHelp); }
 
-  private:
+private:
     void cancelled();
     Runtime& runtime_;
     int action_ = 0;

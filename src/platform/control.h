@@ -90,7 +90,7 @@ ControlDecl Decl(std::string name, ControlKind kind, std::string caption = {}, i
                  int top = 0, int width = 0, int height = 0);
 
 class Control {
-  public:
+public:
     Control(Form& form, const ControlDecl& decl, Hwnd hwnd);
 
     Form& form() const { return form_; }
@@ -195,7 +195,7 @@ class Control {
     bool autoSize() const { return autoSize_; }
     void setAutoSize(bool v);
 
-  private:
+private:
     void changed();
     void fitToCaption();
     std::string listedDirectory() const;

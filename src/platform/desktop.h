@@ -51,7 +51,7 @@ struct DesktopObserver {
 };
 
 class Desktop {
-  public:
+public:
     Desktop();
 
     int twipsPerPixelX() const { return twipsPerPixelX_; }
@@ -104,7 +104,7 @@ class Desktop {
 
     PixelRect pixelRect(const Window& w) const;
 
-  private:
+private:
     friend class Window;
     void add(Window& w);
     void remove(Window& w);

@@ -22,7 +22,7 @@ int UsualError(FaultKind kind) {
 } // namespace
 
 class FaultyFileSystem::Handle : public FileHandle {
-  public:
+public:
     Handle(std::unique_ptr<FileHandle> inner, FaultyFileSystem& owner)
         : inner_(std::move(inner)), owner_(owner) {}
 
@@ -38,7 +38,7 @@ class FaultyFileSystem::Handle : public FileHandle {
     void Close() override { inner_->Close(); }
     std::uint64_t Size() override { return inner_->Size(); }
 
-  private:
+private:
     std::unique_ptr<FileHandle> inner_;
     FaultyFileSystem& owner_;
 };

@@ -24,7 +24,7 @@ inline constexpr int kFaultKinds = 7;
 enum class FaultRepeat { Once, FromThenOn };
 
 class FaultyFileSystem : public FileSystem {
-  public:
+public:
     explicit FaultyFileSystem(FileSystem& inner) : inner_(inner) {}
 
     // Fails the nth (from 1) operation of `kind` counted from now. The
@@ -68,7 +68,7 @@ class FaultyFileSystem : public FileSystem {
     }
     void MakeDirectories(const std::string& path) override { inner_.MakeDirectories(path); }
 
-  private:
+private:
     class Handle; // the open files it hands out, which count writes and flushes
     void Check(FaultKind kind);
 

@@ -13,7 +13,7 @@
 namespace tk {
 
 class FileBytes {
-  public:
+public:
     FileBytes() = default;
     FileBytes(std::unique_ptr<char[]> data, std::size_t size)
         : owned_(std::move(data)), data_(owned_.get()), size_(size) {}
@@ -24,7 +24,7 @@ class FileBytes {
     std::string_view view() const { return {data_, size_}; }
     std::size_t size() const { return size_; }
 
-  private:
+private:
     std::unique_ptr<char[]> owned_;
     std::shared_ptr<const char> mapping_;
     const char* data_ = nullptr;

@@ -23,7 +23,7 @@ namespace tk {
 
 // One open file. Dropping a handle without Close closes it quietly.
 class FileHandle {
-  public:
+public:
     virtual ~FileHandle() = default;
     // Up to `size` bytes at the current position; 0 at the end.
     virtual std::size_t Read(char* buffer, std::size_t size) = 0;
@@ -52,12 +52,12 @@ enum class OpenMode {
 
 // An exclusive hold on one file, taken by LockFile; released when dropped.
 class FileLock {
-  public:
+public:
     virtual ~FileLock() = default;
 };
 
 class FileSystem {
-  public:
+public:
     virtual ~FileSystem() = default;
 
     // --- primitives
@@ -142,7 +142,7 @@ class FileSystem {
     std::chrono::milliseconds lockWait() const { return lockWait_; }
     void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
 
-  private:
+private:
     std::chrono::milliseconds lockWait_{5000};
 };
 

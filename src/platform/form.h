@@ -23,7 +23,7 @@ class CommonDialog;
 enum class UnloadMode { FormControlMenu = 0, FormCode = 1, AppWindows = 2, TaskManager = 3 };
 
 class Form : public Window {
-  public:
+public:
     Form(Runtime& runtime, std::string name, std::string caption = {},
          std::string className = "ThunderForm");
     ~Form() override;
@@ -98,7 +98,7 @@ class Form : public Window {
     Control& add(const ControlDecl& decl);
     void remove(Control& control);
 
-  protected:
+protected:
     virtual void Declare() {}
     virtual void OnLoad() {}
     virtual void OnActivate() {}
@@ -112,7 +112,7 @@ class Form : public Window {
 
     void OnSizeChanged() override;
 
-  private:
+private:
     friend class Runtime;
     Runtime& runtime_;
     std::string name_;

@@ -14,7 +14,7 @@ class Control;
 class FileSystem;
 
 class IconService {
-  public:
+public:
     explicit IconService(FileSystem& files) : files_(files) {}
 
     // Index -1: how many icons the file holds (an icon file holds one, an
@@ -33,7 +33,7 @@ class IconService {
     // when it cannot be read.
     Clipboard::Bitmap LoadPicture(const std::string& path);
 
-  private:
+private:
     FileSystem& files_;
     std::map<long, Clipboard::Bitmap> icons_;
     long next_ = 1;

@@ -82,7 +82,7 @@ unsigned ModifierBit(char c) {
 }
 
 class Parser {
-  public:
+public:
     explicit Parser(std::string_view text) : text_(text) {}
 
     std::vector<KeyStroke> Run() {
@@ -91,7 +91,7 @@ class Parser {
         return std::move(out_);
     }
 
-  private:
+private:
     // One key, braced key or group, with the modifiers in front of it.
     void Item(unsigned held) {
         unsigned modifiers = held;

@@ -84,7 +84,7 @@ void WriteFully(int fd, const char* data, std::size_t size, const std::string& p
 }
 
 class RealFileHandle : public FileHandle {
-  public:
+public:
     // `size` is the file's size when it was opened, from the stat made then.
     RealFileHandle(int fd, std::string path, std::uint64_t size)
         : fd_(fd), path_(std::move(path)), openedSize_(size) {}
@@ -168,7 +168,7 @@ class RealFileHandle : public FileHandle {
         });
     }
 
-  private:
+private:
     static constexpr std::size_t kBuffer = 64 * 1024;
 
     void Push() { Push(fd_); }
@@ -458,11 +458,11 @@ bool RealFileSystem::MayWrite(const std::string& path) {
 namespace {
 
 class RealFileLock : public FileLock {
-  public:
+public:
     explicit RealFileLock(int fd) : fd_(fd) {}
     ~RealFileLock() override { ::close(fd_); } // closing releases the lock
 
-  private:
+private:
     int fd_;
 };
 

@@ -6,7 +6,7 @@
 namespace tk {
 
 class RealFileSystem : public FileSystem {
-  public:
+public:
     std::string Resolve(const std::string& path) override;
     std::unique_ptr<FileHandle> Open(const std::string& path, OpenMode mode) override;
     bool Exists(const std::string& path) override;

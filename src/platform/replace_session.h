@@ -19,7 +19,7 @@
 namespace tk {
 
 class ReplaceSession {
-  public:
+public:
     // Locks the file. Raises 75 for a directory, 70 for a file this user
     // may not write (left as it is), 55 when another run keeps the lock
     // longer than the file system's lock wait.
@@ -43,7 +43,7 @@ class ReplaceSession {
     // Whether `name` (a file name, no folder) is a temporary of `fileName`.
     static bool IsTemporaryOf(std::string_view name, std::string_view fileName);
 
-  private:
+private:
     void RemoveStaleTemporaries();
 
     FileSystem& fs_;

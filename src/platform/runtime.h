@@ -38,7 +38,7 @@ struct Services {
 };
 
 class Runtime {
-  public:
+public:
     Runtime(Desktop& desktop, Services services);
     ~Runtime();
 
@@ -90,7 +90,7 @@ class Runtime {
     void controlChanged(Control& c);
     void controlsChanged(Form& f);
 
-  private:
+private:
     Desktop& desktop_;
     Services s_;
     std::vector<std::vector<KeyStroke>> pendingKeys_;

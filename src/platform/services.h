@@ -17,7 +17,7 @@ class Form;
 class Control;
 
 class Clipboard {
-  public:
+public:
     virtual ~Clipboard() = default;
     virtual std::string GetText() = 0; // "" when the clipboard holds no text
     virtual void SetText(const std::string& text) = 0;
@@ -53,7 +53,7 @@ struct PrinterChoice {
 };
 
 class Dialogs {
-  public:
+public:
     virtual ~Dialogs() = default;
     // Returns the answer 1..7 for the button chosen.
     virtual int MsgBox(const std::string& text, int style, const std::string& title) = 0;
@@ -71,7 +71,7 @@ class Dialogs {
 };
 
 class EventLoop {
-  public:
+public:
     virtual ~EventLoop() = default;
     // Milliseconds since the loop began (the virtual clock in the simulation).
     virtual std::int64_t Now() const = 0;
@@ -89,7 +89,7 @@ struct TextExtent {
 };
 
 class Screen {
-  public:
+public:
     virtual ~Screen() = default;
     virtual int MousePointer() const = 0; // 0 default, 11 hourglass
     virtual void SetMousePointer(int pointer) = 0;
@@ -98,7 +98,7 @@ class Screen {
 };
 
 class Printer {
-  public:
+public:
     virtual ~Printer() = default;
     virtual void SetOrientation(int orientation) = 0; // 1 portrait, 2 landscape
     virtual int Orientation() const = 0;

@@ -16,7 +16,7 @@ using Hwnd = int; // 0 is "no window"
 enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 
 class Window {
-  public:
+public:
     Window(Desktop& desktop, std::string className, std::string caption);
     virtual ~Window();
     Window(const Window&) = delete;
@@ -52,13 +52,13 @@ class Window {
     // The user (or the control menu) asks the window to close.
     virtual void RequestClose();
 
-  protected:
+protected:
     // Registers the window on the desktop (hidden) / removes it.
     void openWindow();
     void closeWindow();
     void setVisibleFlag(bool v);
 
-  private:
+private:
     friend class Desktop;
     Desktop& desktop_;
     Hwnd hwnd_ = 0;

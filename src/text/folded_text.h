@@ -12,7 +12,7 @@
 namespace tk {
 
 class FoldedText {
-  public:
+public:
     // 0-based position of `find` in `text` at or after `from`, without
     // regard to case (Windows-1252), or npos; an empty `find` is found at
     // `from` when `from` is within the text. The same answers as
@@ -36,7 +36,7 @@ class FoldedText {
         return folded_;
     }
 
-  private:
+private:
     void Fold(std::string_view text);
     bool MayHold(std::string_view needle) const;
 

@@ -13,17 +13,17 @@ inline constexpr int None = 0, Minimize = 1, ExtendOrShorten = 2, Unload = 3;
 }
 
 class FrmHBOptions : public Form {
-  public:
+public:
     explicit FrmHBOptions(AddIn& addin);
     // Shows the dialog modally; after it has closed, the choice it recorded
     // (None when it was closed without one of its buttons).
     int Display();
 
-  protected:
+protected:
     void Declare() override;
     void OnLoad() override;
 
-  private:
+private:
     void choose(int choice);
     AddIn& addin_;
     int choice_ = hb_choice::None;

@@ -11,7 +11,7 @@ namespace tk {
 class AddIn;
 
 class FrmTAB2 : public Form {
-  public:
+public:
     explicit FrmTAB2(AddIn& addin);
 
     static constexpr int kButtonSide = 330;
@@ -26,7 +26,7 @@ class FrmTAB2 : public Form {
 
     bool dragActive() const { return DragActive; }
 
-  protected:
+protected:
     void Declare() override;
     void OnLoad() override;
     void OnActivate() override;
@@ -34,7 +34,7 @@ class FrmTAB2 : public Form {
     void OnQueryUnload(bool& cancel, UnloadMode mode) override;
     void OnUnload(bool& cancel) override;
 
-  private:
+private:
     void declareButtons();
     void saveSettings();
     void loadToolTips();

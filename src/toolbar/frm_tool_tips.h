@@ -10,7 +10,7 @@ namespace tk {
 class AddIn;
 
 class FrmToolTips : public Form {
-  public:
+public:
     explicit FrmToolTips(AddIn& addin);
 
     static constexpr int kIdleInterval = 1000;
@@ -25,11 +25,11 @@ class FrmToolTips : public Form {
 
     Control* tipControl() const { return TipControl; }
 
-  protected:
+protected:
     void Declare() override;
     void OnLoad() override;
 
-  private:
+private:
     void Tick();
     bool isTinkerlyForm(const Form& form) const;
 

@@ -18,7 +18,7 @@ namespace {
 // An IDE window that closes itself on the control menu's Close, as the
 // IDE's windows do, and counts the keystrokes it was sent.
 class IdeLikeWindow : public Form {
-  public:
+public:
     IdeLikeWindow(Runtime& rt, std::string name, std::string caption, std::string cls)
         : Form(rt, std::move(name), std::move(caption), std::move(cls)) {}
     void OnKeys(const std::vector<KeyStroke>& strokes) override {

@@ -34,7 +34,7 @@ const std::string kCrLf = "Sub B()\r\nFor i = 1 To 2\r\nNext\r\nEnd Sub\r\n";
 const std::string kCrLfIndented = "Sub B()\r\n   For i = 1 To 2\r\n   Next\r\nEnd Sub\r\n";
 
 class InPlace : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         PutFile(dir / "a.bas", kLf);
         PutFile(dir / "b.bas", kCrLf);

@@ -17,7 +17,7 @@ namespace tk::test {
 inline constexpr const char* kIdeCaption = "Sample - Microsoft Visual Basic [design]";
 
 class IdeMain : public Form {
-  public:
+public:
     explicit IdeMain(Runtime& rt, const char* caption = kIdeCaption)
         : Form(rt, "IdeMain", caption, "wndclass_desked_gsk") {}
     void OnKeys(const std::vector<KeyStroke>& strokes) override {

@@ -33,7 +33,7 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 }
 
 class CliRun {
-  public:
+public:
     CliRun() {
         std::string pattern = (fs::temp_directory_path() / "tk_codewin_cli_XXXXXX").string();
         dir_ = mkdtemp(pattern.data());
@@ -58,7 +58,7 @@ class CliRun {
         return r;
     }
 
-  private:
+private:
     fs::path dir_;
 };
 

@@ -41,7 +41,7 @@ const std::vector<std::string> kTarget = {
     "End",          "Attribute VB_Name = \"Target\""};
 
 class TinkerlyFormFile : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         // The source arrives with LF line ends, as many checkouts have it.
         std::vector<std::string> form = test::AllLines(test::SampleForm());

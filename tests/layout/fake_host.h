@@ -37,7 +37,7 @@ struct Values {
 class Collection;
 
 class Property : public host::Property {
-  public:
+public:
     Property(Values& values, std::string name, Collection* members)
         : values_(values), name_(std::move(name)), members_(members) {}
     std::string Value() const override { return *values_.find(name_); }
@@ -48,14 +48,14 @@ class Property : public host::Property {
     }
     host::PropertyCollection& Members() override;
 
-  private:
+private:
     Values& values_;
     std::string name_;
     Collection* members_;
 };
 
 class Collection : public host::PropertyCollection {
-  public:
+public:
     explicit Collection(Values& values, Collection* font = nullptr)
         : values_(values), font_(font) {}
     host::Property& Item(const std::string& name) override {
@@ -68,7 +68,7 @@ class Collection : public host::PropertyCollection {
         return *slot;
     }
 
-  private:
+private:
     Values& values_;
     Collection* font_;
     std::map<std::string, std::unique_ptr<Property>> items_;
@@ -82,7 +82,7 @@ inline host::PropertyCollection& Property::Members() {
 
 // A control; a font, when given, is reached as the "Font" property.
 class Control : public host::Control {
-  public:
+public:
     Control(std::string name, Values properties, std::optional<Values> font = std::nullopt)
         : name(std::move(name)), values(std::move(properties)), font(std::move(font)) {
         if (this->font) {
@@ -107,13 +107,13 @@ class Control : public host::Control {
     Values values;
     std::optional<Values> font;
 
-  private:
+private:
     std::unique_ptr<Collection> fontMembers_;
     std::unique_ptr<Collection> collection_;
 };
 
 class Selection : public host::ControlCollection {
-  public:
+public:
     int Count() const override { return static_cast<int>(controls.size()); }
     host::Control& Item(int i) override {
         if (i < 0 || i >= Count())
@@ -124,13 +124,13 @@ class Selection : public host::ControlCollection {
 };
 
 class Form : public host::Form {
-  public:
+public:
     host::ControlCollection& SelectedControls() override { return selection; }
     Selection selection;
 };
 
 class Project : public host::Project {
-  public:
+public:
     std::string FileName() const override { return "C:\\VB\\LAYOUT.VBP"; }
     std::string AddFile(const std::string& path) override { return path; }
     host::Form* ActiveForm() override { return activeForm; }
@@ -138,7 +138,7 @@ class Project : public host::Project {
 };
 
 class Application : public host::Application {
-  public:
+public:
     host::Project* ActiveProject() override { return activeProject; }
     host::SubMenu& AddInMenu() override { Raise(err::ObjectRequired); }
     void ReopenProject(bool, const std::string&) override {}

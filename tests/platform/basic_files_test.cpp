@@ -16,7 +16,7 @@ using tk::test::TempDir;
 namespace {
 
 class Files : public ::testing::Test {
-  protected:
+protected:
     TempDir dir;
     RealFileSystem fs;
     BasicFiles files{fs};

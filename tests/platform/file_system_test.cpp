@@ -19,7 +19,7 @@ namespace {
 // A small project tree whose names differ in case from the way a project
 // file written elsewhere spells them.
 class Project : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         PutFile(dir / "Proj/forms/main.frm", "form");
         PutFile(dir / "Proj/Modules/Util.BAS", "module");

@@ -29,7 +29,7 @@ const std::string kVbIni = "[Options]\r\n"
                            "Back=255\r\n";
 
 class Profile : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { PutFile(ini, kVbIni); }
 
     TempDir dir;

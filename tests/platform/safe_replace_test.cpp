@@ -27,7 +27,7 @@ const std::string kOld = "VERSION 4.00\r\nBegin VB.Form Form1\r\nEnd\r\n";
 const std::string kNew = "VERSION 4.00\r\nBegin VB.Form Form2\r\n   Caption = \"New\"\r\nEnd\r\n";
 
 class SafeReplace : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         PutFile(form, kOld);
         ::chmod(form.c_str(), 0640);

@@ -18,7 +18,7 @@
 namespace tk::test {
 
 class TempDir {
-  public:
+public:
     TempDir() {
         char pattern[] = "/tmp/tk-test-XXXXXX";
         if (!::mkdtemp(pattern))
@@ -35,7 +35,7 @@ class TempDir {
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
-  private:
+private:
     std::string path_;
 };
 

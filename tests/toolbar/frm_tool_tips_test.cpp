@@ -16,10 +16,10 @@ using test::ToolbarDesk;
 // A Tinkerly tool window with a tagged button, an untagged one and a
 // label lying over the tagged button.
 class ToolWindow : public Form {
-  public:
+public:
     explicit ToolWindow(Runtime& rt) : Form(rt, "frmMsgBox", "") {}
 
-  protected:
+protected:
     void Declare() override {
         ControlDecl tagged = Decl("pbTest", ControlKind::CommandButton, "Test", 0, 0, 1500, 450);
         tagged.tag = "TT:[Find Variable Definition]";

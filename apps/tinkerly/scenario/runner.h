@@ -31,7 +31,7 @@ struct ScriptError {
 };
 
 class Runner {
-  public:
+public:
     Runner(Session& session, std::ostream& out, std::string scriptDir);
 
     // Runs every line; raises ScriptError.
@@ -56,7 +56,7 @@ class Runner {
     Control& FindControl(Form& form, const std::string& spec);
     ide::CodeWindow& ShowCode(const std::string& module);
 
-  private:
+private:
     bool Step(); // runs the next line; false at the end
     void Execute(const Args& args);
     bool DriveModal(Form& form);

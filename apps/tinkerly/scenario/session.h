@@ -16,7 +16,7 @@
 namespace tk::scenario {
 
 class Session {
-  public:
+public:
     Session();
     ~Session();
     Session(const Session&) = delete;
@@ -53,13 +53,13 @@ class Session {
     // depend on where the session ran.
     std::string Hide(const std::string& text) const;
 
-  private:
+private:
     std::string root_, appDir_, windowsDir_, workDir_, projectDir_, previousDir_;
     SimPlatform sim_;
     std::unique_ptr<TinkerlyServer> server_;
     std::unique_ptr<ide::Ide> ide_;
 
-  public:
+public:
     // Windows of other programs that a scenario opens.
     std::vector<std::unique_ptr<Form>> others;
 };

@@ -38,7 +38,7 @@ std::string AsName(std::string word) {
 }
 
 class XBaseConverter {
-  public:
+public:
     XBaseConverter(ErrorReporter& reporter, std::vector<long>* origins)
         : reporter_(reporter), origins_(origins) {}
 
@@ -49,7 +49,7 @@ class XBaseConverter {
     // The lines written after the last input line.
     void Finish();
 
-  private:
+private:
     using Rule = Next (XBaseConverter::*)();
 
     void ConvertLine();

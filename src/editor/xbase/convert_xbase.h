@@ -28,7 +28,7 @@ std::string ConvertXBaseBlock(std::string_view text, ErrorReporter& reporter,
 // Finish. Once a run-time error is reported (naming "ConvertXBaseBlock"),
 // both return false and convert nothing more.
 class XBaseLineConverter {
-  public:
+public:
     explicit XBaseLineConverter(ErrorReporter& reporter, std::vector<long>* origins = nullptr);
     ~XBaseLineConverter();
     XBaseLineConverter(const XBaseLineConverter&) = delete;
@@ -39,7 +39,7 @@ class XBaseLineConverter {
     // The routine left open at the end of the text is closed.
     bool Finish(std::string& out);
 
-  private:
+private:
     struct Impl;
     template <typename Step> bool Run(std::string& out, Step step);
 

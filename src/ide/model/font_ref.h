@@ -23,7 +23,7 @@ class FormControl;
 class PropertyGroup;
 
 class FontRef {
-  public:
+public:
     explicit FontRef(FormControl& control) : control_(&control) {}
 
     // None for a member no font has. Bold, Italic, Underline and
@@ -36,7 +36,7 @@ class FontRef {
     // inherited or written as FontBold-style lines.
     PropertyGroup* group() const;
 
-  private:
+private:
     std::optional<std::string> RawGet(std::string_view member) const;
     const PropertyGroup* Source() const;
     PropertyGroup& Materialize();

@@ -16,7 +16,7 @@ namespace tk::ide {
 enum class Edge { Left, Top, Width, Height };
 
 class FormControl : public PropertyBag {
-  public:
+public:
     // As written: "VB.CommandButton", "Threed.SSCommand", "Form" (old files).
     const std::string& className() const { return className_; }
     // Without the library prefix: "CommandButton".
@@ -56,7 +56,7 @@ class FormControl : public PropertyBag {
     bool isVb3() const { return text().vb3; }
     int majorVersion() const { return text().majorVersion; }
 
-  private:
+private:
     friend struct FormParser;
     FormControl(FormText& text, LineList::iterator header, long line, std::string className,
                 std::string name, std::size_t nameOffset, FormControl* parent)

@@ -23,7 +23,7 @@ struct FormWarning {
 };
 
 class FormFile {
-  public:
+public:
     // Never raises for bad content: what cannot be read ends up in
     // warnings(), and the lines are kept as they are.
     static FormFile Parse(std::string_view bytes);
@@ -69,7 +69,7 @@ class FormFile {
     // The line where reading the description stopped; none when it did not.
     std::optional<long> stoppedAt() const { return stoppedAt_; }
 
-  private:
+private:
     friend struct FormParser;
     FormFile();
 

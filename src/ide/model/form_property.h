@@ -10,7 +10,7 @@
 namespace tk::ide {
 
 class FormProperty {
-  public:
+public:
     const std::string& name() const { return name_; }
     // The value as written, from the first character after the blanks that
     // follow "=" to the end of the line.
@@ -21,7 +21,7 @@ class FormProperty {
     long line() const { return line_; }
     bool changed() const { return changed_; }
 
-  private:
+private:
     friend class PropertyBag;
     friend struct FormParser;
     FormProperty(std::string name, LineList::iterator where, std::size_t valueStart, long line)

@@ -41,7 +41,7 @@ struct ProjectFile {
 using PathResolver = std::function<std::string(const std::string& path)>;
 
 class Project {
-  public:
+public:
     // `projectPath` is where the project file is; its directory is the base
     // of relative paths. Without a resolver, paths are only joined.
     static Project Parse(std::string_view bytes, std::string projectPath,
@@ -83,7 +83,7 @@ class Project {
     bool changed() const { return changed_; }
     const std::string& lineEnd() const { return eol_; }
 
-  private:
+private:
     Project() = default;
     std::size_t SectionStart() const;
     std::size_t InsertionPoint() const;

@@ -18,7 +18,7 @@ namespace tk::ide {
 class PropertyGroup;
 
 class PropertyBag {
-  public:
+public:
     virtual ~PropertyBag();
     PropertyBag(const PropertyBag&) = delete;
     PropertyBag& operator=(const PropertyBag&) = delete;
@@ -49,7 +49,7 @@ class PropertyBag {
     // "BeginProperty ..."); 0 for a block added since loading.
     long line() const { return line_; }
 
-  protected:
+protected:
     PropertyBag(FormText& text, LineList::iterator header, long line);
 
     // A new group of property lines after this block's property lines.
@@ -59,7 +59,7 @@ class PropertyBag {
     FormText& text() const { return *text_; }
     LineList::iterator header() const { return header_; }
 
-  private:
+private:
     friend struct FormParser;
     friend class FontRef;
 
@@ -75,12 +75,12 @@ class PropertyBag {
 
 // "BeginProperty <Name> [{guid}]" ... "EndProperty".
 class PropertyGroup : public PropertyBag {
-  public:
+public:
     const std::string& name() const { return name_; }
     // The class id after the name ("{0BE35203-...}"); "" when none.
     const std::string& guid() const { return guid_; }
 
-  private:
+private:
     friend class PropertyBag;
     friend struct FormParser;
     PropertyGroup(FormText& text, LineList::iterator header, long line, std::string name,

@@ -26,7 +26,7 @@ class DesignerWindow;
 namespace qt {
 
 class DesignerView : public QWidget {
-  public:
+public:
     DesignerView(tk::qt::QtViews& views, DesignerWindow& window, QWidget* parent);
 
     // A control as drawn: its design and its rectangle in this widget.
@@ -41,14 +41,14 @@ class DesignerView : public QWidget {
     // The topmost control under a point, if any.
     std::optional<Item> itemAt(QPoint p) const;
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
-  private:
+private:
     bool selected(const std::string& name) const;
     void drawItem(QPainter& p, const Item& item) const;
     void moveSelection(QPoint delta);

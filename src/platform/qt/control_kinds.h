@@ -16,50 +16,50 @@
 namespace tk::qt {
 
 class ButtonView : public ControlView {
-  public:
+public:
     ButtonView(FormView& owner, Control& c, QWidget* parent);
     QPushButton* button() const { return button_; }
 
-  private:
+private:
     void syncContent() override;
     QPushButton* button_;
     std::string shownPicture_;
 };
 
 class CheckView : public ControlView {
-  public:
+public:
     CheckView(FormView& owner, Control& c, QWidget* parent);
 
-  private:
+private:
     void syncContent() override;
     QCheckBox* box_;
 };
 
 class OptionView : public ControlView {
-  public:
+public:
     OptionView(FormView& owner, Control& c, QWidget* parent);
 
-  private:
+private:
     void syncContent() override;
     QRadioButton* button_;
 };
 
 // Labels have no window of their own; the view only draws the caption.
 class LabelView : public ControlView {
-  public:
+public:
     LabelView(FormView& owner, Control& c, QWidget* parent);
 
-  private:
+private:
     void syncContent() override;
     bool clickOnRelease() const override { return true; }
     QLabel* label_;
 };
 
 class FrameView : public ControlView {
-  public:
+public:
     FrameView(FormView& owner, Control& c, QWidget* parent);
 
-  private:
+private:
     void syncContent() override;
     bool clickOnRelease() const override { return true; }
     QGroupBox* box_;
@@ -68,10 +68,10 @@ class FrameView : public ControlView {
 // Picture boxes (sunken, containers), images (no border, no window) and
 // panels (raised, containers, caption centred).
 class PictureView : public ControlView {
-  public:
+public:
     PictureView(FormView& owner, Control& c, QWidget* parent);
 
-  private:
+private:
     void syncContent() override;
     bool clickOnRelease() const override { return true; }
     QLabel* label_;
@@ -81,10 +81,10 @@ class PictureView : public ControlView {
 };
 
 class TextView : public ControlView {
-  public:
+public:
     TextView(FormView& owner, Control& c, QWidget* parent);
 
-  private:
+private:
     void syncContent() override;
     bool clickOnRelease() const override { return true; }
     void selectionToModel();
@@ -94,11 +94,11 @@ class TextView : public ControlView {
 // A multi-line text box: CR LF in the model is one line break here, and
 // the selection is mapped between the two.
 class MemoView : public ControlView {
-  public:
+public:
     MemoView(FormView& owner, Control& c, QWidget* parent);
     QPlainTextEdit* editor() const { return edit_; }
 
-  private:
+private:
     void syncContent() override;
     bool clickOnRelease() const override { return true; }
     void selectionToModel();
@@ -106,29 +106,29 @@ class MemoView : public ControlView {
 };
 
 class ComboView : public ControlView {
-  public:
+public:
     ComboView(FormView& owner, Control& c, QWidget* parent);
 
-  private:
+private:
     void syncContent() override;
     QComboBox* combo_;
 };
 
 class ListView : public ControlView {
-  public:
+public:
     ListView(FormView& owner, Control& c, QWidget* parent);
 
-  private:
+private:
     void syncContent() override;
     QListWidget* list_;
 };
 
 // Drive list: the file system's roots; choosing one sets the path.
 class DriveView : public ControlView {
-  public:
+public:
     DriveView(FormView& owner, Control& c, QWidget* parent);
 
-  private:
+private:
     void syncContent() override;
     QComboBox* combo_;
 };
@@ -136,10 +136,10 @@ class DriveView : public ControlView {
 // Directory list: the path's ancestors, the path, and its subdirectories;
 // double-clicking one makes it the path.
 class DirView : public ControlView {
-  public:
+public:
     DirView(FormView& owner, Control& c, QWidget* parent);
 
-  private:
+private:
     void syncContent() override;
     QListWidget* list_;
     std::string shownPath_;
@@ -147,10 +147,10 @@ class DirView : public ControlView {
 
 // File list: the files of the path that match the pattern.
 class FileView : public ControlView {
-  public:
+public:
     FileView(FormView& owner, Control& c, QWidget* parent);
 
-  private:
+private:
     void syncContent() override;
     QListWidget* list_;
 };

@@ -19,7 +19,7 @@ namespace tk::qt {
 class FormView;
 
 class ControlView : public QObject {
-  public:
+public:
     ControlView(FormView& owner, Control& control);
     ~ControlView() override;
 
@@ -38,7 +38,7 @@ class ControlView : public QObject {
     void detach();
     bool detached() const { return detached_; }
 
-  protected:
+protected:
     // The widget, made by the subclass; its input becomes the control's.
     void setWidget(QWidget* w);
     // A part of the widget (viewport, inner line edit) whose mouse and keys
@@ -61,7 +61,7 @@ class ControlView : public QObject {
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     void mouse(QObject* watched, QEvent* event);
     bool key(QObject* watched, QEvent* event);
     FormView& owner_;

@@ -17,7 +17,7 @@ namespace {
 // a modal dialog minimised would leave the program waiting for a window
 // nobody sees, so it comes straight back.
 class StayRestored : public QObject {
-  public:
+public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::WindowStateChange)

@@ -19,7 +19,7 @@ class MenuBarView;
 class QtViews;
 
 class FormView : public QWidget {
-  public:
+public:
     FormView(Form& form, QtViews& views);
     ~FormView() override;
 
@@ -47,7 +47,7 @@ class FormView : public QWidget {
     void unregister(ControlView* view);
     ControlView* ownerOf(const QWidget* w) const;
 
-  protected:
+protected:
     void moveEvent(QMoveEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -55,7 +55,7 @@ class FormView : public QWidget {
     void keyPressEvent(QKeyEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
-  private:
+private:
     Qt::WindowFlags wantedFlags() const;
     QWidget* parentFor(const Control& c) const;
     void dropView(const Control* c);

@@ -22,7 +22,7 @@ struct HelpHeading {
 std::vector<HelpHeading> HelpHeadings(const std::string& text);
 
 class HelpWindow : public QWidget {
-  public:
+public:
     explicit HelpWindow(QWidget* parent = nullptr);
 
     // Shows the text of `file` (a path, for the title) at its contents.
@@ -33,7 +33,7 @@ class HelpWindow : public QWidget {
     // Scrolls the text to the heading with this title; false when there is none.
     bool GoTo(const QString& heading);
 
-  private:
+private:
     std::string file_;
     QTreeWidget* contents_;
     QTextBrowser* browser_;

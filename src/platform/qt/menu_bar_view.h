@@ -21,7 +21,7 @@ namespace tk::qt {
 class FormView;
 
 class MenuBarView {
-  public:
+public:
     MenuBarView(FormView& owner, QWidget* parent);
     ~MenuBarView();
 
@@ -33,7 +33,7 @@ class MenuBarView {
     QAction* action(const Control& menu) const;
     void detach() { detached_ = true; }
 
-  private:
+private:
     struct Shape {
         const Control* control;
         std::string name;

@@ -16,7 +16,7 @@ namespace {
 // Keeps a box without a Cancel button open against Escape and the close box,
 // so the program always gets one of the answers it offered.
 class NoEscape : public QObject {
-  public:
+public:
     using QObject::QObject;
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Close) {

@@ -9,7 +9,7 @@
 namespace tk::qt {
 
 class QtClipboard : public Clipboard {
-  public:
+public:
     static constexpr const char* kBytesMime = "application/x-tinkerly-windows-1252";
 
     std::string GetText() override;

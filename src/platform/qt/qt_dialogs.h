@@ -21,7 +21,7 @@ namespace tk::qt {
 class HelpWindow;
 
 class QtDialogs : public Dialogs {
-  public:
+public:
     explicit QtDialogs(FileSystem& files);
     ~QtDialogs() override;
 
@@ -42,7 +42,7 @@ class QtDialogs : public Dialogs {
     // The help viewer, once a help file was shown.
     HelpWindow* helpWindow() const { return help_.get(); }
 
-  private:
+private:
     QWidget* parent() const { return parent_ ? parent_() : nullptr; }
     std::vector<QRect> keepClear() const {
         return keepClear_ ? keepClear_() : std::vector<QRect>{};

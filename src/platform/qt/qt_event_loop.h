@@ -24,7 +24,7 @@ class QtEventLoop : public QObject,
                     public EventLoop,
                     public RuntimeObserver,
                     public DesktopObserver {
-  public:
+public:
     QtEventLoop();
     ~QtEventLoop() override;
 
@@ -51,7 +51,7 @@ class QtEventLoop : public QObject,
     void WindowChanged(Window& w) override;
     void WindowClosed(Window& w) override;
 
-  private:
+private:
     void run(const std::function<void()>& f);
     void checkModal(const Window& w);
     void scheduleKeys();

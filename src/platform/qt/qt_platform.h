@@ -28,7 +28,7 @@ struct QtSettings {
 };
 
 class QtPlatform {
-  public:
+public:
     // Uses `files` when given, else the real file system.
     explicit QtPlatform(QtSettings settings = {}, FileSystem* files = nullptr);
     ~QtPlatform();
@@ -47,7 +47,7 @@ class QtPlatform {
     QtViews& views() { return *views_; }
     const QtSettings& settings() const { return settings_; }
 
-  private:
+private:
     QtSettings settings_;
     std::unique_ptr<FileSystem> ownFiles_;
     FileSystem* files_;

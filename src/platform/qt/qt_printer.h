@@ -14,7 +14,7 @@ class QPrinter;
 namespace tk::qt {
 
 class QtPrinter : public Printer {
-  public:
+public:
     explicit QtPrinter(std::string pdfPath = {});
     ~QtPrinter() override;
 
@@ -29,7 +29,7 @@ class QtPrinter : public Printer {
     std::string destination() const;
     int pagesPrinted() const { return pages_; }
 
-  private:
+private:
     void begin();
     std::string pdfPath_;
     int orientation_ = 1;

@@ -15,7 +15,7 @@ namespace tk::qt {
 inline constexpr int kCaptionAllowance = 32;
 
 class QtScreen : public Screen {
-  public:
+public:
     ~QtScreen() override;
     int MousePointer() const override { return pointer_; }
     void SetMousePointer(int pointer) override;
@@ -27,7 +27,7 @@ class QtScreen : public Screen {
     // per pixel (1440 / dots per inch: 15 at 96 dpi).
     static void Measure(Desktop& desktop);
 
-  private:
+private:
     int pointer_ = 0;
     bool overridden_ = false;
 };

@@ -26,7 +26,7 @@ namespace tk::qt {
 class FormView;
 
 class QtViews : public RuntimeObserver, public DesktopObserver {
-  public:
+public:
     explicit QtViews(Runtime& runtime);
     ~QtViews() override;
     QtViews(const QtViews&) = delete;
@@ -92,7 +92,7 @@ class QtViews : public RuntimeObserver, public DesktopObserver {
     void ZOrderChanged() override;
     void ActiveChanged(Window* w) override;
 
-  private:
+private:
     void drop(const Window& w);
     void reconcileZOrder();
     void report(int number, const std::string& description);

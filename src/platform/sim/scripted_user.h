@@ -26,7 +26,7 @@ struct ShownDialog {
 };
 
 class ScriptedUser : public Dialogs {
-  public:
+public:
     explicit ScriptedUser(FileSystem& files) : files_(files) {}
 
     // Queues, consumed in order.
@@ -62,7 +62,7 @@ class ScriptedUser : public Dialogs {
     bool PrinterDialog(PrinterChoice& printer) override;
     void ShowHelp(const std::string& helpFile, int command) override;
 
-  private:
+private:
     FileSystem& files_;
     std::deque<int> msgBoxAnswers_;
     std::deque<std::optional<std::string>> inputAnswers_;

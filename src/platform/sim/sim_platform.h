@@ -15,7 +15,7 @@
 namespace tk {
 
 class SimPlatform {
-  public:
+public:
     // Uses `files` when given, else the real file system.
     explicit SimPlatform(FileSystem* files = nullptr);
 
@@ -29,7 +29,7 @@ class SimPlatform {
     VirtualClock& clock() { return clock_; }
     Runtime& runtime() { return runtime_; }
 
-  private:
+private:
     std::unique_ptr<FileSystem> ownFiles_;
     FileSystem* files_;
     ScriptedUser user_;

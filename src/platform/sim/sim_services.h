@@ -10,7 +10,7 @@
 namespace tk {
 
 class SimClipboard : public Clipboard {
-  public:
+public:
     std::string GetText() override { return hasText_ ? text_ : std::string(); }
     void SetText(const std::string& text) override {
         text_ = text;
@@ -31,14 +31,14 @@ class SimClipboard : public Clipboard {
     Bitmap GetBitmap() override { return bitmap_; }
     const Bitmap& bitmap() const { return bitmap_; }
 
-  private:
+private:
     std::string text_;
     bool hasText_ = false;
     Bitmap bitmap_;
 };
 
 class SimScreen : public Screen {
-  public:
+public:
     int MousePointer() const override { return pointer_; }
     void SetMousePointer(int pointer) override {
         pointer_ = pointer;
@@ -49,13 +49,13 @@ class SimScreen : public Screen {
     // labels that only have to fit their text.
     TextExtent MeasureText(const std::string& text, const FontChoice& font) const override;
 
-  private:
+private:
     int pointer_ = 0;
     std::vector<int> history_;
 };
 
 class SimPrinter : public Printer {
-  public:
+public:
     struct Page {
         int orientation = 1;
         std::string fontName;
@@ -89,7 +89,7 @@ class SimPrinter : public Printer {
     const std::vector<Page>& pages() const { return pages_; }
     int documents() const { return documents_; }
 
-  private:
+private:
     void startPage() {
         pages_.push_back(Page{orientation_, fontName_, fontSize_, bold_, {}, {}});
         open_ = true;

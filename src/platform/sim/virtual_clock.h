@@ -21,7 +21,7 @@ struct UnansweredModal {
 };
 
 class VirtualClock : public EventLoop {
-  public:
+public:
     explicit VirtualClock(ScriptedUser& user) : user_(user) {}
     void attach(Runtime& runtime) { runtime_ = &runtime; }
 
@@ -36,7 +36,7 @@ class VirtualClock : public EventLoop {
     void Advance(std::int64_t ms);
     int armedCount() const { return static_cast<int>(timers_.size()); }
 
-  private:
+private:
     struct Entry {
         std::int64_t due;
         int interval;

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class Xbase2vbCli : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("tk_xbase2vb_" + std::to_string(::getpid()) + "_" +

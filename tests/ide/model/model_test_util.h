@@ -23,7 +23,7 @@ inline std::string WithEnds(std::string_view text, std::string_view eol) {
 
 // A fresh directory under the system's temporary directory, removed again.
 class TempDir {
-  public:
+public:
     explicit TempDir(std::string_view tag) {
         path_ = std::filesystem::temp_directory_path() /
                 ("idemodel-" + std::string(tag) + "-" + std::to_string(::getpid()));
@@ -40,7 +40,7 @@ class TempDir {
     std::string path() const { return path_.string(); }
     std::string Write(const std::string& relative, std::string_view bytes) const;
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

@@ -52,7 +52,7 @@ QApplication& App() {
 }
 
 class WorkbenchTest : public ::testing::Test {
-  protected:
+protected:
     WorkbenchTest() {
         App();
         workbench::WorkbenchOptions o;

@@ -24,11 +24,11 @@ namespace tk {
 namespace {
 
 class SampleForm : public Form {
-  public:
+public:
     explicit SampleForm(Runtime& rt) : Form(rt, "frmSample", "Sample Window") {}
     std::vector<std::string> log;
 
-  protected:
+protected:
     void Declare() override {
         move(1500, 750, 6000, 4500);
         ControlDecl file = Decl("mnuFile", ControlKind::Menu, "&File");
@@ -256,13 +256,13 @@ TEST_F(FormViewTest, MultiLineSelectionStaysInStepBothWays) {
 
 TEST_F(FormViewTest, UserMovingAndClosingWindowsUpdatesTheModel) {
     class Guarded : public Form {
-      public:
+    public:
         explicit Guarded(Runtime& rt) : Form(rt, "frmGuarded", "Guarded") {}
         int refusals = 1;
         std::vector<int> modes;
         int activations = 0;
 
-      protected:
+    protected:
         void OnActivate() override { ++activations; }
         void OnQueryUnload(bool& cancel, UnloadMode mode) override {
             modes.push_back(static_cast<int>(mode));

@@ -50,7 +50,7 @@ class PlacementTest : public testing::QtTest {};
 
 // A caption-less window that stays on top, as a floating toolbar is.
 class Floating : public Form {
-  public:
+public:
     explicit Floating(Runtime& rt) : Form(rt, "frmFloat", "") {}
 };
 
@@ -105,11 +105,11 @@ TEST_F(PlacementTest, AMeasuredCaptionFitsItsLabelOnOneLine) {
 }
 
 class AskForm : public Form {
-  public:
+public:
     explicit AskForm(Runtime& rt) : Form(rt, "frmAsk", "Ask") {}
     std::vector<std::string> clicks;
 
-  protected:
+protected:
     void Declare() override {
         move(0, 0, 4800, 2400);
         add(Decl("txtName", ControlKind::TextBox, "", 120, 120, 2400, 300));

@@ -20,7 +20,7 @@
 namespace tk::testing {
 
 class QtTest : public ::testing::Test {
-  protected:
+protected:
     QtTest() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         // The offscreen platform says so for each window feature it lacks.
@@ -95,7 +95,7 @@ class QtTest : public ::testing::Test {
 
     std::vector<std::string> errors;
 
-  private:
+private:
     std::unique_ptr<qt::QtPlatform> platform_;
     std::vector<std::shared_ptr<QTimer>> pending_;
 };

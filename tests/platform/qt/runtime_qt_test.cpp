@@ -90,13 +90,13 @@ TEST_F(RuntimeQtTest, ClipboardTextKeepsItsBytesAndReadsOtherProgramsText) {
 }
 
 class Dialog : public Form {
-  public:
+public:
     explicit Dialog(Runtime& rt, std::string caption = "Options")
         : Form(rt, "frmDialog", std::move(caption)) {}
     int refusals = 0;
     int queries = 0;
 
-  protected:
+protected:
     void Declare() override {
         move(3000, 2250, 3000, 1500);
         add(Decl("pbOK", ControlKind::CommandButton, "OK", 150, 150, 1200, 450));
@@ -148,7 +148,7 @@ TEST_F(RuntimeQtTest, ModalFormBlocksUntilClosedOrHidden) {
 // What a form's window went through on screen: each show and hide, with
 // whether it was already a modal dialog when it showed.
 class ShowLog : public QObject {
-  public:
+public:
     explicit ShowLog(const Form& form) : form_(form) {
         QApplication::instance()->installEventFilter(this);
     }
@@ -167,7 +167,7 @@ class ShowLog : public QObject {
         return false;
     }
 
-  private:
+private:
     const Form& form_;
 };
 
@@ -231,12 +231,12 @@ TEST_F(RuntimeQtTest, TopmostCaptionlessWindowAndWhatIsUnderThePointer) {
 }
 
 class Ticker : public Form {
-  public:
+public:
     explicit Ticker(Runtime& rt) : Form(rt, "frmTicker", "Ticker") {}
     int ticks = 0;
     std::vector<std::string> keys;
 
-  protected:
+protected:
     void Declare() override {
         add(Decl("tmr", ControlKind::Timer));
         on("tmr", Event::Timer, [this](Control& c, EventArgs&) {

@@ -17,11 +17,11 @@ namespace tk {
 namespace {
 
 class MenuForm : public Form {
-  public:
+public:
     explicit MenuForm(Runtime& rt) : Form(rt, "frmMenus", "Menus") {}
     std::vector<std::string> clicked;
 
-  protected:
+protected:
     void Declare() override {
         add(Decl("mnuEdit", ControlKind::Menu, "&Edit"));
         for (auto [name, keys] : {std::pair{"mnuFind", "{F2}"},
@@ -63,11 +63,11 @@ TEST(FormKeys, AShortcutClicksItsEnabledMenuLineOnly) {
 }
 
 class ListForm : public Form {
-  public:
+public:
     explicit ListForm(Runtime& rt) : Form(rt, "frmLists", "Lists") {}
     int dirChanges = 0;
 
-  protected:
+protected:
     void Declare() override {
         add(Decl("Dir1", ControlKind::DirList));
         add(Decl("File1", ControlKind::FileList));

@@ -16,13 +16,13 @@ namespace tk {
 namespace {
 
 class TickForm : public Form {
-  public:
+public:
     explicit TickForm(Runtime& rt) : Form(rt, "frmTick", "Ticker") {}
     int ticks = 0;
     std::vector<std::string> keys;
     bool stopOnTick = true;
 
-  protected:
+protected:
     void Declare() override {
         add(Decl("tmr", ControlKind::Timer));
         on("tmr", Event::Timer, [this](Control& c, EventArgs&) {
@@ -99,11 +99,11 @@ TEST(SendKeys, MalformedSequenceRaisesFiveAndSendsNothing) {
 }
 
 class AskForm : public Form {
-  public:
+public:
     explicit AskForm(Runtime& rt) : Form(rt, "frmAsk", "Question") {}
     std::string answer;
 
-  protected:
+protected:
     void Declare() override {
         add(Decl("txtName", ControlKind::TextBox, "", 120, 120, 2000, 300));
         add(Decl("pbOK", ControlKind::CommandButton, "OK", 120, 600, 1000, 400));
@@ -176,11 +176,11 @@ TEST(Desktop, ActivationByCaptionAndTopmostWindowsStayOnTop) {
 
 TEST(Controls, OptionButtonsInOneContainerExcludeEachOther) {
     class Options : public Form {
-      public:
+    public:
         explicit Options(Runtime& rt) : Form(rt, "frmOpt", "Options") {}
         int clicks = 0;
 
-      protected:
+    protected:
         void Declare() override {
             add(Decl("fra", ControlKind::Frame));
             for (const char* n : {"rbA", "rbB"}) {
@@ -206,11 +206,11 @@ TEST(Controls, OptionButtonsInOneContainerExcludeEachOther) {
 
 // A dialog with an OK (default) and a Cancel (cancel) button inside a frame.
 class OkCancelForm : public Form {
-  public:
+public:
     explicit OkCancelForm(Runtime& rt) : Form(rt, "frmAsk", "Ask") {}
     std::vector<std::string> clicks;
 
-  protected:
+protected:
     void Declare() override {
         add(Decl("Frame1", ControlKind::Frame, "", 0, 0, 3000, 2000));
         ControlDecl ok = Decl("cmdOK", ControlKind::CommandButton, "OK", 120, 120, 1200, 360);
