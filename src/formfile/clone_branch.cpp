@@ -27,6 +27,7 @@ void FormFileEngine::CheckCloneNames(std::string_view sourcePath, std::string_vi
 
 CloneResult FormFileEngine::Clone(std::string_view sourceBytes, std::string_view sourcePath,
                                   std::string_view newPath, std::string_view newName) {
+    StartRun();
     CheckCloneNames(sourcePath, newPath, newName);
 
     // A reference names the companion by the form's file name with only

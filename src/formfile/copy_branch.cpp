@@ -22,11 +22,7 @@ void AppendLine(std::string& text, std::string_view line) {
 } // namespace
 
 std::string FormFileEngine::Copy(std::string_view sourceBytes, std::string_view targetBytes) {
-    CollectDone = false;
-    CollectDepth = 0;
-    CopiedCodeText.clear();
-    CopiedControlsText.clear();
-    CopiedMenuText.clear();
+    StartRun();
 
     FormCheck check(sourceBytes, FormRole::Source);
     FormLineReader in(sourceBytes, FormRole::Source);
@@ -72,7 +68,7 @@ void FormFileEngine::CollectBlocks(FormLineReader& in, FormCheck& check) {
         } else if (IsBlockStart(CurrentLine)) {
             check.BlockLine(CurrentLine);
             if (level.collecting && CollectDepth > 1) {
-                AddNestedName();
+                AddNestedName(ScanLine);
                 ++CollectDepth;
                 AppendLine(collected, CurrentLine);
                 levels.push_back({true, level.menu});
@@ -90,7 +86,7 @@ void FormFileEngine::CollectBlocks(FormLineReader& in, FormCheck& check) {
                     OnCompared(name, false);
                 if (CopyMenus && kind == "VB.Menu") {
                     ScanLine = CurrentLine;
-                    AddNestedName();
+                    AddNestedName(ScanLine);
                     BlockChosen = true;
                 } else {
                     for (const auto& control : SelectedControls)

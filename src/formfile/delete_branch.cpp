@@ -10,6 +10,7 @@
 namespace tk {
 
 std::string FormFileEngine::Delete(std::string_view formBytes) {
+    StartRun();
     FormCheck check(formBytes, FormRole::Source);
     FormLineReader in(formBytes, FormRole::Source);
     FormTextWriter out(formBytes.size(), Output, formBytes);
@@ -77,7 +78,7 @@ void FormFileEngine::PassControlBlock(FormLineReader& in, FormTextWriter& out) {
         if (IsBlockStart(CurrentLine)) {
             ++BlockDepth;
             ScanLine = CurrentLine;
-            AddNestedName();
+            AddNestedName(ScanLine);
         } else if (IsBlockEnd(CurrentLine)) {
             --BlockDepth;
         }

@@ -13,10 +13,22 @@ bool FormFileEngine::IsSelectedName(std::string_view word) const {
     return false;
 }
 
-void FormFileEngine::AddNestedName() {
-    GetNextPlainWord(ScanLine, "._");
-    GetNextPlainWord(ScanLine, "._");
-    SelectedControls.push_back(ControlObject{GetNextPlainWord(ScanLine, "._"), {}, {}, {}});
+void FormFileEngine::AddNestedName(std::string& line) {
+    GetNextPlainWord(line, "._");
+    GetNextPlainWord(line, "._");
+    SelectedControls.push_back(ControlObject{GetNextPlainWord(line, "._"), {}, {}, {}});
+}
+
+void FormFileEngine::StartRun() {
+    CurrentLine.clear();
+    ScanLine.clear();
+    BlockDepth = 0;
+    CollectDepth = 0;
+    CollectDone = false;
+    BlockChosen = false;
+    CopiedControlsText.clear();
+    CopiedMenuText.clear();
+    CopiedCodeText.clear();
 }
 
 } // namespace tk

@@ -64,22 +64,20 @@ public:
     // matched something.
     std::function<void(std::string_view name, bool byContainment)> OnCompared;
 
-    // Working state of a run.
-    std::string CurrentLine;
-    std::string ScanLine;
-    int BlockDepth = 0;
-    int CollectDepth = 0;
-    bool CollectDone = false;
-    bool BlockChosen = false;
-    std::string CopiedControlsText;
-    std::string CopiedMenuText;
-    std::string CopiedCodeText;
+    // What the last run collected and where it stopped, for callers that
+    // look at a run's pieces. Each run starts from nothing.
+    const std::string& copiedControls() const { return CopiedControlsText; }
+    const std::string& copiedMenus() const { return CopiedMenuText; }
+    const std::string& copiedCode() const { return CopiedCodeText; }
+    bool collectDone() const { return CollectDone; }
+    int collectDepth() const { return CollectDepth; }
 
     // The word contains the name of some selected control, in any case.
     // An empty name ties nothing (it would tie every procedure).
     bool IsSelectedName(std::string_view word) const;
-    // Appends the third word of ScanLine (taken with "._") to the selection.
-    void AddNestedName();
+    // Appends the third word of `line` (taken with "._") to the selection;
+    // the words taken are gone from `line`.
+    void AddNestedName(std::string& line);
 
     // The source form copied under a new path and internal name, with the
     // lines that carry the form's identity rewritten. Raises when the new
@@ -100,6 +98,21 @@ public:
     std::string Delete(std::string_view formBytes);
 
 private:
+    // Clears the working state, so a run never sees what an earlier one
+    // (perhaps abandoned half way) left.
+    void StartRun();
+
+    // Working state of a run.
+    std::string CurrentLine;
+    std::string ScanLine;
+    int BlockDepth = 0;
+    int CollectDepth = 0;
+    bool CollectDone = false;
+    bool BlockChosen = false;
+    std::string CopiedControlsText;
+    std::string CopiedMenuText;
+    std::string CopiedCodeText;
+
     void CollectBlocks(FormLineReader& in, FormCheck& check);
     void CollectControlCode(FormLineReader& in);
     void CollectProcedure(FormLineReader& in);

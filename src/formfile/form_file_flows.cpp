@@ -128,11 +128,6 @@ void CloneBranch(AddIn& addin, const std::string& source) {
 
 void CopyBranch(AddIn& addin, const std::string& source) {
     FormFileEngine& engine = Session(addin).engine;
-    engine.CollectDone = false;
-    engine.CollectDepth = 0;
-    engine.CopiedCodeText.clear();
-    engine.CopiedControlsText.clear();
-    engine.CopiedMenuText.clear();
     ResumeNext([&] { addin.runtime.screen().SetMousePointer(0); });
     CommonDialog& cd = Dialog(addin);
     std::string target;

@@ -50,7 +50,7 @@ std::string FirstUnmatched(const std::vector<std::string>& names, std::string_vi
                 blocks = !TrimView(controls).empty();
             };
             probe.Copy(form, target);
-            matched = blocks || !TrimView(probe.CopiedCodeText).empty();
+            matched = blocks || !TrimView(probe.copiedCode()).empty();
         } else {
             matched = DeleteControls(form, {name}, DeleteScope::ControlsAndCode) !=
                       DeleteControls(form, {}, DeleteScope::ControlsAndCode);

@@ -221,7 +221,7 @@ TEST(TinkerlyOnCorpus, CopyWithPictures) {
     probe.SelectedControls = ControlsNamed({"PicBox"});
     probe.Copy(sourceForm, FileBytes(dir / "forms/frmOptions.frm"));
     std::vector<std::string> sourceLines;
-    std::vector<FrxReference> copied = ReferencesIn(probe.CopiedControlsText, &sourceLines);
+    std::vector<FrxReference> copied = ReferencesIn(probe.copiedControls(), &sourceLines);
     ASSERT_GE(copied.size(), 4u);
 
     std::string target = FileBytes(dir / "forms/frmAbout.frm");

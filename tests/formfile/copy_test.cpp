@@ -136,19 +136,22 @@ TEST(CopyControls, MergesBlocksMenusAndCode) {
 
 TEST(CopyControls, EngineStateOfARun) {
     FormFileEngine engine;
-    engine.CollectDepth = 5; // left over from an abandoned run
     engine.CopyMenus = true;
     engine.SelectedControls = ControlsNamed({"Frame1"});
     std::string source = CrLfText(test::AllLines(SampleForm()));
     std::string target = CrLfText(Join({kTargetHead, kTargetTail}));
+    // A run abandoned inside an open block leaves its depth behind.
+    std::string cut = source.substr(0, source.find("Begin VB.CommandButton cmdInner"));
+    EXPECT_THROW(engine.Copy(cut, target), FormFileError);
+    engine.SelectedControls = ControlsNamed({"Frame1"});
     engine.Copy(source, target);
-    EXPECT_EQ(engine.CollectDepth, 0);
-    EXPECT_TRUE(engine.CollectDone);
+    EXPECT_EQ(engine.collectDepth(), 0);
+    EXPECT_TRUE(engine.collectDone());
     std::vector<std::string> names;
     for (const auto& c : engine.SelectedControls)
         names.push_back(c.ControlName);
     EXPECT_EQ(names, (std::vector<std::string>{"Frame1", "cmdInner", "mnuFile", "mnuFileExit"}));
-    EXPECT_EQ(engine.CopiedMenuText, CrLfText(Piece(SampleForm(), "menus")));
+    EXPECT_EQ(engine.copiedMenus(), CrLfText(Piece(SampleForm(), "menus")));
 }
 
 TEST(CopyControls, ErrorsNameTheFileAtFault) {

@@ -108,10 +108,10 @@ TEST(SelectionTie, ContainmentWithoutRegardToCase) {
 TEST(SelectionTie, AddNestedNameTakesTheThirdWord) {
     FormFileEngine engine;
     engine.SelectedControls = ControlsNamed({"Frame1"});
-    engine.ScanLine = "   Begin VB.Frame Frame2 ";
-    engine.AddNestedName();
-    engine.ScanLine = "      Begin Threed.SSCommand cmd_Ok";
-    engine.AddNestedName();
+    std::string frame = "   Begin VB.Frame Frame2 ";
+    engine.AddNestedName(frame);
+    std::string button = "      Begin Threed.SSCommand cmd_Ok";
+    engine.AddNestedName(button);
     ASSERT_EQ(engine.SelectedControls.size(), 3u);
     EXPECT_EQ(engine.SelectedControls[1].ControlName, "Frame2");
     EXPECT_EQ(engine.SelectedControls[2].ControlName, "cmd_Ok");
