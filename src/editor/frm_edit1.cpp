@@ -17,7 +17,6 @@ namespace tk {
 
 namespace {
 
-constexpr int kHourglass = 11, kDefaultPointer = 0;
 constexpr int kModuleFile = 1;
 constexpr const char* kAppTitle = "Tinkerly";
 // The menu bar above the window's inner area.
@@ -304,7 +303,7 @@ void FrmEdit1::OpenFile(const std::string& path) {
 void FrmEdit1::BuildSectionList() {
     Screen& screen = runtime().screen();
     try {
-        screen.SetMousePointer(kHourglass);
+        screen.SetMousePointer(pointer::Hourglass);
         SectionCount = 0;
         SectionIndex.clear();
         cbProc().ClearItems();
@@ -322,11 +321,11 @@ void FrmEdit1::BuildSectionList() {
         CurrentSection = name;
         CurrentSectionIndex = 0;
         txtEdit().setText(LoadSection(0));
-        screen.SetMousePointer(kDefaultPointer);
+        screen.SetMousePointer(pointer::Default);
         setCaption(Trim(name) + " of " + UCase(EditorFileName));
         TextChanged = false;
     } catch (const std::exception& e) {
-        screen.SetMousePointer(kDefaultPointer);
+        screen.SetMousePointer(pointer::Default);
         Say(addin_, ErrorMessage(e), mb::Critical, "Tinkerly Error");
     }
 }
@@ -338,7 +337,7 @@ bool FrmEdit1::showingDeclarations() const {
 std::string FrmEdit1::LoadSection(int index) {
     Screen& screen = runtime().screen();
     txtEdit().setText("");
-    screen.SetMousePointer(kHourglass);
+    screen.SetMousePointer(pointer::Hourglass);
     try {
         std::string bytes = runtime().files().ReadAll(EditorFileName);
         if (index < 0 || index >= static_cast<int>(SectionIndex.size()))
@@ -346,7 +345,7 @@ std::string FrmEdit1::LoadSection(int index) {
         LoadedSection loaded =
             tk::LoadSection(bytes, SectionIndexStart(SectionIndex[static_cast<std::size_t>(index)]),
                             showingDeclarations());
-        screen.SetMousePointer(kDefaultPointer);
+        screen.SetMousePointer(pointer::Default);
         if (loaded.tooLarge) {
             Say(addin_,
                 "Procedure too large, Please \nbreak the Procedure into\ntwo smaller procedures!",
@@ -361,7 +360,7 @@ std::string FrmEdit1::LoadSection(int index) {
                 mb::Exclamation, "Large File Warning");
         return loaded.text;
     } catch (const std::exception& e) {
-        screen.SetMousePointer(kDefaultPointer);
+        screen.SetMousePointer(pointer::Default);
         if (ErrorNumber(e) == err::InputPastEndOfFile)
             Say(addin_, "Read Past EOF, possibly Binary File!", mb::Critical, "File Error");
         else
@@ -424,16 +423,16 @@ void FrmEdit1::saveAs() {
 void FrmEdit1::SaveFile(const std::string& path) {
     Screen& screen = runtime().screen();
     FileSystem& fs = runtime().files();
-    screen.SetMousePointer(kHourglass);
+    screen.SetMousePointer(pointer::Hourglass);
     if (!ModuleMode) {
         try {
             WriteFileSafely(fs, path, WithLineEnds(txtEdit().text(), lineEnd_));
         } catch (const std::exception& e) {
-            screen.SetMousePointer(kDefaultPointer);
+            screen.SetMousePointer(pointer::Default);
             Say(addin_, ErrorMessage(e), mb::Exclamation, kAppTitle);
             return;
         }
-        screen.SetMousePointer(kDefaultPointer);
+        screen.SetMousePointer(pointer::Default);
         setCaption(UCase(path));
         EditorFileName = path;
         TextChanged = false;
@@ -445,7 +444,7 @@ void FrmEdit1::SaveFile(const std::string& path) {
             try {
                 source = MakeBackup(fs, EditorFileName, BackupPathFor(path, "BAK"));
             } catch (const std::exception&) {
-                screen.SetMousePointer(kDefaultPointer);
+                screen.SetMousePointer(pointer::Default);
                 Say(addin_, "Can't make backup file!", mb::Critical, "File Error");
                 return;
             }
@@ -455,11 +454,11 @@ void FrmEdit1::SaveFile(const std::string& path) {
         if (!merge.procedureFound)
             Say(addin_, "eof", mb::OKOnly, kAppTitle);
         WriteFileSafely(fs, path, merge.bytes);
-        screen.SetMousePointer(kDefaultPointer);
+        screen.SetMousePointer(pointer::Default);
         EditorFileName = path;
         BuildSectionList();
     } catch (const std::exception& e) {
-        screen.SetMousePointer(kDefaultPointer);
+        screen.SetMousePointer(pointer::Default);
         Say(addin_, ErrorMessage(e), mb::Critical, "Tinkerly Error");
     }
 }

@@ -13,7 +13,6 @@ namespace tk {
 
 namespace {
 
-constexpr int kHourglass = 11, kDefaultPointer = 0;
 constexpr const char* kFilterButton = "MAK Files (*.MAK;*.VBP)|*.mak;*.vbp";
 constexpr const char* kFilterMenu = "MAK Files (*.MAK)|*.mak";
 
@@ -156,7 +155,7 @@ void FrmCodeFinder::OnQueryUnload(bool&, UnloadMode) {
 void FrmCodeFinder::OnUnload(bool&) {
     // A search waiting at a match ends with the window.
     search_.reset();
-    pointer(kDefaultPointer);
+    pointer(pointer::Default);
 }
 
 void FrmCodeFinder::pointer(int shape) {
@@ -196,17 +195,17 @@ bool FrmCodeFinder::buildFileList(Search& search) {
             Say(addin_, "Can't open " + addin_.ProjectFileName, mb::Critical, "File Error");
             return false;
         }
-        pointer(kHourglass);
+        pointer(pointer::Hourglass);
         search.SearchFiles = ProjectEntries(project);
         search.directory = ProjectDirectory(addin_.ProjectFileName);
-        pointer(kDefaultPointer);
+        pointer(pointer::Default);
     } else {
-        pointer(kHourglass);
+        pointer(pointer::Hourglass);
         search.directory = addin_.SearchDirectory;
         // A directory that cannot be listed has no files to search.
         ResumeNext(
             [&] { search.SearchFiles = DirectoryEntries(files.List(search.directory, "*.*")); });
-        pointer(kDefaultPointer);
+        pointer(pointer::Default);
     }
     return true;
 }
@@ -228,7 +227,7 @@ bool FrmCodeFinder::openNext(Search& search) {
             continue;
         }
         ctl("lblFile").setCaption(entry.entry);
-        pointer(kHourglass);
+        pointer(pointer::Hourglass);
         search.scan = std::make_unique<FileScan>(search.finder, search.text, search.bytes);
         return true;
     }
@@ -256,12 +255,12 @@ void FrmCodeFinder::resume() {
             ctl("txtCode").setText(std::string(found.text));
             ctl("lblLineNumber").setCaption(std::to_string(found.number));
             ctl("lblProcedure").setCaption(std::string(found.title));
-            pointer(kDefaultPointer);
+            pointer(pointer::Default);
             search->waiting = true;
             running_ = false;
             return;
         }
-        pointer(kDefaultPointer);
+        pointer(pointer::Default);
         search->scan.reset();
         search->bytes.clear();
     }

@@ -32,7 +32,7 @@ FormFileSession& Session(AddIn& addin) {
 
 // The box the copy and delete runs share for any failure.
 void SharedErrorBox(AddIn& addin, const std::string& description) {
-    ResumeNext([&] { addin.runtime.screen().SetMousePointer(0); });
+    ResumeNext([&] { addin.runtime.screen().SetMousePointer(pointer::Default); });
     Say(addin,
         "Copy/Delete has encountered an error.  You \n"
         "need to check the status of the file to which\n"
@@ -80,7 +80,7 @@ void ReopenProject(AddIn& addin) {
 }
 
 void CloneBranch(AddIn& addin, const std::string& source) {
-    ResumeNext([&] { addin.runtime.screen().SetMousePointer(0); });
+    ResumeNext([&] { addin.runtime.screen().SetMousePointer(pointer::Default); });
     CommonDialog& cd = Dialog(addin);
     std::string newPath;
     bool cancelled = false;
@@ -128,7 +128,7 @@ void CloneBranch(AddIn& addin, const std::string& source) {
 
 void CopyBranch(AddIn& addin, const std::string& source) {
     FormFileEngine& engine = Session(addin).engine;
-    ResumeNext([&] { addin.runtime.screen().SetMousePointer(0); });
+    ResumeNext([&] { addin.runtime.screen().SetMousePointer(pointer::Default); });
     CommonDialog& cd = Dialog(addin);
     std::string target;
     ResumeNext([&] {
@@ -169,7 +169,7 @@ void DeleteBranch(AddIn& addin, const std::string& source) {
         SharedErrorBox(addin, Description(e));
         return;
     }
-    ResumeNext([&] { addin.runtime.screen().SetMousePointer(0); });
+    ResumeNext([&] { addin.runtime.screen().SetMousePointer(pointer::Default); });
     Say(addin, "Delete Controls has deleted the Controls\ntheir associated code.", mb::Information,
         "Copy Controls Complete");
 }

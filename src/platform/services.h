@@ -88,6 +88,11 @@ struct TextExtent {
     int width = 0, height = 0; // pixels
 };
 
+// Mouse pointer shapes, as Basic numbers them.
+namespace pointer {
+inline constexpr int Default = 0, Hourglass = 11;
+}
+
 class Screen {
 public:
     virtual ~Screen() = default;
