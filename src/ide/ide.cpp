@@ -285,11 +285,9 @@ void Ide::AskOpenProject() {
     FileDialogRequest r;
     r.title = "Open Project";
     r.filter = "Project Files (*.vbp;*.mak)|*.vbp;*.mak";
-    r.initDir = runtime_.FileDialogFolder(r);
     std::string path;
-    if (!runtime_.dialogs().FileDialog(r, path))
+    if (!runtime_.AskFile(r, path))
         return;
-    runtime_.NoteFileChosen(path);
     try {
         OpenProject(path);
     } catch (const BasicError& e) {
@@ -357,10 +355,8 @@ bool Ide::askToSave() {
             bool form = item.kind == ItemKind::Form;
             r.fileName = item.name + (form ? ".frm" : ".bas");
             r.filter = form ? "Form Files (*.frm)|*.frm" : "Module Files (*.bas)|*.bas";
-            r.initDir = runtime_.FileDialogFolder(r);
-            if (!dialogs.FileDialog(r, path))
+            if (!runtime_.AskFile(r, path))
                 return false;
-            runtime_.NoteFileChosen(path);
         }
         if (!saved([&] { workspace_->saveItem(item.name, path); }))
             return false;
@@ -380,11 +376,9 @@ void Ide::AddFileAsked(bool form) {
     r.title = form ? "Add Form" : "Add Module";
     r.filter = form ? "Form Files (*.frm)|*.frm" : "Module Files (*.bas;*.cls)|*.bas;*.cls";
     r.flags = cdl::FileMustExist;
-    r.initDir = runtime_.FileDialogFolder(r);
     std::string path;
-    if (!runtime_.dialogs().FileDialog(r, path))
+    if (!runtime_.AskFile(r, path))
         return;
-    runtime_.NoteFileChosen(path);
     try {
         std::string name = AddProjectFile(path);
         if (!form)

@@ -24,13 +24,11 @@ void CommonDialog::setAction(int action) {
         r.filter = Filter;
         r.filterIndex = FilterIndex;
         r.initDir = InitDir;
-        r.initDir = runtime_.FileDialogFolder(r);
         r.defaultExt = DefaultExt;
         r.flags = Flags;
         std::string chosen;
-        if (!d.FileDialog(r, chosen))
+        if (!runtime_.AskFile(r, chosen))
             return cancelled();
-        runtime_.NoteFileChosen(chosen);
         FileName = chosen;
         long slash = FindLast("\\", chosen);
         long unixSlash = FindLast("/", chosen);

@@ -56,10 +56,14 @@ std::string Runtime::FileDialogFolder(const FileDialogRequest& request) const {
     return lastFileFolder_.empty() ? currentDirectory_ : lastFileFolder_;
 }
 
-void Runtime::NoteFileChosen(const std::string& path) {
-    std::string dir = DirectoryOf(path);
+bool Runtime::AskFile(FileDialogRequest request, std::string& chosen) {
+    request.initDir = FileDialogFolder(request);
+    if (!dialogs().FileDialog(request, chosen))
+        return false;
+    std::string dir = DirectoryOf(chosen);
     if (!dir.empty())
         lastFileFolder_ = dir;
+    return true;
 }
 
 Form* Runtime::findForm(const std::string& name) const {

@@ -71,7 +71,9 @@ public:
     const std::string& currentDirectory() const { return currentDirectory_; }
     void setCurrentDirectory(std::string dir) { currentDirectory_ = std::move(dir); }
     std::string FileDialogFolder(const FileDialogRequest& request) const;
-    void NoteFileChosen(const std::string& path);
+    // Shows a file dialog that opens in FileDialogFolder and remembers the
+    // folder of the file chosen; false when the user cancelled.
+    bool AskFile(FileDialogRequest request, std::string& chosen);
     // App.HelpFile: the program's help file. A common dialog without a help
     // file of its own shows this one.
     const std::string& appHelpFile() const { return appHelpFile_; }
