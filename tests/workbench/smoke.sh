@@ -94,8 +94,11 @@ for letter in d c u p; do
     xdotool key alt+a
     sleep 0.4
     xdotool key "$letter"
-    sleep 0.4
-    now=$(mapped)
+    for _ in $(seq 50); do
+        now=$(mapped)
+        [ "$now" -ge $((before + 2)) ] && break
+        sleep 0.1
+    done
     [ "$now" -ge $((before + 2)) ] || fail "Add-Ins submenu '$letter' did not open ($before windows before, $now after)"
     xdotool key Escape Escape
     sleep 0.3
@@ -116,8 +119,9 @@ sleep 0.3
 xdotool key d
 sleep 0.3
 xdotool key c
-# The command copies, comments and pastes on its timer.
-sleep 2.5
+# The command copies, comments and pastes on its timer; a loaded machine
+# may take a while over it.
+sleep 4
 
 # The MsgBox designer opens, and its Exit button closes it.
 click "$main" 800 60
