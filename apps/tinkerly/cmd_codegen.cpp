@@ -103,12 +103,8 @@ template <class Row, class NameOf> std::string Names(const std::vector<Row>& row
 }
 
 int PrintCode(Io& io, const std::string& code) {
+    // main() checks that standard output was written.
     io.out.write(code.data(), static_cast<std::streamsize>(code.size()));
-    io.out.flush();
-    if (!io.out) {
-        io.err << "tinkerly: write error on standard output\n";
-        return 1;
-    }
     return 0;
 }
 

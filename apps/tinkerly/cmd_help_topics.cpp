@@ -16,11 +16,6 @@ int RunHelpTopics(Io& io, Args args) {
         return 1;
     for (const std::string& entry : ReadHelpTopics(bytes))
         io.out << entry << "\n";
-    io.out.flush();
-    if (!io.out) {
-        io.err << "tinkerly: cannot write the topic list\n";
-        return 1;
-    }
     return 0;
 }
 

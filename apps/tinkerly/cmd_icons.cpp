@@ -80,11 +80,6 @@ int RunIcons(Io& io, Args args) {
                 status = 1;
         }
     }
-    io.out.flush();
-    if (!io.out) {
-        io.err << "tinkerly: cannot write the listing\n";
-        return 1;
-    }
     return status;
 }
 

@@ -23,13 +23,6 @@ int Failed(Io& io, const std::string& path, const std::string& reason) {
     return 1;
 }
 
-bool Wrote(Io& io) {
-    io.out.flush();
-    if (!io.out)
-        io.err << "tinkerly: standard output: write failed\n";
-    return static_cast<bool>(io.out);
-}
-
 // The section called `name`: the first of that exact name, else the first
 // of that name in any case.
 const ModuleSection* Find(const std::vector<ModuleSection>& sections, const std::string& name) {
@@ -54,6 +47,18 @@ bool Read(Io& io, const std::string& path, Module& m) {
     return true;
 }
 
+// The module and its section called `name`; null, having said why, when
+// either cannot be had.
+const ModuleSection* ReadSection(Io& io, const std::string& path, const std::string& name,
+                                 Module& m) {
+    if (!Read(io, path, m))
+        return nullptr;
+    const ModuleSection* s = Find(m.sections, name);
+    if (!s)
+        Failed(io, path, "no section named " + name);
+    return s;
+}
+
 } // namespace
 
 int RunSections(Io& io, Args args) {
@@ -66,7 +71,7 @@ int RunSections(Io& io, Args args) {
         return 1;
     for (const auto& s : m.sections)
         io.out << SectionIndexEntry(s) << "\n";
-    return Wrote(io) ? 0 : 1;
+    return 0;
 }
 
 int RunSection(Io& io, Args args) {
@@ -76,11 +81,9 @@ int RunSection(Io& io, Args args) {
         return UsageError(io, "usage: section FILE NAME");
     const std::string& path = args[0];
     Module m;
-    if (!Read(io, path, m))
-        return 1;
-    const ModuleSection* s = Find(m.sections, args[1]);
+    const ModuleSection* s = ReadSection(io, path, args[1], m);
     if (!s)
-        return Failed(io, path, "no section named " + args[1]);
+        return 1;
     try {
         LoadedSection loaded = LoadSection(m.bytes, s->start, s->name == kDeclarations);
         if (loaded.tooLarge)
@@ -90,7 +93,7 @@ int RunSection(Io& io, Args args) {
     } catch (const BasicError& e) {
         return Failed(io, path, e.description());
     }
-    return Wrote(io) ? 0 : 1;
+    return 0;
 }
 
 int RunSaveSection(Io& io, Args args) {
@@ -100,11 +103,9 @@ int RunSaveSection(Io& io, Args args) {
         return UsageError(io, "usage: save-section FILE NAME < TEXT");
     const std::string& path = args[0];
     Module m;
-    if (!Read(io, path, m))
-        return 1;
-    const ModuleSection* s = Find(m.sections, args[1]);
+    const ModuleSection* s = ReadSection(io, path, args[1], m);
     if (!s)
-        return Failed(io, path, "no section named " + args[1]);
+        return 1;
     std::string text;
     if (!ReadInput(io, "-", text))
         return 1;
@@ -127,7 +128,7 @@ int RunSaveSection(Io& io, Args args) {
         return Failed(io, path, e.description());
     }
     io.out << "wrote " << path << " (section " << s->name << "; backup " << backup << ")\n";
-    return Wrote(io) ? 0 : 1;
+    return 0;
 }
 
 } // namespace tk::cli
