@@ -109,27 +109,17 @@ bool ReadExact(const std::string& path, std::string& buffer) {
         ::close(fd);
         return false;
     }
-    std::size_t want = static_cast<std::size_t>(st.st_size) + 1;
-    if (buffer.size() < want)
-        buffer.resize(want);
-    std::size_t got = 0;
-    while (true) {
-        if (got == buffer.size())
-            buffer.resize(buffer.size() * 2);
-        ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
+    bool failed = false;
+    ReadGrowing(static_cast<std::size_t>(st.st_size), buffer, [&](char* data, std::size_t room) {
+        ssize_t n;
+        do
+            n = ::read(fd, data, room);
+        while (n < 0 && errno == EINTR);
+        failed = n < 0;
+        return failed ? std::size_t{0} : static_cast<std::size_t>(n);
+    });
     ::close(fd);
-    buffer.resize(got);
-    return true;
+    return !failed;
 }
 
 // The path shown for a file: relative to the project's folder (or DIR),
