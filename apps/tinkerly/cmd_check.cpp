@@ -7,8 +7,8 @@
 
 #include "check/check.h"
 #include "cli.h"
-#include "platform/basic_error.h"
-#include "platform/real_file_system.h"
+#include "files/real_file_system.h"
+#include "text/basic_error.h"
 
 namespace tk::cli {
 

@@ -6,7 +6,7 @@
 
 #include "codewin/indenter.h"
 #include "codewin/text_commands.h"
-#include "platform/real_file_system.h"
+#include "files/real_file_system.h"
 #include "text/line_ends.h"
 #include "text_files.h"
 

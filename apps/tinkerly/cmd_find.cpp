@@ -15,15 +15,15 @@
 #include <vector>
 
 #include "cli.h"
+#include "files/path.h"
+#include "files/real_file_system.h"
 #include "finder/file_scan.h"
 #include "finder/match_rules.h"
 #include "finder/ordered_work.h"
 #include "finder/read_whole.h"
 #include "finder/search_files.h"
 #include "finder/text_finder.h"
-#include "platform/basic_error.h"
-#include "platform/path.h"
-#include "platform/real_file_system.h"
+#include "text/basic_error.h"
 #include "text/strings.h"
 
 namespace tk::cli {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "files/real_file_system.h"
 #include "formfile/form_file_jobs.h"
-#include "platform/basic_error.h"
-#include "platform/real_file_system.h"
+#include "text/basic_error.h"
 
 namespace tk::cli {
 

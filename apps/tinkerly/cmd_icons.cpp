@@ -9,8 +9,8 @@
 #include <ostream>
 
 #include "cli.h"
-#include "icons/icon_file.h"
-#include "icons/png_codec.h"
+#include "iconfile/icon_file.h"
+#include "iconfile/png_codec.h"
 
 namespace tk::cli {
 

@@ -4,9 +4,9 @@
 #include <ostream>
 
 #include "cli.h"
+#include "files/real_file_system.h"
 #include "ide/workspace.h"
-#include "platform/basic_error.h"
-#include "platform/real_file_system.h"
+#include "text/basic_error.h"
 
 namespace tk::cli {
 

@@ -6,11 +6,11 @@
 #include <sstream>
 
 #include "cli.h"
-#include "platform/basic_error.h"
-#include "platform/basic_files.h"
 #include "platform/sim/virtual_clock.h"
 #include "scenario/runner.h"
 #include "scenario/session.h"
+#include "text/basic_error.h"
+#include "text/basic_lines.h"
 
 namespace tk::cli {
 
@@ -22,7 +22,7 @@ int RunScript(Io& io, Args args) {
     std::string bytes;
     if (!ReadInput(io, args[0], bytes))
         return 1;
-    SplitText split = SplitLines(bytes);
+    SplitText split = SplitBasicLines(bytes);
     std::string dir = std::filesystem::absolute(args[0]).parent_path().string();
     try {
         scenario::Session session;

@@ -9,8 +9,8 @@
 
 #include "editor/editor_files.h"
 #include "editor/module_sections.h"
-#include "platform/basic_error.h"
-#include "platform/real_file_system.h"
+#include "files/real_file_system.h"
+#include "text/basic_error.h"
 #include "text/blank.h"
 #include "text/strings.h"
 

@@ -4,7 +4,7 @@
 #include "cli.h"
 
 #include "editor/xbase/convert_xbase.h"
-#include "platform/real_file_system.h"
+#include "files/real_file_system.h"
 #include "text/report_error_text.h"
 #include "text_files.h"
 

@@ -4,11 +4,11 @@
 #include <ostream>
 #include <set>
 
+#include "files/file_system.h"
+#include "files/replace_session.h"
 #include "formfile/code_part.h"
 #include "ide/model/project_loader.h"
-#include "platform/basic_error.h"
-#include "platform/file_system.h"
-#include "platform/replace_session.h"
+#include "text/basic_error.h"
 #include "text/line_ends.h"
 #include "text/strings.h"
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "ide/ide.h"
-#include "platform/basic_error.h"
 #include "platform/message_box_codes.h"
 #include "platform/qt/qt_platform.h"
+#include "text/basic_error.h"
 #include "workbench.h"
 
 namespace {

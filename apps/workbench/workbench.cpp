@@ -10,10 +10,10 @@
 #include "connector/server.h"
 #include "ide/ide.h"
 #include "ide/qt/ide_views.h"
-#include "platform/basic_error.h"
 #include "platform/form.h"
 #include "platform/qt/form_view.h"
 #include "platform/qt/qt_platform.h"
+#include "text/basic_error.h"
 
 namespace fs = std::filesystem;
 

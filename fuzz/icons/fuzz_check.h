@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "icons/icon_file.h"
-#include "icons/png_codec.h"
+#include "iconfile/icon_file.h"
+#include "iconfile/png_codec.h"
 
 namespace tk::icons {
 

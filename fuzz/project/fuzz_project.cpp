@@ -13,9 +13,9 @@
 #include <unistd.h>
 
 #include "check/check.h"
+#include "files/real_file_system.h"
 #include "ide/workspace.h"
-#include "platform/basic_error.h"
-#include "platform/real_file_system.h"
+#include "text/basic_error.h"
 
 namespace {
 

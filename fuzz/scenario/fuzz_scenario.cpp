@@ -9,18 +9,18 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/basic_error.h"
-#include "platform/basic_files.h"
 #include "platform/sim/virtual_clock.h"
 #include "scenario/runner.h"
 #include "scenario/session.h"
+#include "text/basic_error.h"
+#include "text/basic_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Long scripts only repeat what short ones reach, slower.
     if (size > 4096)
         return 0;
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    tk::SplitText split = tk::SplitLines(bytes);
+    tk::SplitText split = tk::SplitBasicLines(bytes);
     std::ostringstream out;
     try {
         tk::scenario::Session session;

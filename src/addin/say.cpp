@@ -1,8 +1,8 @@
 #include "addin/say.h"
 
 #include "addin/addin.h"
-#include "platform/basic_error.h"
 #include "platform/runtime.h"
+#include "text/basic_error.h"
 
 namespace tk {
 

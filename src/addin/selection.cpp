@@ -1,7 +1,7 @@
 #include "addin/selection.h"
 
 #include "addin/addin.h"
-#include "platform/basic_error.h"
+#include "text/basic_error.h"
 
 namespace tk {
 

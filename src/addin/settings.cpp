@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "addin/addin.h"
-#include "platform/basic_error.h"
-#include "platform/file_system.h"
+#include "files/file_system.h"
 #include "platform/runtime.h"
+#include "text/basic_error.h"
 
 namespace tk {
 

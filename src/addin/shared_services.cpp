@@ -3,9 +3,9 @@
 #include "addin/addin.h"
 #include "addin/frm_timer.h"
 #include "host/host.h"
-#include "platform/basic_error.h"
 #include "platform/message_box_codes.h"
 #include "platform/runtime.h"
+#include "text/basic_error.h"
 #include "text/report_error_text.h"
 
 namespace tk {

@@ -3,9 +3,9 @@
 #include "addin/window_discovery.h"
 #include "arrange/arrange_flows.h"
 #include "arrange/window_layout.h"
-#include "platform/basic_error.h"
 #include "platform/message_box_codes.h"
 #include "platform/runtime.h"
+#include "text/basic_error.h"
 
 namespace tk {
 

@@ -4,9 +4,9 @@
 
 #include "check/code_checks.h"
 #include "check/form_checks.h"
+#include "files/path.h"
 #include "ide/model/project_loader.h"
-#include "platform/basic_error.h"
-#include "platform/path.h"
+#include "text/basic_error.h"
 
 namespace tk::check {
 

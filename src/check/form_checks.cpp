@@ -5,8 +5,8 @@
 #include <set>
 
 #include "check/code_checks.h"
+#include "files/path.h"
 #include "ide/model/form_file.h"
-#include "platform/path.h"
 #include "text/strings.h"
 
 namespace tk::check {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "check/check.h"
-#include "platform/file_system.h"
+#include "files/file_system.h"
 
 namespace tk::check {
 

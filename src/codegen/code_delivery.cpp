@@ -3,8 +3,8 @@
 #include "addin/addin.h"
 #include "codegen/frm_show_code.h"
 #include "codewin/selection_transfer.h"
-#include "platform/basic_error.h"
 #include "platform/runtime.h"
+#include "text/basic_error.h"
 
 namespace tk {
 

@@ -3,8 +3,8 @@
 #include "addin/addin.h"
 #include "addin/shared_services.h"
 #include "codegen/code_delivery.h"
-#include "platform/basic_error.h"
 #include "platform/runtime.h"
+#include "text/basic_error.h"
 
 namespace tk {
 

@@ -3,8 +3,8 @@
 #include "addin/addin.h"
 #include "addin/frm_timer.h"
 #include "addin/window_discovery.h"
-#include "platform/basic_error.h"
 #include "platform/runtime.h"
+#include "text/basic_error.h"
 
 namespace tk {
 

@@ -3,9 +3,9 @@
 #include "addin/addin.h"
 #include "codewin/selection_transfer.h"
 #include "codewin/text_commands.h"
-#include "platform/basic_error.h"
 #include "platform/message_box_codes.h"
 #include "platform/runtime.h"
+#include "text/basic_error.h"
 
 namespace tk {
 

@@ -4,8 +4,8 @@
 #include "addin/frm_timer.h"
 #include "codewin/selection_transfer.h"
 #include "codewin/text_flows.h"
-#include "platform/basic_error.h"
 #include "platform/runtime.h"
+#include "text/basic_error.h"
 
 namespace tk {
 

@@ -3,7 +3,7 @@
 #include "addin/addin.h"
 #include "addin/shared_services.h"
 #include "addin/window_discovery.h"
-#include "platform/basic_error.h"
+#include "text/basic_error.h"
 
 namespace tk {
 

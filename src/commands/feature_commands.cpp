@@ -13,7 +13,7 @@
 #include "host/host.h"
 #include "icons/frm_image_clip.h"
 #include "layout/layout_flows.h"
-#include "platform/basic_error.h"
+#include "text/basic_error.h"
 #include "toolbar/toolbar_flows.h"
 
 namespace tk {

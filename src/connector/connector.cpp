@@ -5,11 +5,11 @@
 #include "addin/settings.h"
 #include "arrange/arrange_flows.h"
 #include "codewin/text_flows.h"
+#include "files/file_system.h"
+#include "files/profile.h"
 #include "help/frm_about.h"
-#include "platform/basic_error.h"
-#include "platform/file_system.h"
-#include "platform/profile.h"
 #include "platform/runtime.h"
+#include "text/basic_error.h"
 #include "toolbar/toolbar_flows.h"
 
 namespace tk {

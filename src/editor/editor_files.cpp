@@ -1,7 +1,7 @@
 #include "editor/editor_files.h"
 
-#include "platform/basic_error.h"
-#include "platform/file_system.h"
+#include "files/file_system.h"
+#include "text/basic_error.h"
 #include "text/strings.h"
 
 namespace tk {

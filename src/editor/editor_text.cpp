@@ -1,6 +1,6 @@
 #include "editor/editor_text.h"
 
-#include "editor/xbase/replace.h"
+#include "text/replace.h"
 #include "text/strings.h"
 #include "text/text.h"
 

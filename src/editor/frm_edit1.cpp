@@ -4,13 +4,13 @@
 #include "addin/say.h"
 #include "editor/editor_files.h"
 #include "editor/module_sections.h"
-#include "editor/xbase/run_time_error.h"
-#include "platform/basic_error.h"
-#include "platform/basic_files.h"
-#include "platform/file_system.h"
+#include "files/basic_files.h"
+#include "files/file_system.h"
 #include "platform/runtime.h"
+#include "text/basic_error.h"
 #include "text/blank.h"
 #include "text/line_ends.h"
+#include "text/run_time_error.h"
 #include "text/strings.h"
 
 namespace tk {

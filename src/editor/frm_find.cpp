@@ -2,8 +2,8 @@
 
 #include "addin/addin.h"
 #include "addin/shared_services.h"
-#include "platform/basic_error.h"
 #include "platform/runtime.h"
+#include "text/basic_error.h"
 
 namespace tk {
 

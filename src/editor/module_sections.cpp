@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <optional>
 
-#include "editor/xbase/word_scanners.h"
-#include "platform/basic_error.h"
-#include "platform/basic_files.h"
+#include "text/basic_error.h"
+#include "text/basic_lines.h"
 #include "text/blank.h"
 #include "text/strings.h"
+#include "text/word_scanners.h"
 
 namespace tk {
 
@@ -18,7 +18,7 @@ struct LineReader {
     explicit LineReader(std::string_view b, std::size_t from = 0) : bytes(b), pos(from) {}
     bool Eof() const { return pos >= bytes.size(); }
     std::string_view Next() {
-        LineSpan span = LineAt(bytes, pos);
+        LineSpan span = BasicLineAt(bytes, pos);
         pos = span.next;
         return bytes.substr(span.begin, span.end - span.begin);
     }
@@ -207,10 +207,10 @@ std::string HeaderProcedureName(std::string_view line) {
 }
 
 std::string HeaderProcedureNameAt(std::string_view text, std::size_t pos) {
-    LineSpan span = LineAt(text, pos);
+    LineSpan span = BasicLineAt(text, pos);
     std::string name = HeaderProcedureName(text.substr(span.begin, span.end - span.begin));
     while (name == "_" && span.next < text.size()) {
-        span = LineAt(text, span.next);
+        span = BasicLineAt(text, span.next);
         TextCursor cursor(text.substr(span.begin, span.end - span.begin));
         name = Word(cursor);
     }

@@ -1,7 +1,7 @@
 #include "editor/section_merge.h"
 
 #include "editor/module_sections.h"
-#include "platform/basic_files.h"
+#include "text/basic_lines.h"
 #include "text/strings.h"
 
 namespace tk {
@@ -12,7 +12,7 @@ namespace {
 // of it, a header line belongs to the next section.
 std::size_t SkipSection(std::string_view module, std::size_t pos) {
     while (pos < module.size()) {
-        LineSpan span = LineAt(module, pos);
+        LineSpan span = BasicLineAt(module, pos);
         std::string_view line = module.substr(span.begin, span.end - span.begin);
         std::string t = Trim(line);
         if (StartsWith(t, "End Su") || StartsWith(t, "End Fu"))
@@ -31,7 +31,7 @@ std::string EndOfLineAt(std::string_view bytes, const LineSpan& span) {
 // The line end of the first ended line in [from, to), else of the file.
 std::string SectionLineEnd(std::string_view module, std::size_t from, std::size_t to) {
     for (std::size_t pos = from; pos < to;) {
-        LineSpan span = LineAt(module, pos);
+        LineSpan span = BasicLineAt(module, pos);
         if (span.ended)
             return EndOfLineAt(module, span);
         pos = span.next;
@@ -46,7 +46,7 @@ bool EndsWithLineEnd(std::string_view s) {
 } // namespace
 
 std::string LineEndOf(std::string_view bytes) {
-    LineSpan span = LineAt(bytes, 0);
+    LineSpan span = BasicLineAt(bytes, 0);
     return span.ended ? EndOfLineAt(bytes, span) : std::string("\r\n");
 }
 
@@ -54,7 +54,7 @@ std::string WithLineEnds(std::string_view text, std::string_view eol, bool final
     std::string out;
     out.reserve(text.size() + text.size() / 16);
     for (std::size_t pos = 0; pos < text.size();) {
-        LineSpan span = LineAt(text, pos);
+        LineSpan span = BasicLineAt(text, pos);
         out.append(text.substr(span.begin, span.end - span.begin));
         if (span.next < text.size() || finalEnd)
             out.append(eol);
@@ -75,7 +75,7 @@ SectionMerge MergeSection(std::string_view module, std::string_view text, bool d
         std::string name = HeaderProcedureNameAt(text, 0);
         result.procedureFound = false;
         for (std::size_t pos = 0; !name.empty() && pos < module.size();) {
-            LineSpan span = LineAt(module, pos);
+            LineSpan span = BasicLineAt(module, pos);
             std::string_view line = module.substr(span.begin, span.end - span.begin);
             if (StartsNextSection(line) &&
                 EqualsNoCase(HeaderProcedureNameAt(module, span.begin), name)) {

@@ -3,11 +3,11 @@
 #include "addin/addin.h"
 #include "addin/say.h"
 #include "addin/shared_services.h"
+#include "files/file_system.h"
 #include "finder/frm_select_directory.h"
 #include "host/host.h"
-#include "platform/basic_error.h"
-#include "platform/file_system.h"
 #include "platform/runtime.h"
+#include "text/basic_error.h"
 
 namespace tk {
 

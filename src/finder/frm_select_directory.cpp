@@ -2,8 +2,8 @@
 
 #include "addin/addin.h"
 #include "addin/shared_services.h"
+#include "files/file_system.h"
 #include "finder/search_files.h"
-#include "platform/file_system.h"
 #include "platform/runtime.h"
 
 namespace tk {

@@ -1,6 +1,6 @@
 #include "finder/read_whole.h"
 
-#include "platform/file_system.h"
+#include "files/file_system.h"
 
 namespace tk {
 

@@ -1,6 +1,6 @@
 #include "finder/search_files.h"
 
-#include "platform/file_system.h"
+#include "files/file_system.h"
 #include "text/blank.h"
 #include "text/strings.h"
 #include "text/text.h"

@@ -1,12 +1,12 @@
 // Clone Form.
 
+#include "files/path.h"
 #include "formfile/form_check.h"
 #include "formfile/form_file_engine.h"
 #include "formfile/form_lines.h"
 #include "formfile/form_paths.h"
 #include "formfile/frx_reference.h"
 #include "formfile/line_model.h"
-#include "platform/path.h"
 #include "text/strings.h"
 #include "text/text.h"
 

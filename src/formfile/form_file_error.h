@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/basic_error.h"
+#include "text/basic_error.h"
 
 namespace tk {
 

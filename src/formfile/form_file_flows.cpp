@@ -5,14 +5,14 @@
 #include "addin/addin.h"
 #include "addin/frm_timer.h"
 #include "addin/say.h"
+#include "files/file_system.h"
 #include "formfile/form_file_engine.h"
 #include "formfile/form_file_jobs.h"
 #include "formfile/form_paths.h"
 #include "formfile/frm_copy_options.h"
 #include "host/host.h"
-#include "platform/basic_error.h"
-#include "platform/file_system.h"
 #include "platform/runtime.h"
+#include "text/basic_error.h"
 #include "text/strings.h"
 
 namespace tk {

@@ -1,11 +1,11 @@
 #include "formfile/form_file_jobs.h"
 
+#include "files/file_bytes.h"
+#include "files/path.h"
+#include "files/replace_session.h"
 #include "formfile/form_paths.h"
 #include "formfile/picture_carrier.h"
-#include "platform/basic_error.h"
-#include "platform/file_bytes.h"
-#include "platform/path.h"
-#include "platform/replace_session.h"
+#include "text/basic_error.h"
 #include "text/line_ends.h"
 #include "text/strings.h"
 

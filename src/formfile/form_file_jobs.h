@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "files/file_system.h"
 #include "formfile/form_file_engine.h"
 #include "formfile/form_tools.h"
-#include "platform/file_system.h"
 
 namespace tk {
 

@@ -2,7 +2,7 @@
 
 #include "formfile/form_file_error.h"
 #include "formfile/frx_reference.h"
-#include "platform/basic_error.h"
+#include "text/basic_error.h"
 #include "text/strings.h"
 #include "text/text.h"
 

@@ -6,11 +6,11 @@
 #include "addin/say.h"
 #include "addin/selection.h"
 #include "addin/shared_services.h"
+#include "files/file_system.h"
 #include "help/help_state.h"
 #include "help/help_topics.h"
-#include "platform/basic_error.h"
-#include "platform/file_system.h"
 #include "platform/runtime.h"
+#include "text/basic_error.h"
 #include "text/blank.h"
 
 namespace tk {

@@ -4,11 +4,11 @@
 
 #include "addin/addin.h"
 #include "addin/say.h"
-#include "platform/basic_error.h"
-#include "platform/file_system.h"
+#include "files/file_system.h"
+#include "files/path.h"
 #include "platform/icon_service.h"
-#include "platform/path.h"
 #include "platform/runtime.h"
+#include "text/basic_error.h"
 #include "text/strings.h"
 
 namespace tk {

@@ -1,9 +1,9 @@
 #include "ide/addin_manager.h"
 
+#include "files/profile.h"
 #include "ide/addin_manager_window.h"
-#include "platform/basic_error.h"
-#include "platform/profile.h"
 #include "platform/runtime.h"
+#include "text/basic_error.h"
 
 namespace tk::ide {
 

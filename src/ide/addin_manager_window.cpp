@@ -1,8 +1,8 @@
 #include "ide/addin_manager_window.h"
 
 #include "ide/addin_manager.h"
-#include "platform/basic_error.h"
 #include "platform/runtime.h"
+#include "text/basic_error.h"
 
 namespace tk::ide {
 

@@ -2,7 +2,7 @@
 
 #include "ide/ide.h"
 #include "ide/workspace.h"
-#include "platform/basic_error.h"
+#include "text/basic_error.h"
 
 namespace tk::ide {
 

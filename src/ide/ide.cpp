@@ -1,16 +1,16 @@
 #include "ide/ide.h"
 
+#include "files/file_system.h"
+#include "files/path.h"
+#include "files/profile.h"
 #include "ide/addin_manager.h"
 #include "ide/host_objects.h"
 #include "ide/workspace.h"
-#include "platform/basic_error.h"
 #include "platform/common_dialog.h"
-#include "platform/file_system.h"
 #include "platform/keys.h"
 #include "platform/message_box_codes.h"
-#include "platform/path.h"
-#include "platform/profile.h"
 #include "platform/runtime.h"
+#include "text/basic_error.h"
 #include "text/strings.h"
 
 namespace tk::ide {

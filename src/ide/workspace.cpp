@@ -3,14 +3,14 @@
 #include <optional>
 #include <unordered_map>
 
+#include "files/file_system.h"
+#include "files/path.h"
 #include "ide/model/form_file.h"
 #include "ide/model/project.h"
 #include "ide/model/project_loader.h"
 #include "ide/model/property_value.h"
-#include "platform/basic_error.h"
-#include "platform/basic_files.h"
-#include "platform/file_system.h"
-#include "platform/path.h"
+#include "text/basic_error.h"
+#include "text/basic_lines.h"
 #include "text/strings.h"
 #include "text/text.h"
 
@@ -498,7 +498,7 @@ private:
         e.eol = sawCr || bytes.find('\n') == std::string::npos ? "\r\n" : "\n";
         bool inHeader = StartsWith(bytes, "VERSION ");
         while (pos < bytes.size()) {
-            LineSpan span = LineAt(bytes, pos);
+            LineSpan span = BasicLineAt(bytes, pos);
             std::string_view line(bytes.data() + span.begin, span.end - span.begin);
             if (StartsWith(line, "Attribute ") || inHeader) {
                 cut = span.next;

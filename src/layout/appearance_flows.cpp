@@ -1,7 +1,7 @@
 #include "layout/layout_flows.h"
 
 #include "addin/selection.h"
-#include "platform/basic_error.h"
+#include "text/basic_error.h"
 
 namespace tk {
 

@@ -7,7 +7,7 @@
 #include "addin/selection.h"
 #include "layout/align_size.h"
 #include "layout/layout_numbers.h"
-#include "platform/basic_error.h"
+#include "text/basic_error.h"
 
 namespace tk {
 

@@ -1,7 +1,7 @@
 #include "platform/common_dialog.h"
 
-#include "platform/basic_error.h"
 #include "platform/runtime.h"
+#include "text/basic_error.h"
 #include "text/text.h"
 
 namespace tk {

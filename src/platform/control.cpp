@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/basic_error.h"
-#include "platform/drives.h"
-#include "platform/file_system.h"
+#include "files/drives.h"
+#include "files/file_system.h"
+#include "files/path.h"
 #include "platform/form.h"
-#include "platform/path.h"
 #include "platform/runtime.h"
+#include "text/basic_error.h"
 #include "text/control_key.h"
 
 namespace tk {

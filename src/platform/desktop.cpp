@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/basic_error.h"
+#include "text/basic_error.h"
 #include "text/strings.h"
 
 namespace tk {

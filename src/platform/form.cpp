@@ -1,8 +1,8 @@
 #include "platform/form.h"
 
-#include "platform/basic_error.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
+#include "text/basic_error.h"
 #include "text/strings.h"
 
 namespace tk {

@@ -1,9 +1,9 @@
 #include "platform/icon_service.h"
 
-#include "icons/icon_file.h"
-#include "platform/basic_error.h"
+#include "files/file_system.h"
+#include "iconfile/icon_file.h"
 #include "platform/control.h"
-#include "platform/file_system.h"
+#include "text/basic_error.h"
 
 namespace tk {
 

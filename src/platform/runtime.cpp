@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "files/path.h"
 #include "platform/form.h"
 #include "platform/icon_service.h"
-#include "platform/path.h"
 #include "text/strings.h"
 
 namespace tk {

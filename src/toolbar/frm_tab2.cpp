@@ -12,8 +12,8 @@
 #include "codewin/text_flows.h"
 #include "finder/frm_code_finder.h"
 #include "finder/match_rules.h"
-#include "platform/basic_error.h"
 #include "platform/runtime.h"
+#include "text/basic_error.h"
 #include "toolbar/frm_hb_options.h"
 #include "toolbar/frm_tool_tips.h"
 

@@ -4,8 +4,8 @@
 
 #include "addin/addin.h"
 #include "addin/settings.h"
-#include "platform/basic_error.h"
 #include "platform/runtime.h"
+#include "text/basic_error.h"
 #include "toolbar/frm_tab2.h"
 
 namespace tk {

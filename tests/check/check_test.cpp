@@ -7,8 +7,8 @@
 #include <map>
 
 #include "check/check.h"
+#include "files/real_file_system.h"
 #include "formfile/form_file_jobs.h"
-#include "platform/real_file_system.h"
 #include "support/corpus.h"
 #include "support/temp_dir.h"
 

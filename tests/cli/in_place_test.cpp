@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "codewin/text_commands.h"
-#include "platform/faulty_file_system.h"
-#include "platform/real_file_system.h"
+#include "files/faulty_file_system.h"
+#include "files/real_file_system.h"
 #include "support/cli_run.h"
 #include "support/temp_dir.h"
 #include "text_files.h"

@@ -6,9 +6,9 @@
 
 #include "addin/addin.h"
 #include "editor/frm_edit1.h"
-#include "platform/faulty_file_system.h"
+#include "files/faulty_file_system.h"
+#include "files/real_file_system.h"
 #include "platform/keys.h"
-#include "platform/real_file_system.h"
 #include "platform/sim/sim_platform.h"
 #include "support/temp_dir.h"
 #include "text/strings.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/module_sections.h"
-#include "platform/basic_error.h"
+#include "text/basic_error.h"
 
 namespace tk {
 namespace {

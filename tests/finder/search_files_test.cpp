@@ -7,9 +7,9 @@
 #include <chrono>
 #include <thread>
 
+#include "files/real_file_system.h"
 #include "finder/ordered_work.h"
 #include "finder/search_files.h"
-#include "platform/real_file_system.h"
 #include "support/temp_dir.h"
 
 namespace tk {

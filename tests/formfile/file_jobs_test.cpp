@@ -5,13 +5,13 @@
 
 #include <functional>
 
+#include "files/faulty_file_system.h"
+#include "files/path.h"
+#include "files/real_file_system.h"
 #include "form_fixture.h"
 #include "form_verify.h"
 #include "formfile/form_file_jobs.h"
 #include "formfile/form_lines.h"
-#include "platform/faulty_file_system.h"
-#include "platform/path.h"
-#include "platform/real_file_system.h"
 #include "support/temp_dir.h"
 
 namespace tk {

@@ -8,9 +8,9 @@
 #include <map>
 
 #include "connector/server.h"
+#include "files/faulty_file_system.h"
+#include "files/real_file_system.h"
 #include "ide/ide.h"
-#include "platform/faulty_file_system.h"
-#include "platform/real_file_system.h"
 #include "platform/sim/sim_platform.h"
 #include "support/temp_dir.h"
 

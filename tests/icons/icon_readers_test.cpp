@@ -8,8 +8,8 @@
 #include <iterator>
 
 #include "icon_fixtures.h"
-#include "icons/icon_file.h"
-#include "icons/png_codec.h"
+#include "iconfile/icon_file.h"
+#include "iconfile/png_codec.h"
 #include "support/corpus.h"
 
 namespace tk::icons {

@@ -7,8 +7,8 @@
 #include <sys/wait.h>
 
 #include "icon_fixtures.h"
-#include "icons/icon_file.h"
-#include "icons/png_codec.h"
+#include "iconfile/icon_file.h"
+#include "iconfile/png_codec.h"
 #include "support/cli_run.h"
 #include "support/temp_dir.h"
 

@@ -6,11 +6,11 @@
 
 #include <filesystem>
 
+#include "files/path.h"
 #include "host/host.h"
 #include "ide/ide.h"
 #include "ide/workspace.h"
 #include "platform/message_box_codes.h"
-#include "platform/path.h"
 #include "platform/sim/sim_platform.h"
 
 namespace fs = std::filesystem;
@@ -266,7 +266,7 @@ TEST(CodeWindowUndo, TypingIsOneStepAndANewEditClearsWhatCouldBeRedone) {
 } // namespace
 } // namespace tk::ide
 
-#include "platform/real_file_system.h"
+#include "files/real_file_system.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "files/file_system.h"
+#include "files/real_file_system.h"
 #include "host/host.h"
 #include "ide/ide.h"
 #include "ide/workspace.h"
-#include "platform/basic_error.h"
-#include "platform/file_system.h"
-#include "platform/real_file_system.h"
 #include "platform/sim/sim_platform.h"
+#include "text/basic_error.h"
 
 namespace fs = std::filesystem;
 

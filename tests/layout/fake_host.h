@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/host.h"
-#include "platform/basic_error.h"
+#include "text/basic_error.h"
 #include "text/strings.h"
 
 namespace tk::fake {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/basic_error.h"
+#include "text/basic_error.h"
 
 using namespace tk;
 

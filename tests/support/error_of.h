@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/basic_error.h"
+#include "text/basic_error.h"
 
 namespace tk::test {
 

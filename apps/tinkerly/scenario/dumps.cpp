@@ -1,14 +1,14 @@
 // `dump WHAT ...`: what a scenario prints of the world.
 
+#include "files/file_system.h"
 #include "ide/ide.h"
 #include "ide/workspace.h"
-#include "platform/basic_error.h"
-#include "platform/file_system.h"
 #include "platform/runtime.h"
 #include "scenario/commands.h"
 #include "scenario/escape.h"
 #include "scenario/runtime_properties.h"
 #include "scenario/session.h"
+#include "text/basic_error.h"
 #include "text/control_key.h"
 
 namespace tk::scenario {

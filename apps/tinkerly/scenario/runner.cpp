@@ -3,10 +3,10 @@
 #include <ostream>
 
 #include "ide/ide.h"
-#include "platform/basic_error.h"
 #include "scenario/commands.h"
 #include "scenario/escape.h"
 #include "scenario/session.h"
+#include "text/basic_error.h"
 #include "text/control_key.h"
 
 namespace tk::scenario {

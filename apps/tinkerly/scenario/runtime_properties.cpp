@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "platform/basic_error.h"
 #include "platform/common_dialog.h"
 #include "platform/form.h"
+#include "text/basic_error.h"
 #include "text/strings.h"
 
 namespace tk::scenario {

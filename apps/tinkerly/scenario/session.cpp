@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "platform/basic_error.h"
-#include "platform/path.h"
+#include "files/path.h"
+#include "text/basic_error.h"
 #include "text/strings.h"
 #include "text/text.h"
 

@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "connector/server.h"
+#include "files/file_system.h"
 #include "ide/ide.h"
-#include "platform/basic_error.h"
-#include "platform/file_system.h"
 #include "scenario/commands.h"
 #include "scenario/session.h"
+#include "text/basic_error.h"
 
 namespace fs = std::filesystem;
 

@@ -3,15 +3,15 @@
 
 #include <optional>
 
+#include "files/file_system.h"
 #include "ide/ide.h"
 #include "ide/workspace.h"
-#include "platform/basic_error.h"
-#include "platform/file_system.h"
 #include "platform/form.h"
 #include "platform/runtime.h"
 #include "scenario/commands.h"
 #include "scenario/escape.h"
 #include "scenario/session.h"
+#include "text/basic_error.h"
 
 namespace tk::scenario {
 

@@ -1,16 +1,16 @@
 #include "editor/xbase/convert_xbase.h"
 
-#include "editor/xbase/replace.h"
 #include "editor/xbase/rewriters.h"
-#include "editor/xbase/run_time_error.h"
-#include "editor/xbase/word_scanners.h"
 #include "editor/xbase/xbase_state.h"
-#include "platform/basic_error.h"
+#include "text/basic_error.h"
 #include "text/blank.h"
 #include "text/folded_text.h"
+#include "text/replace.h"
 #include "text/report_error_text.h"
+#include "text/run_time_error.h"
 #include "text/strings.h"
 #include "text/text.h"
+#include "text/word_scanners.h"
 
 #include <array>
 #include <cstring>

@@ -1,11 +1,11 @@
 #include "editor/xbase/rewriters.h"
 
-#include "editor/xbase/replace.h"
-#include "editor/xbase/word_scanners.h"
 #include "text/blank.h"
 #include "text/folded_text.h"
+#include "text/replace.h"
 #include "text/strings.h"
 #include "text/text.h"
+#include "text/word_scanners.h"
 
 #include <array>
 #include <utility>

@@ -2,7 +2,7 @@
 // What the xBase converter carries from one line to the next; a fresh one
 // starts every run.
 
-#include "editor/xbase/word_scanners.h"
+#include "text/word_scanners.h"
 
 #include <cstdint>
 #include <string>

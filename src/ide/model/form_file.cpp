@@ -81,7 +81,7 @@ void FormFile::SetCodeText(std::string_view code) {
     }
     lines.erase(bodyStart_, lines.end());
     bool first = true;
-    for (TextLine& l : SplitLines(code)) {
+    for (TextLine& l : SplitFileLines(code)) {
         if (!l.end.empty())
             l.end = text_->eol;
         auto it = lines.insert(lines.end(), std::move(l));

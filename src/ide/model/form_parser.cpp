@@ -276,7 +276,7 @@ struct FormParser {
 
 FormFile FormFile::Parse(std::string_view bytes) {
     FormFile file;
-    for (TextLine& l : SplitLines(bytes))
+    for (TextLine& l : SplitFileLines(bytes))
         file.text_->lines.push_back(std::move(l));
     file.text_->eol = FileLineEnd(bytes);
     FormParser parser{file, *file.text_, {}, {}, 0};

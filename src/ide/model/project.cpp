@@ -1,6 +1,6 @@
 #include "ide/model/project.h"
 
-#include "platform/path.h"
+#include "files/path.h"
 #include "text/strings.h"
 
 namespace tk::ide {
@@ -99,7 +99,7 @@ Project Project::Parse(std::string_view bytes, std::string projectPath, PathReso
     Project p;
     p.path_ = std::move(projectPath);
     p.resolve_ = std::move(resolve);
-    p.lines_ = SplitLines(bytes);
+    p.lines_ = SplitFileLines(bytes);
     p.eol_ = FileLineEnd(bytes);
 
     const std::size_t end = p.SectionStart();

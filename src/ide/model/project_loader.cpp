@@ -1,6 +1,6 @@
 #include "ide/model/project_loader.h"
 
-#include "platform/basic_error.h"
+#include "text/basic_error.h"
 
 namespace tk::ide {
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "files/file_system.h"
 #include "ide/model/form_file.h"
 #include "ide/model/project.h"
-#include "platform/file_system.h"
 
 namespace tk::ide {
 

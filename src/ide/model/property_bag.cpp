@@ -1,7 +1,7 @@
 #include "ide/model/property_bag.h"
 
 #include "ide/model/property_value.h"
-#include "platform/basic_error.h"
+#include "text/basic_error.h"
 #include "text/strings.h"
 
 namespace tk::ide {

@@ -2,7 +2,7 @@
 
 namespace tk::ide {
 
-std::vector<TextLine> SplitLines(std::string_view bytes) {
+std::vector<TextLine> SplitFileLines(std::string_view bytes) {
     std::vector<TextLine> lines;
     std::size_t pos = 0;
     while (pos < bytes.size()) {

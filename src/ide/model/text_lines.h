@@ -16,9 +16,9 @@ struct TextLine {
 
 using LineList = std::list<TextLine>;
 
-// Lines end at LF (a CR before it belongs to the line end); a stray CR
-// elsewhere stays in the text. A final line end adds no empty line.
-std::vector<TextLine> SplitLines(std::string_view bytes);
+// The model's line rule: lines end at LF (a CR before it belongs to the
+// line end); a stray CR elsewhere stays in the text. A final line end adds no empty line.
+std::vector<TextLine> SplitFileLines(std::string_view bytes);
 
 template <class Lines> std::string JoinLines(const Lines& lines) {
     std::string out;

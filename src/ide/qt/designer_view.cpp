@@ -11,11 +11,11 @@
 
 #include "ide/ide.h"
 #include "ide/ide_windows.h"
-#include "platform/basic_error.h"
 #include "platform/qt/control_view.h"
 #include "platform/qt/qt_views.h"
 #include "platform/qt/windows1252.h"
 #include "platform/runtime.h"
+#include "text/basic_error.h"
 #include "text/strings.h"
 
 namespace tk::ide::qt {

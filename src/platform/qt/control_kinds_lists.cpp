@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "platform/file_system.h"
+#include "files/file_system.h"
 #include "platform/form.h"
 #include "platform/qt/control_kinds.h"
 #include "platform/qt/form_view.h"

@@ -11,8 +11,7 @@
 #include <QScreen>
 #include <QTreeView>
 
-#include "platform/basic_error.h"
-#include "platform/file_system.h"
+#include "files/file_system.h"
 #include "platform/qt/dialog_placement.h"
 #include "platform/qt/file_filter.h"
 #include "platform/qt/fonts.h"
@@ -20,6 +19,7 @@
 #include "platform/qt/input_box.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/windows1252.h"
+#include "text/basic_error.h"
 
 namespace tk::qt {
 

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "platform/real_file_system.h"
+#include "files/real_file_system.h"
 
 namespace tk::qt {
 

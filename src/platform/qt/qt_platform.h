@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "files/file_system.h"
 #include "platform/desktop.h"
-#include "platform/file_system.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_event_loop.h"

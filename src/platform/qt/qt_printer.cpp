@@ -5,9 +5,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "platform/basic_error.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/windows1252.h"
+#include "text/basic_error.h"
 #include "text/strings.h"
 
 namespace tk::qt {

@@ -6,11 +6,11 @@
 
 #include <cstdio>
 
-#include "platform/basic_error.h"
 #include "platform/form.h"
 #include "platform/qt/control_view.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_view.h"
+#include "text/basic_error.h"
 
 namespace tk::qt {
 

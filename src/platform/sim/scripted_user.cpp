@@ -1,7 +1,7 @@
 #include "platform/sim/scripted_user.h"
 
-#include "platform/basic_error.h"
-#include "platform/file_system.h"
+#include "files/file_system.h"
+#include "text/basic_error.h"
 
 namespace tk {
 

@@ -1,7 +1,7 @@
 #include "platform/sim/sim_platform.h"
 
+#include "files/real_file_system.h"
 #include "platform/form.h"
-#include "platform/real_file_system.h"
 
 namespace tk {
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
+#include "files/file_system.h"
 #include "platform/desktop.h"
-#include "platform/file_system.h"
 #include "platform/runtime.h"
 #include "platform/sim/scripted_user.h"
 #include "platform/sim/sim_services.h"

@@ -1,4 +1,4 @@
-#include "editor/xbase/replace.h"
+#include "text/replace.h"
 
 #include "support/case_table.h"
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "editor/xbase/word_scanners.h"
 #include "recording_reporter.h"
 #include "text/text.h"
+#include "text/word_scanners.h"
 
 #include <gtest/gtest.h>
 

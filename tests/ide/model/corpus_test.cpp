@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "files/real_file_system.h"
 #include "ide/model/project_loader.h"
-#include "platform/real_file_system.h"
 #include "text/strings.h"
 
 namespace tk::ide {
@@ -63,7 +63,7 @@ TEST_P(CorpusProject, OpensListsAndSavesEveryFileUnchanged) {
 
         // Every block of the description is in the tree once.
         std::size_t begins = 0;
-        for (const TextLine& line : SplitLines(bytes)) {
+        for (const TextLine& line : SplitFileLines(bytes)) {
             if (StartsWith(line.text, "Attribute VB_Name"))
                 break;
             if (StartsWith(LTrim(line.text), "Begin "))

@@ -8,7 +8,7 @@
 #include "ide/model/form_file.h"
 #include "ide/model/text_lines.h"
 #include "model_test_util.h"
-#include "platform/basic_error.h"
+#include "text/basic_error.h"
 
 namespace tk::ide {
 namespace {
@@ -95,7 +95,7 @@ struct Change {
 
 std::string Expected(std::string_view eol, std::vector<Change> changes) {
     std::vector<std::string> lines;
-    for (const TextLine& l : SplitLines(Fixture("\n")))
+    for (const TextLine& l : SplitFileLines(Fixture("\n")))
         lines.push_back(l.text);
     std::sort(changes.begin(), changes.end(),
               [](const Change& a, const Change& b) { return a.line > b.line; });

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "files/real_file_system.h"
 #include "ide/model/project_loader.h"
 #include "model_test_util.h"
-#include "platform/basic_error.h"
-#include "platform/real_file_system.h"
+#include "text/basic_error.h"
 #include "text/strings.h"
 
 namespace tk::ide {

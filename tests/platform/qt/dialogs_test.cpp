@@ -12,7 +12,6 @@
 #include <QTreeWidget>
 
 #include "connector/menu_table.h"
-#include "platform/basic_error.h"
 #include "platform/common_dialog.h"
 #include "platform/form.h"
 #include "platform/qt/control_view.h"
@@ -21,6 +20,7 @@
 #include "platform/qt/help_window.h"
 #include "qt_fixture.h"
 #include "support/temp_dir.h"
+#include "text/basic_error.h"
 #include "text/strings.h"
 
 namespace tk {

@@ -12,13 +12,13 @@
 #include <QScreen>
 #include <QTest>
 
-#include "platform/basic_error.h"
 #include "platform/form.h"
 #include "platform/keys.h"
 #include "platform/qt/form_view.h"
 #include "platform/qt/windows1252.h"
 #include "qt_fixture.h"
 #include "support/temp_dir.h"
+#include "text/basic_error.h"
 
 namespace tk {
 namespace {

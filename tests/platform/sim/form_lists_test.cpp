@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/drives.h"
+#include "files/drives.h"
 #include "platform/form.h"
 #include "platform/keys.h"
 #include "platform/sim/sim_platform.h"

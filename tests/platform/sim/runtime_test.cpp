@@ -7,10 +7,10 @@
 
 #include <functional>
 
-#include "platform/basic_error.h"
 #include "platform/form.h"
 #include "platform/keys.h"
 #include "platform/sim/sim_platform.h"
+#include "text/basic_error.h"
 
 namespace tk {
 namespace {

@@ -1,0 +1,74 @@
+#include "files/file_bytes.h"
+
+#include <cstdint>
+#include <cstring>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+namespace tk {
+
+namespace {
+
+// A fresh buffer of `size` bytes. A large one asks for huge pages: the read
+// then costs one page fault per 2 MB instead of one per 4 KB.
+std::unique_ptr<char[]> NewBuffer(std::size_t size) {
+    auto data = std::make_unique_for_overwrite<char[]>(size);
+#ifdef MADV_HUGEPAGE
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    if (size >= 2 * kHuge) {
+        auto start = reinterpret_cast<std::uintptr_t>(data.get());
+        std::uintptr_t from = (start + kHuge - 1) & ~(kHuge - 1);
+        std::uintptr_t to = (start + size) & ~(kHuge - 1);
+        if (to > from)
+            madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE); // advice only
+    }
+#endif
+    return data;
+}
+
+} // namespace
+
+FileBytes ReadFileBytes(FileSystem& fs, const std::string& path) {
+    auto file = fs.Open(path, OpenMode::Read);
+    std::size_t capacity = static_cast<std::size_t>(file->Size());
+    // A large file is mapped where the backend can: fresh memory for a
+    // copy would have to be cleared by the system page by page first.
+    constexpr std::size_t kMapFrom = std::size_t{4} << 20;
+    if (capacity >= kMapFrom) {
+        std::size_t mapped = 0;
+        if (auto mapping = file->MapAll(mapped)) {
+            file->Close();
+            return FileBytes(std::move(mapping), mapped);
+        }
+    }
+    auto data = NewBuffer(capacity);
+    std::size_t got = 0;
+    // The size is a hint: the file may be shorter or longer by now.
+    while (true) {
+        if (got == capacity) {
+            // Usually the end: probe before growing, which would copy it all.
+            char probe[4096];
+            std::size_t n = file->Read(probe, sizeof probe);
+            if (n == 0)
+                break;
+            std::size_t grown = std::max(2 * capacity, got + n);
+            auto bigger = NewBuffer(grown);
+            std::memcpy(bigger.get(), data.get(), got);
+            std::memcpy(bigger.get() + got, probe, n);
+            data = std::move(bigger);
+            capacity = grown;
+            got += n;
+            continue;
+        }
+        std::size_t n = file->Read(data.get() + got, capacity - got);
+        if (n == 0)
+            break;
+        got += n;
+    }
+    file->Close();
+    return FileBytes(std::move(data), got);
+}
+
+} // namespace tk

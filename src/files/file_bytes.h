@@ -1,0 +1,37 @@
+#pragma once
+// A whole file in memory: a large one mapped where the file system can, any
+// other read into memory that is not cleared first (the read itself writes
+// every byte), so a large form costs one pass over its pages, not two.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "files/file_system.h"
+
+namespace tk {
+
+class FileBytes {
+public:
+    FileBytes() = default;
+    FileBytes(std::unique_ptr<char[]> data, std::size_t size)
+        : owned_(std::move(data)), data_(owned_.get()), size_(size) {}
+    // The bytes of a file mapped into memory.
+    FileBytes(std::shared_ptr<const char> mapping, std::size_t size)
+        : mapping_(std::move(mapping)), data_(mapping_.get()), size_(size) {}
+
+    std::string_view view() const { return {data_, size_}; }
+    std::size_t size() const { return size_; }
+
+private:
+    std::unique_ptr<char[]> owned_;
+    std::shared_ptr<const char> mapping_;
+    const char* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// The file's bytes, as ReadAll gives them (with its errors).
+FileBytes ReadFileBytes(FileSystem& fs, const std::string& path);
+
+} // namespace tk

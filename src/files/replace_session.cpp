@@ -1,0 +1,133 @@
+#include "files/replace_session.h"
+
+#include <unistd.h>
+
+#include <random>
+
+#include "files/path.h"
+#include "text/basic_error.h"
+
+namespace tk {
+
+namespace {
+
+constexpr std::string_view kTempMark = ".tk~";
+constexpr std::size_t kTempTag = 6;
+constexpr std::string_view kTagChars =
+    "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+std::string RandomTag() {
+    // Seeded from the device and the process, so two runs started in the
+    // same instant still differ; CreateNew settles any collision.
+    static thread_local std::mt19937_64 rng{std::random_device{}() ^
+                                            (static_cast<std::uint64_t>(::getpid()) << 32)};
+    std::uniform_int_distribution<std::size_t> pick(0, kTagChars.size() - 1);
+    std::string tag;
+    for (std::size_t i = 0; i < kTempTag; ++i)
+        tag += kTagChars[pick(rng)];
+    return tag;
+}
+
+} // namespace
+
+bool ReplaceSession::IsTemporaryOf(std::string_view name, std::string_view fileName) {
+    if (name.size() != fileName.size() + kTempMark.size() + kTempTag)
+        return false;
+    if (name.substr(0, fileName.size()) != fileName)
+        return false;
+    if (name.substr(fileName.size(), kTempMark.size()) != kTempMark)
+        return false;
+    return name.substr(fileName.size() + kTempMark.size()).find_first_not_of(kTagChars) ==
+           std::string_view::npos;
+}
+
+ReplaceSession::ReplaceSession(FileSystem& fs, const std::string& path) : fs_(fs) {
+    target_ = fs_.FollowLinks(fs_.Resolve(path));
+    if (target_.empty())
+        Raise(err::BadFileNameOrNumber);
+    if (fs_.IsDirectory(target_))
+        Raise(err::PathFileAccessError);
+    existed_ = fs_.Exists(target_);
+    if (existed_ && !fs_.MayWrite(target_))
+        Raise(err::PermissionDenied);
+    lock_ = fs_.LockFile(target_, fs_.lockWait());
+    // The file may have come or gone while we waited.
+    existed_ = fs_.Exists(target_);
+    if (existed_ && !fs_.MayWrite(target_))
+        Raise(err::PermissionDenied);
+    RemoveStaleTemporaries();
+}
+
+ReplaceSession::~ReplaceSession() = default;
+
+void ReplaceSession::RemoveStaleTemporaries() {
+    // Holding the lock, no live run can own a temporary of this file.
+    std::string dir = DirectoryOf(target_);
+    std::string name = FileNameOf(target_);
+    std::vector<std::string> names;
+    // Only names that start like a temporary of this file are listed, unless
+    // the name itself holds pattern characters.
+    std::string pattern =
+        name.find_first_of("*?[#") == std::string::npos ? name + std::string(kTempMark) + "*" : "*";
+    if (!ResumeNext([&] { names = fs_.List(dir.empty() ? "." : dir, pattern); }))
+        return;
+    for (const std::string& n : names)
+        if (IsTemporaryOf(n, name))
+            ResumeNext([&] { fs_.Kill(JoinPath(dir, n)); });
+}
+
+std::string ReplaceSession::Read() {
+    return fs_.ReadAll(target_);
+}
+
+void ReplaceSession::Commit(std::string_view bytes) {
+    Commit([&](FileHandle& out) { out.Write(bytes); });
+}
+
+void ReplaceSession::Commit(const std::function<void(FileHandle&)>& produce) {
+    if (committed_)
+        Raise(err::InvalidProcedureCall, "The file was replaced already: " + target_);
+    committed_ = true;
+
+    std::unique_ptr<FileHandle> file;
+    std::string temp;
+    for (int attempt = 0; !file; ++attempt) {
+        temp = target_ + std::string(kTempMark) + RandomTag();
+        try {
+            file = fs_.Open(temp, OpenMode::CreateNew);
+        } catch (const BasicError& e) {
+            if (e.number() != err::FileAlreadyExists || attempt >= 100)
+                throw;
+        }
+    }
+    try {
+        produce(*file);
+        file->Flush();
+        file->Close();
+        file.reset();
+        if (existed_)
+            fs_.CopyPermissions(target_, temp);
+        fs_.RenameOver(temp, target_);
+    } catch (...) {
+        file.reset();
+        try {
+            fs_.Kill(temp);
+        } catch (const std::exception&) {
+            // The first failure is the one to report.
+        }
+        throw;
+    }
+}
+
+void FileSystem::ReplaceFile(const std::string& path, std::string_view bytes) {
+    ReplaceSession session(*this, path);
+    session.Commit(bytes);
+}
+
+void FileSystem::ReplaceFile(const std::string& path,
+                             const std::function<void(FileHandle&)>& produce) {
+    ReplaceSession session(*this, path);
+    session.Commit(produce);
+}
+
+} // namespace tk

@@ -1,0 +1,56 @@
+#pragma once
+// One rewrite of one file: the file is locked against other rewrites from
+// the moment the session starts, so the caller can read it, work out the new
+// content and commit it without another run slipping in between. The new
+// content goes to a temporary file of its own ("<name>.tk~XXXXXX" beside
+// the file), is flushed to disk, takes the file's owner, group and mode, and
+// is renamed over the file, so a failure at any step leaves the old bytes.
+// Temporaries left by runs that were killed are removed when a later run
+// takes the lock. A symbolic link is written through: the file it names is
+// replaced and the link stays.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "files/file_system.h"
+
+namespace tk {
+
+class ReplaceSession {
+public:
+    // Locks the file. Raises 75 for a directory, 70 for a file this user
+    // may not write (left as it is), 55 when another run keeps the lock
+    // longer than the file system's lock wait.
+    ReplaceSession(FileSystem& fs, const std::string& path);
+    ~ReplaceSession();
+    ReplaceSession(const ReplaceSession&) = delete;
+    ReplaceSession& operator=(const ReplaceSession&) = delete;
+
+    // The file as it is on disk, links followed.
+    const std::string& target() const { return target_; }
+    bool existed() const { return existed_; }
+
+    // The file's content as it is now (53 when it does not exist).
+    std::string Read();
+
+    // Writes the new content and renames it over the file; once only. On
+    // failure the temporary file is gone and the first error is raised.
+    void Commit(std::string_view bytes);
+    void Commit(const std::function<void(FileHandle&)>& produce);
+
+    // Whether `name` (a file name, no folder) is a temporary of `fileName`.
+    static bool IsTemporaryOf(std::string_view name, std::string_view fileName);
+
+private:
+    void RemoveStaleTemporaries();
+
+    FileSystem& fs_;
+    std::string target_;
+    bool existed_ = false;
+    bool committed_ = false;
+    std::unique_ptr<FileLock> lock_;
+};
+
+} // namespace tk
