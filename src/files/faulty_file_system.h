@@ -57,6 +57,7 @@ public:
     }
     std::string FollowLinks(const std::string& path) override { return inner_.FollowLinks(path); }
     bool MayWrite(const std::string& path) override { return inner_.MayWrite(path); }
+    FileStamp Stamp(const std::string& path) override { return inner_.Stamp(path); }
     std::unique_ptr<FileLock> LockFile(const std::string& path,
                                        std::chrono::milliseconds wait) override;
     std::vector<std::string> List(const std::string& directory,
