@@ -53,8 +53,7 @@ TEST(Help, EachSubcommandHasUsageSummaryAndExample) {
         Outcome help = Tinkerly({sub.name, "--help"});
         EXPECT_EQ(help.rc, 0);
         EXPECT_EQ(help.err, "");
-        EXPECT_TRUE(help.out.starts_with(UsageLine(sub) + "\n\n" + sub.summary + "\n"))
-            << help.out;
+        EXPECT_TRUE(help.out.starts_with(UsageLine(sub) + "\n\n" + sub.summary + "\n")) << help.out;
         std::size_t example = help.out.find("\nExample:\n  ");
         ASSERT_NE(example, std::string::npos) << help.out;
         EXPECT_NE(help.out.find(std::string("tinkerly ") + sub.name + " ", example),
