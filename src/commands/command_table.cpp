@@ -50,8 +50,8 @@ void AfreshThen(AddIn& a, void (*show)(AddIn&)) {
     show(a);
 }
 
-constexpr Place Desktop = Place::Desktop, CodeGen = Place::CodeGen,
-                Utilities = Place::Utilities, Appearance = Place::Appearance;
+constexpr Place Desktop = Place::Desktop, CodeGen = Place::CodeGen, Utilities = Place::Utilities,
+                Appearance = Place::Appearance;
 
 constexpr CommandRow kRows[] = {
     // Tinkerly Desktop
