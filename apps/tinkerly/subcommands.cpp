@@ -5,27 +5,6 @@
 
 namespace tk::cli {
 
-// Subcommand entry points, defined in the cmd_*.cpp files.
-int RunComment(Io& io, Args args);
-int RunUncomment(Io& io, Args args);
-int RunIndent(Io& io, Args args);
-int RunFormat(Io& io, Args args);
-int RunXbase2vb(Io& io, Args args);
-int RunCloneForm(Io& io, Args args);
-int RunCopyControls(Io& io, Args args);
-int RunDeleteControls(Io& io, Args args);
-int RunScript(Io& io, Args args);
-int RunSections(Io& io, Args args);
-int RunSection(Io& io, Args args);
-int RunSaveSection(Io& io, Args args);
-int RunProject(Io& io, Args args);
-int RunFind(Io& io, Args args);
-int RunCodegen(Io& io, Args args);
-int RunIcons(Io& io, Args args);
-int RunHelpTopics(Io& io, Args args);
-int RunCheck(Io& io, Args args);
-std::string CheckOptionsText();
-
 namespace {
 
 #define BATCH_OPTIONS                                                                              \
@@ -151,12 +130,22 @@ const std::vector<Subcommand>& Subcommands() {
     return table;
 }
 
-} // namespace tk::cli
-
-namespace tk::cli {
+namespace {
+constexpr const char* kVersion = "2.0";
+} // namespace
 
 std::string UsageLine(const Subcommand& sub) {
     return std::string("Usage: tinkerly ") + sub.name + " " + sub.usage;
+}
+
+void PrintHelp(std::ostream& out) {
+    out << "Usage: tinkerly SUBCOMMAND [ARGS...]\n"
+           "       tinkerly --help | --version\n\n"
+           "Subcommands:\n";
+    for (const auto& sub : Subcommands()) {
+        std::string head = std::string("  ") + sub.name + " " + sub.usage;
+        out << head << "\n      " << sub.summary << "\n";
+    }
 }
 
 void PrintSubcommandHelp(std::ostream& out, const Subcommand& sub) {
@@ -165,6 +154,38 @@ void PrintSubcommandHelp(std::ostream& out, const Subcommand& sub) {
         out << "\nOptions:\n" << sub.options;
     if (*sub.example)
         out << "\nExample:\n  " << sub.example << "\n";
+}
+
+int Dispatch(Io& io, const Args& args) {
+    if (args.empty()) {
+        PrintHelp(io.err);
+        return 2;
+    }
+    const std::string& first = args[0];
+    if (first == "--help" || first == "-h" || first == "help") {
+        PrintHelp(io.out);
+        return 0;
+    }
+    if (first == "--version") {
+        io.out << "tinkerly " << kVersion << "\n";
+        return 0;
+    }
+    for (const auto& sub : Subcommands()) {
+        if (first != sub.name)
+            continue;
+        Args rest(args.begin() + 1, args.end());
+        io.command = sub.name;
+        io.usage = UsageLine(sub);
+        bool help = rest.size() == 1 && rest[0] == "-h";
+        for (const auto& a : rest)
+            help = help || a == "--help";
+        if (help) {
+            PrintSubcommandHelp(io.out, sub);
+            return 0;
+        }
+        return sub.run(io, std::move(rest));
+    }
+    return UsageError(io, "unknown subcommand '" + first + "' (see tinkerly --help)");
 }
 
 } // namespace tk::cli

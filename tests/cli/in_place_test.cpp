@@ -245,7 +245,7 @@ TEST(InPlaceUnderFaults, EachFileDoneOrUntouched) {
             fs.FailAt(kind, nth);
             std::istringstream in;
             std::ostringstream out, err;
-            cli::Io io{in, out, err};
+            cli::Io io{in, out, err, fs};
             int code = cli::RunOnFiles(io, fs, options, {dir / "a.bas", dir / "b.bas"}, indent);
             int done = 0;
             for (const auto& [name, before, after] : {std::tuple{"a.bas", kLf, kLfIndented},
