@@ -5,7 +5,6 @@
 #include "cli.h"
 
 #include "codewin/format_module.h"
-#include "files/real_file_system.h"
 #include "text/code_part.h"
 #include "text/strings.h"
 #include "text_files.h"
@@ -50,16 +49,15 @@ int RunFormat(Io& io, Args args) {
         return UsageError(io, wrong);
     if (std::string unknown = UnknownOption(args); !unknown.empty())
         return UsageError(io, "unknown option '" + unknown + "'");
-    CrLfTransform transform = [options](std::string_view crlf, std::string& out,
-                                        std::vector<long>&, std::string&) {
+    CrLfTransform transform = [options](std::string_view crlf, std::string& out, std::vector<long>&,
+                                        std::string&) {
         out = FormatCode(crlf, options);
         return true;
     };
     if (batch.any()) {
         if (args.empty())
             return UsageError(io, "--in-place and --check need at least one FILE");
-        RealFileSystem fs;
-        return RunOnFiles(io, fs, batch, args, transform);
+        return RunOnFiles(io, io.fs, batch, args, transform);
     }
     if (args.size() > 1)
         return UsageError(io, "expected one FILE to print (or --in-place / --check FILE...)");

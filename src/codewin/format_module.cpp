@@ -22,8 +22,8 @@ bool IsBlankChar(char c) {
 
 bool IsWordChar(char c) {
     unsigned char u = static_cast<unsigned char>(c);
-    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
-           u == '_' || u >= 0xC0;
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' ||
+           u >= 0xC0;
 }
 
 std::string_view SkipBlanks(std::string_view s) {
@@ -156,9 +156,9 @@ bool IfOpensBlock(std::string_view statement) {
 // Statements that are never labels though a colon may follow them.
 bool IsStatementWord(std::string_view word) {
     constexpr std::string_view kWords[] = {
-        "Else", "End",  "Loop",  "Next",      "Wend",  "Do",    "Exit",  "Resume", "Return",
-        "Stop", "Beep", "Rem",   "Cls",       "Close", "Reset", "Print", "Case",   "Error",
-        "Then", "Unload", "Randomize", "DoEvents"};
+        "Else",   "End",   "Loop", "Next",   "Wend",      "Do",      "Exit",  "Resume",
+        "Return", "Stop",  "Beep", "Rem",    "Cls",       "Close",   "Reset", "Print",
+        "Case",   "Error", "Then", "Unload", "Randomize", "DoEvents"};
     return std::any_of(std::begin(kWords), std::end(kWords),
                        [&](std::string_view k) { return Is(word, k); });
 }
