@@ -175,6 +175,29 @@ void CommitWithBackup(FileSystem& fs, ReplaceSession& file, const std::string& p
     }
 }
 
+// Whether `path`, read without taking its lock, is a writable file the
+// transform leaves as it is. Any failure says no, leaving the locked path to
+// report it; a file that would change is handed back with its result.
+bool LooksUnchanged(FileSystem& fs, const std::string& path, const CrLfTransform& transform,
+                    std::string& bytes, std::string& result) {
+    std::string error;
+    bool done = false;
+    if (!ResumeNext([&] {
+            if (fs.IsDirectory(path))
+                return;
+            bytes = fs.ReadAll(path);
+            done = TransformFile(path, bytes, transform, result, error);
+        }) ||
+        !done) {
+        result.clear();
+        return false;
+    }
+    if (result != bytes)
+        return false;
+    result.clear();
+    return fs.MayWrite(path);
+}
+
 } // namespace
 
 int RunOnFiles(Io& io, FileSystem& fs, const BatchOptions& options,
@@ -183,6 +206,11 @@ int RunOnFiles(Io& io, FileSystem& fs, const BatchOptions& options,
     bool wouldChange = false;
     for (const std::string& path : FilesToDo(io, fs, paths, failed)) {
         std::string bytes, result, error;
+        // Most files of a run in place usually need nothing: a look without
+        // the lock settles those. Anything else is done again under it.
+        std::string seen, seenResult;
+        if (options.inPlace && LooksUnchanged(fs, path, transform, seen, seenResult))
+            continue;
         // The file stays locked against other rewrites from the read to the
         // rename; --check only reads.
         std::unique_ptr<ReplaceSession> session;
@@ -200,7 +228,9 @@ int RunOnFiles(Io& io, FileSystem& fs, const BatchOptions& options,
             failed = true;
             continue;
         }
-        if (!TransformFile(path, bytes, transform, result, error)) {
+        if (!seenResult.empty() && bytes == seen)
+            result = std::move(seenResult);
+        else if (!TransformFile(path, bytes, transform, result, error)) {
             io.err << "tinkerly: " << path << ": " << error << " (left as it was)\n";
             failed = true;
             continue;

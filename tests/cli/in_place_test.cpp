@@ -77,6 +77,18 @@ TEST_F(InPlace, SeveralFilesOneUnreadableOneReadOnly) {
     EXPECT_EQ(test::NamesIn(dir.path()), expected) << "no temporary or backup left";
 }
 
+// Files that need nothing are settled without their lock; a read-only one
+// is still refused, as a locked rewrite would refuse it.
+TEST_F(InPlace, NothingToChangeStillNamesAReadOnlyFile) {
+    PutFile(dir / "ro-ok.bas", kLfIndented);
+    ::chmod((dir / "ro-ok.bas").c_str(), 0444);
+    CliRun run = Tinkerly(dir.path(), {"indent", "-i", "ok.bas", "ro-ok.bas"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "tinkerly: ro-ok.bas: Permission denied\n");
+    EXPECT_EQ(FileBytes(dir / "ro-ok.bas"), kLfIndented);
+}
+
 TEST_F(InPlace, BackupKeepsTheOriginalOfChangedFilesOnly) {
     CliRun run = Tinkerly(dir.path(), {"indent", "-i", "--backup", ".orig", "a.bas", "ok.bas"});
     EXPECT_EQ(run.code, 0) << run.err;
