@@ -6,9 +6,9 @@
 
 #include "files/file_system.h"
 #include "files/replace_session.h"
-#include "formfile/code_part.h"
 #include "ide/model/project_loader.h"
 #include "text/basic_error.h"
+#include "text/code_part.h"
 #include "text/line_ends.h"
 #include "text/strings.h"
 
@@ -77,18 +77,15 @@ std::string KeepAttributeLines(std::string_view input, std::string_view output,
 
 bool TransformFile(const std::string& path, std::string_view bytes, const CrLfTransform& transform,
                    std::string& result, std::string& error) {
-    const std::string ext = ExtensionOf(path);
-    const bool isForm = ext == ".FRM";
-    std::size_t codeStart = 0;
-    if (isForm || ext == ".CLS") {
-        std::optional<std::size_t> start = CodeStart(bytes, isForm);
-        if (!start) {
-            error = isForm ? "not a form file, or its description does not end"
-                           : "the class header does not end";
-            return false;
-        }
-        codeStart = *start;
+    const HeaderKind kind = HeaderKindOf(path);
+    std::optional<std::size_t> start = ModuleCodeStart(path, bytes);
+    if (!start) {
+        error = kind == HeaderKind::Description ? "not a form file, or its description does not end"
+                : kind == HeaderKind::Class     ? "the class header does not end"
+                                                : "the module header does not end";
+        return false;
     }
+    const std::size_t codeStart = *start;
     std::string_view code = bytes.substr(codeStart);
     result.assign(bytes.substr(0, codeStart));
     if (code.empty()) {
@@ -99,7 +96,7 @@ bool TransformFile(const std::string& path, std::string_view bytes, const CrLfTr
     std::string out;
     std::vector<long> origins;
     bool done = transform(crlf, out, origins, error);
-    if (isForm || ext == ".CLS")
+    if (kind != HeaderKind::None)
         out = KeepAttributeLines(crlf, out, origins);
     result += RestoreLineEnds(code, out, origins.empty() ? nullptr : &origins);
     return done;
