@@ -13,7 +13,7 @@
 #include "editor/editor_files.h"
 #include "editor/module_sections.h"
 #include "files/backup.h"
-#include "files/real_file_system.h"
+#include "files/file_system.h"
 #include "files/replace_session.h"
 #include "text/basic_error.h"
 #include "text/blank.h"
@@ -111,7 +111,7 @@ int RunSaveSection(Io& io, Args args) {
     std::string text;
     if (!ReadInput(io, "-", text))
         return 1;
-    RealFileSystem fs;
+    FileSystem& fs = io.fs;
     const std::string backup = BackupPathFor(path, "BAK");
     // From the read to the rename the module stays locked, so a rewrite by
     // another run cannot slip in between and be lost.
