@@ -8,12 +8,15 @@
 
 namespace tk {
 
+// The macro names a class, which cannot be parenthesized.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define TK_COMMAND(Name)                                                                           \
     class Name : public Command {                                                                  \
     public:                                                                                        \
         using Command::Command;                                                                    \
         void AfterClick() override;                                                                \
     };
+// NOLINTEND(bugprone-macro-parentheses)
 
 // Desktop
 TK_COMMAND(RefreshProjectObj)
