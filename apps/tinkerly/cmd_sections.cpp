@@ -9,7 +9,7 @@
 
 #include "editor/editor_files.h"
 #include "editor/module_sections.h"
-#include "files/real_file_system.h"
+#include "files/file_system.h"
 #include "text/basic_error.h"
 #include "text/blank.h"
 #include "text/strings.h"
@@ -111,7 +111,7 @@ int RunSaveSection(Io& io, Args args) {
         return 1;
     if (text.find_first_not_of(" \t\r\n") == std::string::npos)
         return Failed(io, path, "standard input is blank: nothing saved");
-    RealFileSystem fs;
+    FileSystem& fs = io.fs;
     std::string backup = BackupPathFor(path, "BAK");
     try {
         MakeBackup(fs, path, backup);

@@ -21,6 +21,8 @@
 
 namespace tk {
 
+class StaleTemporaries;
+
 // One open file. Dropping a handle without Close closes it quietly.
 class FileHandle {
 public:
@@ -47,7 +49,8 @@ enum class OpenMode {
     Read,      // must exist
     Truncate,  // created or emptied
     Append,    // created, or written at its end
-    CreateNew, // created; raises 58 when the name exists already
+    CreateNew, // created; raises 58 when the name exists already, as spelt
+               // (a name that differs only in case is another file)
 };
 
 // An exclusive hold on one file, taken by LockFile; released when dropped.
@@ -58,6 +61,7 @@ public:
 
 class FileSystem {
 public:
+    FileSystem();
     virtual ~FileSystem() = default;
 
     // --- primitives
@@ -142,8 +146,13 @@ public:
     std::chrono::milliseconds lockWait() const { return lockWait_; }
     void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
 
+    // What killed rewrites left in each folder, listed once (see
+    // ReplaceSession).
+    StaleTemporaries& staleTemporaries();
+
 private:
     std::chrono::milliseconds lockWait_{5000};
+    std::shared_ptr<StaleTemporaries> stale_;
 };
 
 } // namespace tk

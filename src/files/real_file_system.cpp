@@ -296,6 +296,19 @@ std::unique_ptr<FileHandle> RealFileSystem::Open(const std::string& path, OpenMo
         if (errno != ENOENT && errno != ENOTDIR)
             RaiseErrno(errno, exact);
     }
+    // A new file's name was picked fresh by the caller: matching it against
+    // the folder's names without regard to case would read the whole folder.
+    if (mode == OpenMode::CreateNew && !path.empty()) {
+        std::string exact = ToSlashes(path);
+        int fd;
+        do {
+            fd = ::open(exact.c_str(), O_CLOEXEC | O_WRONLY | O_CREAT | O_EXCL, 0666);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0)
+            return Opened(fd, exact);
+        if (errno != ENOENT && errno != ENOTDIR)
+            RaiseErrno(errno, exact);
+    }
     std::string real = Resolve(path);
     if (real.empty())
         Raise(err::BadFileNameOrNumber);

@@ -5,14 +5,15 @@
 #include <random>
 
 #include "files/path.h"
+#include "files/stale_temporaries.h"
 #include "text/basic_error.h"
 
 namespace tk {
 
 namespace {
 
-constexpr std::string_view kTempMark = ".tk~";
-constexpr std::size_t kTempTag = 6;
+constexpr std::string_view kTempMark = ReplaceSession::kTempMark;
+constexpr std::size_t kTempTag = ReplaceSession::kTempSuffix - kTempMark.size();
 constexpr std::string_view kTagChars =
     "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
@@ -61,19 +62,12 @@ ReplaceSession::ReplaceSession(FileSystem& fs, const std::string& path) : fs_(fs
 ReplaceSession::~ReplaceSession() = default;
 
 void ReplaceSession::RemoveStaleTemporaries() {
-    // Holding the lock, no live run can own a temporary of this file.
+    // Holding the lock, no live run can own a temporary of this file: one
+    // seen when the folder was listed, before the lock, belonged to a run
+    // that has let go of it since.
     std::string dir = DirectoryOf(target_);
-    std::string name = FileNameOf(target_);
-    std::vector<std::string> names;
-    // Only names that start like a temporary of this file are listed, unless
-    // the name itself holds pattern characters.
-    std::string pattern =
-        name.find_first_of("*?[#") == std::string::npos ? name + std::string(kTempMark) + "*" : "*";
-    if (!ResumeNext([&] { names = fs_.List(dir.empty() ? "." : dir, pattern); }))
-        return;
-    for (const std::string& n : names)
-        if (IsTemporaryOf(n, name))
-            ResumeNext([&] { fs_.Kill(JoinPath(dir, n)); });
+    for (const std::string& n : fs_.staleTemporaries().Take(fs_, dir, FileNameOf(target_)))
+        ResumeNext([&] { fs_.Kill(JoinPath(dir, n)); });
 }
 
 std::string ReplaceSession::Read() {

@@ -40,6 +40,11 @@ public:
     void Commit(std::string_view bytes);
     void Commit(const std::function<void(FileHandle&)>& produce);
 
+    // A temporary's name is the file's, this mark and a tag of letters and
+    // digits, kTempSuffix bytes in all after the file's name.
+    static constexpr std::string_view kTempMark = ".tk~";
+    static constexpr std::size_t kTempSuffix = kTempMark.size() + 6;
+
     // Whether `name` (a file name, no folder) is a temporary of `fileName`.
     static bool IsTemporaryOf(std::string_view name, std::string_view fileName);
 

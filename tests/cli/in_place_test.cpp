@@ -77,6 +77,18 @@ TEST_F(InPlace, SeveralFilesOneUnreadableOneReadOnly) {
     EXPECT_EQ(test::NamesIn(dir.path()), expected) << "no temporary or backup left";
 }
 
+// Files that need nothing are settled without their lock; a read-only one
+// is still refused, as a locked rewrite would refuse it.
+TEST_F(InPlace, NothingToChangeStillNamesAReadOnlyFile) {
+    PutFile(dir / "ro-ok.bas", kLfIndented);
+    ::chmod((dir / "ro-ok.bas").c_str(), 0444);
+    CliRun run = Tinkerly(dir.path(), {"indent", "-i", "ok.bas", "ro-ok.bas"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "tinkerly: ro-ok.bas: Permission denied\n");
+    EXPECT_EQ(FileBytes(dir / "ro-ok.bas"), kLfIndented);
+}
+
 TEST_F(InPlace, BackupKeepsTheOriginalOfChangedFilesOnly) {
     CliRun run = Tinkerly(dir.path(), {"indent", "-i", "--backup", ".orig", "a.bas", "ok.bas"});
     EXPECT_EQ(run.code, 0) << run.err;
@@ -152,6 +164,73 @@ TEST_F(InPlace, ProjectFormsAndClasses) {
     EXPECT_EQ(FileBytes(dir / "Open.frm"), "Begin VB.Form F\nSub A()\n");
 }
 
+// Every module kind keeps its header byte for byte under every in-place
+// command: a .bas module its VB_Name line, the designers their description.
+TEST_F(InPlace, EveryModuleKindKeepsItsHeader) {
+    const std::string basHead = "Attribute VB_Name = \"Module2\"\n";
+    const std::string ctlHead = "VERSION 5.00\r\nBegin VB.UserControl Dial \r\n"
+                                "   Begin VB.Timer Timer1 \r\n   End\r\nEnd\r\n"
+                                "Attribute VB_Name = \"Dial\"\r\nAttribute VB_Exposed = True\r\n";
+    const std::string pagHead = "VERSION 5.00\nBegin VB.PropertyPage General \nEnd\n"
+                                "Attribute VB_Name = \"General\"\n";
+    const std::string code = "Option Explicit\nSub A()\nIf x Then\ny = 1\nEnd If\nEnd Sub\n";
+    struct Kind {
+        const char* name;
+        std::string head;
+    };
+    const Kind kinds[] = {{"m.bas", basHead},
+                          {"d.ctl", ctlHead},
+                          {"g.pag", pagHead},
+                          {"u.dob", pagHead},
+                          {"x.dsr", ctlHead}};
+    for (const char* command : {"comment", "indent", "xbase2vb", "format"}) {
+        for (const Kind& k : kinds) {
+            SCOPED_TRACE(std::string(command) + " " + k.name);
+            PutFile(dir / k.name, k.head + code);
+            CliRun run = Tinkerly(dir.path(), {command, "-i", k.name});
+            ASSERT_EQ(run.code, 0) << run.err;
+            std::string after = FileBytes(dir / k.name);
+            EXPECT_EQ(after.substr(0, k.head.size()), k.head);
+            EXPECT_NE(after.substr(k.head.size()), code) << "the code part was done";
+        }
+    }
+}
+
+// format lays out whole files from module level; indent stays the add-in's
+// command for a selection, which starts one level in.
+TEST_F(InPlace, FormatWholeFiles) {
+    const std::string head = "Attribute VB_Name = \"Module3\"\r\n";
+    PutFile(dir / "f.bas", head + "  Option Explicit\r\nPrivate Type P\r\nx As Long\r\nEnd Type\r\n"
+                                  "Sub A()  \r\nIf x Then\r\ny = 1\r\nEnd If\r\nEnd Sub\r\n");
+    const std::string formatted = head + "Option Explicit\r\nPrivate Type P\r\n    x As Long\r\n"
+                                         "End Type\r\nSub A()\r\n    If x Then\r\n"
+                                         "        y = 1\r\n    End If\r\nEnd Sub\r\n";
+    CliRun run = Tinkerly(dir.path(), {"format", "f.bas"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, formatted);
+    run = Tinkerly(dir.path(), {"format", "--check", "f.bas", "ok.bas"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "f.bas\nok.bas\n");
+    run = Tinkerly(dir.path(), {"format", "-i", "--width", "2", "a.bas"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(FileBytes(dir / "a.bas"), "Sub A()\n  If x Then\n    y = 1\n  End If\nEnd Sub\n");
+    run = Tinkerly(dir.path(), {"format", "-i", "f.bas"});
+    EXPECT_EQ(FileBytes(dir / "f.bas"), formatted);
+    run = Tinkerly(dir.path(), {"format", "--check", "f.bas"});
+    EXPECT_EQ(run.code, 0) << "formatted once is formatted";
+    EXPECT_EQ(run.out, "");
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"format", "--width", "17", "f.bas"},
+             {"format", "--width", "x", "f.bas"},
+             {"format", "a.bas", "b.bas"},
+             {"format", "P.vbp"},
+         }) {
+        run = Tinkerly(dir.path(), args);
+        EXPECT_EQ(run.code, 2) << args[1];
+        EXPECT_NE(run.err.find("\nUsage: tinkerly format "), std::string::npos) << run.err;
+    }
+}
+
 // After any single failure each file is either done (with its backup) or
 // exactly as it was (without one), and the run says so in its exit code.
 TEST(InPlaceUnderFaults, EachFileDoneOrUntouched) {
@@ -178,7 +257,7 @@ TEST(InPlaceUnderFaults, EachFileDoneOrUntouched) {
             fs.FailAt(kind, nth);
             std::istringstream in;
             std::ostringstream out, err;
-            cli::Io io{in, out, err};
+            cli::Io io{in, out, err, fs};
             int code = cli::RunOnFiles(io, fs, options, {dir / "a.bas", dir / "b.bas"}, indent);
             int done = 0;
             for (const auto& [name, before, after] : {std::tuple{"a.bas", kLf, kLfIndented},

@@ -24,7 +24,7 @@
 #include <filesystem>
 #include <set>
 
-#include "connector/menu_table.h"
+#include "commands/command_table.h"
 #include "connector/server.h"
 #include "ide/ide.h"
 #include "ide/qt/designer_view.h"
@@ -165,9 +165,10 @@ TEST_F(WorkbenchTest, AddInsMenuHoldsTinkerlysFourSubmenusAndTheirLines) {
         std::vector<std::string> shown, wanted;
         for (QAction* l : a->menu()->actions())
             shown.push_back(l->text().toStdString());
-        for (const MenuLineSpec& line : kMenuLines)
-            if (kSubMenuCaptions[static_cast<std::size_t>(line.submenu)] == subs.back())
-                wanted.push_back(line.caption);
+        for (const CommandRow& row : CommandTable())
+            if (row.place != Place::Toolbar &&
+                kSubMenuCaptions[static_cast<std::size_t>(row.place)] == subs.back())
+                wanted.push_back(row.caption);
         EXPECT_EQ(shown, wanted) << subs.back();
         lines += static_cast<int>(shown.size());
     }
