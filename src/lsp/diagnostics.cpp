@@ -31,9 +31,8 @@ std::map<std::string, std::vector<check::Finding>> ProjectFindings(Workspace& wo
     try {
         report = check::CheckProject(workspace.files(), project.path);
     } catch (const BasicError& e) {
-        out[project.path].push_back(
-            {RelativeTo(project.directory, project.path), 0, check::Severity::Error,
-             "unreadable-file", e.description()});
+        out[project.path].push_back({RelativeTo(project.directory, project.path), 0,
+                                     check::Severity::Error, "unreadable-file", e.description()});
         return out;
     }
     for (check::Finding& f : report.findings)

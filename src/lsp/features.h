@@ -30,8 +30,7 @@ Json PrepareRename(Workspace& workspace, const std::string& path, Position posit
 Json Rename(Workspace& workspace, const std::string& path, Position position,
             const std::string& newName);
 
-Json CodeActions(Workspace& workspace, const std::string& path, Range range,
-                 const Json& context);
+Json CodeActions(Workspace& workspace, const std::string& path, Range range, const Json& context);
 
 // The form tools as commands.
 const std::vector<const char*>& FormCommandNames();

@@ -31,11 +31,11 @@ Range WordRange(const TextDocument& doc, long line, std::size_t column, std::siz
 // each comma-separated item's first word.
 bool DeclaresName(std::string_view line, std::string_view word) {
     std::string_view rest = TrimView(line);
-    static constexpr std::string_view kLead[] = {"Dim", "Private", "Public", "Global", "Static",
-                                                 "Const", "ReDim", "Type", "Enum", "Declare"};
+    static constexpr std::string_view kLead[] = {"Dim",   "Private", "Public", "Global", "Static",
+                                                 "Const", "ReDim",   "Type",   "Enum",   "Declare"};
     static constexpr std::string_view kSkip[] = {
-        "Dim", "Private", "Public", "Global", "Static", "Const", "ReDim", "Preserve", "Type",
-        "Enum", "Declare", "Sub", "Function", "WithEvents", "Shared"};
+        "Dim",  "Private", "Public",  "Global", "Static",   "Const",      "ReDim", "Preserve",
+        "Type", "Enum",    "Declare", "Sub",    "Function", "WithEvents", "Shared"};
     auto takeWord = [&]() {
         while (!rest.empty() && rest.front() == ' ')
             rest.remove_prefix(1);
@@ -173,8 +173,8 @@ std::vector<Target> FindDefinitions(Workspace& workspace, const std::string& pat
             controlTargets(file, o, at.word);
             for (const ProcedureInfo& p : o.procedures)
                 if (EqualsNoCase(p.name, at.word))
-                    out.push_back({file, p.header, p.nameColumn, p.name.size(),
-                                   TargetKind::Procedure});
+                    out.push_back(
+                        {file, p.header, p.nameColumn, p.name.size(), TargetKind::Procedure});
         }
         if (!out.empty())
             return out;
@@ -324,8 +324,8 @@ Json Hover(Workspace& workspace, const std::string& path, Position position) {
     std::string where = std::filesystem::path(t.path).filename().string();
     if (t.kind != TargetKind::Module)
         where += ":" + std::to_string(t.line + 1);
-    std::string value = "```vb\n" + ToUtf8(text, d->codePage()) + "\n```\n" +
-                        ToUtf8(where, d->codePage());
+    std::string value =
+        "```vb\n" + ToUtf8(text, d->codePage()) + "\n```\n" + ToUtf8(where, d->codePage());
     const TextDocument* here = workspace.Get(path);
     std::size_t start = here->LineStart(at.line) + at.column;
     return {{"contents", {{"kind", "markdown"}, {"value", value}}},

@@ -109,8 +109,9 @@ Outline BuildOutline(const TextDocument& doc, bool isForm) {
                 ControlInfo c;
                 std::size_t blank = rest.find_first_of(" \t");
                 c.className = std::string(rest.substr(0, blank));
-                std::string_view after =
-                    blank == std::string_view::npos ? std::string_view{} : TrimView(rest.substr(blank));
+                std::string_view after = blank == std::string_view::npos
+                                             ? std::string_view{}
+                                             : TrimView(rest.substr(blank));
                 c.name = std::string(LeadingWord(after));
                 c.nameColumn = static_cast<std::size_t>(after.data() - doc.Line(line).data());
                 c.begin = c.end = line;
@@ -118,7 +119,8 @@ Outline BuildOutline(const TextDocument& doc, bool isForm) {
                 open.push_back(static_cast<int>(outline.controls.size()));
                 outline.controls.push_back(std::move(c));
                 started = true;
-            } else if (EqualsNoCase(LeadingWord(text), "End") && LeadingWord(text).size() == text.size()) {
+            } else if (EqualsNoCase(LeadingWord(text), "End") &&
+                       LeadingWord(text).size() == text.size()) {
                 if (!open.empty()) {
                     outline.controls[open.back()].end = line;
                     open.pop_back();

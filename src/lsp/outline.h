@@ -18,8 +18,8 @@ struct ProcedureInfo {
     std::string name;
     std::string keyword; // "Sub", "Function", "Property Get", "Property Let", "Property Set"
     bool isPrivate = false;
-    long header = 0;             // the header's line
-    long end = 0;                // the End line; the last line before the next header when missing
+    long header = 0;            // the header's line
+    long end = 0;               // the End line; the last line before the next header when missing
     std::size_t nameColumn = 0; // byte offset of the name in the header line
 };
 

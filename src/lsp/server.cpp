@@ -154,8 +154,8 @@ Json Server::Request(const std::string& method, const Json& params) {
         return WorkspaceSymbols(workspace_, StringMember(params, "query"), cancelled);
 
     static const std::set<std::string> kDocumentMethods = {
-        "textDocument/documentSymbol", "textDocument/definition",    "textDocument/references",
-        "textDocument/hover",          "textDocument/foldingRange"};
+        "textDocument/documentSymbol", "textDocument/definition", "textDocument/references",
+        "textDocument/hover", "textDocument/foldingRange"};
     if (kDocumentMethods.count(method)) {
         std::string path = PathOf(params);
         const TextDocument& doc = DocumentOf(path);
@@ -210,8 +210,9 @@ void Server::Notification(const std::string& method, const Json& params) {
 Json Server::Initialize(const Json& params) {
     const Json& options = Member(params, "initializationOptions");
     if (const Json& page = Member(options, "codePage"); !page.is_null()) {
-        std::string name = page.is_number_integer() ? std::to_string(page.get<long>())
-                                                    : (page.is_string() ? page.get<std::string>() : "");
+        std::string name = page.is_number_integer()
+                               ? std::to_string(page.get<long>())
+                               : (page.is_string() ? page.get<std::string>() : "");
         auto found = CodePageByName(name);
         if (!found)
             throw ProtocolError(error_code::InvalidParams, "unknown code page " + page.dump());
@@ -249,27 +250,26 @@ Json Server::Initialize(const Json& params) {
             workspace_.AddProject(p);
     initialized_ = true;
 
-    return {
-        {"capabilities",
-         {{"positionEncoding", "utf-16"},
-          {"textDocumentSync",
-           {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}},
-          {"documentSymbolProvider", true},
-          {"workspaceSymbolProvider", true},
-          {"definitionProvider", true},
-          {"referencesProvider", true},
-          {"hoverProvider", true},
-          {"foldingRangeProvider", true},
-          {"workspace",
-           {{"workspaceFolders", {{"supported", true}, {"changeNotifications", true}}}}}}},
-        {"serverInfo", {{"name", "tinkerly"}}}};
+    return {{"capabilities",
+             {{"positionEncoding", "utf-16"},
+              {"textDocumentSync",
+               {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}},
+              {"documentSymbolProvider", true},
+              {"workspaceSymbolProvider", true},
+              {"definitionProvider", true},
+              {"referencesProvider", true},
+              {"hoverProvider", true},
+              {"foldingRangeProvider", true},
+              {"workspace",
+               {{"workspaceFolders", {{"supported", true}, {"changeNotifications", true}}}}}}},
+            {"serverInfo", {{"name", "tinkerly"}}}};
 }
 
 void Server::Initialized() {
     if (watchRegistration_) {
         Json watchers = Json::array();
-        for (const char* glob : {"**/*.{bas,cls,frm,ctl,vbp,mak,frx}",
-                                 "**/*.{BAS,CLS,FRM,CTL,VBP,MAK,FRX}"})
+        for (const char* glob :
+             {"**/*.{bas,cls,frm,ctl,vbp,mak,frx}", "**/*.{BAS,CLS,FRM,CTL,VBP,MAK,FRX}"})
             watchers.push_back({{"globPattern", glob}});
         Ask("client/registerCapability",
             {{"registrations",

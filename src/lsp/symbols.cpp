@@ -10,8 +10,17 @@ namespace tk::lsp {
 namespace {
 
 // The protocol's SymbolKind values we use.
-enum Kind { File = 1, Module = 2, Namespace = 3, Class = 5, Method = 6, Property = 7, Field = 8,
-            Function = 12, Object = 19 };
+enum Kind {
+    File = 1,
+    Module = 2,
+    Namespace = 3,
+    Class = 5,
+    Method = 6,
+    Property = 7,
+    Field = 8,
+    Function = 12,
+    Object = 19
+};
 
 int ProcedureKind(const ProcedureInfo& p) {
     if (p.keyword == "Function")
@@ -82,8 +91,8 @@ Json DocumentSymbols(const TextDocument& doc, const std::string& path) {
     long declEnd = outline.procedures.empty() ? codeEnd : outline.procedures.front().header - 1;
     if (declEnd >= outline.codeStart && outline.codeStart <= codeEnd) {
         Range range = LinesRange(doc, outline.codeStart, declEnd);
-        out.push_back(Symbol(doc, "(declarations)", "", Namespace, range,
-                             {range.start, range.start}));
+        out.push_back(
+            Symbol(doc, "(declarations)", "", Namespace, range, {range.start, range.start}));
     }
     for (const ProcedureInfo& p : outline.procedures)
         out.push_back(Symbol(doc, p.name, p.keyword, ProcedureKind(p),

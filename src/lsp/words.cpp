@@ -75,14 +75,17 @@ bool IsValidName(std::string_view name) {
 
 bool IsReservedWord(std::string_view name) {
     static constexpr std::string_view kWords[] = {
-        "And", "As", "Boolean", "ByRef", "ByVal", "Call", "Case", "Close", "Const", "Currency",
-        "Date", "Declare", "Dim", "Do", "Double", "Each", "Else", "ElseIf", "End", "Erase",
-        "Error", "Exit", "Explicit", "False", "For", "Function", "Get", "Global", "GoSub", "GoTo",
-        "If", "Imp", "In", "Input", "Integer", "Is", "Let", "Lib", "Like", "Long", "Loop", "Me",
-        "Mod", "New", "Next", "Not", "Nothing", "Object", "On", "Open", "Option", "Optional",
-        "Or", "ParamArray", "Preserve", "Print", "Private", "Property", "Public", "ReDim", "Rem",
-        "Resume", "Return", "Select", "Set", "Single", "Static", "Step", "Stop", "String", "Sub",
-        "Then", "To", "True", "Type", "Until", "Variant", "Wend", "While", "With", "Xor"};
+        "And",     "As",       "Boolean", "ByRef",    "ByVal",   "Call",       "Case",     "Close",
+        "Const",   "Currency", "Date",    "Declare",  "Dim",     "Do",         "Double",   "Each",
+        "Else",    "ElseIf",   "End",     "Erase",    "Error",   "Exit",       "Explicit", "False",
+        "For",     "Function", "Get",     "Global",   "GoSub",   "GoTo",       "If",       "Imp",
+        "In",      "Input",    "Integer", "Is",       "Let",     "Lib",        "Like",     "Long",
+        "Loop",    "Me",       "Mod",     "New",      "Next",    "Not",        "Nothing",  "Object",
+        "On",      "Open",     "Option",  "Optional", "Or",      "ParamArray", "Preserve", "Print",
+        "Private", "Property", "Public",  "ReDim",    "Rem",     "Resume",     "Return",   "Select",
+        "Set",     "Single",   "Static",  "Step",     "Stop",    "String",     "Sub",      "Then",
+        "To",      "True",     "Type",    "Until",    "Variant", "Wend",       "While",    "With",
+        "Xor"};
     return std::any_of(std::begin(kWords), std::end(kWords),
                        [&](std::string_view w) { return EqualsNoCase(w, name); });
 }

@@ -23,8 +23,8 @@ enum class SourceKind { Form, Module, Class, Project, Other };
 SourceKind SourceKindOf(const std::string& path);
 
 struct ProjectState {
-    std::string path;      // the .vbp or .mak
-    std::string directory; // its folder
+    std::string path;                 // the .vbp or .mak
+    std::string directory;            // its folder
     std::vector<std::string> members; // the files it lists that exist, as on disk
     std::optional<ide::Project> model;
     std::string error; // why the project could not be read

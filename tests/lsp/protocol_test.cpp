@@ -93,10 +93,18 @@ TEST(CodePages, ColumnsCountUtf16Units) {
     const ColumnCase cases[] = {
         {"1252 high bytes are one unit each", CodePage::Windows1252, "x = \"\x80\xE9\"", 7, 7},
         {"utf-8 two-byte character", CodePage::Utf8, "\xC3\xA9t\xC3\xA9", 3, 2},
-        {"utf-8 three-byte character", CodePage::Utf8, "\xE2\x82\xAC" "1", 4, 2},
+        {"utf-8 three-byte character", CodePage::Utf8,
+         "\xE2\x82\xAC"
+         "1",
+         4, 2},
         {"utf-8 outside the BMP is a surrogate pair", CodePage::Utf8,
-         "a\xF0\x9F\x98\x80" "b", 5, 3},
-        {"utf-8 malformed byte is one unit", CodePage::Utf8, "a\xFF" "b", 2, 2},
+         "a\xF0\x9F\x98\x80"
+         "b",
+         5, 3},
+        {"utf-8 malformed byte is one unit", CodePage::Utf8,
+         "a\xFF"
+         "b",
+         2, 2},
     };
     for (const ColumnCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,7 +112,10 @@ TEST(CodePages, ColumnsCountUtf16Units) {
         EXPECT_EQ(ByteOffsetOfUnits(c.line, c.units, c.page), c.bytes);
     }
     // A column inside a surrogate pair rounds down to the character.
-    EXPECT_EQ(ByteOffsetOfUnits("a\xF0\x9F\x98\x80" "b", 2, CodePage::Utf8), 1u);
+    EXPECT_EQ(ByteOffsetOfUnits("a\xF0\x9F\x98\x80"
+                                "b",
+                                2, CodePage::Utf8),
+              1u);
     EXPECT_EQ(ByteOffsetOfUnits("ab", 99, CodePage::Utf8), 2u);
 }
 

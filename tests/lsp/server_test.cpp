@@ -21,7 +21,8 @@ public:
     // Sends a request and returns the whole response message.
     Json Request(const std::string& method, const Json& params) {
         int id = nextId_++;
-        server_.Handle(Dump({{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}}));
+        server_.Handle(
+            Dump({{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}}));
         for (auto it = sent.rbegin(); it != sent.rend(); ++it)
             if ((*it)["id"] == id)
                 return *it;
@@ -67,7 +68,8 @@ protected:
     std::string Path(const std::string& name) { return dir / name; }
     Json Doc(const std::string& name) { return {{"uri", UriFromPath(Path(name))}}; }
     Json At(const std::string& name, long line, long character) {
-        return {{"textDocument", Doc(name)}, {"position", {{"line", line}, {"character", character}}}};
+        return {{"textDocument", Doc(name)},
+                {"position", {{"line", line}, {"character", character}}}};
     }
     void Open(const std::string& name) {
         client.Notify("textDocument/didOpen",
@@ -105,14 +107,19 @@ TEST_F(ServerTest, ProtocolErrorsAreAnsweredAndTheServerGoesOn) {
         {"id of the wrong type", R"({"jsonrpc": "2.0", "id": {"a": 1}, "method": "x"})", -32600},
         {"a batch", R"([{"jsonrpc": "2.0", "id": 9, "method": "shutdown"}])", -32600},
         {"unknown method", R"({"jsonrpc": "2.0", "id": 10, "method": "textDocument/frobnicate",
-            "params": {"textDocument": {"uri": "file:///nowhere/x.bas"}}})", -32601},
+            "params": {"textDocument": {"uri": "file:///nowhere/x.bas"}}})",
+         -32601},
         {"params of the wrong shape", R"({"jsonrpc": "2.0", "id": 11, "method": "workspace/symbol",
-            "params": {"query": 5}})", -32602},
+            "params": {"query": 5}})",
+         -32602},
         {"unknown file", R"({"jsonrpc": "2.0", "id": 12, "method": "textDocument/documentSymbol",
-            "params": {"textDocument": {"uri": "file:///nowhere/x.bas"}}})", -32602},
+            "params": {"textDocument": {"uri": "file:///nowhere/x.bas"}}})",
+         -32602},
         {"not a file URI", R"({"jsonrpc": "2.0", "id": 13, "method": "textDocument/hover",
-            "params": {"textDocument": {"uri": "untitled:1"}, "position": {"line": 0, "character": 0}}})", -32602},
-        {"second initialize", R"({"jsonrpc": "2.0", "id": 14, "method": "initialize", "params": {}})", -32600},
+            "params": {"textDocument": {"uri": "untitled:1"}, "position": {"line": 0, "character": 0}}})",
+         -32602},
+        {"second initialize",
+         R"({"jsonrpc": "2.0", "id": 14, "method": "initialize", "params": {}})", -32600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,8 +170,9 @@ TEST_F(ServerTest, EditsAreCheckedAfterTheDebounceAndOnSave) {
     client.Notify("textDocument/didChange",
                   {{"textDocument", {{"uri", UriFromPath(Path("Util.bas"))}, {"version", 2}}},
                    {"contentChanges",
-                    {{{"range", {{"start", {{"line", 13}, {"character", 0}}},
-                                 {"end", {{"line", 13}, {"character", 7}}}}},
+                    {{{"range",
+                       {{"start", {{"line", 13}, {"character", 0}}},
+                        {"end", {{"line", 13}, {"character", 7}}}}},
                       {"text", ""}}}}});
     auto due = client.server().NextDeadline();
     ASSERT_TRUE(due.has_value());
@@ -202,7 +210,8 @@ TEST_F(ServerTest, ACancelledRequestIsAnsweredAsCancelled) {
 
 TEST_F(ServerTest, DocumentSymbolsShowTheControlTreeAndTheSections) {
     client.Initialize(dir.path());
-    Json symbols = client.Result("textDocument/documentSymbol", {{"textDocument", Doc("Main.frm")}});
+    Json symbols =
+        client.Result("textDocument/documentSymbol", {{"textDocument", Doc("Main.frm")}});
     ASSERT_EQ(symbols.size(), 5u);
     EXPECT_EQ(symbols[0]["name"], "frmMain");
     Json box = symbols[0]["children"][0];
@@ -227,11 +236,10 @@ TEST_F(ServerTest, DocumentSymbolsShowTheControlTreeAndTheSections) {
 std::vector<std::string> Places(const Json& locations) {
     std::vector<std::string> out;
     for (const Json& l : locations)
-        out.push_back(std::filesystem::path(PathFromUri(l["uri"].get<std::string>()))
-                          .filename()
-                          .string() +
-                      ":" + std::to_string(l["range"]["start"]["line"].get<long>()) + ":" +
-                      std::to_string(l["range"]["start"]["character"].get<long>()));
+        out.push_back(
+            std::filesystem::path(PathFromUri(l["uri"].get<std::string>())).filename().string() +
+            ":" + std::to_string(l["range"]["start"]["line"].get<long>()) + ":" +
+            std::to_string(l["range"]["start"]["character"].get<long>()));
     return out;
 }
 
@@ -245,9 +253,15 @@ TEST_F(ServerTest, DefinitionsFollowTheProjectsRules) {
     };
     const Case cases[] = {
         {"a procedure in another module", "Main.frm", 44, 24, {"Util.bas:4:16"}},
-        {"a control: every element's Begin line", "Main.frm", 44, 40,
+        {"a control: every element's Begin line",
+         "Main.frm",
+         44,
+         40,
          {"Main.frm:13:29", "Main.frm:21:29"}},
-        {"an event procedure's header: its control", "Main.frm", 42, 14,
+        {"an event procedure's header: its control",
+         "Main.frm",
+         42,
+         14,
          {"Main.frm:13:29", "Main.frm:21:29"}},
         {"a parameter", "Main.frm", 44, 42, {"Main.frm:42:24"}},
         {"a module-level variable", "Main.frm", 43, 5, {"Main.frm:40:4"}},
@@ -319,8 +333,8 @@ TEST(ServerCodePage, Utf8FilesCountSurrogatePairs) {
     EXPECT_EQ(client.Request("initialize", {})["error"]["code"], -32600);
 
     Client bad;
-    EXPECT_EQ(bad.Request("initialize", {{"initializationOptions", {{"codePage", "ebcdic"}}}})
-                  ["error"]["code"],
+    EXPECT_EQ(bad.Request("initialize",
+                          {{"initializationOptions", {{"codePage", "ebcdic"}}}})["error"]["code"],
               -32602);
 }
 
