@@ -130,7 +130,7 @@ const std::vector<Subcommand>& Subcommands() {
          "Serve editors over the Language Server Protocol on standard input and output", RunLsp,
          "  --stdio          accepted for editors that pass it; stdio is the only transport\n"
          "Set-up for Neovim, Helix, Kate, Emacs and VS Code: docs/editors.md.\n",
-         "tinkerly lsp"},
+         "tinkerly lsp --stdio"},
     };
     return table;
 }
