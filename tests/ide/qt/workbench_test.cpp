@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
@@ -142,7 +143,13 @@ TEST_F(WorkbenchTest, OpensTheSampleCopyWithTheIdeWindows) {
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(editor->toPlainText().contains("Sub Main"));
-    EXPECT_TRUE(QFontInfo(editor->font()).fixedPitch());
+    // The code window takes the platform's fixed font; only where the
+    // platform has a fixed-pitch face can the editor be fixed-pitch.
+    QFontInfo fixed(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    if (fixed.fixedPitch())
+        EXPECT_TRUE(QFontInfo(editor->font()).fixedPitch());
+    else
+        EXPECT_EQ(QFontInfo(editor->font()).family(), fixed.family());
     EXPECT_TRUE(errors.empty());
 }
 
