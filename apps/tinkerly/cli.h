@@ -7,12 +7,18 @@
 #include <string_view>
 #include <vector>
 
+namespace tk {
+class FileSystem;
+}
+
 namespace tk::cli {
 
 struct Io {
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
+    // Every file a subcommand reads or writes goes through it.
+    FileSystem& fs;
     // The subcommand running and its usage line, for usage errors.
     std::string command = {};
     std::string usage = {};

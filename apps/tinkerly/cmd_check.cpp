@@ -7,7 +7,6 @@
 
 #include "check/check.h"
 #include "cli.h"
-#include "files/real_file_system.h"
 #include "text/basic_error.h"
 
 namespace tk::cli {
@@ -98,10 +97,9 @@ int RunCheck(Io& io, Args args) {
         return UsageError(
             io, "usage: tinkerly check PROJECT [--format text|json] [--warnings-as-errors]");
 
-    RealFileSystem files;
     check::Report report;
     try {
-        report = check::CheckProject(files, args[0]);
+        report = check::CheckProject(io.fs, args[0]);
     } catch (const BasicError& e) {
         io.err << "tinkerly: " << e.description() << "\n";
         return 2;

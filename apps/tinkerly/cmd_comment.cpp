@@ -6,7 +6,6 @@
 
 #include "codewin/indenter.h"
 #include "codewin/text_commands.h"
-#include "files/real_file_system.h"
 #include "text/line_ends.h"
 #include "text_files.h"
 
@@ -127,8 +126,7 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
     if (batch.any()) {
         if (args.empty())
             return UsageError(io, "--in-place and --check need at least one FILE");
-        RealFileSystem fs;
-        return RunOnFiles(io, fs, batch, args, transform);
+        return RunOnFiles(io, io.fs, batch, args, transform);
     }
     if (args.size() > 1)
         return UsageError(io, "expected at most one FILE (or --in-place FILE...)");

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "cli.h"
+#include "files/file_system.h"
 #include "files/path.h"
-#include "files/real_file_system.h"
 #include "finder/file_scan.h"
 #include "finder/match_rules.h"
 #include "finder/ordered_work.h"
@@ -142,7 +142,7 @@ std::string ShownPath(FileSystem& files, const std::string& directory, const std
 class FindRun {
 public:
     FindRun(Io& io, std::string text, MatchKind kind, std::vector<Piece> layout)
-        : io_(io), text_(std::move(text)), finder_(text_, true), kind_(kind),
+        : io_(io), files_(io.fs), text_(std::move(text)), finder_(text_, true), kind_(kind),
           layout_(std::move(layout)) {}
 
     bool inProject = true;
@@ -265,7 +265,7 @@ private:
     }
 
     Io& io_;
-    RealFileSystem files_;
+    FileSystem& files_;
     std::string text_;
     TextFinder finder_;
     MatchKind kind_;
@@ -312,7 +312,7 @@ int RunFind(Io& io, Args args) {
                            : assignments ? MatchKind::Assignments
                                          : MatchKind::AllInstances;
     FindRun run(io, args[0], kind, std::move(layout));
-    RealFileSystem files;
+    FileSystem& files = io.fs;
     if (inDirectory) {
         run.inProject = false;
         run.directory = dir;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/real_file_system.h"
+#include "files/file_system.h"
 #include "formfile/form_file_jobs.h"
 #include "text/basic_error.h"
 
@@ -47,7 +47,7 @@ int RunCloneForm(Io& io, Args args) {
         return UsageError(io, "expected SRC and NEW, and --name NAME");
     const std::string& source = args[0];
     const std::string& target = args[1];
-    RealFileSystem fs;
+    FileSystem& fs = io.fs;
     try {
         CloneFileResult r =
             CloneFormFile(fs, source, target, name, force ? Existing::Replace : Existing::Refuse);
@@ -82,9 +82,8 @@ int RunCopyControls(Io& io, Args args) {
         return UsageError(io, "a control name is empty");
     const std::string& source = args[0];
     const std::string& target = args[1];
-    RealFileSystem fs;
+    FileSystem& fs = io.fs;
     FormFileEngine engine;
-    engine.CopyMode = true;
     engine.CopyMenus = menus;
     engine.CopyPictures = pictures;
     engine.SelectedControls = ControlsNamed(controls);
@@ -111,9 +110,8 @@ int RunDeleteControls(Io& io, Args args) {
     if (HasEmpty(controls))
         return UsageError(io, "a control name is empty");
     const std::string& form = args[0];
-    RealFileSystem fs;
+    FileSystem& fs = io.fs;
     FormFileEngine engine;
-    engine.DeleteMode = true;
     engine.KeepControls = codeOnly;
     engine.SelectedControls = ControlsNamed(controls);
     try {

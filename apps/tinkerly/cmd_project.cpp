@@ -4,7 +4,6 @@
 #include <ostream>
 
 #include "cli.h"
-#include "files/real_file_system.h"
 #include "ide/workspace.h"
 #include "text/basic_error.h"
 
@@ -15,12 +14,11 @@ int RunProject(Io& io, Args args) {
         return UsageError(io, "unknown option '" + bad + "'");
     if (args.size() != 1)
         return UsageError(io, "expected one FILE");
-    RealFileSystem files;
     // Only a listing: each file's model goes once it is counted, so the
     // memory needed does not grow with the project.
     ide::ProjectListing listing;
     try {
-        listing = ide::ListWorkspace(files, args[0]);
+        listing = ide::ListWorkspace(io.fs, args[0]);
     } catch (const BasicError& e) {
         io.err << "tinkerly: " << e.description() << "\n";
         return 1;

@@ -4,7 +4,6 @@
 #include "cli.h"
 
 #include "editor/xbase/convert_xbase.h"
-#include "files/real_file_system.h"
 #include "text/report_error_text.h"
 #include "text_files.h"
 
@@ -129,8 +128,7 @@ int RunXbase2vb(Io& io, Args args) {
     if (batch.any()) {
         if (args.empty())
             return UsageError(io, "--in-place and --check need at least one FILE");
-        RealFileSystem fs;
-        return RunOnFiles(io, fs, batch, args, Convert);
+        return RunOnFiles(io, io.fs, batch, args, Convert);
     }
     if (args.size() > 1)
         return UsageError(io, "expected at most one FILE (or --in-place FILE...)");
