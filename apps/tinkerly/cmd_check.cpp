@@ -101,8 +101,7 @@ int RunCheck(Io& io, Args args) {
     try {
         report = check::CheckProject(io.fs, args[0]);
     } catch (const BasicError& e) {
-        io.err << "tinkerly: " << e.description() << "\n";
-        return 2;
+        return Fail(io, args[0], e);
     }
     if (format == "json")
         PrintJson(io.out, report);

@@ -126,7 +126,7 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
     if (batch.any()) {
         if (args.empty())
             return UsageError(io, "--in-place and --check need at least one FILE");
-        return RunOnFiles(io, io.fs, batch, args, transform);
+        return RunOnFiles(io, batch, args, transform);
     }
     if (args.size() > 1)
         return UsageError(io, "expected at most one FILE (or --in-place FILE...)");
@@ -176,8 +176,7 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
     }
     io.out.flush();
     if (!written || !io.out) {
-        io.err << "tinkerly: write error on standard output\n";
-        return 1;
+        return Fail(io, "standard output", "write error"), 1;
     }
     return 0;
 }

@@ -16,11 +16,6 @@ namespace tk::cli {
 
 namespace {
 
-int Failed(Io& io, const std::string& path, const std::string& reason) {
-    io.err << "tinkerly: " << path << ": " << reason << "\n";
-    return 1;
-}
-
 std::string NameList(const std::vector<std::string>& names) {
     std::string list;
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -61,10 +56,11 @@ int RunCloneForm(Io& io, Args args) {
             io.out << "wrote " << target << " (" << done << ")\n";
         return 0;
     } catch (const FormFileError& e) {
-        std::string reason = e.description();
+        const std::string& file = e.role() == FormRole::Source ? source : target;
+        std::string reason = ReasonOf(io, file, e);
         if (e.number() == err::FileAlreadyExists)
             reason += " (--force replaces it)";
-        return Failed(io, e.role() == FormRole::Source ? source : target, reason);
+        return Fail(io, file, reason), 1;
     }
 }
 
@@ -91,7 +87,7 @@ int RunCopyControls(Io& io, Args args) {
     try {
         CopyControlsFile(fs, engine, source, target, Unmatched::Refuse);
     } catch (const FormFileError& e) {
-        return Failed(io, e.role() == FormRole::Source ? source : target, e.description());
+        return Fail(io, e.role() == FormRole::Source ? source : target, e), 1;
     }
     std::string what = NameList(controls);
     if (menus)
@@ -119,7 +115,7 @@ int RunDeleteControls(Io& io, Args args) {
     try {
         DeleteControlsFile(fs, engine, form, Unmatched::Refuse);
     } catch (const FormFileError& e) {
-        return Failed(io, form, e.description());
+        return Fail(io, form, e), 1;
     }
     io.out << "wrote " << form << " (deleted " << (codeOnly ? "the code of " : "")
            << NameList(controls) << ")\n";

@@ -20,8 +20,7 @@ int RunProject(Io& io, Args args) {
     try {
         listing = ide::ListWorkspace(io.fs, args[0]);
     } catch (const BasicError& e) {
-        io.err << "tinkerly: " << e.description() << "\n";
-        return 1;
+        return Fail(io, args[0], e), 1;
     }
     io.out << "project " << listing.title << "\n";
     for (const auto& [item, controls] : listing.items) {

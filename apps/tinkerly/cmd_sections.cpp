@@ -18,11 +18,6 @@ namespace tk::cli {
 
 namespace {
 
-int Failed(Io& io, const std::string& path, const std::string& reason) {
-    io.err << "tinkerly: " << path << ": " << reason << "\n";
-    return 1;
-}
-
 // The section called `name`: the first of that exact name, else the first
 // of that name in any case.
 const ModuleSection* Find(const std::vector<ModuleSection>& sections, const std::string& name) {
@@ -36,14 +31,14 @@ const ModuleSection* Find(const std::vector<ModuleSection>& sections, const std:
 }
 
 struct Module {
-    std::string bytes;
+    FileBytes bytes;
     std::vector<ModuleSection> sections;
 };
 
 bool Read(Io& io, const std::string& path, Module& m) {
     if (!ReadInput(io, path, m.bytes))
         return false;
-    m.sections = BuildSectionList(m.bytes, path);
+    m.sections = BuildSectionList(m.bytes.view(), path);
     return true;
 }
 
@@ -55,7 +50,7 @@ const ModuleSection* ReadSection(Io& io, const std::string& path, const std::str
         return nullptr;
     const ModuleSection* s = Find(m.sections, name);
     if (!s)
-        Failed(io, path, "no section named " + name);
+        Fail(io, path, "no section named " + name);
     return s;
 }
 
@@ -85,13 +80,13 @@ int RunSection(Io& io, Args args) {
     if (!s)
         return 1;
     try {
-        LoadedSection loaded = LoadSection(m.bytes, s->start, s->name == kDeclarations);
+        LoadedSection loaded = LoadSection(m.bytes.view(), s->start, s->name == kDeclarations);
         if (loaded.tooLarge)
-            return Failed(io, path, "section " + s->name + " is over 32000 characters");
+            return Fail(io, path, "section " + s->name + " is over 32000 characters"), 1;
         // Printed with the module's own line ends, so it can go back through save-section.
-        io.out << WithLineEnds(loaded.text, LineEndOf(m.bytes));
+        io.out << WithLineEnds(loaded.text, LineEndOf(m.bytes.view()));
     } catch (const BasicError& e) {
-        return Failed(io, path, e.description());
+        return Fail(io, path, e), 1;
     }
     return 0;
 }
@@ -106,26 +101,26 @@ int RunSaveSection(Io& io, Args args) {
     const ModuleSection* s = ReadSection(io, path, args[1], m);
     if (!s)
         return 1;
-    std::string text;
-    if (!ReadInput(io, "-", text))
+    FileBytes input;
+    if (!ReadInput(io, "-", input))
         return 1;
+    std::string text(input.view());
     if (text.find_first_not_of(" \t\r\n") == std::string::npos)
-        return Failed(io, path, "standard input is blank: nothing saved");
+        return Fail(io, path, "standard input is blank: nothing saved"), 1;
     FileSystem& fs = io.fs;
     std::string backup = BackupPathFor(path, "BAK");
     try {
         MakeBackup(fs, path, backup);
     } catch (const BasicError& e) {
-        return Failed(io, backup, "Can't make backup file! (" + e.description() + ")");
+        return Fail(io, backup, "Can't make backup file! (" + ReasonOf(io, backup, e) + ")"), 1;
     }
     try {
         SectionMerge merge = MergeFromFile(fs, backup, path, text, s->name == kDeclarations);
         WriteFileSafely(fs, path, merge.bytes);
         if (!merge.procedureFound)
-            io.err << "tinkerly: " << path
-                   << ": eof: no procedure of that name; the text was added at the end\n";
+            Fail(io, path, "eof: no procedure of that name; the text was added at the end");
     } catch (const BasicError& e) {
-        return Failed(io, path, e.description());
+        return Fail(io, path, e), 1;
     }
     io.out << "wrote " << path << " (section " << s->name << "; backup " << backup << ")\n";
     return 0;

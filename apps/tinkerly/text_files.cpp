@@ -125,8 +125,8 @@ namespace {
 
 // The files to work on: each path given, a project file standing for the
 // forms, modules and classes it lists; each file once.
-std::vector<std::string> FilesToDo(Io& io, FileSystem& fs, const std::vector<std::string>& paths,
-                                   bool& failed) {
+std::vector<std::string> FilesToDo(Io& io, const std::vector<std::string>& paths, bool& failed) {
+    FileSystem& fs = io.fs;
     std::vector<std::string> files;
     std::set<std::string> seen;
     auto add = [&](const std::string& path) {
@@ -144,7 +144,7 @@ std::vector<std::string> FilesToDo(Io& io, FileSystem& fs, const std::vector<std
                 if (file.kind != ide::FileKind::Other)
                     add(file.resolvedPath);
         } catch (const BasicError& e) {
-            io.err << "tinkerly: " << path << ": " << e.description() << "\n";
+            Fail(io, path, e);
             failed = true;
         }
     }
@@ -180,18 +180,19 @@ void CommitWithBackup(FileSystem& fs, ReplaceSession& file, const std::string& p
 
 } // namespace
 
-int RunOnFiles(Io& io, FileSystem& fs, const BatchOptions& options,
-               const std::vector<std::string>& paths, const CrLfTransform& transform) {
+int RunOnFiles(Io& io, const BatchOptions& options, const std::vector<std::string>& paths,
+               const CrLfTransform& transform) {
+    FileSystem& fs = io.fs;
     bool failed = false;
     bool wouldChange = false;
-    for (const std::string& path : FilesToDo(io, fs, paths, failed)) {
+    for (const std::string& path : FilesToDo(io, paths, failed)) {
         std::string bytes, result, error;
         // The file stays locked against other rewrites from the read to the
         // rename; --check only reads.
         std::unique_ptr<ReplaceSession> session;
         try {
             if (fs.IsDirectory(path))
-                Raise(err::PathFileAccessError, "Is a directory");
+                throw BasicError(err::PathFileAccessError, {}, "Is a directory");
             if (options.inPlace) {
                 session = std::make_unique<ReplaceSession>(fs, path);
                 bytes = session->Read();
@@ -199,12 +200,12 @@ int RunOnFiles(Io& io, FileSystem& fs, const BatchOptions& options,
                 bytes = fs.ReadAll(path);
             }
         } catch (const BasicError& e) {
-            io.err << "tinkerly: " << path << ": " << e.description() << "\n";
+            Fail(io, path, e);
             failed = true;
             continue;
         }
         if (!TransformFile(path, bytes, transform, result, error)) {
-            io.err << "tinkerly: " << path << ": " << error << " (left as it was)\n";
+            Fail(io, path, error + " (left as it was)");
             failed = true;
             continue;
         }
@@ -219,13 +220,13 @@ int RunOnFiles(Io& io, FileSystem& fs, const BatchOptions& options,
             CommitWithBackup(fs, *session, path, bytes, result, options.backup);
             io.out << "wrote " << path << "\n";
         } catch (const BasicError& e) {
-            io.err << "tinkerly: " << path << ": " << e.description() << " (left as it was)\n";
+            Fail(io, path, ReasonOf(io, path, e) + " (left as it was)");
             failed = true;
         }
     }
     io.out.flush();
     if (!io.out) {
-        io.err << "tinkerly: write error on standard output\n";
+        Fail(io, "standard output", "write error");
         return 1;
     }
     return failed || wouldChange ? 1 : 0;

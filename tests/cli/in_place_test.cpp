@@ -179,7 +179,7 @@ TEST(InPlaceUnderFaults, EachFileDoneOrUntouched) {
             std::istringstream in;
             std::ostringstream out, err;
             cli::Io io{in, out, err, fs};
-            int code = cli::RunOnFiles(io, fs, options, {dir / "a.bas", dir / "b.bas"}, indent);
+            int code = cli::RunOnFiles(io, options, {dir / "a.bas", dir / "b.bas"}, indent);
             int done = 0;
             for (const auto& [name, before, after] : {std::tuple{"a.bas", kLf, kLfIndented},
                                                       std::tuple{"b.bas", kCrLf, kCrLfIndented}}) {

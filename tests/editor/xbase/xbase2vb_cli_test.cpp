@@ -66,7 +66,7 @@ TEST_F(Xbase2vbCli, UnreadableFileIsOneLineAndExitOne) {
     fs::path missing = dir_ / "missing.prg";
     EXPECT_EQ(Run("'" + missing.string() + "'"), 1);
     EXPECT_EQ(out, "");
-    EXPECT_EQ(err, "tinkerly: " + missing.string() + ": No such file or directory\n");
+    EXPECT_EQ(err, "tinkerly: " + missing.string() + ": File not found\n");
 }
 
 TEST_F(Xbase2vbCli, DirectoryIsUnreadableFile) {
