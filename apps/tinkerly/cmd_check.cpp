@@ -109,7 +109,7 @@ int RunCheck(Io& io, Args args) {
         PrintText(io.out, report);
     int errors = report.errors(), warnings = report.warnings();
     io.err << errors << " errors, " << warnings << " warnings in " << report.files << " files\n";
-    return errors > 0 || (strict && warnings > 0) ? 1 : 0;
+    return errors > 0 || (strict && warnings > 0) ? kFindings : kNothingToReport;
 }
 
 } // namespace tk::cli

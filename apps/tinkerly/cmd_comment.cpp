@@ -160,7 +160,7 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
         pending.erase(0, lastLf + 1);
     });
     if (!read)
-        return 1;
+        return kError;
     if (!any) {
         if (command != TextCommand::Comment)
             return 0;
@@ -175,9 +175,8 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
         written = written && Write(io, Run(pending));
     }
     io.out.flush();
-    if (!written || !io.out) {
-        return Fail(io, "standard output", "write error"), 1;
-    }
+    if (!written || !io.out)
+        return Fail(io, "standard output", "write error");
     return 0;
 }
 

@@ -180,8 +180,9 @@ public:
         if (!io_.out) {
             return Fail(io_, "standard output", "write error");
         }
+        // As grep: 0 with matches, 1 without.
         if (openError)
-            return 2;
+            return kError;
         return matches > 0 ? 0 : 1;
     }
 
@@ -326,7 +327,7 @@ int RunFind(Io& io, Args args) {
         const std::string& project = args[1];
         FileBytes bytes;
         if (!ReadInput(io, project, bytes))
-            return 2;
+            return kError;
         run.directory = ProjectDirectory(project);
         run.entries = ProjectEntries(bytes.view());
     }

@@ -16,6 +16,13 @@ namespace tk::cli {
 
 namespace {
 
+// A target that exists already is a refusal (exit 1); anything else that
+// stops the job is an error (exit 2).
+int Failed(Io& io, const std::string& file, const FormFileError& e, std::string reason = {}) {
+    Fail(io, file, reason.empty() ? ReasonOf(io, file, e) : reason);
+    return e.number() == err::FileAlreadyExists ? kFindings : kError;
+}
+
 std::string NameList(const std::vector<std::string>& names) {
     std::string list;
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -60,7 +67,7 @@ int RunCloneForm(Io& io, Args args) {
         std::string reason = ReasonOf(io, file, e);
         if (e.number() == err::FileAlreadyExists)
             reason += " (--force replaces it)";
-        return Fail(io, file, reason), 1;
+        return Failed(io, file, e, reason);
     }
 }
 
@@ -87,7 +94,7 @@ int RunCopyControls(Io& io, Args args) {
     try {
         CopyControlsFile(fs, engine, source, target, Unmatched::Refuse);
     } catch (const FormFileError& e) {
-        return Fail(io, e.role() == FormRole::Source ? source : target, e), 1;
+        return Failed(io, e.role() == FormRole::Source ? source : target, e);
     }
     std::string what = NameList(controls);
     if (menus)
@@ -115,7 +122,7 @@ int RunDeleteControls(Io& io, Args args) {
     try {
         DeleteControlsFile(fs, engine, form, Unmatched::Refuse);
     } catch (const FormFileError& e) {
-        return Fail(io, form, e), 1;
+        return Failed(io, form, e);
     }
     io.out << "wrote " << form << " (deleted " << (codeOnly ? "the code of " : "")
            << NameList(controls) << ")\n";

@@ -13,7 +13,7 @@ int RunHelpTopics(Io& io, Args args) {
         return UsageError(io, "usage: tinkerly help-topics FILE.RTF");
     FileBytes bytes;
     if (!ReadInput(io, args[0], bytes))
-        return 1;
+        return kError;
     for (const std::string& entry : ReadHelpTopics(bytes.view()))
         io.out << entry << "\n";
     return 0;

@@ -42,31 +42,31 @@ int RunIcons(Io& io, Args args) {
     const std::string& path = args[0];
     FileBytes bytes;
     if (!ReadInput(io, path, bytes))
-        return 1;
+        return kError;
     icons::IconFile file;
     try {
         file = icons::ReadIconFile(bytes.view());
     } catch (const icons::IconError& e) {
-        return Fail(io, path, e.what()), 1;
+        return Fail(io, path, e.what());
     }
     if (extract) {
         try {
             io.fs.MakeDirectories(extractDir);
         } catch (const BasicError& e) {
-            return Fail(io, extractDir, e), 1;
+            return Fail(io, extractDir, e);
         }
     }
     const std::string stem = StemOf(path);
     const bool executable =
         file.kind != icons::IconFileKind::Ico && file.kind != icons::IconFileKind::Bmp;
-    int status = 0;
+    int status = kNothingToReport;
     int index = 0;
     for (const icons::IconGroup& group : file.groups) {
         for (const icons::IconEntry& entry : group.entries) {
             const int i = index++;
             if (!entry.image) {
                 Fail(io, path, "image " + std::to_string(i) + ": " + entry.error);
-                status = 1;
+                status = kError;
                 continue;
             }
             const icons::Image& img = *entry.image;
@@ -78,7 +78,7 @@ int RunIcons(Io& io, Args args) {
             if (extract &&
                 !WriteFile(io, JoinPath(extractDir, stem + "-" + std::to_string(i) + ".png"),
                            icons::EncodePng(img)))
-                status = 1;
+                status = kError;
         }
     }
     return status;

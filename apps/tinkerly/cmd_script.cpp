@@ -18,7 +18,7 @@ int RunScript(Io& io, Args args) {
         return UsageError(io, "expected one FILE");
     FileBytes bytes;
     if (!ReadInput(io, args[0], bytes))
-        return 1;
+        return kError;
     SplitText split = SplitBasicLines(bytes.view());
     std::string dir = std::filesystem::absolute(args[0]).parent_path().string();
     try {

@@ -63,7 +63,7 @@ int RunSections(Io& io, Args args) {
         return UsageError(io, "usage: sections FILE");
     Module m;
     if (!Read(io, args[0], m))
-        return 1;
+        return kError;
     for (const auto& s : m.sections)
         io.out << SectionIndexEntry(s) << "\n";
     return 0;
@@ -78,15 +78,15 @@ int RunSection(Io& io, Args args) {
     Module m;
     const ModuleSection* s = ReadSection(io, path, args[1], m);
     if (!s)
-        return 1;
+        return kError;
     try {
         LoadedSection loaded = LoadSection(m.bytes.view(), s->start, s->name == kDeclarations);
         if (loaded.tooLarge)
-            return Fail(io, path, "section " + s->name + " is over 32000 characters"), 1;
+            return Fail(io, path, "section " + s->name + " is over 32000 characters");
         // Printed with the module's own line ends, so it can go back through save-section.
         io.out << WithLineEnds(loaded.text, LineEndOf(m.bytes.view()));
     } catch (const BasicError& e) {
-        return Fail(io, path, e), 1;
+        return Fail(io, path, e);
     }
     return 0;
 }
@@ -100,19 +100,19 @@ int RunSaveSection(Io& io, Args args) {
     Module m;
     const ModuleSection* s = ReadSection(io, path, args[1], m);
     if (!s)
-        return 1;
+        return kError;
     FileBytes input;
     if (!ReadInput(io, "-", input))
-        return 1;
+        return kError;
     std::string text(input.view());
     if (text.find_first_not_of(" \t\r\n") == std::string::npos)
-        return Fail(io, path, "standard input is blank: nothing saved"), 1;
+        return Fail(io, path, "standard input is blank: nothing saved");
     FileSystem& fs = io.fs;
     std::string backup = BackupPathFor(path, "BAK");
     try {
         MakeBackup(fs, path, backup);
     } catch (const BasicError& e) {
-        return Fail(io, backup, "Can't make backup file! (" + ReasonOf(io, backup, e) + ")"), 1;
+        return Fail(io, backup, "Can't make backup file! (" + ReasonOf(io, backup, e) + ")");
     }
     try {
         SectionMerge merge = MergeFromFile(fs, backup, path, text, s->name == kDeclarations);
@@ -120,7 +120,7 @@ int RunSaveSection(Io& io, Args args) {
         if (!merge.procedureFound)
             Fail(io, path, "eof: no procedure of that name; the text was added at the end");
     } catch (const BasicError& e) {
-        return Fail(io, path, e), 1;
+        return Fail(io, path, e);
     }
     io.out << "wrote " << path << " (section " << s->name << "; backup " << backup << ")\n";
     return 0;

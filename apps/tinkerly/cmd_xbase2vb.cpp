@@ -154,7 +154,7 @@ int RunXbase2vb(Io& io, Args args) {
         pending.assign(block.substr(lastLf + 1));
     });
     if (!read)
-        return 1;
+        return kError;
     if (!pending.empty())
         conversion.Last(pending);
     std::string error;
@@ -163,10 +163,10 @@ int RunXbase2vb(Io& io, Args args) {
     io.out.flush();
     if (!converted)
         io.err << error << "\n";
-    if (!written || !io.out) {
-        return Fail(io, "standard output", "write error"), 1;
-    }
-    return converted ? 0 : 1;
+    if (!written || !io.out)
+        return Fail(io, "standard output", "write error");
+    // The run-time error box: the conversion did not finish.
+    return converted ? kNothingToReport : kError;
 }
 
 } // namespace tk::cli

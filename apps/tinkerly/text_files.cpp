@@ -225,11 +225,9 @@ int RunOnFiles(Io& io, const BatchOptions& options, const std::vector<std::strin
         }
     }
     io.out.flush();
-    if (!io.out) {
-        Fail(io, "standard output", "write error");
-        return 1;
-    }
-    return failed || wouldChange ? 1 : 0;
+    if (!io.out)
+        return Fail(io, "standard output", "write error");
+    return failed ? kError : wouldChange ? kFindings : kNothingToReport;
 }
 
 } // namespace tk::cli

@@ -512,7 +512,8 @@ std::unique_ptr<FileLock> RealFileSystem::LockFile(const std::string& path,
         struct stat held;
         if (::fstat(fd, &held) != 0 || (!missing && !S_ISREG(held.st_mode))) {
             ::close(fd);
-            Raise(err::PathFileAccessError);
+            throw BasicError(err::PathFileAccessError, {},
+                             S_ISDIR(held.st_mode) ? std::strerror(EISDIR) : "Not a regular file");
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             int e = errno;

@@ -57,7 +57,7 @@ TEST_F(InPlace, SeveralFilesOneUnreadableOneReadOnly) {
         args.push_back("secret.bas");
     }
     CliRun run = Tinkerly(dir.path(), args);
-    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.out, "wrote a.bas\nwrote b.bas\n");
     EXPECT_EQ(FileBytes(dir / "a.bas"), kLfIndented);
     EXPECT_EQ(FileBytes(dir / "b.bas"), kCrLfIndented);
@@ -147,7 +147,7 @@ TEST_F(InPlace, ProjectFormsAndClasses) {
     // A form whose description does not end is refused as it is.
     PutFile(dir / "Open.frm", "Begin VB.Form F\nSub A()\n");
     run = Tinkerly(dir.path(), {"indent", "-i", "Open.frm"});
-    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.err.find("tinkerly: Open.frm: "), std::string::npos);
     EXPECT_EQ(FileBytes(dir / "Open.frm"), "Begin VB.Form F\nSub A()\n");
 }
@@ -195,7 +195,7 @@ TEST(InPlaceUnderFaults, EachFileDoneOrUntouched) {
                     EXPECT_NE(err.str().find(name), std::string::npos) << err.str();
                 }
             }
-            EXPECT_EQ(code, done == 2 ? 0 : 1) << err.str();
+            EXPECT_EQ(code, done == 2 ? 0 : 2) << err.str();
             EXPECT_EQ(test::NamesIn(dir.path()).size(), 2u + done) << "no temporary left";
             failedRuns += done < 2;
         }

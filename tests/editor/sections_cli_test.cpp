@@ -46,11 +46,11 @@ TEST(SectionsCli, ListPrintAndSaveBack) {
 TEST(SectionsCli, Errors) {
     Cli c;
     test::PutFile(c.dir / "MAIN.BAS", kMain);
-    EXPECT_EQ(c.Run("section MAIN.BAS Nope"), 1);
+    EXPECT_EQ(c.Run("section MAIN.BAS Nope"), 2);
     EXPECT_EQ(c.err, "tinkerly: MAIN.BAS: no section named Nope\n");
-    EXPECT_EQ(c.Run("sections missing.bas"), 1);
+    EXPECT_EQ(c.Run("sections missing.bas"), 2);
     EXPECT_NE(c.err.find("missing.bas"), std::string::npos);
-    EXPECT_EQ(c.Run("save-section MAIN.BAS A", "   \n"), 1);
+    EXPECT_EQ(c.Run("save-section MAIN.BAS A", "   \n"), 2);
     EXPECT_EQ(test::FileBytes(c.dir / "MAIN.BAS"), kMain);
     EXPECT_EQ(c.Run("sections"), 2);
 }
