@@ -13,7 +13,8 @@ namespace {
     "  -i, --in-place   rewrite each FILE (a .vbp or .mak: the files it lists) when it changes\n"  \
     "  --backup SUFFIX  with --in-place: keep each original as FILE plus SUFFIX\n"                 \
     "  --check          print the FILEs that would change; exit 1 if there are any\n"              \
-    "Each file keeps its line ends; with -i or --check only the code of a .frm or .cls changes.\n"
+    "Each file keeps its line ends; with -i or --check only the code of a module changes:\n"       \
+    "a form's description and a module's Attribute lines stay as they are.\n"
 
 constexpr const char* kBatchOptions = BATCH_OPTIONS;
 
@@ -32,6 +33,14 @@ const std::vector<Subcommand>& Subcommands() {
          "Re-indent Basic code by N blanks per level (default 3)", RunIndent,
          "  --width N        blanks per level, one digit 0 to 9 (default 3)\n" BATCH_OPTIONS,
          "tinkerly indent --check Project.vbp"},
+        {"format", "[--width N] [FILE] | --in-place FILE... | --check FILE...",
+         "Lay out whole module files: module level at column 0, each block one level in", RunFormat,
+         "  --width N        blanks per level, 0 to 16 (default 4)\n" BATCH_OPTIONS
+         "Procedure bodies, blocks, Type and Enum members go one level in; labels and #If\n"
+         "lines stand at column 0; continuation lines move with their statement; trailing\n"
+         "blanks go; blank lines, comments' text and Attribute lines stay.\n"
+         "Unlike indent (the add-in's command, for a selection), it starts at module level.\n",
+         "tinkerly format --check Project.vbp"},
         {"xbase2vb", "[FILE] | --in-place FILE... | --check FILE...",
          "Convert xBase source to Basic, as the editor's Convert command does", RunXbase2vb,
          kBatchOptions, "tinkerly xbase2vb ORDERS.PRG > Orders.bas"},

@@ -16,6 +16,7 @@ namespace tk::cli {
 int RunComment(Io& io, Args args);        // cmd_comment.cpp
 int RunUncomment(Io& io, Args args);      // cmd_comment.cpp
 int RunIndent(Io& io, Args args);         // cmd_comment.cpp
+int RunFormat(Io& io, Args args);         // cmd_format.cpp
 int RunXbase2vb(Io& io, Args args);       // cmd_xbase2vb.cpp
 int RunCloneForm(Io& io, Args args);      // cmd_formfile.cpp
 int RunCopyControls(Io& io, Args args);   // cmd_formfile.cpp

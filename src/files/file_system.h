@@ -21,6 +21,8 @@
 
 namespace tk {
 
+class StaleTemporaries;
+
 // One open file. Dropping a handle without Close closes it quietly.
 class FileHandle {
 public:
@@ -47,7 +49,8 @@ enum class OpenMode {
     Read,      // must exist
     Truncate,  // created or emptied
     Append,    // created, or written at its end
-    CreateNew, // created; raises 58 when the name exists already
+    CreateNew, // created; raises 58 when the name exists already, as spelt
+               // (a name that differs only in case is another file)
 };
 
 // An exclusive hold on one file, taken by LockFile; released when dropped.
@@ -58,6 +61,7 @@ public:
 
 class FileSystem {
 public:
+    FileSystem();
     virtual ~FileSystem() = default;
 
     // --- primitives
@@ -88,6 +92,11 @@ public:
 
     // Moves `from` over `to` in one step, replacing `to` if it exists.
     virtual void RenameOver(const std::string& from, const std::string& to) = 0;
+
+    // Moves `from` to `to` in one step only if `to` does not exist: of two
+    // runs renaming onto one new name, one raises 58. Unlike Rename, no
+    // other spelling of `to` counts as free.
+    virtual void RenameNew(const std::string& from, const std::string& to) = 0;
 
     // Gives `to` the permission bits of `from`, and its owner and group
     // where this user may set them (silently left otherwise).
@@ -142,8 +151,13 @@ public:
     std::chrono::milliseconds lockWait() const { return lockWait_; }
     void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
 
+    // What killed rewrites left in each folder, listed once (see
+    // ReplaceSession).
+    StaleTemporaries& staleTemporaries();
+
 private:
     std::chrono::milliseconds lockWait_{5000};
+    std::shared_ptr<StaleTemporaries> stale_;
 };
 
 } // namespace tk

@@ -100,7 +100,7 @@ std::string ProjectWrittenPath(const std::string& projectDirectory, const Search
 
 std::string ProjectEntryPath(FileSystem& files, const std::string& projectDirectory,
                              const SearchEntry& entry, bool* found) {
-    const std::string rule = InDirectory(projectDirectory, entry.entry);
+    std::string rule = InDirectory(projectDirectory, entry.entry);
     auto exists = [&](const std::string& path) {
         try {
             return files.Exists(path) && !files.IsDirectory(path);
@@ -109,7 +109,7 @@ std::string ProjectEntryPath(FileSystem& files, const std::string& projectDirect
         }
     };
     if (!entry.written.empty()) {
-        const std::string asWritten = ProjectWrittenPath(projectDirectory, entry);
+        std::string asWritten = ProjectWrittenPath(projectDirectory, entry);
         if (asWritten != rule && exists(asWritten)) {
             if (found)
                 *found = true;

@@ -38,7 +38,7 @@ std::string SelectedControls(AddIn& addin) {
 
 const std::vector<StateRow>& StateNames() {
     static const std::vector<StateRow> rows = {
-        {"PendingAction", [](AddIn& a) { return Num(a.PendingAction); }},
+        {"PendingAction", [](AddIn& a) { return Num(static_cast<int>(a.PendingAction)); }},
         {"VBWindowCaption", [](AddIn& a) { return Quote(a.VBWindowCaption); }},
         {"ProjectFileName", [](AddIn& a) { return Quote(a.ProjectFileName); }},
         {"ConcatText", [](AddIn& a) { return Quote(a.ConcatText); }},
