@@ -6,11 +6,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <vector>
 
+#include "addin/command_row.h"
 #include "platform/desktop.h"
 
 namespace tk {
@@ -50,6 +52,8 @@ public:
     const AddInPaths paths;
 
     host::Application* VBInstance = nullptr;
+    // The menu lines and toolbar buttons, set by the connector.
+    std::span<const CommandRow> commands;
     const std::string CrLf = "\r\n";
     Pending PendingAction = Pending::None;
     std::string VBWindowCaption;

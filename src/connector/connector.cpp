@@ -35,6 +35,10 @@ void ServerStartup(AddIn& addin) {
     });
 }
 
+Connector::Connector(AddIn& addin) : addin_(addin) {
+    addin_.commands = CommandTable();
+}
+
 void Connector::ConnectAddIn(host::Application& VBDriverInstance) {
     VBInstance = &VBDriverInstance;
     addin_.VBInstance = &VBDriverInstance;
@@ -55,8 +59,8 @@ void Connector::addMenus() {
                 kSubMenuCaptions[static_cast<std::size_t>(s)]);
         });
         SubMenus[static_cast<std::size_t>(s)] = sub;
-        for (const CommandRow& row : CommandTable()) {
-            if (row.place != static_cast<Place>(s))
+        for (const CommandRow& row : addin_.commands) {
+            if (row.place != static_cast<CommandPlace>(s))
                 continue;
             Line& line = lines_.emplace_back();
             line.row = &row;

@@ -166,7 +166,7 @@ TEST_F(WorkbenchTest, AddInsMenuHoldsTinkerlysFourSubmenusAndTheirLines) {
         for (QAction* l : a->menu()->actions())
             shown.push_back(l->text().toStdString());
         for (const CommandRow& row : CommandTable())
-            if (row.place != Place::Toolbar &&
+            if (row.place != CommandPlace::Toolbar &&
                 kSubMenuCaptions[static_cast<std::size_t>(row.place)] == subs.back())
                 wanted.push_back(row.caption);
         EXPECT_EQ(shown, wanted) << subs.back();
