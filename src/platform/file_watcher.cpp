@@ -19,7 +19,8 @@ FileWatcher::Id FileWatcher::Watch(const std::string& path, std::function<void()
 }
 
 void FileWatcher::Unwatch(Id id) {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
+    auto it =
+        std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
     if (it == entries_.end())
         return;
     std::string path = it->path;
@@ -43,8 +44,8 @@ void FileWatcher::Notify(const std::string& path) {
         if (e.path == path)
             ids.push_back(e.id);
     for (Id id : ids) {
-        auto it =
-            std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
+        auto it = std::find_if(entries_.begin(), entries_.end(),
+                               [&](const Entry& e) { return e.id == id; });
         if (it == entries_.end())
             continue;
         std::function<void()> changed = it->changed;
