@@ -84,7 +84,6 @@ int RunCopyControls(Io& io, Args args) {
     const std::string& target = args[1];
     FileSystem& fs = io.fs;
     FormFileEngine engine;
-    engine.CopyMode = true;
     engine.CopyMenus = menus;
     engine.CopyPictures = pictures;
     engine.SelectedControls = ControlsNamed(controls);
@@ -113,7 +112,6 @@ int RunDeleteControls(Io& io, Args args) {
     const std::string& form = args[0];
     FileSystem& fs = io.fs;
     FormFileEngine engine;
-    engine.DeleteMode = true;
     engine.KeepControls = codeOnly;
     engine.SelectedControls = ControlsNamed(controls);
     try {

@@ -5,11 +5,16 @@
 
 #include "cli.h"
 
+#include <cerrno>
+#include <cstring>
+#include <memory>
 #include <ostream>
 
 #include "editor/editor_files.h"
 #include "editor/module_sections.h"
+#include "files/backup.h"
 #include "files/file_system.h"
+#include "files/replace_session.h"
 #include "text/basic_error.h"
 #include "text/blank.h"
 #include "text/strings.h"
@@ -102,25 +107,38 @@ int RunSaveSection(Io& io, Args args) {
     if (args.size() != 2 || args[0] == "-")
         return UsageError(io, "usage: save-section FILE NAME < TEXT");
     const std::string& path = args[0];
-    Module m;
-    const ModuleSection* s = ReadSection(io, path, args[1], m);
-    if (!s)
-        return 1;
+    // Standard input first: the module's lock is not held while it is read.
     std::string text;
     if (!ReadInput(io, "-", text))
         return 1;
+    FileSystem& fs = io.fs;
+    const std::string backup = BackupPathFor(path, "BAK");
+    // From the read to the rename the module stays locked, so a rewrite by
+    // another run cannot slip in between and be lost.
+    std::unique_ptr<ReplaceSession> session;
+    Module m;
+    try {
+        if (fs.IsDirectory(path))
+            return Failed(io, path, "Is a directory");
+        session = std::make_unique<ReplaceSession>(fs, path);
+        if (!session->existed())
+            return Failed(io, path, std::strerror(ENOENT));
+        m.bytes = session->Read();
+    } catch (const BasicError& e) {
+        return Failed(io, path, e.description());
+    }
+    m.sections = BuildSectionList(m.bytes, path);
+    const ModuleSection* s = Find(m.sections, args[1]);
+    if (!s)
+        return Failed(io, path, "no section named " + args[1]);
     if (text.find_first_not_of(" \t\r\n") == std::string::npos)
         return Failed(io, path, "standard input is blank: nothing saved");
-    FileSystem& fs = io.fs;
-    std::string backup = BackupPathFor(path, "BAK");
+    if (std::string why = BackupRefusal(fs, path, backup); !why.empty())
+        return Failed(io, backup, "Can't make backup file! (" + why + ")");
     try {
-        MakeBackup(fs, path, backup);
-    } catch (const BasicError& e) {
-        return Failed(io, backup, "Can't make backup file! (" + e.description() + ")");
-    }
-    try {
-        SectionMerge merge = MergeFromFile(fs, backup, path, text, s->name == kDeclarations);
-        WriteFileSafely(fs, path, merge.bytes);
+        SectionMerge merge =
+            MergeSection(m.bytes, text, s->name == kDeclarations, ContainsNoCase(path, ".FRM"));
+        CommitWithBackup(fs, *session, m.bytes, merge.bytes, backup);
         if (!merge.procedureFound)
             io.err << "tinkerly: " << path
                    << ": eof: no procedure of that name; the text was added at the end\n";

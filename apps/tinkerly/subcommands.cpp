@@ -126,6 +126,11 @@ const std::vector<Subcommand>& Subcommands() {
         {"script", "FILE",
          "Run a scenario on the simulated IDE and print its dumps (docs/scenarios.md)", RunScript,
          "", "tinkerly script tests/scenarios/clone_form.scn"},
+        {"lsp", "[--stdio]",
+         "Serve editors over the Language Server Protocol on standard input and output", RunLsp,
+         "  --stdio          accepted for editors that pass it; stdio is the only transport\n"
+         "Set-up for Neovim, Helix, Kate, Emacs and VS Code: docs/editors.md.\n",
+         "tinkerly lsp --stdio"},
     };
     return table;
 }

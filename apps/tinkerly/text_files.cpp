@@ -4,6 +4,7 @@
 #include <ostream>
 #include <set>
 
+#include "files/backup.h"
 #include "files/file_system.h"
 #include "files/replace_session.h"
 #include "ide/model/project_loader.h"
@@ -148,33 +149,6 @@ std::vector<std::string> FilesToDo(Io& io, FileSystem& fs, const std::vector<std
     return files;
 }
 
-// Writes the backup, then the file; when the file cannot be written the
-// backup is taken back, so the run leaves both as they were.
-void CommitWithBackup(FileSystem& fs, ReplaceSession& file, const std::string& path,
-                      std::string_view before, std::string_view after, const std::string& suffix) {
-    if (suffix.empty()) {
-        file.Commit(after);
-        return;
-    }
-    const std::string backup = path + suffix;
-    bool hadBackup = fs.Exists(backup);
-    std::string oldBackup = hadBackup ? fs.ReadAll(backup) : std::string();
-    fs.ReplaceFile(backup, before);
-    try {
-        file.Commit(after);
-    } catch (...) {
-        try {
-            if (hadBackup)
-                fs.ReplaceFile(backup, oldBackup);
-            else
-                fs.Kill(backup);
-        } catch (const std::exception&) {
-            // The file's own failure is the one to report.
-        }
-        throw;
-    }
-}
-
 // Whether `path`, read without taking its lock, is a writable file the
 // transform leaves as it is. Any failure says no, leaving the locked path to
 // report it; a file that would change is handed back with its result.
@@ -204,7 +178,22 @@ int RunOnFiles(Io& io, FileSystem& fs, const BatchOptions& options,
                const std::vector<std::string>& paths, const CrLfTransform& transform) {
     bool failed = false;
     bool wouldChange = false;
-    for (const std::string& path : FilesToDo(io, fs, paths, failed)) {
+    const std::vector<std::string> files = FilesToDo(io, fs, paths, failed);
+    // A backup that would cost data stops the run before anything is written.
+    if (!options.backup.empty()) {
+        bool refused = false;
+        for (const std::string& path : files)
+            if (std::string why = BackupRefusal(fs, path, path + options.backup, files);
+                !why.empty()) {
+                io.err << "tinkerly: " << path + options.backup << ": " << why << "\n";
+                refused = true;
+            }
+        if (refused) {
+            io.err << "tinkerly: nothing written\n";
+            return 1;
+        }
+    }
+    for (const std::string& path : files) {
         std::string bytes, result, error;
         // Most files of a run in place usually need nothing: a look without
         // the lock settles those. Anything else is done again under it.
@@ -243,7 +232,10 @@ int RunOnFiles(Io& io, FileSystem& fs, const BatchOptions& options,
             continue;
         }
         try {
-            CommitWithBackup(fs, *session, path, bytes, result, options.backup);
+            if (options.backup.empty())
+                session->Commit(result);
+            else
+                CommitWithBackup(fs, *session, bytes, result, path + options.backup);
             io.out << "wrote " << path << "\n";
         } catch (const BasicError& e) {
             io.err << "tinkerly: " << path << ": " << e.description() << " (left as it was)\n";

@@ -6,11 +6,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <vector>
 
+#include "addin/command_row.h"
 #include "platform/desktop.h"
 
 namespace tk {
@@ -27,10 +29,17 @@ struct AddInPaths {
     std::string windowsDir; // where VB.INI lives
 };
 
-// Deferred work selected by PendingAction.
-namespace pending {
-inline constexpr int Comment = 0, Uncomment = 1, Indent = 2, Concatenate = 3, CloseNextWindow = 35;
-}
+// The work the polling timer's next tick runs. The codes are the ones the
+// state dump has always shown; None shares Comment's, harmless because the
+// timer ticks only when a command starts it.
+enum class Pending : int {
+    None = 0,
+    Comment = 0,
+    Uncomment = 1,
+    Indent = 2,
+    Concatenate = 3,
+    CloseNextWindow = 35
+};
 
 class AddIn {
 public:
@@ -43,8 +52,10 @@ public:
     const AddInPaths paths;
 
     host::Application* VBInstance = nullptr;
+    // The menu lines and toolbar buttons, set by the connector.
+    std::span<const CommandRow> commands;
     const std::string CrLf = "\r\n";
-    int PendingAction = 0;
+    Pending PendingAction = Pending::None;
     std::string VBWindowCaption;
     Hwnd VBWindowHandle = 0;
     std::vector<Hwnd> WindowList; // WindowList[0] is the first window found
@@ -107,7 +118,7 @@ public:
     }
 
     // The work the polling timer runs for each PendingAction value.
-    std::map<int, std::function<void()>> deferredWork;
+    std::map<Pending, std::function<void()>> deferredWork;
 
     std::string settingsPath() const; // tinkerly.ini in the program's directory
     std::string helpPath() const;     // tinkerly.hlp in the program's directory

@@ -56,10 +56,10 @@ void ClearClipboard(AddIn& addin) {
 }
 
 void RegisterTextWork(AddIn& addin) {
-    addin.deferredWork[pending::Comment] = [&addin] { CommentLines(addin); };
-    addin.deferredWork[pending::Uncomment] = [&addin] { UncommentLines(addin); };
-    addin.deferredWork[pending::Indent] = [&addin] { IndentLines(addin); };
-    addin.deferredWork[pending::Concatenate] = [&addin] { ConcatenateSelection(addin); };
+    addin.deferredWork[Pending::Comment] = [&addin] { CommentLines(addin); };
+    addin.deferredWork[Pending::Uncomment] = [&addin] { UncommentLines(addin); };
+    addin.deferredWork[Pending::Indent] = [&addin] { IndentLines(addin); };
+    addin.deferredWork[Pending::Concatenate] = [&addin] { ConcatenateSelection(addin); };
 }
 
 } // namespace tk

@@ -4,6 +4,7 @@
 #include "addin/say.h"
 #include "editor/editor_files.h"
 #include "editor/module_sections.h"
+#include "files/backup.h"
 #include "files/basic_files.h"
 #include "files/file_system.h"
 #include "platform/runtime.h"
@@ -439,21 +440,22 @@ void FrmEdit1::SaveFile(const std::string& path) {
         return;
     }
     try {
-        std::string source = EditorFileName;
+        // A section saved into its own module keeps the module's old bytes
+        // as its backup; saved into another file, it is merged from this one.
+        std::string source = EditorFileName, backup;
         if (SameModulePath(fs, path, EditorFileName)) {
-            try {
-                source = MakeBackup(fs, EditorFileName, BackupPathFor(path, "BAK"));
-            } catch (const std::exception&) {
+            source.clear();
+            backup = BackupPathFor(path, "BAK");
+            if (!BackupRefusal(fs, path, backup).empty() || !fs.IsRegularFile(path)) {
                 screen.SetMousePointer(pointer::Default);
                 Say(addin_, "Can't make backup file!", mb::Critical, "File Error");
                 return;
             }
         }
         SectionMerge merge =
-            MergeFromFile(fs, source, path, txtEdit().text(), showingDeclarations());
+            SaveSection(fs, path, txtEdit().text(), showingDeclarations(), backup, source);
         if (!merge.procedureFound)
             Say(addin_, "eof", mb::OKOnly, kAppTitle);
-        WriteFileSafely(fs, path, merge.bytes);
         screen.SetMousePointer(pointer::Default);
         EditorFileName = path;
         BuildSectionList();
@@ -468,18 +470,14 @@ void FrmEdit1::SaveFile(const std::string& path) {
 void FrmEdit1::saveSectionForClose(const std::string& path) {
     FileSystem& fs = runtime().files();
     std::string backup = BackupPathFor(path, "bak");
-    try {
-        MakeBackup(fs, path, backup);
-    } catch (const std::exception&) {
+    if (!BackupRefusal(fs, path, backup).empty() || !fs.IsRegularFile(path)) {
         Say(addin_, "Can't open " + backup + "!", mb::Critical, "Close Error");
         return;
     }
     try {
-        SectionMerge merge =
-            MergeFromFile(fs, backup, path, txtEdit().text(), showingDeclarations());
+        SectionMerge merge = SaveSection(fs, path, txtEdit().text(), showingDeclarations(), backup);
         if (!merge.procedureFound)
             Say(addin_, "eof", mb::OKOnly, kAppTitle);
-        WriteFileSafely(fs, path, merge.bytes);
         TextChanged = false;
     } catch (const std::exception& e) {
         Say(addin_, ErrorMessage(e), mb::Critical, "Tinkerly Error");

@@ -93,6 +93,11 @@ public:
     // Moves `from` over `to` in one step, replacing `to` if it exists.
     virtual void RenameOver(const std::string& from, const std::string& to) = 0;
 
+    // Moves `from` to `to` in one step only if `to` does not exist: of two
+    // runs renaming onto one new name, one raises 58. Unlike Rename, no
+    // other spelling of `to` counts as free.
+    virtual void RenameNew(const std::string& from, const std::string& to) = 0;
+
     // Gives `to` the permission bits of `from`, and its owner and group
     // where this user may set them (silently left otherwise).
     virtual void CopyPermissions(const std::string& from, const std::string& to) = 0;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <thread>
 
 #include "files/path.h"
@@ -236,6 +237,17 @@ std::vector<std::string> Entries(const std::string& directory, EntryKind kind,
     return names;
 }
 
+// Makes a new directory entry itself durable; a failure here leaves the
+// rename done, so it is not reported.
+void SyncDirectoryOf(const std::string& path) {
+    std::string dir = DirectoryOf(path);
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 bool SameInode(const std::string& a, const std::string& b) {
     struct stat sa, sb;
     return StatOf(a, sa) && StatOf(b, sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
@@ -418,14 +430,23 @@ void RealFileSystem::RenameOver(const std::string& from, const std::string& to) 
         Raise(err::PathFileAccessError);
     if (::rename(source.c_str(), target.c_str()) != 0)
         RaiseErrno(errno, source);
-    // Make the new directory entry itself durable; a failure here leaves
-    // the rename done, so it is not reported.
-    std::string dir = DirectoryOf(target);
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    SyncDirectoryOf(target);
+}
+
+void RealFileSystem::RenameNew(const std::string& from, const std::string& to) {
+    std::string source = Resolve(from);
+    std::string target = Resolve(to);
+    int r = ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    if (r != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system without the flag: a hard link is made only where
+        // no name is, and the old name then goes.
+        r = ::link(source.c_str(), target.c_str());
+        if (r == 0)
+            ::unlink(source.c_str());
     }
+    if (r != 0)
+        RaiseErrno(errno, target);
+    SyncDirectoryOf(target);
 }
 
 void RealFileSystem::CopyPermissions(const std::string& from, const std::string& to) {

@@ -21,11 +21,6 @@ namespace {
 
 constexpr const char* kFormFilter = "Forms (*.frm)|*.frm";
 
-// What the form-file tools keep between menu clicks.
-struct FormFileSession {
-    FormFileEngine engine;
-};
-
 FormFileSession& Session(AddIn& addin) {
     return addin.state<FormFileSession>();
 }
@@ -181,12 +176,12 @@ void ProcessFormFile(AddIn& addin, const std::string& path) {
         Say(addin, "Can't open file: " + path, mb::Critical, "Open Error");
         return;
     }
-    FormFileEngine& engine = Session(addin).engine;
-    if (engine.CloneMode)
+    FormFileSession& session = Session(addin);
+    if (session.CloneMode)
         CloneBranch(addin, path);
-    else if (engine.CopyMode)
+    else if (session.CopyMode)
         CopyBranch(addin, path);
-    else if (engine.DeleteMode)
+    else if (session.DeleteMode)
         DeleteBranch(addin, path);
 }
 
@@ -203,7 +198,7 @@ void ChooseSourceFile(AddIn& addin, const std::string& filter, const std::string
     });
     if (picked)
         ProcessFormFile(addin, chosen);
-    if (Session(addin).engine.CopyMode)
+    if (Session(addin).CopyMode)
         Session(addin).engine.SelectedControls.clear();
 }
 
@@ -221,20 +216,21 @@ void FinishSelectionRun(AddIn& addin, int answer, const char* title, ClearModes 
 
 } // namespace
 
-FormFileEngine& FormFileState(AddIn& addin) {
-    return Session(addin).engine;
+FormFileSession& FormFileState(AddIn& addin) {
+    return Session(addin);
 }
 
 void CloneFormFlow(AddIn& addin) {
-    FormFileEngine& engine = Session(addin).engine;
-    engine.CloneMode = true;
+    FormFileSession& session = Session(addin);
+    session.CloneMode = true;
     ChooseSourceFile(addin, kFormFilter, "Select File To Clone");
-    engine.CloneMode = false;
+    session.CloneMode = false;
 }
 
 void CopyControlsFlow(AddIn& addin) {
-    FormFileEngine& engine = Session(addin).engine;
-    engine.CopyMode = true;
+    FormFileSession& session = Session(addin);
+    FormFileEngine& engine = session.engine;
+    session.CopyMode = true;
     if (engine.SelectedControls.empty()) {
         engine.CopyMenus = false;
         engine.CopyPictures = false;
@@ -258,15 +254,16 @@ void CopyControlsFlow(AddIn& addin) {
                      "to a new form?\n",
                      mb::YesNoCancel + mb::Critical, "Proceed With Copy");
     FinishSelectionRun(addin, answer, "Select File To Copy Controls From",
-                       [&] { engine.CopyMode = false; });
+                       [&] { session.CopyMode = false; });
 }
 
 void DeleteControlsFlow(AddIn& addin, DeleteScope scope) {
-    FormFileEngine& engine = Session(addin).engine;
+    FormFileSession& session = Session(addin);
+    FormFileEngine& engine = session.engine;
     engine.CopyMenus = false;
-    engine.CloneMode = false;
-    engine.CopyMode = false;
-    engine.DeleteMode = true;
+    session.CloneMode = false;
+    session.CopyMode = false;
+    session.DeleteMode = true;
     engine.KeepControls = scope == DeleteScope::CodeOnly;
     if (engine.SelectedControls.empty()) {
         std::string which = scope == DeleteScope::CodeOnly
@@ -294,7 +291,7 @@ void DeleteControlsFlow(AddIn& addin, DeleteScope scope) {
                      "Have you finished selecting controls?\n",
                      mb::YesNoCancel + mb::Question, "Confirm Selection Complete");
     FinishSelectionRun(addin, answer, "Select File To Delete Controls From", [&] {
-        engine.DeleteMode = false;
+        session.DeleteMode = false;
         engine.KeepControls = false;
     });
 }

@@ -284,7 +284,6 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
                               const std::string& newPath, const std::string& newName,
                               Existing existing) {
     FormFileEngine engine;
-    engine.CloneMode = true;
     // The same file under another spelling would be overwritten by its clone.
     if (fs.SameFile(sourcePath, newPath))
         throw FormFileError(FormRole::Target, err::InvalidProcedureCall,
@@ -319,7 +318,6 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
                 // A fault of the form itself is reported before one of the
                 // file system, as when the clone was made before the write.
                 FormFileEngine probe;
-                probe.CloneMode = true;
                 probe.Output = [](std::string_view) {};
                 runClone(probe);
                 throw;

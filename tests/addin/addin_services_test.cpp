@@ -108,20 +108,20 @@ TEST(SettingsLine, RewritesKeepTheLayoutAndTheTail) {
     EXPECT_EQ(HiddenToolbarSettingsLine("3E0630000360xy"), "3N0630000360xy");
 }
 
-TEST(PollingTimer, EachStartGivesOneTickAndUnknownActionsOnlyStop) {
+TEST(PollingTimer, EachStartGivesOneTickAndActionsWithoutWorkOnlyStop) {
     Desk d;
     int runs = 0;
-    d.addin.deferredWork[pending::Comment] = [&] { ++runs; };
+    d.addin.deferredWork[Pending::Comment] = [&] { ++runs; };
     PrepareCommand(d.addin);
     PrepareCommand(d.addin); // loads the window once
     Control& timer = d.addin.frmTimer->timerTinkerly();
     EXPECT_EQ(timer.interval(), 0);
-    d.addin.PendingAction = pending::Comment;
+    d.addin.PendingAction = Pending::Comment;
     timer.setInterval(500);
     d.sim.clock().Advance(2000);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(timer.interval(), 0);
-    d.addin.PendingAction = 99;
+    d.addin.PendingAction = Pending::Indent; // no work registered for it
     timer.setInterval(500);
     d.sim.clock().Advance(600);
     EXPECT_EQ(runs, 1);

@@ -13,6 +13,7 @@
 #include "files/faulty_file_system.h"
 #include "files/real_file_system.h"
 #include "support/cli_run.h"
+#include "support/countdown.h"
 #include "support/temp_dir.h"
 #include "text_files.h"
 
@@ -231,11 +232,10 @@ TEST_F(InPlace, FormatWholeFiles) {
     }
 }
 
-// After any single failure each file is either done (with its backup) or
-// exactly as it was (without one), and the run says so in its exit code.
+// Whichever file-system call fails, each file is either done (with its
+// backup) or exactly as it was (with its old backup, if it had one), no
+// temporary is left, and a file not done is named.
 TEST(InPlaceUnderFaults, EachFileDoneOrUntouched) {
-    const FaultKind kinds[] = {FaultKind::Open, FaultKind::Write, FaultKind::Flush,
-                               FaultKind::Rename, FaultKind::Delete};
     cli::CrLfTransform indent = [](std::string_view crlf, std::string& out, std::vector<long>&,
                                    std::string&) {
         out = IndentText(crlf, 3);
@@ -244,42 +244,89 @@ TEST(InPlaceUnderFaults, EachFileDoneOrUntouched) {
     cli::BatchOptions options;
     options.inPlace = true;
     options.backup = "~";
-    int failedRuns = 0;
-    for (FaultKind kind : kinds) {
-        for (int nth = 1; nth <= 6; ++nth) {
-            SCOPED_TRACE("fault kind " + std::to_string(static_cast<int>(kind)) + " at " +
-                         std::to_string(nth));
-            test::TempDir dir;
-            PutFile(dir / "a.bas", kLf);
-            PutFile(dir / "b.bas", kCrLf);
-            RealFileSystem real;
-            FaultyFileSystem fs(real);
-            fs.FailAt(kind, nth);
+    const std::string oldBackup = "an older backup\n";
+    std::unique_ptr<test::TempDir> dir;
+    RealFileSystem real;
+    std::unique_ptr<FaultyFileSystem> fs;
+    std::ostringstream out, err;
+    int code = 0, failedRuns = 0;
+    int calls = test::CountDown(
+        [&]() -> FaultyFileSystem& {
+            dir = std::make_unique<test::TempDir>();
+            PutFile(*dir / "a.bas", kLf);
+            PutFile(*dir / "a.bas~", oldBackup);
+            PutFile(*dir / "b.bas", kCrLf);
+            fs = std::make_unique<FaultyFileSystem>(real);
+            out.str("");
+            err.str("");
+            return *fs;
+        },
+        [&] {
             std::istringstream in;
-            std::ostringstream out, err;
-            cli::Io io{in, out, err, fs};
-            int code = cli::RunOnFiles(io, fs, options, {dir / "a.bas", dir / "b.bas"}, indent);
+            cli::Io io{in, out, err, *fs};
+            code = cli::RunOnFiles(io, *fs, options, {*dir / "a.bas", *dir / "b.bas"}, indent);
+        },
+        [&](int k) {
             int done = 0;
-            for (const auto& [name, before, after] : {std::tuple{"a.bas", kLf, kLfIndented},
-                                                      std::tuple{"b.bas", kCrLf, kCrLfIndented}}) {
-                std::string now = FileBytes(dir / name);
-                bool backup = std::filesystem::exists(dir / (std::string(name) + "~"));
+            std::vector<std::string> names = {"a.bas", "a.bas~", "b.bas"};
+            for (const auto& [name, before, after, backupBefore] :
+                 {std::tuple{"a.bas", kLf, kLfIndented, oldBackup},
+                  std::tuple{"b.bas", kCrLf, kCrLfIndented, std::string()}}) {
+                std::string now = FileBytes(*dir / name);
+                std::string backupPath = *dir / (std::string(name) + "~");
+                std::string backup =
+                    std::filesystem::exists(backupPath) ? FileBytes(backupPath) : std::string();
                 if (now == after) {
                     ++done;
-                    ASSERT_TRUE(backup) << name;
-                    EXPECT_EQ(FileBytes(dir / (std::string(name) + "~")), before);
+                    if (backupBefore.empty())
+                        names.push_back(backupPath.substr(backupPath.rfind('/') + 1));
+                    EXPECT_EQ(backup, before) << name;
                 } else {
                     EXPECT_EQ(now, before) << name;
-                    EXPECT_FALSE(backup) << name;
-                    EXPECT_NE(err.str().find(name), std::string::npos) << err.str();
+                    EXPECT_EQ(backup, backupBefore) << name;
+                    // Named, or the whole run stopped before writing.
+                    EXPECT_TRUE(err.str().find(name) != std::string::npos ||
+                                err.str().find("nothing written") != std::string::npos)
+                        << err.str();
                 }
             }
             EXPECT_EQ(code, done == 2 ? 0 : 1) << err.str();
-            EXPECT_EQ(test::NamesIn(dir.path()).size(), 2u + done) << "no temporary left";
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(test::NamesIn(dir->path()), names) << "no temporary left";
+            if (k == 0) {
+                EXPECT_EQ(done, 2);
+            }
             failedRuns += done < 2;
-        }
-    }
+        });
+    EXPECT_GT(calls, 10);
     EXPECT_GT(failedRuns, 10);
+}
+
+// A backup name that would cost data stops the run before anything is
+// written, and the message names it.
+TEST_F(InPlace, BackupNamesThatWouldCostDataAreRefused) {
+    PutFile(dir / "a.bas.bas", kLf);
+    PutFile(dir / "target", "elsewhere\n");
+    std::filesystem::create_symlink(dir / "target", dir / "a.bas.lnk");
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;
+    };
+    const Case cases[] = {
+        {{"--backup", ".bas", "a.bas", "a.bas.bas"}, "a.bas.bas"},
+        {{"--backup", ".lnk", "a.bas"}, "a.bas.lnk"},
+        {{"--backup", "/x", "a.bas"}, "a.bas/x"},
+        {{"--backup", "/../../x", "a.bas"}, "a.bas/../../x"},
+    };
+    for (const Case& c : cases) {
+        auto before = test::Snapshot(dir.path());
+        std::vector<std::string> args = {"indent", "-i"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        CliRun run = Tinkerly(dir.path(), args);
+        EXPECT_EQ(run.code, 1) << c.named;
+        EXPECT_NE(run.err.find("tinkerly: " + c.named + ": "), std::string::npos) << run.err;
+        EXPECT_EQ(test::Snapshot(dir.path()), before) << c.named;
+    }
 }
 
 } // namespace

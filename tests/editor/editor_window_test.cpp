@@ -10,6 +10,7 @@
 #include "files/real_file_system.h"
 #include "platform/keys.h"
 #include "platform/sim/sim_platform.h"
+#include "support/countdown.h"
 #include "support/temp_dir.h"
 #include "text/strings.h"
 
@@ -91,50 +92,46 @@ TEST(EditorWindow, SavingASectionToItsOwnFileMakesTheBackupFirst) {
     EXPECT_TRUE(d.sim.user().messageBoxes().empty());
 }
 
-struct Fault {
-    const char* name;
-    FaultKind kind;
-    int nth;
-};
-
-class SaveUnderFault : public ::testing::TestWithParam<Fault> {};
-
-// Whatever single step fails, the module holds its old bytes or all of the
-// new ones, and a backup that exists holds the old ones.
-TEST_P(SaveUnderFault, LeavesModuleAndBackupIntact) {
-    Desk d;
-    test::PutFile(d.dir / "MAIN.BAK", "older backup\r\n");
-    FrmEdit1& f = d.openModule("MAIN.BAS", kMain);
-    f.UserChoose(f.cbProc(), 2);
+// Whatever call fails, the module holds its old bytes or all of the new
+// ones, the old backup stays unless the save is done, no temporary is left,
+// and a failed save says so.
+TEST(EditorWindow, SaveUnderEveryFaultLeavesModuleAndBackupIntact) {
     const std::string edited = "Sub B ()\r\n  b = 3\r\nEnd Sub\r\n";
-    d.type(f, edited);
-    d.files.FailAt(GetParam().kind, GetParam().nth);
-    Desk::menu(f, "mnuFileSave");
-    d.files.ClearFaults();
     const std::string saved = "Dim a\r\nSub A (x)\r\n  a = x\r\nEnd Sub\r\n" + edited;
-    std::string now = test::FileBytes(d.dir / "MAIN.BAS");
-    EXPECT_GT(d.files.failures(), 0);
-    EXPECT_TRUE(now == kMain || now == saved) << now;
-    EXPECT_FALSE(d.files.Exists(d.dir / "MAIN.BAS.tk~"));
-    std::string backup =
-        d.files.Exists(d.dir / "MAIN.BAK") ? test::FileBytes(d.dir / "MAIN.BAK") : "";
-    if (now == saved) {
-        EXPECT_EQ(backup, kMain);
-    } else {
-        EXPECT_FALSE(d.lastBox().empty());
-    }
+    std::unique_ptr<Desk> d;
+    FrmEdit1* f = nullptr;
+    std::size_t boxes = 0;
+    int calls = test::CountDown(
+        [&]() -> FaultyFileSystem& {
+            d = std::make_unique<Desk>();
+            test::PutFile(d->dir / "MAIN.BAK", "older backup\r\n");
+            f = &d->openModule("MAIN.BAS", kMain);
+            f->UserChoose(f->cbProc(), 2);
+            d->type(*f, edited);
+            boxes = d->sim.user().messageBoxes().size();
+            return d->files;
+        },
+        [&] { Desk::menu(*f, "mnuFileSave"); },
+        [&](int k) {
+            std::string now = test::FileBytes(d->dir / "MAIN.BAS");
+            std::string backup = test::FileBytes(d->dir / "MAIN.BAK");
+            EXPECT_EQ(test::NamesIn(d->dir.path()),
+                      (std::vector<std::string>{"MAIN.BAK", "MAIN.BAS"}));
+            if (now == saved) {
+                EXPECT_EQ(backup, kMain);
+            } else {
+                EXPECT_EQ(now, kMain);
+                EXPECT_EQ(backup, "older backup\r\n");
+            }
+            if (k == 0) {
+                EXPECT_EQ(now, saved);
+            } else if (now != saved) {
+                EXPECT_GT(d->sim.user().messageBoxes().size(), boxes);
+            }
+        });
+    EXPECT_GT(calls, 5);
+    RecordProperty("calls", calls);
 }
-
-INSTANTIATE_TEST_SUITE_P(EverySave, SaveUnderFault,
-                         ::testing::Values(Fault{"CopyBackup", FaultKind::Copy, 1},
-                                           Fault{"OpenFirst", FaultKind::Open, 1},
-                                           Fault{"OpenSecond", FaultKind::Open, 2},
-                                           Fault{"OpenThird", FaultKind::Open, 3},
-                                           Fault{"WriteFirst", FaultKind::Write, 1},
-                                           Fault{"Flush", FaultKind::Flush, 1},
-                                           Fault{"Rename", FaultKind::Rename, 1},
-                                           Fault{"DeleteOldBackup", FaultKind::Delete, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EditorWindow, FileModeLimits) {
     Desk d;

@@ -27,7 +27,7 @@ std::string TimerInterval(AddIn& addin) {
 }
 
 std::string SelectedControls(AddIn& addin) {
-    const auto& selected = FormFileState(addin).SelectedControls;
+    const auto& selected = FormFileState(addin).engine.SelectedControls;
     std::string list = "[";
     for (std::size_t i = 0; i < selected.size(); ++i)
         list += (i ? "," : "") + Quote(selected[i].ControlName);
@@ -38,7 +38,7 @@ std::string SelectedControls(AddIn& addin) {
 
 const std::vector<StateRow>& StateNames() {
     static const std::vector<StateRow> rows = {
-        {"PendingAction", [](AddIn& a) { return Num(a.PendingAction); }},
+        {"PendingAction", [](AddIn& a) { return Num(static_cast<int>(a.PendingAction)); }},
         {"VBWindowCaption", [](AddIn& a) { return Quote(a.VBWindowCaption); }},
         {"ProjectFileName", [](AddIn& a) { return Quote(a.ProjectFileName); }},
         {"ConcatText", [](AddIn& a) { return Quote(a.ConcatText); }},
@@ -75,8 +75,8 @@ const std::vector<StateRow>& StateNames() {
         {"CloneMode", [](AddIn& a) { return Flag(FormFileState(a).CloneMode); }},
         {"CopyMode", [](AddIn& a) { return Flag(FormFileState(a).CopyMode); }},
         {"DeleteMode", [](AddIn& a) { return Flag(FormFileState(a).DeleteMode); }},
-        {"CopyMenus", [](AddIn& a) { return Flag(FormFileState(a).CopyMenus); }},
-        {"KeepControls", [](AddIn& a) { return Flag(FormFileState(a).KeepControls); }},
+        {"CopyMenus", [](AddIn& a) { return Flag(FormFileState(a).engine.CopyMenus); }},
+        {"KeepControls", [](AddIn& a) { return Flag(FormFileState(a).engine.KeepControls); }},
     };
     return rows;
 }

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
@@ -23,7 +24,7 @@
 #include <filesystem>
 #include <set>
 
-#include "connector/menu_table.h"
+#include "commands/command_table.h"
 #include "connector/server.h"
 #include "ide/ide.h"
 #include "ide/qt/designer_view.h"
@@ -142,7 +143,13 @@ TEST_F(WorkbenchTest, OpensTheSampleCopyWithTheIdeWindows) {
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(editor->toPlainText().contains("Sub Main"));
-    EXPECT_TRUE(QFontInfo(editor->font()).fixedPitch());
+    // The code window takes the platform's fixed font; only where the
+    // platform has a fixed-pitch face can the editor be fixed-pitch.
+    QFontInfo fixed(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    if (fixed.fixedPitch())
+        EXPECT_TRUE(QFontInfo(editor->font()).fixedPitch());
+    else
+        EXPECT_EQ(QFontInfo(editor->font()).family(), fixed.family());
     EXPECT_TRUE(errors.empty());
 }
 
@@ -158,9 +165,10 @@ TEST_F(WorkbenchTest, AddInsMenuHoldsTinkerlysFourSubmenusAndTheirLines) {
         std::vector<std::string> shown, wanted;
         for (QAction* l : a->menu()->actions())
             shown.push_back(l->text().toStdString());
-        for (const MenuLineSpec& line : kMenuLines)
-            if (kSubMenuCaptions[static_cast<std::size_t>(line.submenu)] == subs.back())
-                wanted.push_back(line.caption);
+        for (const CommandRow& row : CommandTable())
+            if (row.place != CommandPlace::Toolbar &&
+                kSubMenuCaptions[static_cast<std::size_t>(row.place)] == subs.back())
+                wanted.push_back(row.caption);
         EXPECT_EQ(shown, wanted) << subs.back();
         lines += static_cast<int>(shown.size());
     }
