@@ -101,8 +101,7 @@ int RunCheck(Io& io, Args args) {
     try {
         report = check::CheckProject(io.fs, args[0]);
     } catch (const BasicError& e) {
-        io.err << "tinkerly: " << e.description() << "\n";
-        return 2;
+        return Fail(io, args[0], e);
     }
     if (format == "json")
         PrintJson(io.out, report);
@@ -114,7 +113,7 @@ int RunCheck(Io& io, Args args) {
     };
     io.err << count(errors, "error") << ", " << count(warnings, "warning") << " in "
            << count(report.files, "file") << "\n";
-    return errors > 0 || (strict && warnings > 0) ? 1 : 0;
+    return errors > 0 || (strict && warnings > 0) ? kFindings : kNothingToReport;
 }
 
 } // namespace tk::cli

@@ -12,7 +12,7 @@ enum class FormRole { Source, Target };
 
 class FormFileError : public BasicError {
 public:
-    FormFileError(FormRole role, int number, std::string description = {});
+    FormFileError(FormRole role, int number, std::string description = {}, std::string cause = {});
     FormRole role() const { return role_; }
 
 private:

@@ -29,7 +29,7 @@ template <class Step> auto AsRole(FormRole role, Step&& step) {
     } catch (const FormFileError&) {
         throw;
     } catch (const BasicError& e) {
-        throw FormFileError(role, e.number(), e.description());
+        throw FormFileError(role, e.number(), e.description(), e.cause());
     }
 }
 

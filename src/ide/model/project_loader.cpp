@@ -19,9 +19,11 @@ std::string ReadNamedFile(FileSystem& files, const std::string& path) {
     try {
         return files.ReadAll(path);
     } catch (const BasicError& e) {
-        if (e.number() == err::FileNotFound || e.number() == err::PathNotFound)
+        // A loop of links is no missing file: the system's words say so.
+        if ((e.number() == err::FileNotFound || e.number() == err::PathNotFound) &&
+            e.cause().empty())
             Raise(err::FileNotFound, ErrorText(err::FileNotFound) + ": " + path);
-        std::string reason = e.description();
+        std::string reason = e.cause().empty() ? e.description() : e.cause();
         bool directory = false;
         ResumeNext([&] { directory = files.IsDirectory(path); });
         if (directory)
