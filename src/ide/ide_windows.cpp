@@ -136,11 +136,9 @@ void CodeWindow::Declare() {
     ControlDecl d = Decl("txtCode", ControlKind::TextBox, "", 0, 0, width(), height());
     d.multiLine = true;
     add(d);
-    undo_.clear();
-    redo_.clear();
-    shown_.clear();
-    typedTo_ = -1;
-    on("txtCode", Event::Change, [this](Control&, EventArgs&) { recordChange(); });
+    history_.Reset("");
+    on("txtCode", Event::Change,
+       [this](Control& c, EventArgs&) { history_.Record(c.text(), runtime().actionSerial()); });
     // Keys pressed in the window itself; sent keystrokes come through the IDE.
     on("txtCode", Event::KeyDown, [this](Control&, EventArgs& e) {
         if (e.shift != 2)
@@ -154,71 +152,23 @@ void CodeWindow::Declare() {
 
 void CodeWindow::LoadText(const std::string& text) {
     setText(text);
-    undo_.clear();
-    redo_.clear();
-    typedTo_ = -1;
+    history_.Reset(editor().text());
 }
 
-namespace {
-
-// The part of `before` that `after` replaced: [start, start + oldLength)
-// became [start, start + newLength).
-struct Changed {
-    int start, oldLength, newLength;
-};
-Changed Difference(const std::string& before, const std::string& after) {
-    std::size_t prefix = 0;
-    const std::size_t shorter = std::min(before.size(), after.size());
-    while (prefix < shorter && before[prefix] == after[prefix])
-        ++prefix;
-    std::size_t suffix = 0;
-    while (suffix < shorter - prefix &&
-           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
-        ++suffix;
-    return {static_cast<int>(prefix), static_cast<int>(before.size() - prefix - suffix),
-            static_cast<int>(after.size() - prefix - suffix)};
-}
-
-} // namespace
-
-void CodeWindow::recordChange() {
-    std::string now = editor().text();
-    if (restoring_ || now == shown_) {
-        shown_ = now;
+void CodeWindow::show(const std::optional<TextHistory::Restored>& r) {
+    if (!r)
         return;
-    }
-    Changed d = Difference(shown_, now);
-    bool typed = d.oldLength == 0 && d.newLength == 1 &&
-                 now[static_cast<std::size_t>(d.start)] != '\r' &&
-                 now[static_cast<std::size_t>(d.start)] != '\n';
-    // A character typed right after the last one joins its step.
-    if (!(typed && d.start == typedTo_ && !undo_.empty()))
-        undo_.push_back(shown_);
-    redo_.clear();
-    typedTo_ = typed ? d.start + 1 : -1;
-    shown_ = std::move(now);
-}
-
-void CodeWindow::restore(std::vector<std::string>& from, std::vector<std::string>& to) {
-    if (from.empty() || !loaded())
-        return;
-    std::string text = std::move(from.back());
-    from.pop_back();
-    to.push_back(editor().text());
-    Changed d = Difference(editor().text(), text);
-    restoring_ = true;
-    editor().setText(text);
-    restoring_ = false;
-    shown_ = text;
-    typedTo_ = -1;
-    editor().setSelection(d.start, d.newLength);
+    editor().setText(r->text); // its Change records nothing: the history shows it already
+    editor().setSelection(r->selStart, r->selLength);
 }
 
 void CodeWindow::Undo() {
-    restore(undo_, redo_);
+    if (loaded())
+        show(history_.Undo(editor().text()));
 }
 void CodeWindow::Redo() {
-    restore(redo_, undo_);
+    if (loaded())
+        show(history_.Redo(editor().text()));
 }
 
 void CodeWindow::RequestClose() {
