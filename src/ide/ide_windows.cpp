@@ -1,5 +1,8 @@
 #include "ide/ide_windows.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "ide/ide.h"
 #include "ide/workspace.h"
 #include "platform/runtime.h"
@@ -83,8 +86,7 @@ void MainWindow::Declare() {
     on("tbAddModule", Event::Click, [this](Control&, EventArgs&) { ide_.AddFileAsked(false); });
     on("tbAddInManager", Event::Click,
        [this](Control&, EventArgs&) { ide_.addIns().ShowWindow(); });
-    on("mnuToolsOptions", Event::Click,
-       [this](Control&, EventArgs&) { ide_.Record("Tools Options"); });
+    on("mnuToolsOptions", Event::Click, [this](Control&, EventArgs&) { ide_.ShowOptions(); });
     on("mnuAddInManager", Event::Click,
        [this](Control&, EventArgs&) { ide_.addIns().ShowWindow(); });
     on("mnuAddInLine", Event::Click,
@@ -153,6 +155,8 @@ void CodeWindow::Declare() {
 void CodeWindow::LoadText(const std::string& text) {
     setText(text);
     history_.Reset(editor().text());
+    positions_.clear();
+    caret_ = editor().selStart();
 }
 
 void CodeWindow::show(const std::optional<TextHistory::Restored>& r) {
@@ -169,6 +173,66 @@ void CodeWindow::Undo() {
 void CodeWindow::Redo() {
     if (loaded())
         show(history_.Redo(editor().text()));
+}
+
+namespace {
+
+constexpr int kFarLines = 10;
+constexpr std::size_t kMostPositions = 50;
+
+int LineOf(const std::string& text, int pos) {
+    return static_cast<int>(std::count(text.begin(), text.begin() + pos, '\n'));
+}
+
+// Where the procedure holding `pos` starts; 0 in the declarations.
+std::size_t ProcedureStart(const std::string& text, int pos) {
+    std::size_t found = 0, line = 0;
+    while (line < static_cast<std::size_t>(pos) && line < text.size()) {
+        std::size_t end = text.find('\n', line);
+        std::string head = UCase(Trim(text.substr(line, std::min(end, text.size()) - line)));
+        for (const char* scope : {"PRIVATE ", "PUBLIC ", "STATIC "})
+            if (StartsWith(head, scope))
+                head = Trim(head.substr(std::string(scope).size()));
+        if (StartsWith(head, "SUB ") || StartsWith(head, "FUNCTION ") ||
+            StartsWith(head, "PROPERTY "))
+            found = line;
+        if (end == std::string::npos)
+            break;
+        line = end + 1;
+    }
+    return found;
+}
+
+} // namespace
+
+void CodeWindow::NoteCaret() {
+    if (!loaded() || jumping_)
+        return;
+    const std::string& text = editor().text();
+    int now = std::min(editor().selStart(), static_cast<int>(text.size()));
+    int before = std::min(caret_, static_cast<int>(text.size()));
+    if (now == before)
+        return;
+    bool far = std::abs(LineOf(text, now) - LineOf(text, before)) > kFarLines ||
+               ProcedureStart(text, now) != ProcedureStart(text, before);
+    if (far) {
+        positions_.push_back(before);
+        if (positions_.size() > kMostPositions)
+            positions_.erase(positions_.begin());
+    }
+    caret_ = now;
+}
+
+bool CodeWindow::JumpBack() {
+    if (!loaded() || positions_.empty())
+        return false;
+    int to = std::min(positions_.back(), static_cast<int>(editor().text().size()));
+    positions_.pop_back();
+    jumping_ = true;
+    editor().setSelection(to, 0);
+    jumping_ = false;
+    caret_ = to;
+    return true;
 }
 
 void CodeWindow::RequestClose() {

@@ -59,6 +59,14 @@ public:
     // Closing keeps the code: the IDE takes the text back first.
     void RequestClose() override;
 
+    // The caret moved (told by the IDE): a move into another procedure, or
+    // of more than a screenful of lines, keeps where it came from, and
+    // Previous Position (Shift+Ctrl+F2) goes back through those places,
+    // the latest first. False when there is none.
+    void NoteCaret();
+    bool JumpBack();
+    const std::vector<int>& positions() const { return positions_; }
+
 protected:
     void Declare() override;
     void OnResize() override;
@@ -67,6 +75,9 @@ private:
     void show(const std::optional<TextHistory::Restored>& r);
     std::string moduleName_;
     TextHistory history_;
+    std::vector<int> positions_;
+    int caret_ = 0;
+    bool jumping_ = false;
 };
 
 // A form's designer: shows the designed form and keeps the selection of
