@@ -78,7 +78,7 @@ TEST(CodeFinder, ACallersRequestSearchesAtTheFirstActivationAndWaitsAtEachMatch)
     // search reads class files.
     Desk::click(f, "mnuFindNext");
     EXPECT_EQ(d.boxes(),
-              (std::vector<std::string>{"File Error|16|" + kGone + d.dir.path() + "/P\\Gone.bas"}));
+              (std::vector<std::string>{"File Error|16|" + kGone + d.dir.path() + "/P/Gone.bas"}));
     EXPECT_EQ(d.shown(f), "Item.cls:1:declarations:Dim Total As Long");
     Desk::click(f, "pbFindNext");
     EXPECT_EQ(d.boxes().back(), kComplete);
