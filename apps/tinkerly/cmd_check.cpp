@@ -108,7 +108,11 @@ int RunCheck(Io& io, Args args) {
     else
         PrintText(io.out, report);
     int errors = report.errors(), warnings = report.warnings();
-    io.err << errors << " errors, " << warnings << " warnings in " << report.files << " files\n";
+    auto count = [](int n, const char* what) {
+        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    };
+    io.err << count(errors, "error") << ", " << count(warnings, "warning") << " in "
+           << count(report.files, "file") << "\n";
     return errors > 0 || (strict && warnings > 0) ? kFindings : kNothingToReport;
 }
 

@@ -302,8 +302,11 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
         FindCompanions(fs, CompanionPathFor(sourcePath), CompanionPathFor(newPath), from, to);
         mayRefuse = !FindNameNoCase(fs, newPath).empty() || (!from.empty() && fs.Exists(to));
     }
+    // The engine writes CR LF; a clone of a form with other line ends is
+    // made whole first and given its source's ends.
+    const bool crlf = EndsAreCrLf(source.view());
     CloneResult clone;
-    if (!mayRefuse) {
+    if (!mayRefuse && crlf) {
         AsRole(FormRole::Target, [&] {
             try {
                 fs.ReplaceFile(newPath, [&](FileHandle& out) {
@@ -323,6 +326,8 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
         });
     } else {
         clone = runClone(engine);
+        if (!crlf)
+            clone.bytes = KeepLineEnds(source.view(), clone.bytes);
     }
 
     CloneFileResult result;
@@ -335,6 +340,8 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
         if (!companionFrom.empty() && fs.Exists(companionTo))
             throw FormFileError(FormRole::Target, err::FileAlreadyExists,
                                 "File already exists: " + companionTo);
+    }
+    if (mayRefuse || !crlf) {
         AsRole(FormRole::Target, [&] {
             fs.ReplaceFile(newPath, clone.bytes);
             return 0;

@@ -106,9 +106,10 @@ TEST_F(TinkerlyFormFile, CloneFormWithItsCompanion) {
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, "wrote " + target + " and " + dir / "Copy.frx" + " (cloned from " + source +
                            " as frmCopy)\n");
+    // The clone keeps its LF source's line ends.
     std::string clone = FileBytes(target);
-    EXPECT_TRUE(test::IsWellFormedForm(clone));
-    EXPECT_NE(clone.find("\r\nBegin VB.Form frmCopy\r\n"), std::string::npos);
+    EXPECT_EQ(clone.find('\r'), std::string::npos);
+    EXPECT_NE(clone.find("\nBegin VB.Form frmCopy\n"), std::string::npos);
     EXPECT_NE(clone.find("Icon            =   Copy.FRX:0000"), std::string::npos);
     EXPECT_EQ(FileBytes(dir / "Copy.frx"), "pictures");
 }

@@ -1,5 +1,6 @@
 #include "ide/model/project_loader.h"
 
+#include "files/project_entry.h"
 #include "text/basic_error.h"
 
 namespace tk::ide {
@@ -38,8 +39,12 @@ std::string ReadNamedFile(FileSystem& files, const std::string& path) {
 Project LoadProject(FileSystem& files, const std::string& path) {
     std::string where = files.Resolve(path);
     std::string bytes = ReadNamedFile(files, where);
-    return Project::Parse(bytes, where,
-                          [&files](const std::string& p) { return files.Resolve(p); });
+    // As Project::directory() gives it.
+    std::size_t slash = where.find_last_of('/');
+    std::string directory = slash == std::string::npos ? std::string() : where.substr(0, slash);
+    return Project::Parse(bytes, where, [&files, directory](const std::string& written) {
+        return LocateProjectEntry(files, directory, written).path;
+    });
 }
 
 FormFile LoadForm(FileSystem& files, const std::string& path) {
