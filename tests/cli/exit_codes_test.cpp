@@ -171,11 +171,21 @@ TEST_F(ExitCodes, TheSameInEverySubcommand) {
 // A loop of links reads the same in every command that takes a file.
 TEST_F(ExitCodes, ALoopOfLinksIsOneMessageEverywhere) {
     const std::vector<std::vector<std::string>> commands = {
-        {"comment"},          {"indent", "--check"}, {"indent", "-i"}, {"xbase2vb"},
-        {"format"},           {"sections"},          {"help-topics"},  {"icons"},
-        {"script"},           {"check"},             {"project"},      {"section", "@", "A"},
+        {"comment"},
+        {"indent", "--check"},
+        {"indent", "-i"},
+        {"xbase2vb"},
+        {"format"},
+        {"sections"},
+        {"help-topics"},
+        {"icons"},
+        {"script"},
+        {"check"},
+        {"project"},
+        {"section", "@", "A"},
         {"save-section", "@", "A"},
-        {"delete-controls", "@", "--control", "x"},  {"clone-form", "@", "new.frm", "--name", "N"},
+        {"delete-controls", "@", "--control", "x"},
+        {"clone-form", "@", "new.frm", "--name", "N"},
     };
     for (std::vector<std::string> args : commands) {
         bool placed = false;
