@@ -13,6 +13,7 @@
 #include "codewin/selection_transfer.h"
 #include "codewin/text_flows.h"
 #include "editor/frm_edit1.h"
+#include "finder/finder_state.h"
 #include "finder/frm_code_finder.h"
 #include "finder/match_rules.h"
 #include "formfile/form_file_flows.h"
@@ -65,7 +66,7 @@ constexpr CommandRow kRows[] = {
      [](AddIn& a) {
          Prepare(a);
          a.PendingAction = Pending::Concatenate;
-         ResumeNext([&] { a.ConcatText = a.runtime.clipboard().GetText(); });
+         ResumeNext([&] { TextCommands(a).ConcatText = a.runtime.clipboard().GetText(); });
          DeferredCapture(a, Pending::Concatenate);
      }},
     {"ClearClipboard", Desktop, "Clear Clip&Board", "Clear ClipBoard",
@@ -138,7 +139,7 @@ constexpr CommandRow kRows[] = {
     {"CodeFinder", Utilities, "Code Finde&r", "Code Finder",
      [](AddIn& a) {
          RefreshProjectFileName(a);
-         a.SearchInProject = true;
+         Finder(a).SearchInProject = true;
          Prepare(a);
          ShowCodeFinder(a);
      }},

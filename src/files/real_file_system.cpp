@@ -397,6 +397,20 @@ bool RealFileSystem::IsRegularFile(const std::string& path) {
     return StatResolved(*this, path, st) && S_ISREG(st.st_mode);
 }
 
+FileStamp RealFileSystem::Stamp(const std::string& path) {
+    struct stat st;
+    FileStamp stamp;
+    if (!StatResolved(*this, path, st))
+        return stamp;
+    stamp.exists = true;
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.size = static_cast<std::uint64_t>(st.st_size);
+    stamp.modifiedNs =
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return stamp;
+}
+
 void RealFileSystem::Kill(const std::string& path) {
     std::string real = Resolve(path);
     struct stat st;

@@ -6,6 +6,7 @@
 #include "addin/frm_timer.h"
 #include "addin/say.h"
 #include "files/file_system.h"
+#include "files/path.h"
 #include "formfile/form_file_engine.h"
 #include "formfile/form_file_jobs.h"
 #include "formfile/form_paths.h"
@@ -72,6 +73,44 @@ bool SamePath(AddIn& addin, const std::string& a, const std::string& b) {
 
 void ReopenProject(AddIn& addin) {
     addin.VBInstance->ReopenProject(true, "");
+}
+
+// The form as it was, kept beside it as NAME.FR~ once a rewrite has
+// worked: copied first to a name of its own, so a rewrite that fails
+// leaves every file, an older backup included, as it was.
+class FormBackup {
+public:
+    FormBackup(AddIn& addin, const std::string& form) : fs_(addin.runtime.files()) {
+        if (!fs_.IsRegularFile(form))
+            return;
+        std::string resolved = fs_.Resolve(form);
+        path_ = JoinPath(DirectoryOf(resolved), StemOf(resolved) + ".FR~");
+        fresh_ = path_ + ".new";
+        fs_.FileCopy(resolved, fresh_);
+    }
+    ~FormBackup() {
+        if (!fresh_.empty())
+            ResumeNext([&] { fs_.Kill(fresh_); });
+    }
+    FormBackup(const FormBackup&) = delete;
+    FormBackup& operator=(const FormBackup&) = delete;
+    // The rewrite worked: the copy becomes the backup. Returns its path, ""
+    // when there was no form to keep.
+    std::string Keep() {
+        if (fresh_.empty())
+            return {};
+        fs_.RenameOver(fresh_, path_);
+        fresh_.clear();
+        return path_;
+    }
+
+private:
+    FileSystem& fs_;
+    std::string path_, fresh_;
+};
+
+std::string BackupNote(const std::string& backup) {
+    return backup.empty() ? std::string() : "\n\nThe form as it was is kept in " + backup + ".";
 }
 
 void CloneBranch(AddIn& addin, const std::string& source) {
@@ -145,28 +184,36 @@ void CopyBranch(AddIn& addin, const std::string& source) {
         engine.SelectedControls.clear();
         return;
     }
+    std::string backup;
     try {
+        FormBackup keep(addin, target);
         CopyControlsFile(addin.runtime.files(), engine, source, target);
+        backup = keep.Keep();
         ReopenProject(addin);
     } catch (const std::exception& e) {
         SharedErrorBox(addin, Description(e));
         return;
     }
-    Say(addin, "Copy Controls has copied the Controls.", mb::Information, "Copy Controls Complete");
+    Say(addin, "Copy Controls has copied the Controls." + BackupNote(backup), mb::Information,
+        "Copy Controls Complete");
 }
 
 void DeleteBranch(AddIn& addin, const std::string& source) {
     FormFileEngine& engine = Session(addin).engine;
+    std::string backup;
     try {
+        FormBackup keep(addin, source);
         DeleteControlsFile(addin.runtime.files(), engine, source);
+        backup = keep.Keep();
         ReopenProject(addin);
     } catch (const std::exception& e) {
         SharedErrorBox(addin, Description(e));
         return;
     }
     ResumeNext([&] { addin.runtime.screen().SetMousePointer(pointer::Default); });
-    Say(addin, "Delete Controls has deleted the Controls\ntheir associated code.", mb::Information,
-        "Copy Controls Complete");
+    Say(addin,
+        "Delete Controls has deleted the Controls\ntheir associated code." + BackupNote(backup),
+        mb::Information, "Copy Controls Complete");
 }
 
 void ProcessFormFile(AddIn& addin, const std::string& path) {

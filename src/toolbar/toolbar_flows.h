@@ -7,10 +7,18 @@ namespace tk {
 class AddIn;
 class FrmTAB2;
 
-// The toolbar window, made on first use.
+// The toolbar's state between its loads.
+struct HotButtonState {
+    bool Loaded = false;
+    bool Extended = false; // the bar is at its full width
+};
+HotButtonState& HotButtons(AddIn& addin);
+
+// The toolbar window, made on first use; a disconnect unloads it while it
+// is marked loaded.
 FrmTAB2& Toolbar(AddIn& addin);
 
-// Sets ToolbarLoaded and shows the toolbar modeless.
+// Marks the toolbar loaded and shows it modeless.
 void ShowToolbarWindow(AddIn& addin);
 
 // The menu line: unloads a loaded toolbar and records in the settings file
