@@ -303,11 +303,26 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
         FindCompanions(fs, CompanionPathFor(sourcePath), CompanionPathFor(newPath), from, to);
         mayRefuse = !FindNameNoCase(fs, newPath).empty() || (!from.empty() && fs.Exists(to));
     }
+    // Refusing, the clone is created only where no file is, up to the
+    // rename itself: of two runs onto one new name, one fails.
+    const OnExisting onExisting =
+        existing == Existing::Refuse ? OnExisting::Refuse : OnExisting::Replace;
+    auto write = [&](const std::function<void(FileHandle&)>& produce) {
+        try {
+            ReplaceSession session(fs, newPath, onExisting);
+            session.Commit(produce);
+        } catch (const BasicError& e) {
+            if (e.number() == err::FileAlreadyExists && onExisting == OnExisting::Refuse)
+                throw FormFileError(FormRole::Target, err::FileAlreadyExists,
+                                    "File already exists");
+            throw;
+        }
+    };
     CloneResult clone;
     if (!mayRefuse) {
         AsRole(FormRole::Target, [&] {
             try {
-                fs.ReplaceFile(newPath, [&](FileHandle& out) {
+                write([&](FileHandle& out) {
                     WriteInto(out, engine, [&] { clone = runClone(engine); });
                 });
             } catch (const FormFileError&) {
@@ -338,7 +353,7 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
             throw FormFileError(FormRole::Target, err::FileAlreadyExists,
                                 "File already exists: " + companionTo);
         AsRole(FormRole::Target, [&] {
-            fs.ReplaceFile(newPath, clone.bytes);
+            write([&](FileHandle& out) { out.Write(clone.bytes); });
             return 0;
         });
     }
@@ -356,7 +371,8 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
         if (fs.Exists(companionTo) && fs.SameFile(companionFrom, companionTo))
             return result;
         std::string pictures = fs.ReadAll(companionFrom);
-        fs.ReplaceFile(companionTo, pictures);
+        ReplaceSession session(fs, companionTo, onExisting);
+        session.Commit(pictures);
         result.companionCopied = true;
     } catch (const BasicError& e) {
         result.companionError = e.description();
