@@ -54,6 +54,56 @@ struct Project {
     }
 };
 
+struct Fault {
+    const char* name;
+    FaultKind kind;
+    int nth;
+};
+
+class DeleteUnderFault : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(DeleteUnderFault, ErrorBoxAndNothingChanged) {
+    Project p;
+    std::string settingsBefore = test::FileBytes(p.dir / "tinkerly.ini");
+    p.ide->ShowDesigner("frmMain").Select({"cmdClear"});
+    test::PutFile(p.dir / "Main.FR~", "an older backup\r\n"); // kept as it is too
+    auto before = p.Files();
+    p.sim.user().answerMsgBox(answer::OK);
+    p.sim.user().answerMsgBox(answer::Yes);
+    p.sim.user().answerFileDialog(p.dir / "Main.frm");
+    p.files.FailAt(GetParam().kind, GetParam().nth);
+    ASSERT_TRUE(p.ide->ChooseMenuLine("Tinkerly &Utilities", "&Delete Controls"));
+    EXPECT_EQ(p.files.failures(), 1);
+    EXPECT_EQ(p.LastBoxTitle(), "CopyMenu Error");
+    EXPECT_EQ(p.Files(), before);
+    EXPECT_EQ(test::FileBytes(p.dir / "tinkerly.ini"), settingsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DeleteUnderFault,
+                         ::testing::Values(Fault{"first_write", FaultKind::Write, 1},
+                                           Fault{"flush", FaultKind::Flush, 1},
+                                           Fault{"rename", FaultKind::Rename, 1},
+                                           Fault{"second_open", FaultKind::Open, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FormRewriteBackup, TheFormAsItWasIsKeptAndTheBoxSaysWhere) {
+    Project p;
+    std::string main = test::FileBytes(p.dir / "Main.frm");
+    test::PutFile(p.dir / "Main.FR~", "an older backup\r\n");
+    p.ide->ShowDesigner("frmMain").Select({"cmdClear"});
+    p.sim.user().answerMsgBox(answer::OK);
+    p.sim.user().answerMsgBox(answer::Yes);
+    p.sim.user().answerFileDialog(p.dir / "Main.frm");
+    ASSERT_TRUE(p.ide->ChooseMenuLine("Tinkerly &Utilities", "&Delete Controls"));
+    EXPECT_EQ(test::FileBytes(p.dir / "Main.FR~"), main);
+    EXPECT_EQ(test::FileBytes(p.dir / "Main.frm").find("cmdClear"), std::string::npos);
+    const auto& box = p.sim.user().messageBoxes().back();
+    EXPECT_NE(box.text.find("The form as it was is kept in " + p.dir / "Main.FR~"),
+              std::string::npos)
+        << box.text;
+    EXPECT_FALSE(std::filesystem::exists(p.dir / "Main.FR~.new"));
+}
+
 // Delete Controls with each file-system call from the menu choice on
 // failing in turn: the form is the original or the complete result, no
 // temporary is left, the settings stay, and a run that did not delete says
