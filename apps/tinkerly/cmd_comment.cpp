@@ -126,7 +126,7 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
     if (batch.any()) {
         if (args.empty())
             return UsageError(io, "--in-place and --check need at least one FILE");
-        return RunOnFiles(io, io.fs, batch, args, transform);
+        return RunOnFiles(io, batch, args, transform);
     }
     if (args.size() > 1)
         return UsageError(io, "expected at most one FILE (or --in-place FILE...)");
@@ -160,7 +160,7 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
         pending.erase(0, lastLf + 1);
     });
     if (!read)
-        return 1;
+        return kError;
     if (!any) {
         if (command != TextCommand::Comment)
             return 0;
@@ -175,10 +175,8 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
         written = written && Write(io, Run(pending));
     }
     io.out.flush();
-    if (!written || !io.out) {
-        io.err << "tinkerly: write error on standard output\n";
-        return 1;
-    }
+    if (!written || !io.out)
+        return Fail(io, "standard output", "write error");
     return 0;
 }
 

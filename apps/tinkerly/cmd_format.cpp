@@ -57,7 +57,7 @@ int RunFormat(Io& io, Args args) {
     if (batch.any()) {
         if (args.empty())
             return UsageError(io, "--in-place and --check need at least one FILE");
-        return RunOnFiles(io, io.fs, batch, args, transform);
+        return RunOnFiles(io, batch, args, transform);
     }
     if (args.size() > 1)
         return UsageError(io, "expected one FILE to print (or --in-place / --check FILE...)");
@@ -66,23 +66,20 @@ int RunFormat(Io& io, Args args) {
         (EqualsNoCase(path.substr(path.size() - 4), ".vbp") ||
          EqualsNoCase(path.substr(path.size() - 4), ".mak")))
         return UsageError(io, "a project is formatted with --in-place or --check");
-    std::string bytes;
+    FileBytes bytes;
     if (!ReadInput(io, path, bytes))
-        return 2;
+        return kError;
     std::string result, error;
     if (path.empty() || path == "-") {
         // Standard input has no name to tell its kind: its header is found
         // from its content.
-        result = FormatModule(bytes, options);
-    } else if (!TransformFile(path, bytes, transform, result, error)) {
-        io.err << "tinkerly: " << path << ": " << error << "\n";
-        return 2;
+        result = FormatModule(bytes.view(), options);
+    } else if (!TransformFile(path, bytes.view(), transform, result, error)) {
+        return Fail(io, path, error);
     }
-    if (!WriteOut(io, result) || !io.out.flush()) {
-        io.err << "tinkerly: write error on standard output\n";
-        return 2;
-    }
-    return 0;
+    if (!WriteOut(io, result) || !io.out.flush())
+        return Fail(io, "standard output", "write error");
+    return kNothingToReport;
 }
 
 } // namespace tk::cli

@@ -1,6 +1,8 @@
 #include "subcommands.h"
 
+#include <new>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 namespace tk::cli {
@@ -151,6 +153,12 @@ void PrintHelp(std::ostream& out) {
         std::string head = std::string("  ") + sub.name + " " + sub.usage;
         out << head << "\n      " << sub.summary << "\n";
     }
+    out << "\nExit status, in every subcommand:\n"
+           "  0  nothing to report\n"
+           "  1  findings, or files that would change (each one named)\n"
+           "  2  an error: a usage error, or an input that cannot be read or an output\n"
+           "     that cannot be written (each one named on standard error)\n"
+           "find exits as grep does: 0 with matches, 1 without, 2 on an error.\n";
 }
 
 void PrintSubcommandHelp(std::ostream& out, const Subcommand& sub) {
@@ -188,7 +196,14 @@ int Dispatch(Io& io, const Args& args) {
             PrintSubcommandHelp(io.out, sub);
             return 0;
         }
-        return sub.run(io, std::move(rest));
+        // Whatever escapes a subcommand still ends in a message and exit 2.
+        try {
+            return sub.run(io, std::move(rest));
+        } catch (const std::bad_alloc&) {
+            return Fail(io, sub.name, "Out of memory");
+        } catch (const std::exception& e) {
+            return Fail(io, sub.name, e.what());
+        }
     }
     return UsageError(io, "unknown subcommand '" + first + "' (see tinkerly --help)");
 }

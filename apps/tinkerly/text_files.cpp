@@ -123,8 +123,8 @@ namespace {
 
 // The files to work on: each path given, a project file standing for the
 // forms, modules and classes it lists; each file once.
-std::vector<std::string> FilesToDo(Io& io, FileSystem& fs, const std::vector<std::string>& paths,
-                                   bool& failed) {
+std::vector<std::string> FilesToDo(Io& io, const std::vector<std::string>& paths, bool& failed) {
+    FileSystem& fs = io.fs;
     std::vector<std::string> files;
     std::set<std::string> seen;
     auto add = [&](const std::string& path) {
@@ -142,7 +142,7 @@ std::vector<std::string> FilesToDo(Io& io, FileSystem& fs, const std::vector<std
                 if (file.kind != ide::FileKind::Other)
                     add(file.resolvedPath);
         } catch (const BasicError& e) {
-            io.err << "tinkerly: " << path << ": " << e.description() << "\n";
+            Fail(io, path, e);
             failed = true;
         }
     }
@@ -174,23 +174,24 @@ bool LooksUnchanged(FileSystem& fs, const std::string& path, const CrLfTransform
 
 } // namespace
 
-int RunOnFiles(Io& io, FileSystem& fs, const BatchOptions& options,
-               const std::vector<std::string>& paths, const CrLfTransform& transform) {
+int RunOnFiles(Io& io, const BatchOptions& options, const std::vector<std::string>& paths,
+               const CrLfTransform& transform) {
+    FileSystem& fs = io.fs;
     bool failed = false;
     bool wouldChange = false;
-    const std::vector<std::string> files = FilesToDo(io, fs, paths, failed);
+    const std::vector<std::string> files = FilesToDo(io, paths, failed);
     // A backup that would cost data stops the run before anything is written.
     if (!options.backup.empty()) {
         bool refused = false;
         for (const std::string& path : files)
             if (std::string why = BackupRefusal(fs, path, path + options.backup, files);
                 !why.empty()) {
-                io.err << "tinkerly: " << path + options.backup << ": " << why << "\n";
+                Fail(io, path + options.backup, why);
                 refused = true;
             }
         if (refused) {
             io.err << "tinkerly: nothing written\n";
-            return 1;
+            return kError;
         }
     }
     for (const std::string& path : files) {
@@ -205,7 +206,7 @@ int RunOnFiles(Io& io, FileSystem& fs, const BatchOptions& options,
         std::unique_ptr<ReplaceSession> session;
         try {
             if (fs.IsDirectory(path))
-                Raise(err::PathFileAccessError, "Is a directory");
+                throw BasicError(err::PathFileAccessError, {}, "Is a directory");
             if (options.inPlace) {
                 session = std::make_unique<ReplaceSession>(fs, path);
                 bytes = session->Read();
@@ -213,14 +214,14 @@ int RunOnFiles(Io& io, FileSystem& fs, const BatchOptions& options,
                 bytes = fs.ReadAll(path);
             }
         } catch (const BasicError& e) {
-            io.err << "tinkerly: " << path << ": " << e.description() << "\n";
+            Fail(io, path, e);
             failed = true;
             continue;
         }
         if (!seenResult.empty() && bytes == seen)
             result = std::move(seenResult);
         else if (!TransformFile(path, bytes, transform, result, error)) {
-            io.err << "tinkerly: " << path << ": " << error << " (left as it was)\n";
+            Fail(io, path, error + " (left as it was)");
             failed = true;
             continue;
         }
@@ -238,16 +239,14 @@ int RunOnFiles(Io& io, FileSystem& fs, const BatchOptions& options,
                 CommitWithBackup(fs, *session, bytes, result, path + options.backup);
             io.out << "wrote " << path << "\n";
         } catch (const BasicError& e) {
-            io.err << "tinkerly: " << path << ": " << e.description() << " (left as it was)\n";
+            Fail(io, path, ReasonOf(io, path, e) + " (left as it was)");
             failed = true;
         }
     }
     io.out.flush();
-    if (!io.out) {
-        io.err << "tinkerly: write error on standard output\n";
-        return 1;
-    }
-    return failed || wouldChange ? 1 : 0;
+    if (!io.out)
+        return Fail(io, "standard output", "write error");
+    return failed ? kError : wouldChange ? kFindings : kNothingToReport;
 }
 
 } // namespace tk::cli

@@ -9,7 +9,7 @@ namespace tk {
 class AddIn;
 
 // The four submenus, in menu order, and the Hot Button toolbar.
-enum class Place { Desktop, CodeGen, Utilities, Appearance, Toolbar };
+enum class CommandPlace { Desktop, CodeGen, Utilities, Appearance, Toolbar };
 inline constexpr int kSubMenuCount = 4;
 
 using CommandHandler = void (*)(AddIn&);
@@ -25,7 +25,7 @@ struct ButtonFace {
 
 struct CommandRow {
     const char* id;       // unique; a toolbar button's control name
-    Place place;          //
+    CommandPlace place;   //
     const char* caption;  // the menu line's caption, or the button's tool tip
     const char* helpPage; // the heading of its page in the manual
     CommandHandler run = nullptr;

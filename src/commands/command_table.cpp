@@ -13,7 +13,9 @@
 #include "codewin/selection_transfer.h"
 #include "codewin/text_flows.h"
 #include "editor/frm_edit1.h"
+#include "finder/finder_state.h"
 #include "finder/frm_code_finder.h"
+#include "finder/match_rules.h"
 #include "formfile/form_file_flows.h"
 #include "help/frm_about.h"
 #include "help/frm_help_context_id.h"
@@ -50,8 +52,9 @@ void AfreshThen(AddIn& a, void (*show)(AddIn&)) {
     show(a);
 }
 
-constexpr Place Desktop = Place::Desktop, CodeGen = Place::CodeGen, Utilities = Place::Utilities,
-                Appearance = Place::Appearance;
+constexpr CommandPlace Desktop = CommandPlace::Desktop, CodeGen = CommandPlace::CodeGen,
+                       Utilities = CommandPlace::Utilities, Appearance = CommandPlace::Appearance,
+                       Toolbar = CommandPlace::Toolbar;
 
 constexpr CommandRow kRows[] = {
     // Tinkerly Desktop
@@ -63,7 +66,7 @@ constexpr CommandRow kRows[] = {
      [](AddIn& a) {
          Prepare(a);
          a.PendingAction = Pending::Concatenate;
-         ResumeNext([&] { a.ConcatText = a.runtime.clipboard().GetText(); });
+         ResumeNext([&] { TextCommands(a).ConcatText = a.runtime.clipboard().GetText(); });
          DeferredCapture(a, Pending::Concatenate);
      }},
     {"ClearClipboard", Desktop, "Clear Clip&Board", "Clear ClipBoard",
@@ -136,7 +139,7 @@ constexpr CommandRow kRows[] = {
     {"CodeFinder", Utilities, "Code Finde&r", "Code Finder",
      [](AddIn& a) {
          RefreshProjectFileName(a);
-         a.SearchInProject = true;
+         Finder(a).SearchInProject = true;
          Prepare(a);
          ShowCodeFinder(a);
      }},
@@ -175,12 +178,131 @@ constexpr CommandRow kRows[] = {
      [](AddIn& a) { SpaceSelectedControls(a, SpacerAxis::Horizontal); }},
     {"Appear3D", Appearance, "Appear 3&D", "Appear 3D", AppearSelectedControls},
     {"FontRegular", Appearance, "Font &Regular", "Font Regular", FontRegularSelectedControls},
+    // The Hot Button toolbar: the caption is the button's tool tip. Its text
+    // commands work on the selection at once, without the polling timer.
+    {"tbComment",
+     Toolbar,
+     "Comment",
+     "Comment button",
+     [](AddIn& a) {
+         Prepare(a);
+         FindCaption(a);
+         ImmediateCapture(a);
+         CommentLines(a);
+     },
+     {"hbComment", "'"}},
+    {"tbUncomment",
+     Toolbar,
+     "UnComment",
+     "UnComment button",
+     [](AddIn& a) {
+         Prepare(a);
+         ImmediateCapture(a);
+         UncommentLines(a);
+     },
+     {"hbUncomment", "U'"}},
+    {"tbIndent",
+     Toolbar,
+     "Indent",
+     "Indent button",
+     [](AddIn& a) {
+         Prepare(a);
+         ImmediateCapture(a);
+         IndentLines(a);
+     },
+     {"hbIndent", ">"}},
+    {"tbCloseWindows",
+     Toolbar,
+     "Close All Windows",
+     "Close All Windows button",
+     [](AddIn& a) {
+         ArrangementPrologue(a, PrologueOrder::PrepareFirst);
+         CloseAllWindows(a);
+     },
+     {"hbCloseWindows", "X"}},
+    {"tbTileVertical",
+     Toolbar,
+     "TileVertical",
+     "TileVertical button",
+     [](AddIn& a) {
+         ArrangementPrologue(a, PrologueOrder::PrepareFirst);
+         TileWindowsVertical(a);
+     },
+     {"hbTileVertical", "||"}},
+    {"tbTileHorizontal",
+     Toolbar,
+     "Tile Horizontal",
+     "Tile Horizontal button",
+     [](AddIn& a) {
+         ArrangementPrologue(a, PrologueOrder::PrepareFirst);
+         TileWindowsHorizontal(a);
+     },
+     {"hbTileHorizontal", "="}},
+    {"tbCascade",
+     Toolbar,
+     "Cascade Windows",
+     "Cascade Windows button",
+     [](AddIn& a) {
+         ArrangementPrologue(a, PrologueOrder::CaptionFirst);
+         CascadeWindows(a, CascadeSource::Toolbar);
+     },
+     {"hbCascade", "Ca"}},
+    {"tbLastPosition",
+     Toolbar,
+     "Previous Function",
+     "Previous Function button",
+     [](AddIn& a) { SendIdeKeys(a, "+^({F2})"); },
+     {"hbLastPosition", "<"}},
+    {"tbPrintOrient", Toolbar, "Move", "Move button", StartToolbarDrag, {"hbMove", "+", true}},
+    {"tbMinimize",
+     Toolbar,
+     "Toolbar Options",
+     "Toolbar Options button",
+     ToolbarOptions,
+     {"hbToolbarOptions", "?"}},
+    {"tbFindDefinition",
+     Toolbar,
+     "Find Variable Definition",
+     "Find Variable Definition button",
+     [](AddIn& a) { QuickSearch(a, find_type::Definitions); },
+     {"hbFindDefinition", "FD"}},
+    {"tbFindModifiers",
+     Toolbar,
+     "Find Modifiers",
+     "Find Modifiers button",
+     [](AddIn& a) { QuickSearch(a, find_type::Assignments); },
+     {"hbFindModifiers", "FM"}},
+    {"tbOptions",
+     Toolbar,
+     "Options",
+     "Options button",
+     [](AddIn& a) { SendIdeKeys(a, "%TO"); },
+     {"hbIdeOptions", "Op"}},
+    {"tbToolbox",
+     Toolbar,
+     "Toolbox",
+     "Toolbox button",
+     [](AddIn& a) { SendIdeKeys(a, "%VX"); },
+     {"hbToolbox", "Tb"}},
+    {"tbDebugWindow",
+     Toolbar,
+     "Debug Window",
+     "Debug Window button",
+     [](AddIn& a) { SendIdeKeys(a, "%VD"); },
+     {"hbDebugWindow", "DW"}},
+    {"SSCommand2",
+     Toolbar,
+     "Clear Debug Window",
+     "Clear Debug Window button",
+     ClearDebugWindow,
+     {"hbClearDebug", "CD"}},
 };
 
 // A row without a handler or a help page does not build.
 constexpr bool EveryRowIsWhole() {
     for (const CommandRow& row : kRows)
-        if (!row.run || !row.helpPage || !*row.helpPage || !row.caption || !row.id)
+        if (!row.run || !row.helpPage || !*row.helpPage || !row.caption || !row.id ||
+            (row.place == CommandPlace::Toolbar && (!row.button.picture || !row.button.text)))
             return false;
     return true;
 }

@@ -9,7 +9,7 @@
 
 namespace tk {
 
-// Indexed by Place, for the four submenus.
+// Indexed by CommandPlace, for the four submenus.
 inline constexpr std::array<const char*, kSubMenuCount> kSubMenuCaptions = {
     "Tinkerly &Desktop", "Tinkerly &CodeGen", "Tinkerly &Utilities", "Tinkerly A&ppearance"};
 

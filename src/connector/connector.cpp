@@ -35,6 +35,10 @@ void ServerStartup(AddIn& addin) {
     });
 }
 
+Connector::Connector(AddIn& addin) : addin_(addin) {
+    addin_.commands = CommandTable();
+}
+
 void Connector::ConnectAddIn(host::Application& VBDriverInstance) {
     VBInstance = &VBDriverInstance;
     addin_.VBInstance = &VBDriverInstance;
@@ -55,8 +59,8 @@ void Connector::addMenus() {
                 kSubMenuCaptions[static_cast<std::size_t>(s)]);
         });
         SubMenus[static_cast<std::size_t>(s)] = sub;
-        for (const CommandRow& row : CommandTable()) {
-            if (row.place != static_cast<Place>(s))
+        for (const CommandRow& row : addin_.commands) {
+            if (row.place != static_cast<CommandPlace>(s))
                 continue;
             Line& line = lines_.emplace_back();
             line.row = &row;
@@ -75,7 +79,7 @@ void Connector::connectLines() {
 }
 
 void Connector::showToolbar() {
-    if (addin_.ToolbarState == "N")
+    if (addin_.settings.toolbarState == "N")
         return;
     ResumeNext([&] { ShowToolbarWindow(addin_); });
 }
@@ -94,23 +98,7 @@ void Connector::DisconnectAddIn(int) {
     if (addin_.frmTimer)
         addin_.frmTimer->Unload();
     addin_.TimerLoaded = false; // the next connection's first command loads it again
-    const std::pair<bool AddIn::*, const char*> toolWindows[] = {
-        {&AddIn::CMDDesignerLoaded, "frmCMDDesigner"},
-        {&AddIn::CodeFinderLoaded, "frmCodeFinder"},
-        {&AddIn::EditorLoaded, "frmEdit1"},
-        {&AddIn::HelpContextIDLoaded, "frmHelpContextID"},
-        {&AddIn::ImageClipLoaded, "frmImageClip"},
-        {&AddIn::InputBoxLoaded, "frmInputBox"},
-        {&AddIn::MsgBoxLoaded, "frmMsgBox"},
-        {&AddIn::ToolbarLoaded, "frmTAB2"}};
-    for (const auto& window : toolWindows) {
-        if (!(addin_.*window.first))
-            continue;
-        ResumeNext([&] {
-            if (Form* f = addin_.window<Form>(window.second))
-                f->Unload();
-        });
-    }
+    addin_.UnloadToolWindows();
 }
 
 } // namespace tk

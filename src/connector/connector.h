@@ -17,7 +17,8 @@ class AddIn;
 
 class Connector : public host::AddInServer {
 public:
-    explicit Connector(AddIn& addin) : addin_(addin) {}
+    // Gives the add-in the command table the menu and the toolbar read.
+    explicit Connector(AddIn& addin);
 
     void ConnectAddIn(host::Application& VBDriverInstance) override;
     void DisconnectAddIn(int mode) override;

@@ -61,6 +61,7 @@ public:
     void CopyPermissions(const std::string& from, const std::string& to) override;
     std::string FollowLinks(const std::string& path) override;
     bool MayWrite(const std::string& path) override { return inner_.MayWrite(path); }
+    FileStamp Stamp(const std::string& path) override { return inner_.Stamp(path); }
     std::unique_ptr<FileLock> LockFile(const std::string& path,
                                        std::chrono::milliseconds wait) override;
     std::vector<std::string> List(const std::string& directory,

@@ -53,6 +53,15 @@ enum class OpenMode {
                // (a name that differs only in case is another file)
 };
 
+// What tells one version of a file from the next: the safe replace makes
+// a new file (another inode), any other write a new time or size.
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 // An exclusive hold on one file, taken by LockFile; released when dropped.
 class FileLock {
 public:
@@ -132,6 +141,9 @@ public:
 
     // Whether two existing paths name one file (another spelling, a link).
     virtual bool SameFile(const std::string& a, const std::string& b) = 0;
+
+    // The file's stamp now, links followed; `exists` false when it is gone.
+    virtual FileStamp Stamp(const std::string& path) = 0;
 
     // --- built on the primitives
 

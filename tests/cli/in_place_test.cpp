@@ -58,7 +58,7 @@ TEST_F(InPlace, SeveralFilesOneUnreadableOneReadOnly) {
         args.push_back("secret.bas");
     }
     CliRun run = Tinkerly(dir.path(), args);
-    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.out, "wrote a.bas\nwrote b.bas\n");
     EXPECT_EQ(FileBytes(dir / "a.bas"), kLfIndented);
     EXPECT_EQ(FileBytes(dir / "b.bas"), kCrLfIndented);
@@ -84,7 +84,7 @@ TEST_F(InPlace, NothingToChangeStillNamesAReadOnlyFile) {
     PutFile(dir / "ro-ok.bas", kLfIndented);
     ::chmod((dir / "ro-ok.bas").c_str(), 0444);
     CliRun run = Tinkerly(dir.path(), {"indent", "-i", "ok.bas", "ro-ok.bas"});
-    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "tinkerly: ro-ok.bas: Permission denied\n");
     EXPECT_EQ(FileBytes(dir / "ro-ok.bas"), kLfIndented);
@@ -160,7 +160,7 @@ TEST_F(InPlace, ProjectFormsAndClasses) {
     // A form whose description does not end is refused as it is.
     PutFile(dir / "Open.frm", "Begin VB.Form F\nSub A()\n");
     run = Tinkerly(dir.path(), {"indent", "-i", "Open.frm"});
-    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.err.find("tinkerly: Open.frm: "), std::string::npos);
     EXPECT_EQ(FileBytes(dir / "Open.frm"), "Begin VB.Form F\nSub A()\n");
 }
@@ -264,7 +264,7 @@ TEST(InPlaceUnderFaults, EachFileDoneOrUntouched) {
         [&] {
             std::istringstream in;
             cli::Io io{in, out, err, *fs};
-            code = cli::RunOnFiles(io, *fs, options, {*dir / "a.bas", *dir / "b.bas"}, indent);
+            code = cli::RunOnFiles(io, options, {*dir / "a.bas", *dir / "b.bas"}, indent);
         },
         [&](int k) {
             int done = 0;
@@ -290,7 +290,7 @@ TEST(InPlaceUnderFaults, EachFileDoneOrUntouched) {
                         << err.str();
                 }
             }
-            EXPECT_EQ(code, done == 2 ? 0 : 1) << err.str();
+            EXPECT_EQ(code, done == 2 ? 0 : 2) << err.str();
             std::sort(names.begin(), names.end());
             EXPECT_EQ(test::NamesIn(dir->path()), names) << "no temporary left";
             if (k == 0) {
@@ -323,7 +323,7 @@ TEST_F(InPlace, BackupNamesThatWouldCostDataAreRefused) {
         std::vector<std::string> args = {"indent", "-i"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         CliRun run = Tinkerly(dir.path(), args);
-        EXPECT_EQ(run.code, 1) << c.named;
+        EXPECT_EQ(run.code, 2) << c.named;
         EXPECT_NE(run.err.find("tinkerly: " + c.named + ": "), std::string::npos) << run.err;
         EXPECT_EQ(test::Snapshot(dir.path()), before) << c.named;
     }

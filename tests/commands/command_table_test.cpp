@@ -1,5 +1,6 @@
 // The command table against what reads it: the manual has a page for every
-// row, and connecting builds the menu from the rows and from nothing else.
+// row, and connecting builds the menu and the toolbar from the rows and from
+// nothing else.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include "platform/help_headings.h"
 #include "platform/sim/sim_platform.h"
 #include "support/temp_dir.h"
+#include "toolbar/frm_tab2.h"
+#include "toolbar/toolbar_flows.h"
 
 namespace fs = std::filesystem;
 
@@ -72,7 +75,7 @@ TEST(CommandTable, TheMenuIsTheRowsAndNothingElse) {
     for (const auto& entry : c.ide->addInMenu().items().entries()) {
         ASSERT_NE(entry.submenu, nullptr) << "only submenus at the top";
         subs.push_back(entry.submenu->caption());
-        auto place = static_cast<Place>(subs.size() - 1);
+        auto place = static_cast<CommandPlace>(subs.size() - 1);
         std::vector<std::string> shown, wanted;
         for (const auto& line : entry.submenu->items().entries()) {
             ASSERT_NE(line.line, nullptr);
@@ -88,6 +91,20 @@ TEST(CommandTable, TheMenuIsTheRowsAndNothingElse) {
 
     c.ide->addIns().Disconnect(TinkerlyServer::ProgId);
     EXPECT_TRUE(c.ide->addInMenu().items().entries().empty());
+}
+
+// The bar shown at connect holds the toolbar rows' buttons, left to right,
+// each tipped with its row's caption.
+TEST(CommandTable, TheToolbarIsItsRows) {
+    Connected c("3E0630000360\r\n");
+    std::vector<std::string> shown, wanted;
+    for (const auto& control : Toolbar(c.server->addin()).controls())
+        shown.push_back(control->name() + " " + control->tag());
+    for (const CommandRow& row : CommandTable())
+        if (row.place == CommandPlace::Toolbar)
+            wanted.push_back(std::string(row.id) + " TT:[" + row.caption + "]");
+    EXPECT_EQ(shown, wanted);
+    EXPECT_TRUE(Toolbar(c.server->addin()).visible());
 }
 
 } // namespace

@@ -49,11 +49,11 @@ TEST(SectionsCli, ListPrintAndSaveBack) {
 TEST(SectionsCli, Errors) {
     Cli c;
     test::PutFile(c.dir / "MAIN.BAS", kMain);
-    EXPECT_EQ(c.Run("section MAIN.BAS Nope"), 1);
+    EXPECT_EQ(c.Run("section MAIN.BAS Nope"), 2);
     EXPECT_EQ(c.err, "tinkerly: MAIN.BAS: no section named Nope\n");
-    EXPECT_EQ(c.Run("sections missing.bas"), 1);
+    EXPECT_EQ(c.Run("sections missing.bas"), 2);
     EXPECT_NE(c.err.find("missing.bas"), std::string::npos);
-    EXPECT_EQ(c.Run("save-section MAIN.BAS A", "   \n"), 1);
+    EXPECT_EQ(c.Run("save-section MAIN.BAS A", "   \n"), 2);
     EXPECT_EQ(test::FileBytes(c.dir / "MAIN.BAS"), kMain);
     EXPECT_EQ(c.Run("sections"), 2);
 }
@@ -65,7 +65,7 @@ TEST(SectionsCli, OldBackupSurvivesARefusedSave) {
     test::PutFile(c.dir / "MAIN.BAS", kMain);
     test::PutFile(c.dir / "MAIN.BAK", "older backup\n");
     ::chmod((c.dir / "MAIN.BAS").c_str(), 0444);
-    EXPECT_EQ(c.Run("save-section MAIN.BAS A", "Sub A ()\nEnd Sub\n"), 1);
+    EXPECT_EQ(c.Run("save-section MAIN.BAS A", "Sub A ()\nEnd Sub\n"), 2);
     EXPECT_EQ(c.err, "tinkerly: MAIN.BAS: Permission denied\n");
     EXPECT_EQ(test::FileBytes(c.dir / "MAIN.BAS"), kMain);
     EXPECT_EQ(test::FileBytes(c.dir / "MAIN.BAK"), "older backup\n");
@@ -73,7 +73,7 @@ TEST(SectionsCli, OldBackupSurvivesARefusedSave) {
               (std::vector<std::string>{"MAIN.BAK", "MAIN.BAS", "err", "in", "out"}));
 
     test::PutFile(c.dir / "OLD.BAK", kMain);
-    EXPECT_EQ(c.Run("save-section OLD.BAK A", "Sub A ()\nEnd Sub\n"), 1);
+    EXPECT_EQ(c.Run("save-section OLD.BAK A", "Sub A ()\nEnd Sub\n"), 2);
     EXPECT_NE(c.err.find("tinkerly: OLD.BAK: Can't make backup file!"), std::string::npos) << c.err;
     EXPECT_EQ(test::FileBytes(c.dir / "OLD.BAK"), kMain);
 }
