@@ -48,7 +48,8 @@ std::string WithLineEnd(std::string text, const std::string& eol) {
     return out;
 }
 
-Json TextEdit(const TextDocument& doc, std::size_t begin, std::size_t end, const std::string& text) {
+Json TextEdit(const TextDocument& doc, std::size_t begin, std::size_t end,
+              const std::string& text) {
     return {{"range", ToJson(doc.RangeOf(begin, end))}, {"newText", ToUtf8(text, doc.codePage())}};
 }
 
@@ -114,13 +115,12 @@ Json CodeActions(Workspace& workspace, const std::string& path, Range range, con
             if (!p || p->header != line)
                 continue;
             Json diagnostic = ToDiagnostics(*doc, {f})[0];
-            out.push_back(
-                {{"title", "Delete the orphaned event procedure " + p->name},
-                 {"kind", "quickfix"},
-                 {"isPreferred", true},
-                 {"diagnostics", Json::array({diagnostic})},
-                 {"edit", EditOf(path, TextEdit(*doc, doc->LineStart(p->header),
-                                                doc->LineStart(p->end + 1), ""))}});
+            out.push_back({{"title", "Delete the orphaned event procedure " + p->name},
+                           {"kind", "quickfix"},
+                           {"isPreferred", true},
+                           {"diagnostics", Json::array({diagnostic})},
+                           {"edit", EditOf(path, TextEdit(*doc, doc->LineStart(p->header),
+                                                          doc->LineStart(p->end + 1), ""))}});
         }
         // The form tools on the control under the cursor.
         std::size_t column = doc->Offset(range.start) - doc->LineStart(range.start.line);

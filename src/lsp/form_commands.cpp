@@ -87,10 +87,10 @@ void CheckNames(const TextDocument& doc, const std::vector<std::string>& names) 
 }
 
 Json ReplaceAll(const TextDocument& doc, const std::string& path, const std::string& bytes) {
-    return {{"changes",
-             {{UriFromPath(path),
-               {{{"range", ToJson(doc.WholeRange())},
-                 {"newText", ToUtf8(bytes, doc.codePage())}}}}}}};
+    return {
+        {"changes",
+         {{UriFromPath(path),
+           {{{"range", ToJson(doc.WholeRange())}, {"newText", ToUtf8(bytes, doc.codePage())}}}}}}};
 }
 
 template <typename F> auto AsRefusal(F run) {
@@ -118,8 +118,9 @@ FormCommandResult Clone(Workspace& workspace, const Json& arguments) {
     if (clone.copyCompanion) {
         std::string from = FindNameNoCase(fs, CompanionPathFor(source));
         if (!from.empty()) {
-            std::string to = JoinPath(DirectoryOf(target),
-                                      StemOf(target) + std::filesystem::path(from).extension().string());
+            std::string to =
+                JoinPath(DirectoryOf(target),
+                         StemOf(target) + std::filesystem::path(from).extension().string());
             if (!FindNameNoCase(fs, to).empty())
                 Refuse("File already exists: " + to);
             result.writes.push_back({PendingWrite::Copy, to, from, {}});
@@ -129,7 +130,9 @@ FormCommandResult Clone(Workspace& workspace, const Json& arguments) {
     std::string bytes = KeepEnds(doc.bytes(), clone.bytes);
     result.edit = {
         {"documentChanges",
-         {{{"kind", "create"}, {"uri", uri}, {"options", {{"overwrite", false}, {"ignoreIfExists", false}}}},
+         {{{"kind", "create"},
+           {"uri", uri},
+           {"options", {{"overwrite", false}, {"ignoreIfExists", false}}}},
           {{"textDocument", {{"uri", uri}, {"version", nullptr}}},
            {"edits",
             {{{"range", ToJson(Range{})}, {"newText", ToUtf8(bytes, doc.codePage())}}}}}}}};

@@ -46,6 +46,7 @@ public:
         }
         return {{"changes", changes}};
     }
+
 private:
     Workspace& workspace_;
     std::map<std::string, std::vector<Edit>> edits_;
@@ -196,7 +197,8 @@ Json Rename(Workspace& workspace, const std::string& path, Position position,
                 if (!taken.empty())
                     Refuse(taken);
             }
-            Outline o = file == s.path ? outline : BuildOutline(*doc, SourceKindOf(file) == SourceKind::Form);
+            Outline o = file == s.path ? outline
+                                       : BuildOutline(*doc, SourceKindOf(file) == SourceKind::Form);
             for (const WordHit& h : CodeHits(*doc, o, s.name))
                 edits.Add(file, h.line, h.column, s.name.size());
         }
@@ -221,8 +223,7 @@ Json Rename(Workspace& workspace, const std::string& path, Position position,
             continue;
         std::string renamed = newName + p.name.substr(s.name.size());
         if (!sameWord)
-            if (std::string taken = TakenIn(*home, s.path, renamed, false);
-                !taken.empty())
+            if (std::string taken = TakenIn(*home, s.path, renamed, false); !taken.empty())
                 Refuse(taken);
         for (const WordHit& h : CodeHits(*home, outline, p.name))
             edits.Add(s.path, h.line, h.column, s.name.size()); // only the control's part
