@@ -49,7 +49,7 @@ template <typename Step> auto OnBackup(const std::string& backup, Step step) {
     try {
         return step();
     } catch (const BasicError& e) {
-        Raise(e.number(), "backup " + backup + ": " + e.description());
+        throw BasicError(e.number(), "backup " + backup + ": " + e.description(), e.cause());
     }
 }
 

@@ -28,8 +28,9 @@ std::string ReadNamedFile(FileSystem& files, const std::string& path) {
         ResumeNext([&] { directory = files.IsDirectory(path); });
         if (directory)
             reason = "it is a directory";
-        Raise(err::PathFileAccessError,
-              ErrorText(err::PathFileAccessError) + ": " + path + " (" + reason + ")");
+        throw BasicError(err::PathFileAccessError,
+                         ErrorText(err::PathFileAccessError) + ": " + path + " (" + reason + ")",
+                         e.cause());
     }
 }
 
