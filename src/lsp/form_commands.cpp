@@ -155,7 +155,6 @@ FormCommandResult Copy(Workspace& workspace, const Json& arguments) {
 
     FileSystem& fs = workspace.files();
     FormFileEngine engine;
-    engine.CopyMode = true;
     engine.CopyMenus = menus;
     engine.CopyPictures = pictures;
     engine.SelectedControls = ControlsNamed(names);
@@ -196,7 +195,6 @@ FormCommandResult Delete(Workspace& workspace, const Json& arguments) {
         Refuse("no control named to delete");
     CheckNames(doc, names);
     FormFileEngine engine;
-    engine.DeleteMode = true;
     engine.KeepControls = Flag(arguments, 2, "codeOnly");
     engine.SelectedControls = ControlsNamed(names);
     std::string after = AsRefusal([&] { return engine.Delete(doc.bytes()); });
