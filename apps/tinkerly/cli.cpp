@@ -46,7 +46,11 @@ std::string ReasonOf(Io& io, std::string_view file, const BasicError& error) {
             break;
         }
     }
-    if (!error.cause().empty() && reason.find(error.cause()) == std::string::npos)
+    if (error.cause().empty())
+        return reason;
+    if (reason == ErrorText(error.number()) + " (" + error.cause() + ")")
+        return error.cause();
+    if (reason.find(error.cause()) == std::string::npos)
         reason += " (" + error.cause() + ")";
     return reason;
 }

@@ -197,8 +197,9 @@ private:
         // lookups of the path rule.
         std::string path =
             inProject ? ProjectWrittenPath(directory, entry) : DirectoryEntryPath(directory, entry);
-        const bool exact = ReadExact(ToSlashes(path), bytes);
+        bool exact = false;
         try {
+            exact = ReadExact(ToSlashes(path), bytes);
             if (!exact) {
                 if (inProject)
                     path = ProjectEntryPath(files_, directory, entry);

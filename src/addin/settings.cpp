@@ -95,11 +95,7 @@ std::string SetIndentWidth(AddIn& addin, const std::string& value) {
 void LoadSettings(AddIn& addin) {
     std::string line;
     ResumeNext([&] { line = ReadSettingsLine(addin.runtime.files(), addin.settingsPath()); });
-    SettingsValues v = ParseSettingsLine(line);
-    addin.IndentWidth = v.indentWidth;
-    addin.ToolbarState = v.toolbarState;
-    addin.ToolbarLeft = v.toolbarLeft;
-    addin.ToolbarTop = v.toolbarTop;
+    addin.settings = ParseSettingsLine(line);
 }
 
 } // namespace tk

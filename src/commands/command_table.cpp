@@ -13,8 +13,8 @@
 #include "codewin/selection_transfer.h"
 #include "codewin/text_flows.h"
 #include "editor/frm_edit1.h"
+#include "finder/finder_state.h"
 #include "finder/frm_code_finder.h"
-#include "finder/match_rules.h"
 #include "formfile/form_file_flows.h"
 #include "help/frm_about.h"
 #include "help/frm_help_context_id.h"
@@ -65,7 +65,7 @@ constexpr CommandRow kRows[] = {
      [](AddIn& a) {
          Prepare(a);
          a.PendingAction = Pending::Concatenate;
-         ResumeNext([&] { a.ConcatText = a.runtime.clipboard().GetText(); });
+         ResumeNext([&] { TextCommands(a).ConcatText = a.runtime.clipboard().GetText(); });
          DeferredCapture(a, Pending::Concatenate);
      }},
     {"ClearClipboard", Desktop, "Clear Clip&Board", "Clear ClipBoard",
@@ -138,7 +138,7 @@ constexpr CommandRow kRows[] = {
     {"CodeFinder", Utilities, "Code Finde&r", "Code Finder",
      [](AddIn& a) {
          RefreshProjectFileName(a);
-         a.SearchInProject = true;
+         Finder(a).SearchInProject = true;
          Prepare(a);
          ShowCodeFinder(a);
      }},
@@ -263,13 +263,13 @@ constexpr CommandRow kRows[] = {
      Toolbar,
      "Find Variable Definition",
      "Find Variable Definition button",
-     [](AddIn& a) { QuickSearch(a, find_type::Definitions); },
+     [](AddIn& a) { QuickSearch(a, FindRequest::Definitions); },
      {"hbFindDefinition", "FD"}},
     {"tbFindModifiers",
      Toolbar,
      "Find Modifiers",
      "Find Modifiers button",
-     [](AddIn& a) { QuickSearch(a, find_type::Assignments); },
+     [](AddIn& a) { QuickSearch(a, FindRequest::Assignments); },
      {"hbFindModifiers", "FM"}},
     {"tbOptions",
      Toolbar,

@@ -84,7 +84,7 @@ void Connector::connectLines() {
 }
 
 void Connector::showToolbar() {
-    if (addin_.ToolbarState == "N")
+    if (addin_.settings.toolbarState == "N")
         return;
     ResumeNext([&] { ShowToolbarWindow(addin_); });
 }
@@ -105,23 +105,7 @@ void Connector::DisconnectAddIn(int) {
     if (addin_.frmTimer)
         addin_.frmTimer->Unload();
     addin_.TimerLoaded = false; // the next connection's first command loads it again
-    const std::pair<bool AddIn::*, const char*> toolWindows[] = {
-        {&AddIn::CMDDesignerLoaded, "frmCMDDesigner"},
-        {&AddIn::CodeFinderLoaded, "frmCodeFinder"},
-        {&AddIn::EditorLoaded, "frmEdit1"},
-        {&AddIn::HelpContextIDLoaded, "frmHelpContextID"},
-        {&AddIn::ImageClipLoaded, "frmImageClip"},
-        {&AddIn::InputBoxLoaded, "frmInputBox"},
-        {&AddIn::MsgBoxLoaded, "frmMsgBox"},
-        {&AddIn::ToolbarLoaded, "frmTAB2"}};
-    for (const auto& window : toolWindows) {
-        if (!(addin_.*window.first))
-            continue;
-        ResumeNext([&] {
-            if (Form* f = addin_.window<Form>(window.second))
-                f->Unload();
-        });
-    }
+    addin_.UnloadToolWindows();
 }
 
 } // namespace tk

@@ -3,6 +3,7 @@
 #include "addin/addin.h"
 #include "addin/say.h"
 #include "editor/editor_files.h"
+#include "editor/editor_state.h"
 #include "editor/module_sections.h"
 #include "files/backup.h"
 #include "files/basic_files.h"
@@ -192,7 +193,7 @@ void FrmEdit1::connectFileEvents() {
 }
 
 void FrmEdit1::OnLoad() {
-    addin_.EditorLoaded = true;
+    Editor(addin_).Loaded = true;
     FontChoice& font = txtEdit().font();
     font.name = "Fixedsys";
     font.bold = false;
@@ -231,7 +232,7 @@ void FrmEdit1::OnQueryUnload(bool& cancel, UnloadMode) {
         }
     }
     // Only a window that really closes counts as closed.
-    addin_.EditorLoaded = false;
+    Editor(addin_).Loaded = false;
 }
 
 void FrmEdit1::textLoaded() {
@@ -638,13 +639,16 @@ void FrmEdit1::closeFile() {
     Unload();
 }
 
+EditorState& Editor(AddIn& addin) {
+    return addin.state<EditorState>();
+}
+
 void ShowEditor(AddIn& addin) {
-    auto& slot = addin.windows["frmEdit1"];
-    if (!slot)
-        slot = std::make_unique<FrmEdit1>(addin);
-    if (addin.EditorLoaded && slot->loaded())
+    addin.unloadAtDisconnect("frmEdit1", Editor(addin).Loaded);
+    auto& editor = addin.toolWindow<FrmEdit1>("frmEdit1", addin);
+    if (Editor(addin).Loaded && editor.loaded())
         return;
-    slot->Show(false);
+    editor.Show(false);
 }
 
 } // namespace tk

@@ -75,39 +75,15 @@ void ReopenProject(AddIn& addin) {
     addin.VBInstance->ReopenProject(true, "");
 }
 
-// The form as it was, kept beside it as NAME.FR~ once a rewrite has
-// worked: copied first to a name of its own, so a rewrite that fails
-// leaves every file, an older backup included, as it was.
-class FormBackup {
-public:
-    FormBackup(AddIn& addin, const std::string& form) : fs_(addin.runtime.files()) {
-        if (!fs_.IsRegularFile(form))
-            return;
-        std::string resolved = fs_.Resolve(form);
-        path_ = JoinPath(DirectoryOf(resolved), StemOf(resolved) + ".FR~");
-        fresh_ = path_ + ".new";
-        fs_.FileCopy(resolved, fresh_);
-    }
-    ~FormBackup() {
-        if (!fresh_.empty())
-            ResumeNext([&] { fs_.Kill(fresh_); });
-    }
-    FormBackup(const FormBackup&) = delete;
-    FormBackup& operator=(const FormBackup&) = delete;
-    // The rewrite worked: the copy becomes the backup. Returns its path, ""
-    // when there was no form to keep.
-    std::string Keep() {
-        if (fresh_.empty())
-            return {};
-        fs_.RenameOver(fresh_, path_);
-        fresh_.clear();
-        return path_;
-    }
-
-private:
-    FileSystem& fs_;
-    std::string path_, fresh_;
-};
+// Where the form as it was is kept once a rewrite has worked: NAME.FR~
+// beside it; "" when there is no form to keep.
+std::string FormBackupPath(AddIn& addin, const std::string& form) {
+    FileSystem& fs = addin.runtime.files();
+    if (!fs.IsRegularFile(form))
+        return {};
+    std::string resolved = fs.Resolve(form);
+    return JoinPath(DirectoryOf(resolved), StemOf(resolved) + ".FR~");
+}
 
 std::string BackupNote(const std::string& backup) {
     return backup.empty() ? std::string() : "\n\nThe form as it was is kept in " + backup + ".";
@@ -186,9 +162,8 @@ void CopyBranch(AddIn& addin, const std::string& source) {
     }
     std::string backup;
     try {
-        FormBackup keep(addin, target);
-        CopyControlsFile(addin.runtime.files(), engine, source, target);
-        backup = keep.Keep();
+        backup = FormBackupPath(addin, target);
+        CopyControlsFile(addin.runtime.files(), engine, source, target, Unmatched::Ignore, backup);
         ReopenProject(addin);
     } catch (const std::exception& e) {
         SharedErrorBox(addin, Description(e));
@@ -202,9 +177,8 @@ void DeleteBranch(AddIn& addin, const std::string& source) {
     FormFileEngine& engine = Session(addin).engine;
     std::string backup;
     try {
-        FormBackup keep(addin, source);
-        DeleteControlsFile(addin.runtime.files(), engine, source);
-        backup = keep.Keep();
+        backup = FormBackupPath(addin, source);
+        DeleteControlsFile(addin.runtime.files(), engine, source, Unmatched::Ignore, backup);
         ReopenProject(addin);
     } catch (const std::exception& e) {
         SharedErrorBox(addin, Description(e));

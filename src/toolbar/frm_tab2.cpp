@@ -12,6 +12,7 @@
 #include "toolbar/frm_hb_options.h"
 #include "toolbar/frm_tool_tips.h"
 #include "toolbar/tool_tip_text.h"
+#include "toolbar/toolbar_flows.h"
 
 namespace tk {
 
@@ -60,21 +61,21 @@ void FrmTAB2::declareButtons() {
 void FrmTAB2::OnLoad() {
     FirstActivation = true;
     DragActive = false;
-    addin_.ToolbarLoaded = true;
-    if (addin_.ToolbarLeft != 0)
-        move(addin_.ToolbarLeft, addin_.ToolbarTop, width(), height());
-    if (addin_.ToolbarState == "E") {
+    HotButtons(addin_).Loaded = true;
+    if (addin_.settings.toolbarLeft != 0)
+        move(addin_.settings.toolbarLeft, addin_.settings.toolbarTop, width(), height());
+    if (addin_.settings.toolbarState == "E") {
         setWidth(kExtendedWidth);
-        addin_.ToolbarExtended = true;
-    } else if (addin_.ToolbarState == "S") {
+        HotButtons(addin_).Extended = true;
+    } else if (addin_.settings.toolbarState == "S") {
         setWidth(kShortenedWidth);
-        addin_.ToolbarExtended = false;
+        HotButtons(addin_).Extended = false;
     } else {
         setWidth(kShortenedWidth);
         setLeft(kUnknownStateLeft);
         // The bar is short, so the flag says so; otherwise the options
         // would offer to shorten it and the unload would save it extended.
-        addin_.ToolbarExtended = false;
+        HotButtons(addin_).Extended = false;
     }
 }
 
@@ -114,7 +115,7 @@ void FrmTAB2::OnQueryUnload(bool&, UnloadMode) {
 
 void FrmTAB2::OnUnload(bool&) {
     DragActive = false;
-    addin_.ToolbarLoaded = false;
+    HotButtons(addin_).Loaded = false;
 }
 
 void FrmTAB2::saveSettings() {
@@ -122,9 +123,9 @@ void FrmTAB2::saveSettings() {
         FileSystem& files = runtime().files();
         const std::string path = addin_.settingsPath();
         std::string old = ReadSettingsLine(files, path);
-        WriteSettingsLine(
-            files, path,
-            ToolbarSettingsLine(old, addin_.IndentWidth, addin_.ToolbarExtended, left(), top()));
+        WriteSettingsLine(files, path,
+                          ToolbarSettingsLine(old, addin_.settings.indentWidth,
+                                              HotButtons(addin_).Extended, left(), top()));
     });
 }
 
@@ -141,17 +142,17 @@ void FrmTAB2::Options() {
         ResumeNext([&] { setCaption("Tinkerly"); });
         break;
     case hb_choice::ExtendOrShorten:
-        if (addin_.ToolbarExtended) {
+        if (HotButtons(addin_).Extended) {
             setWidth(kShortenedWidth);
-            addin_.ToolbarExtended = false;
+            HotButtons(addin_).Extended = false;
         } else {
             setWidth(kExtendedWidth);
-            addin_.ToolbarExtended = true;
+            HotButtons(addin_).Extended = true;
         }
         break;
     case hb_choice::Unload:
         ResumeNext([&] { Unload(); });
-        addin_.ToolbarLoaded = false;
+        HotButtons(addin_).Loaded = false;
         break;
     default:
         break;

@@ -7,6 +7,7 @@
 #include "addin/shared_services.h"
 #include "addin/window_discovery.h"
 #include "codewin/selection_transfer.h"
+#include "finder/finder_state.h"
 #include "finder/frm_code_finder.h"
 #include "platform/runtime.h"
 #include "text/basic_error.h"
@@ -14,21 +15,26 @@
 
 namespace tk {
 
+HotButtonState& HotButtons(AddIn& addin) {
+    return addin.state<HotButtonState>();
+}
+
 FrmTAB2& Toolbar(AddIn& addin) {
+    addin.unloadAtDisconnect("frmTAB2", HotButtons(addin).Loaded);
     return addin.toolWindow<FrmTAB2>("frmTAB2", addin);
 }
 
 void ShowToolbarWindow(AddIn& addin) {
-    addin.ToolbarLoaded = true;
+    HotButtons(addin).Loaded = true;
     Toolbar(addin).Show(false);
 }
 
 void HotButtonsMenuLine(AddIn& addin) {
-    if (!addin.ToolbarLoaded) {
+    if (!HotButtons(addin).Loaded) {
         ShowToolbarWindow(addin);
         return;
     }
-    addin.ToolbarLoaded = false;
+    HotButtons(addin).Loaded = false;
     // The unload saves the bar's width and place first.
     ResumeNext([&] { Toolbar(addin).Unload(); });
     addin.runtime.DoEvents();
@@ -59,7 +65,7 @@ void SendIdeKeys(AddIn& addin, const char* sequence) {
     ResumeNext([&] { rt.SendKeys(sequence, true); });
 }
 
-void QuickSearch(AddIn& addin, int findType) {
+void QuickSearch(AddIn& addin, FindRequest findType) {
     Runtime& rt = addin.runtime;
     ResumeNext([&] {
         PrepareCommand(addin);
@@ -67,9 +73,9 @@ void QuickSearch(AddIn& addin, int findType) {
         rt.desktop().AppActivate(addin.VBWindowCaption);
         rt.DoEvents();
         rt.SendKeys(kEditCopyKeys, true);
-        addin.SearchInProject = true;
-        addin.SearchText = rt.clipboard().GetText();
-        addin.FindType = findType;
+        Finder(addin).SearchInProject = true;
+        Finder(addin).SearchText = rt.clipboard().GetText();
+        Finder(addin).FindType = findType;
         ShowCodeFinder(addin);
     });
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "addin/addin.h"
+#include "editor/editor_state.h"
 #include "editor/frm_edit1.h"
 #include "files/faulty_file_system.h"
 #include "files/real_file_system.h"
@@ -50,7 +51,7 @@ struct Desk {
 TEST(EditorWindow, ModuleOpenListsSectionsAndShowsTheFirst) {
     Desk d;
     FrmEdit1& f = d.openModule("MAIN.BAS", kMain);
-    EXPECT_TRUE(d.addin.EditorLoaded);
+    EXPECT_TRUE(Editor(d.addin).Loaded);
     EXPECT_EQ(f.cbProc().items(), (std::vector<std::string>{"(declarations)", "A", "B"}));
     EXPECT_EQ(f.SectionIndex[2], "B|0000037");
     EXPECT_EQ(f.txtEdit().text(), "Dim a\r\n");
@@ -192,7 +193,7 @@ TEST(EditorWindow, CloseAsksOnceAndNoClosesWithoutSaving) {
     d.sim.user().answerMsgBox(answer::No);
     Desk::menu(f, "mnuFileClose");
     EXPECT_FALSE(f.loaded());
-    EXPECT_FALSE(d.addin.EditorLoaded);
+    EXPECT_FALSE(Editor(d.addin).Loaded);
     auto boxes = d.sim.user().messageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].style, 51);
@@ -208,7 +209,7 @@ TEST(EditorWindow, CancelledUnloadKeepsTheWindowOpen) {
     d.sim.user().answerMsgBox(answer::Cancel);
     f.UserClose();
     EXPECT_TRUE(f.loaded());
-    EXPECT_TRUE(d.addin.EditorLoaded);
+    EXPECT_TRUE(Editor(d.addin).Loaded);
 }
 
 // ---- the commands
@@ -261,8 +262,8 @@ TEST(EditorCommands, FindFindNextAndNotFound) {
     d.sim.runtime().SendKeys("{F3}", true);
     EXPECT_EQ(d.lastBox(), "Tinkerly: Cannot find \"ab\"");
     EXPECT_EQ(f.txtEdit().selStart(), 3);
-    EXPECT_EQ(d.addin.LastFoundPos, 3);
-    EXPECT_FALSE(d.addin.NewSearch);
+    EXPECT_EQ(Editor(d.addin).LastFoundPos, 3);
+    EXPECT_FALSE(Editor(d.addin).NewSearch);
 }
 
 TEST(EditorCommands, MatchCaseAndCancel) {
@@ -278,7 +279,7 @@ TEST(EditorCommands, MatchCaseAndCancel) {
         return true;
     });
     Desk::menu(f, "mnuFind");
-    EXPECT_EQ(d.addin.MatchCase, 1);
+    EXPECT_EQ(Editor(d.addin).MatchCase, 1);
     EXPECT_EQ(d.lastBox(), "Tinkerly: Cannot find \"AB\"");
     cancel = true;
     std::size_t shown = d.sim.user().messageBoxes().size();
@@ -335,7 +336,7 @@ TEST(EditorCommands, ReplaceChangesTheWholeText) {
     });
     Desk::menu(f, "mnuReplace");
     EXPECT_EQ(f.txtEdit().text(), "y + y\r\ny");
-    EXPECT_EQ(d.addin.MatchCase, -1);
+    EXPECT_EQ(Editor(d.addin).MatchCase, -1);
     EXPECT_TRUE(f.TextChanged);
 }
 

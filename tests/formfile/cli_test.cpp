@@ -430,6 +430,33 @@ TEST_F(TinkerlyFormFile, TwoRunsAtOnceLoseNoChange) {
     }
 }
 
+// Two clones onto one new name, started together without --force: exactly
+// one is written, the other fails naming the file, and the clone on disk
+// is the winner's whole.
+TEST_F(TinkerlyFormFile, TwoClonesOntoOneNewNameOneWins) {
+    std::string bin = test::ShellQuoted(TINKERLY_BIN), src = test::ShellQuoted(dir / "Main.frm"),
+                to = test::ShellQuoted(dir / "New.frm"), rc = dir / "rc";
+    for (int trial = 0; trial < 10; ++trial) {
+        SCOPED_TRACE(trial);
+        std::filesystem::remove(dir / "New.frm");
+        std::filesystem::remove(dir / "New.frx");
+        std::string clone = bin + " clone-form " + src + " " + to + " --name ";
+        std::string script =
+            clone + "frmA >/dev/null 2>" + test::ShellQuoted(dir / "a.err") + " & a=$!; " + clone +
+            "frmB >/dev/null 2>" + test::ShellQuoted(dir / "b.err") +
+            " & b=$!; wait $a; x=$?; wait $b; echo $x $? >" + test::ShellQuoted(rc);
+        ASSERT_EQ(std::system(("sh -c " + test::ShellQuoted(script)).c_str()), 0);
+        std::string codes = FileBytes(rc);
+        ASSERT_TRUE(codes == "0 1\n" || codes == "1 0\n") << codes;
+        std::string loser = FileBytes(dir / (codes == "0 1\n" ? "b.err" : "a.err"));
+        EXPECT_NE(loser.find("New.frm: File already exists"), std::string::npos) << loser;
+        std::string winner = codes == "0 1\n" ? "frmA" : "frmB";
+        EXPECT_NE(FileBytes(dir / "New.frm").find("Begin VB.Form " + winner), std::string::npos);
+        for (const std::string& name : test::NamesIn(dir.path()))
+            EXPECT_EQ(name.find(".tk~"), std::string::npos) << name;
+    }
+}
+
 TEST_F(TinkerlyFormFile, UsageErrors) {
     std::string form = dir / "Main.frm";
     const std::vector<std::string> cases[] = {

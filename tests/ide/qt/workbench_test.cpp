@@ -33,6 +33,7 @@
 #include "platform/qt/qt_platform.h"
 #include "support/temp_dir.h"
 #include "text/strings.h"
+#include "toolbar/toolbar_flows.h"
 #include "workbench.h"
 
 namespace tk {
@@ -111,7 +112,8 @@ TEST_F(WorkbenchTest, OpensTheSampleCopyWithTheIdeWindows) {
         EXPECT_TRUE(classes.count(cls)) << cls;
     EXPECT_EQ(bench->ide().mainWindow().caption(), "Sample - Microsoft Visual Basic [design]");
     EXPECT_TRUE(bench->ide().addIns().connected(TinkerlyServer::ProgId));
-    EXPECT_TRUE(bench->server().addin().ToolbarLoaded) << "the default settings show the toolbar";
+    EXPECT_TRUE(HotButtons(bench->server().addin()).Loaded)
+        << "the default settings show the toolbar";
 
     // The designer draws the designed form's controls where the file puts them.
     ide::DesignerWindow* main = bench->ide().designer("frmMain");
