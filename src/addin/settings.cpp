@@ -88,7 +88,7 @@ std::string SetIndentWidth(AddIn& addin, const std::string& value) {
         return "The settings file " + addin.settingsPath() +
                " could not be written: " + e.description();
     }
-    addin.IndentWidth = t[0] - '0';
+    addin.settings.indentWidth = t[0] - '0';
     return {};
 }
 
