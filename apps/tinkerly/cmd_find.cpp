@@ -142,7 +142,7 @@ std::string ShownPath(FileSystem& files, const std::string& directory, const std
 class FindRun {
 public:
     FindRun(Io& io, std::string text, MatchKind kind, std::vector<Piece> layout)
-        : io_(io), files_(io.fs), text_(std::move(text)), finder_(text_, true), kind_(kind),
+        : io_(io), files_(io.fs), text_(std::move(text)), finder_(text_), kind_(kind),
           layout_(std::move(layout)) {}
 
     bool inProject = true;

@@ -47,19 +47,15 @@ bool HasAvx2() {
 
 } // namespace
 
-TextFinder::TextFinder(std::string_view needle, bool ignoreCase)
-    : needle_(needle), ignoreCase_(ignoreCase) {
+TextFinder::TextFinder(std::string_view needle) : needle_(needle) {
     const auto& fold = FoldTable();
-    if (ignoreCase_)
-        for (char& c : needle_)
-            c = static_cast<char>(fold[static_cast<unsigned char>(c)]);
+    for (char& c : needle_)
+        c = static_cast<char>(fold[static_cast<unsigned char>(c)]);
     if (needle_.empty())
         return;
 
     // The other spelling of a folded byte: the byte whose upper case it is.
     auto otherCase = [&](unsigned char up) {
-        if (!ignoreCase_)
-            return up;
         unsigned char low = static_cast<unsigned char>(LowerChar(static_cast<char>(up)));
         return fold[low] == up ? low : up;
     };
@@ -90,8 +86,6 @@ TextFinder::TextFinder(std::string_view needle, bool ignoreCase)
 }
 
 bool TextFinder::matchesAt(const char* p) const {
-    if (!ignoreCase_)
-        return std::memcmp(p, needle_.data(), needle_.size()) == 0;
     const auto& fold = FoldTable();
     for (std::size_t i = 0; i < needle_.size(); ++i)
         if (fold[static_cast<unsigned char>(p[i])] != static_cast<unsigned char>(needle_[i]))

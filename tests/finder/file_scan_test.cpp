@@ -25,7 +25,7 @@ std::ostream& operator<<(std::ostream& os, const Hit& h) {
 
 std::vector<Hit> Scan(const std::string& bytes, const std::string& text,
                       MatchKind kind = MatchKind::AllInstances) {
-    TextFinder finder(text, true);
+    TextFinder finder(text);
     FileScan scan(finder, text, bytes);
     std::vector<Hit> hits;
     FoundLine f;
@@ -106,18 +106,14 @@ TEST(TextFinder, FindsWhatAPlainSearchFinds) {
         std::string needle = randomText(len);
         if (!hay.empty() && rng() % 3 == 0 && hay.size() >= len)
             needle = hay.substr(hay.size() - len);
-        for (bool ignoreCase : {true, false}) {
-            TextFinder finder(needle, ignoreCase);
-            for (std::size_t from = 0; from <= hay.size(); from += 1 + rng() % 17) {
-                std::size_t want = std::string::npos;
-                for (std::size_t i = from;
-                     i + needle.size() <= hay.size() && want == std::string::npos; ++i) {
-                    std::string_view at(hay.data() + i, needle.size());
-                    if (ignoreCase ? EqualsNoCase(at, needle) : at == needle)
-                        want = i;
-                }
-                ASSERT_EQ(finder.Find(hay, from), want) << "round " << round << " from " << from;
-            }
+        TextFinder finder(needle);
+        for (std::size_t from = 0; from <= hay.size(); from += 1 + rng() % 17) {
+            std::size_t want = std::string::npos;
+            for (std::size_t i = from; i + needle.size() <= hay.size() && want == std::string::npos;
+                 ++i)
+                if (EqualsNoCase(std::string_view(hay.data() + i, needle.size()), needle))
+                    want = i;
+            ASSERT_EQ(finder.Find(hay, from), want) << "round " << round << " from " << from;
         }
     }
 }
