@@ -28,14 +28,17 @@ template <class Step> auto AsRole(FormRole role, Step&& step) {
     }
 }
 
+// Which tool a run is, where the checks of the selection differ.
+enum class Job { Copy, Delete };
+
 // The first selected name that would change nothing: no block placed on
 // the form and no procedure is tied to it. Copy ties blocks by exact name,
 // delete by containment, as the engine's runs do.
 std::string FirstUnmatched(const std::vector<std::string>& names, std::string_view form,
-                           std::string_view target, bool copy) {
+                           std::string_view target, Job job) {
     for (const auto& name : names) {
         bool matched;
-        if (copy) {
+        if (job == Job::Copy) {
             // The merge may have used the collected blocks up: look at
             // them as they were collected.
             FormFileEngine probe;
@@ -71,10 +74,11 @@ template <class Run> void WriteInto(FileHandle& out, FormFileEngine& engine, Run
 
 // The refusal of a run whose selection names something that matches
 // nothing.
-[[noreturn]] void RefuseUnmatched(const std::string& name, bool copy) {
+[[noreturn]] void RefuseUnmatched(const std::string& name, Job job) {
     throw FormFileError(FormRole::Source, err::InvalidProcedureCall,
-                        copy ? "No control named " + name + " (nothing copied)"
-                             : "No control or code named " + name + " (nothing deleted)");
+                        job == Job::Copy
+                            ? "No control named " + name + " (nothing copied)"
+                            : "No control or code named " + name + " (nothing deleted)");
 }
 
 // Notes, during the real run, which asked names the engine compared with a
@@ -116,16 +120,16 @@ private:
     std::size_t left_ = asked_.size();
 };
 
-// Commits the engine's run straight into the temporary file. With `refuse`,
+// Commits the engine's run straight into the temporary file. With Refuse,
 // a name that matches nothing fails the commit, so the file is left as it
 // was, and it is reported before a failure of the file system, as when the
 // names were checked before the write began.
 template <class Run>
 void StreamCommit(ReplaceSession& session, FormFileEngine& engine, FormRole role,
-                  const std::vector<std::string>& asked, bool refuse, std::string_view form,
-                  std::string_view target, bool copy, Run run) {
+                  const std::vector<std::string>& asked, Unmatched unmatched, std::string_view form,
+                  std::string_view target, Job job, Run run) {
     std::optional<MatchTracker> tracker;
-    if (refuse)
+    if (unmatched == Unmatched::Refuse)
         tracker.emplace(engine, asked);
     AsRole(role, [&] {
         try {
@@ -134,15 +138,15 @@ void StreamCommit(ReplaceSession& session, FormFileEngine& engine, FormRole role
                 if (!tracker)
                     return;
                 std::vector<std::string> unsure = tracker->Unmarked();
-                if (std::string name = FirstUnmatched(unsure, form, target, copy); !name.empty())
-                    RefuseUnmatched(name, copy);
+                if (std::string name = FirstUnmatched(unsure, form, target, job); !name.empty())
+                    RefuseUnmatched(name, job);
             });
         } catch (const FormFileError&) {
             throw;
         } catch (const BasicError&) {
-            if (refuse)
-                if (std::string name = FirstUnmatched(asked, form, target, copy); !name.empty())
-                    RefuseUnmatched(name, copy);
+            if (tracker)
+                if (std::string name = FirstUnmatched(asked, form, target, job); !name.empty())
+                    RefuseUnmatched(name, job);
             throw;
         }
         return 0;
@@ -334,16 +338,16 @@ void CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string&
     FileBytes targetBytes =
         AsRole(FormRole::Target, [&] { return ReadFileBytes(fs, session->target()); });
     const std::string_view target = targetBytes.view();
-    const bool refuse = unmatched == Unmatched::Refuse;
     if (!engine.CopyPictures && EndsAreCrLf(target)) {
         // Nothing to restore or to write first: the merge goes straight to disk.
-        StreamCommit(*session, engine, FormRole::Target, asked, refuse, source.view(), target, true,
-                     [&] { engine.Copy(source.view(), target); });
+        StreamCommit(*session, engine, FormRole::Target, asked, unmatched, source.view(), target,
+                     Job::Copy, [&] { engine.Copy(source.view(), target); });
         return;
     }
-    if (refuse)
-        if (std::string name = FirstUnmatched(asked, source.view(), target, true); !name.empty())
-            RefuseUnmatched(name, true);
+    if (unmatched == Unmatched::Refuse)
+        if (std::string name = FirstUnmatched(asked, source.view(), target, Job::Copy);
+            !name.empty())
+            RefuseUnmatched(name, Job::Copy);
     PictureCopy pictures;
     if (engine.CopyPictures)
         pictures = PreparePictures(fs, sourcePath, targetPath);
@@ -398,15 +402,14 @@ void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::strin
     auto session =
         AsRole(FormRole::Source, [&] { return std::make_unique<ReplaceSession>(fs, path); });
     FileBytes form = AsRole(FormRole::Source, [&] { return ReadFileBytes(fs, session->target()); });
-    const bool refuse = unmatched == Unmatched::Refuse;
     if (EndsAreCrLf(form.view())) {
-        StreamCommit(*session, engine, FormRole::Source, asked, refuse, form.view(), {}, false,
-                     [&] { engine.Delete(form.view()); });
+        StreamCommit(*session, engine, FormRole::Source, asked, unmatched, form.view(), {},
+                     Job::Delete, [&] { engine.Delete(form.view()); });
         return;
     }
-    if (refuse)
-        if (std::string name = FirstUnmatched(asked, form.view(), {}, false); !name.empty())
-            RefuseUnmatched(name, false);
+    if (unmatched == Unmatched::Refuse)
+        if (std::string name = FirstUnmatched(asked, form.view(), {}, Job::Delete); !name.empty())
+            RefuseUnmatched(name, Job::Delete);
     std::string kept = engine.Delete(form.view());
     AsRole(FormRole::Source, [&] {
         session->Commit(KeepLineEnds(form.view(), kept));
