@@ -101,16 +101,19 @@ int RunCheck(Io& io, Args args) {
     try {
         report = check::CheckProject(io.fs, args[0]);
     } catch (const BasicError& e) {
-        io.err << "tinkerly: " << e.description() << "\n";
-        return 2;
+        return Fail(io, args[0], e);
     }
     if (format == "json")
         PrintJson(io.out, report);
     else
         PrintText(io.out, report);
     int errors = report.errors(), warnings = report.warnings();
-    io.err << errors << " errors, " << warnings << " warnings in " << report.files << " files\n";
-    return errors > 0 || (strict && warnings > 0) ? 1 : 0;
+    auto count = [](int n, const char* what) {
+        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    };
+    io.err << count(errors, "error") << ", " << count(warnings, "warning") << " in "
+           << count(report.files, "file") << "\n";
+    return errors > 0 || (strict && warnings > 0) ? kFindings : kNothingToReport;
 }
 
 } // namespace tk::cli

@@ -127,7 +127,7 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
     if (batch.any()) {
         if (args.empty())
             return UsageError(io, "--in-place and --check need at least one FILE");
-        return RunOnFiles(io, io.fs, batch, args, transform);
+        return RunOnFiles(io, batch, args, transform);
     }
     if (args.size() > 1)
         return UsageError(io, "expected at most one FILE (or --in-place FILE...)");
@@ -173,7 +173,7 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
         pending.append(block.substr(inBlock + 1));
     });
     if (!read)
-        return 1;
+        return kError;
     if (!any) {
         if (command != TextCommand::Comment)
             return 0;
@@ -188,10 +188,8 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
         written = written && Write(io, Run(pending));
     }
     io.out.flush();
-    if (!written || !io.out) {
-        io.err << "tinkerly: write error on standard output\n";
-        return 1;
-    }
+    if (!written || !io.out)
+        return Fail(io, "standard output", "write error");
     return 0;
 }
 

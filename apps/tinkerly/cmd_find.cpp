@@ -98,9 +98,10 @@ struct FileResult {
 // Opens a file whose path exists exactly as given, with plain system
 // calls; -1 when it cannot (another case on disk, a directory, no such
 // file): the caller then takes the run time's way, which matches names
-// without regard to case and names the error.
+// without regard to case and names the error. Opened without waiting: a
+// pipe would wait for a writer.
 int OpenExact(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return -1;
     struct stat st;
@@ -108,6 +109,7 @@ int OpenExact(const std::string& path) {
         ::close(fd);
         return -1;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
@@ -166,11 +168,11 @@ public:
         clearProgress();
         io_.out.flush();
         if (!io_.out) {
-            io_.err << "tinkerly: find: cannot write the output\n";
-            return 2;
+            return Fail(io_, "standard output", "write error");
         }
+        // As grep: 0 with matches, 1 without.
         if (openError)
-            return 2;
+            return kError;
         return matches > 0 ? 0 : 1;
     }
 
@@ -195,17 +197,24 @@ private:
         if (int fd = OpenExact(ToSlashes(path)); fd >= 0) {
             bool failed = false;
             exact = true;
-            ScanInPieces(
-                finder_, text_, kind_, buffer,
-                [&](char* data, std::size_t room) {
-                    ssize_t n;
-                    do
-                        n = ::read(fd, data, room);
-                    while (n < 0 && errno == EINTR);
-                    failed = failed || n < 0;
-                    return n < 0 ? std::size_t{0} : static_cast<std::size_t>(n);
-                },
-                found);
+            try {
+                ScanInPieces(
+                    finder_, text_, kind_, buffer,
+                    [&](char* data, std::size_t room) {
+                        ssize_t n;
+                        do
+                            n = ::read(fd, data, room);
+                        while (n < 0 && errno == EINTR);
+                        failed = failed || n < 0;
+                        return n < 0 ? std::size_t{0} : static_cast<std::size_t>(n);
+                    },
+                    found);
+            } catch (const std::bad_alloc&) {
+                ::close(fd);
+                r = FileResult();
+                r.error = ErrorLine(ShownPath(files_, directory, path), "Out of memory");
+                return r;
+            }
             ::close(fd);
             if (!failed)
                 return r;
@@ -224,12 +233,10 @@ private:
             file->Close();
         } catch (const BasicError& e) {
             r = FileResult();
-            r.error = "tinkerly: Can't open " + ShownPath(files_, directory, path) + ": " +
-                      ErrorText(e.number()) + "\n";
-        } catch (const std::exception& e) {
+            r.error = ErrorLine(ShownPath(files_, directory, path), ReasonOf(io_, path, e));
+        } catch (const std::bad_alloc&) {
             r = FileResult();
-            r.error = "tinkerly: Can't open " + ShownPath(files_, directory, path) + ": " +
-                      e.what() + "\n";
+            r.error = ErrorLine(ShownPath(files_, directory, path), "Out of memory");
         }
         return r;
     }
@@ -337,20 +344,15 @@ int RunFind(Io& io, Args args) {
                 Raise(err::PathNotFound);
             run.entries = DirectoryEntries(files.List(dir, "*.*"));
         } catch (const BasicError& e) {
-            io.err << "tinkerly: Can't open " << dir << ": " << ErrorText(e.number()) << "\n";
-            return 2;
+            return Fail(io, dir, e);
         }
     } else {
         const std::string& project = args[1];
-        std::string bytes;
-        try {
-            bytes = files.ReadAll(project);
-        } catch (const BasicError& e) {
-            io.err << "tinkerly: Can't open " << project << ": " << ErrorText(e.number()) << "\n";
-            return 2;
-        }
+        FileBytes bytes;
+        if (!ReadInput(io, project, bytes))
+            return kError;
         run.directory = ProjectDirectory(project);
-        run.entries = ProjectEntries(bytes);
+        run.entries = ProjectEntries(bytes.view());
     }
     return run.Run(threads);
 }

@@ -20,8 +20,7 @@ int RunProject(Io& io, Args args) {
     try {
         listing = ide::ListWorkspace(io.fs, args[0]);
     } catch (const BasicError& e) {
-        io.err << "tinkerly: " << e.description() << "\n";
-        return 1;
+        return Fail(io, args[0], e);
     }
     io.out << "project " << listing.title << "\n";
     for (const auto& [item, controls] : listing.items) {
@@ -34,9 +33,12 @@ int RunProject(Io& io, Args args) {
             io.out << " (" << *controls << " controls)";
         io.out << "\n";
     }
+    // Warnings on standard error, so a listing sent to a file still says
+    // why it failed.
+    io.out.flush();
     for (const auto& w : listing.warnings)
-        io.out << "warning " << w << "\n";
-    return listing.warnings.empty() ? 0 : 1;
+        io.err << "warning " << w << "\n";
+    return listing.warnings.empty() ? kNothingToReport : kFindings;
 }
 
 } // namespace tk::cli

@@ -1,6 +1,7 @@
 // tinkerly: runs Tinkerly's file engines from the command line.
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -22,17 +23,21 @@ int Finish(int rc) {
         failed = true;
         error = errno;
     }
-    // A command that failed already has said why.
-    if (!failed || rc != 0)
+    // An error has been reported already; findings printed to nowhere
+    // must not pass for a report.
+    if (!failed || rc == tk::cli::kError)
         return rc;
     std::cerr << "tinkerly: standard output: " << (error ? std::strerror(error) : "write failed")
               << "\n";
-    return 1;
+    return tk::cli::kError;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write fails with EFBIG, which the file layer
+    // reports and cleans up after, instead of the signal ending the run.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::ios::sync_with_stdio(false);
     tk::RealFileSystem files;
     tk::cli::Io io{std::cin, std::cout, std::cerr, files};

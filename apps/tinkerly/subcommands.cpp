@@ -1,6 +1,8 @@
 #include "subcommands.h"
 
+#include <new>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 namespace tk::cli {
@@ -11,7 +13,8 @@ namespace {
     "  -i, --in-place   rewrite each FILE (a .vbp or .mak: the files it lists) when it changes\n"  \
     "  --backup SUFFIX  with --in-place: keep each original as FILE plus SUFFIX\n"                 \
     "  --check          print the FILEs that would change; exit 1 if there are any\n"              \
-    "Each file keeps its line ends; with -i or --check only the code of a .frm or .cls changes.\n"
+    "Each file keeps its line ends; with -i or --check only the code of a module changes:\n"       \
+    "a form's description and a module's Attribute lines stay as they are.\n"
 
 constexpr const char* kBatchOptions = BATCH_OPTIONS;
 
@@ -30,6 +33,14 @@ const std::vector<Subcommand>& Subcommands() {
          "Re-indent Basic code by N blanks per level (default 3)", RunIndent,
          "  --width N        blanks per level, one digit 0 to 9 (default 3)\n" BATCH_OPTIONS,
          "tinkerly indent --check Project.vbp"},
+        {"format", "[--width N] [FILE] | --in-place FILE... | --check FILE...",
+         "Lay out whole module files: module level at column 0, each block one level in", RunFormat,
+         "  --width N        blanks per level, 0 to 16 (default 4)\n" BATCH_OPTIONS
+         "Procedure bodies, blocks, Type and Enum members go one level in; labels and #If\n"
+         "lines stand at column 0; continuation lines move with their statement; trailing\n"
+         "blanks go; blank lines, comments' text and Attribute lines stay.\n"
+         "Unlike indent (the add-in's command, for a selection), it starts at module level.\n",
+         "tinkerly format --check Project.vbp"},
         {"xbase2vb", "[FILE] | --in-place FILE... | --check FILE...",
          "Convert xBase source to Basic, as the editor's Convert command does", RunXbase2vb,
          kBatchOptions, "tinkerly xbase2vb ORDERS.PRG > Orders.bas"},
@@ -117,6 +128,11 @@ const std::vector<Subcommand>& Subcommands() {
         {"script", "FILE",
          "Run a scenario on the simulated IDE and print its dumps (docs/scenarios.md)", RunScript,
          "", "tinkerly script tests/scenarios/clone_form.scn"},
+        {"lsp", "[--stdio]",
+         "Serve editors over the Language Server Protocol on standard input and output", RunLsp,
+         "  --stdio          accepted for editors that pass it; stdio is the only transport\n"
+         "Set-up for Neovim, Helix, Kate, Emacs and VS Code: docs/editors.md.\n",
+         "tinkerly lsp --stdio"},
     };
     return table;
 }
@@ -137,6 +153,12 @@ void PrintHelp(std::ostream& out) {
         std::string head = std::string("  ") + sub.name + " " + sub.usage;
         out << head << "\n      " << sub.summary << "\n";
     }
+    out << "\nExit status, in every subcommand:\n"
+           "  0  nothing to report\n"
+           "  1  findings, or files that would change (each one named)\n"
+           "  2  an error: a usage error, or an input that cannot be read or an output\n"
+           "     that cannot be written (each one named on standard error)\n"
+           "find exits as grep does: 0 with matches, 1 without, 2 on an error.\n";
 }
 
 void PrintSubcommandHelp(std::ostream& out, const Subcommand& sub) {
@@ -174,7 +196,14 @@ int Dispatch(Io& io, const Args& args) {
             PrintSubcommandHelp(io.out, sub);
             return 0;
         }
-        return sub.run(io, std::move(rest));
+        // Whatever escapes a subcommand still ends in a message and exit 2.
+        try {
+            return sub.run(io, std::move(rest));
+        } catch (const std::bad_alloc&) {
+            return Fail(io, sub.name, "Out of memory");
+        } catch (const std::exception& e) {
+            return Fail(io, sub.name, e.what());
+        }
     }
     return UsageError(io, "unknown subcommand '" + first + "' (see tinkerly --help)");
 }

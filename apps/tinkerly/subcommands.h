@@ -16,6 +16,7 @@ namespace tk::cli {
 int RunComment(Io& io, Args args);        // cmd_comment.cpp
 int RunUncomment(Io& io, Args args);      // cmd_comment.cpp
 int RunIndent(Io& io, Args args);         // cmd_comment.cpp
+int RunFormat(Io& io, Args args);         // cmd_format.cpp
 int RunXbase2vb(Io& io, Args args);       // cmd_xbase2vb.cpp
 int RunCloneForm(Io& io, Args args);      // cmd_formfile.cpp
 int RunCopyControls(Io& io, Args args);   // cmd_formfile.cpp
@@ -30,6 +31,7 @@ int RunHelpTopics(Io& io, Args args);     // cmd_help_topics.cpp
 int RunCheck(Io& io, Args args);          // cmd_check.cpp
 int RunFind(Io& io, Args args);           // cmd_find.cpp
 int RunScript(Io& io, Args args);         // cmd_script.cpp
+int RunLsp(Io& io, Args args);            // cmd_lsp.cpp
 
 // check's options and the finding codes, from the checker's own list.
 std::string CheckOptionsText(); // cmd_check.cpp

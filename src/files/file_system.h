@@ -53,6 +53,15 @@ enum class OpenMode {
                // (a name that differs only in case is another file)
 };
 
+// What tells one version of a file from the next: the safe replace makes
+// a new file (another inode), any other write a new time or size.
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 // An exclusive hold on one file, taken by LockFile; released when dropped.
 class FileLock {
 public:
@@ -93,6 +102,11 @@ public:
     // Moves `from` over `to` in one step, replacing `to` if it exists.
     virtual void RenameOver(const std::string& from, const std::string& to) = 0;
 
+    // Moves `from` to `to` in one step only if `to` does not exist: of two
+    // runs renaming onto one new name, one raises 58. Unlike Rename, no
+    // other spelling of `to` counts as free.
+    virtual void RenameNew(const std::string& from, const std::string& to) = 0;
+
     // Gives `to` the permission bits of `from`, and its owner and group
     // where this user may set them (silently left otherwise).
     virtual void CopyPermissions(const std::string& from, const std::string& to) = 0;
@@ -127,6 +141,9 @@ public:
 
     // Whether two existing paths name one file (another spelling, a link).
     virtual bool SameFile(const std::string& a, const std::string& b) = 0;
+
+    // The file's stamp now, links followed; `exists` false when it is gone.
+    virtual FileStamp Stamp(const std::string& path) = 0;
 
     // --- built on the primitives
 

@@ -42,24 +42,42 @@ bool ReplaceSession::IsTemporaryOf(std::string_view name, std::string_view fileN
            std::string_view::npos;
 }
 
-ReplaceSession::ReplaceSession(FileSystem& fs, const std::string& path) : fs_(fs) {
+ReplaceSession::ReplaceSession(FileSystem& fs, const std::string& path, OnExisting existing)
+    : fs_(fs), onExisting_(existing) {
     target_ = fs_.FollowLinks(fs_.Resolve(path));
     if (target_.empty())
         Raise(err::BadFileNameOrNumber);
     if (fs_.IsDirectory(target_))
         Raise(err::PathFileAccessError);
-    existed_ = fs_.Exists(target_);
-    if (existed_ && !fs_.MayWrite(target_))
-        Raise(err::PermissionDenied);
+    auto refuse = [&] {
+        existed_ = fs_.Exists(target_);
+        if (existed_ && onExisting_ == OnExisting::Refuse)
+            Raise(err::FileAlreadyExists);
+        if (existed_ && !fs_.MayWrite(target_))
+            Raise(err::PermissionDenied);
+    };
+    refuse();
     lock_ = fs_.LockFile(target_, fs_.lockWait());
     // The file may have come or gone while we waited.
-    existed_ = fs_.Exists(target_);
-    if (existed_ && !fs_.MayWrite(target_))
-        Raise(err::PermissionDenied);
+    refuse();
     RemoveStaleTemporaries();
 }
 
-ReplaceSession::~ReplaceSession() = default;
+ReplaceSession::~ReplaceSession() {
+    DropTemporary();
+}
+
+void ReplaceSession::DropTemporary() {
+    if (temp_.empty())
+        return;
+    std::string temp;
+    temp.swap(temp_);
+    try {
+        fs_.Kill(temp);
+    } catch (const std::exception&) {
+        // The failure that led here is the one to report.
+    }
+}
 
 void ReplaceSession::RemoveStaleTemporaries() {
     // Holding the lock, no live run can own a temporary of this file: one
@@ -79,6 +97,15 @@ void ReplaceSession::Commit(std::string_view bytes) {
 }
 
 void ReplaceSession::Commit(const std::function<void(FileHandle&)>& produce) {
+    Prepare(produce);
+    Publish();
+}
+
+void ReplaceSession::Prepare(std::string_view bytes) {
+    Prepare([&](FileHandle& out) { out.Write(bytes); });
+}
+
+void ReplaceSession::Prepare(const std::function<void(FileHandle&)>& produce) {
     if (committed_)
         Raise(err::InvalidProcedureCall, "The file was replaced already: " + target_);
     committed_ = true;
@@ -99,9 +126,10 @@ void ReplaceSession::Commit(const std::function<void(FileHandle&)>& produce) {
         file->Flush();
         file->Close();
         file.reset();
-        if (existed_)
+        if (!permissionsFrom_.empty())
+            fs_.CopyPermissions(permissionsFrom_, temp);
+        else if (existed_)
             fs_.CopyPermissions(target_, temp);
-        fs_.RenameOver(temp, target_);
     } catch (...) {
         file.reset();
         try {
@@ -111,6 +139,22 @@ void ReplaceSession::Commit(const std::function<void(FileHandle&)>& produce) {
         }
         throw;
     }
+    temp_ = temp;
+}
+
+void ReplaceSession::Publish() {
+    if (temp_.empty())
+        Raise(err::InvalidProcedureCall, "Nothing prepared to replace " + target_);
+    try {
+        if (onExisting_ == OnExisting::Refuse)
+            fs_.RenameNew(temp_, target_);
+        else
+            fs_.RenameOver(temp_, target_);
+    } catch (...) {
+        DropTemporary();
+        throw;
+    }
+    temp_.clear();
 }
 
 void FileSystem::ReplaceFile(const std::string& path, std::string_view bytes) {

@@ -1,5 +1,6 @@
 #include "formfile/form_file_jobs.h"
 
+#include "files/backup.h"
 #include "files/file_bytes.h"
 #include "files/path.h"
 #include "files/replace_session.h"
@@ -24,7 +25,7 @@ template <class Step> auto AsRole(FormRole role, Step&& step) {
     } catch (const FormFileError&) {
         throw;
     } catch (const BasicError& e) {
-        throw FormFileError(role, e.number(), e.description());
+        throw FormFileError(role, e.number(), e.description(), e.cause());
     }
 }
 
@@ -124,8 +125,8 @@ private:
 // a name that matches nothing fails the commit, so the file is left as it
 // was, and it is reported before a failure of the file system, as when the
 // names were checked before the write began.
-template <class Run>
-void StreamCommit(ReplaceSession& session, FormFileEngine& engine, FormRole role,
+template <class Commit, class Run>
+void StreamCommit(Commit commit, FormFileEngine& engine, FormRole role,
                   const std::vector<std::string>& asked, Unmatched unmatched, std::string_view form,
                   std::string_view target, Job job, Run run) {
     std::optional<MatchTracker> tracker;
@@ -133,7 +134,7 @@ void StreamCommit(ReplaceSession& session, FormFileEngine& engine, FormRole role
         tracker.emplace(engine, asked);
     AsRole(role, [&] {
         try {
-            session.Commit([&](FileHandle& out) {
+            commit([&](FileHandle& out) {
                 WriteInto(out, engine, run);
                 if (!tracker)
                     return;
@@ -152,6 +153,38 @@ void StreamCommit(ReplaceSession& session, FormFileEngine& engine, FormRole role
         return 0;
     });
 }
+
+// The form's commit, keeping its old bytes as `backup` when one is given.
+// A backup name that would cost data refuses the run before it starts.
+class FormCommit {
+public:
+    FormCommit(FileSystem& fs, const std::string& form, const std::string& backup, FormRole role)
+        : fs_(fs), backup_(backup) {
+        if (backup.empty())
+            return;
+        if (std::string why = BackupRefusal(fs, form, backup); !why.empty())
+            throw FormFileError(role, err::PathFileAccessError, backup + ": " + why);
+    }
+    void Start(ReplaceSession& session, std::string_view before) {
+        session_ = &session;
+        before_ = before;
+    }
+    void operator()(const std::function<void(FileHandle&)>& produce) const {
+        if (backup_.empty())
+            session_->Commit(produce);
+        else
+            CommitWithBackup(fs_, *session_, before_, produce, backup_);
+    }
+    void operator()(std::string_view bytes) const {
+        (*this)([&](FileHandle& out) { out.Write(bytes); });
+    }
+
+private:
+    FileSystem& fs_;
+    std::string backup_;
+    ReplaceSession* session_ = nullptr;
+    std::string_view before_;
+};
 
 // The pictures files of a copy with pictures.
 struct PictureCopy {
@@ -245,7 +278,6 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
                               const std::string& newPath, const std::string& newName,
                               Existing existing) {
     FormFileEngine engine;
-    engine.CloneMode = true;
     // The same file under another spelling would be overwritten by its clone.
     if (fs.SameFile(sourcePath, newPath))
         throw FormFileError(FormRole::Target, err::InvalidProcedureCall,
@@ -264,11 +296,29 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
         FindCompanions(fs, CompanionPathFor(sourcePath), CompanionPathFor(newPath), from, to);
         mayRefuse = !FindNameNoCase(fs, newPath).empty() || (!from.empty() && fs.Exists(to));
     }
+    // Refusing, the clone is created only where no file is, up to the
+    // rename itself: of two runs onto one new name, one fails.
+    const OnExisting onExisting =
+        existing == Existing::Refuse ? OnExisting::Refuse : OnExisting::Replace;
+    auto write = [&](const std::function<void(FileHandle&)>& produce) {
+        try {
+            ReplaceSession session(fs, newPath, onExisting);
+            session.Commit(produce);
+        } catch (const BasicError& e) {
+            if (e.number() == err::FileAlreadyExists && onExisting == OnExisting::Refuse)
+                throw FormFileError(FormRole::Target, err::FileAlreadyExists,
+                                    "File already exists");
+            throw;
+        }
+    };
+    // The engine writes CR LF; a clone of a form with other line ends is
+    // made whole first and given its source's ends.
+    const bool crlf = EndsAreCrLf(source.view());
     CloneResult clone;
-    if (!mayRefuse) {
+    if (!mayRefuse && crlf) {
         AsRole(FormRole::Target, [&] {
             try {
-                fs.ReplaceFile(newPath, [&](FileHandle& out) {
+                write([&](FileHandle& out) {
                     WriteInto(out, engine, [&] { clone = runClone(engine); });
                 });
             } catch (const FormFileError&) {
@@ -277,7 +327,6 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
                 // A fault of the form itself is reported before one of the
                 // file system, as when the clone was made before the write.
                 FormFileEngine probe;
-                probe.CloneMode = true;
                 probe.Output = [](std::string_view) {};
                 runClone(probe);
                 throw;
@@ -286,6 +335,8 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
         });
     } else {
         clone = runClone(engine);
+        if (!crlf)
+            clone.bytes = KeepLineEnds(source.view(), clone.bytes);
     }
 
     CloneFileResult result;
@@ -298,8 +349,10 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
         if (!companionFrom.empty() && fs.Exists(companionTo))
             throw FormFileError(FormRole::Target, err::FileAlreadyExists,
                                 "File already exists: " + companionTo);
+    }
+    if (mayRefuse || !crlf) {
         AsRole(FormRole::Target, [&] {
-            fs.ReplaceFile(newPath, clone.bytes);
+            write([&](FileHandle& out) { out.Write(clone.bytes); });
             return 0;
         });
     }
@@ -317,7 +370,8 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
         if (fs.Exists(companionTo) && fs.SameFile(companionFrom, companionTo))
             return result;
         std::string pictures = fs.ReadAll(companionFrom);
-        fs.ReplaceFile(companionTo, pictures);
+        ReplaceSession session(fs, companionTo, onExisting);
+        session.Commit(pictures);
         result.companionCopied = true;
     } catch (const BasicError& e) {
         result.companionError = e.description();
@@ -326,11 +380,13 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
 }
 
 void CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string& sourcePath,
-                      const std::string& targetPath, Unmatched unmatched) {
+                      const std::string& targetPath, Unmatched unmatched,
+                      const std::string& backup) {
     const std::vector<std::string> asked = Names(engine.SelectedControls);
     if (SameFormPath(sourcePath, targetPath) || fs.SameFile(sourcePath, targetPath))
         throw FormFileError(FormRole::Target, err::InvalidProcedureCall,
                             "Output Form Name can't be the same as the original!");
+    FormCommit commit(fs, targetPath, backup, FormRole::Target);
     FileBytes source = AsRole(FormRole::Source, [&] { return ReadFileBytes(fs, sourcePath); });
     // The target stays locked from its read to its rewrite.
     auto session =
@@ -338,9 +394,10 @@ void CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string&
     FileBytes targetBytes =
         AsRole(FormRole::Target, [&] { return ReadFileBytes(fs, session->target()); });
     const std::string_view target = targetBytes.view();
+    commit.Start(*session, target);
     if (!engine.CopyPictures && EndsAreCrLf(target)) {
         // Nothing to restore or to write first: the merge goes straight to disk.
-        StreamCommit(*session, engine, FormRole::Target, asked, unmatched, source.view(), target,
+        StreamCommit(commit, engine, FormRole::Target, asked, unmatched, source.view(), target,
                      Job::Copy, [&] { engine.Copy(source.view(), target); });
         return;
     }
@@ -367,7 +424,7 @@ void CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string&
     }
     auto commitForm = [&] {
         AsRole(FormRole::Target, [&] {
-            session->Commit(KeepLineEnds(target, merged));
+            commit(KeepLineEnds(target, merged));
             return 0;
         });
     };
@@ -397,13 +454,15 @@ void CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string&
 }
 
 void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string& path,
-                        Unmatched unmatched) {
+                        Unmatched unmatched, const std::string& backup) {
     const std::vector<std::string> asked = Names(engine.SelectedControls);
+    FormCommit commit(fs, path, backup, FormRole::Source);
     auto session =
         AsRole(FormRole::Source, [&] { return std::make_unique<ReplaceSession>(fs, path); });
     FileBytes form = AsRole(FormRole::Source, [&] { return ReadFileBytes(fs, session->target()); });
+    commit.Start(*session, form.view());
     if (EndsAreCrLf(form.view())) {
-        StreamCommit(*session, engine, FormRole::Source, asked, unmatched, form.view(), {},
+        StreamCommit(commit, engine, FormRole::Source, asked, unmatched, form.view(), {},
                      Job::Delete, [&] { engine.Delete(form.view()); });
         return;
     }
@@ -412,7 +471,7 @@ void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::strin
             RefuseUnmatched(name, Job::Delete);
     std::string kept = engine.Delete(form.view());
     AsRole(FormRole::Source, [&] {
-        session->Commit(KeepLineEnds(form.view(), kept));
+        commit(KeepLineEnds(form.view(), kept));
         return 0;
     });
 }

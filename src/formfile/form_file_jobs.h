@@ -53,11 +53,15 @@ enum class Unmatched { Ignore, Refuse };
 // are appended to the target's (created when missing) and the references
 // rewritten to it; a reference that does not fit the source's file refuses
 // the copy. After any failure every file holds the bytes it held before.
+// With `backup` given, the target as it was read under its lock is kept
+// there (see CommitWithBackup).
 void CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string& sourcePath,
-                      const std::string& targetPath, Unmatched unmatched = Unmatched::Ignore);
+                      const std::string& targetPath, Unmatched unmatched = Unmatched::Ignore,
+                      const std::string& backup = {});
 
-// Deletes what the engine's selection and KeepControls ask for.
+// Deletes what the engine's selection and KeepControls ask for; `backup`
+// as for CopyControlsFile.
 void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string& path,
-                        Unmatched unmatched = Unmatched::Ignore);
+                        Unmatched unmatched = Unmatched::Ignore, const std::string& backup = {});
 
 } // namespace tk

@@ -95,30 +95,61 @@ void MainWindow::Declare() {
 void MainWindow::RebuildAddInMenus() {
     if (!loaded())
         return;
-    std::vector<Control*> old;
-    for (auto& c : controls())
-        if (c->name() == "mnuAddInSub" || c->name() == "mnuAddInLine")
-            old.push_back(c.get());
-    for (Control* c : old)
-        remove(*c);
+    // The menu controls as the tree wants them, in order.
+    struct Wanted {
+        bool sub;
+        std::string caption;
+        int index, container; // container: the position of its submenu here
+    };
+    std::vector<Wanted> wanted;
     int sub = 0;
     int line = 0;
     for (const auto& e : ide_.addInMenu().items().entries()) {
         if (!e.submenu)
             continue;
-        ControlDecl s = Decl("mnuAddInSub", ControlKind::Menu, e.submenu->caption());
-        s.index = sub;
-        s.container = "mnuAddIns";
-        Control& subControl = add(s);
-        for (const auto& l : e.submenu->items().entries()) {
-            if (!l.line)
-                continue;
-            ControlDecl d = Decl("mnuAddInLine", ControlKind::Menu, l.line->caption());
-            d.index = line++;
-            Control& lineControl = add(d);
-            lineControl.setContainer(&subControl);
-        }
-        ++sub;
+        int at = static_cast<int>(wanted.size());
+        wanted.push_back({true, e.submenu->caption(), sub++, -1});
+        for (const auto& l : e.submenu->items().entries())
+            if (l.line)
+                wanted.push_back({false, l.line->caption(), line++, at});
+    }
+    // An add-in builds its menus a line at a time: when the controls there
+    // are the first of those wanted and the last of the form, only the new
+    // ones are added, which keeps a long menu from costing its square.
+    auto isMenu = [](const Control& c) {
+        return c.name() == "mnuAddInSub" || c.name() == "mnuAddInLine";
+    };
+    std::vector<Control*> have;
+    bool trailing = true;
+    for (auto& c : controls()) {
+        if (isMenu(*c))
+            have.push_back(c.get());
+        else if (!have.empty())
+            trailing = false;
+    }
+    bool prefix = trailing && have.size() <= wanted.size();
+    for (std::size_t i = 0; prefix && i < have.size(); ++i) {
+        const Wanted& w = wanted[i];
+        const Control& c = *have[i];
+        prefix = c.name() == (w.sub ? "mnuAddInSub" : "mnuAddInLine") && c.caption() == w.caption &&
+                 c.index() == w.index &&
+                 c.container() ==
+                     (w.sub ? find("mnuAddIns") : have[static_cast<std::size_t>(w.container)]);
+    }
+    if (!prefix) {
+        removeWhere(isMenu);
+        have.clear();
+    }
+    for (std::size_t i = have.size(); i < wanted.size(); ++i) {
+        const Wanted& w = wanted[i];
+        ControlDecl d = Decl(w.sub ? "mnuAddInSub" : "mnuAddInLine", ControlKind::Menu, w.caption);
+        d.index = w.index;
+        if (w.sub)
+            d.container = "mnuAddIns";
+        Control& c = add(d);
+        if (!w.sub)
+            c.setContainer(have[static_cast<std::size_t>(w.container)]);
+        have.push_back(&c);
     }
 }
 

@@ -106,9 +106,10 @@ TEST_F(TinkerlyFormFile, CloneFormWithItsCompanion) {
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, "wrote " + target + " and " + dir / "Copy.frx" + " (cloned from " + source +
                            " as frmCopy)\n");
+    // The clone keeps its LF source's line ends.
     std::string clone = FileBytes(target);
-    EXPECT_TRUE(test::IsWellFormedForm(clone));
-    EXPECT_NE(clone.find("\r\nBegin VB.Form frmCopy\r\n"), std::string::npos);
+    EXPECT_EQ(clone.find('\r'), std::string::npos);
+    EXPECT_NE(clone.find("\nBegin VB.Form frmCopy\n"), std::string::npos);
     EXPECT_NE(clone.find("Icon            =   Copy.FRX:0000"), std::string::npos);
     EXPECT_EQ(FileBytes(dir / "Copy.frx"), "pictures");
 }
@@ -267,7 +268,7 @@ TEST(TinkerlyOnCorpus, CopyWithPicturesRefusesARecordCutShort) {
     auto before = test::Snapshot(dir.path());
     CliRun run = Tinkerly({"copy-controls", dir / "frmHMM.frm", dir / "target.frm", "--control",
                            "txtTest", "--with-pictures"});
-    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.err.find("does not fit in the pictures file (56 bytes)"), std::string::npos)
         << run.err;
     EXPECT_EQ(test::Snapshot(dir.path()), before);
@@ -341,7 +342,8 @@ TEST_F(TinkerlyFormFile, FailuresLeaveEveryFileAsItWas) {
         SCOPED_TRACE(c.name);
         auto before = test::Snapshot(dir.path());
         CliRun run = Tinkerly(c.args);
-        EXPECT_EQ(run.code, 1);
+        // A target that exists already is refused (1); the rest are errors (2).
+        EXPECT_EQ(run.code, c.reason.starts_with("File already exists") ? 1 : 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "tinkerly: " + c.file + ": " + c.reason + "\n");
         EXPECT_EQ(test::Snapshot(dir.path()), before);
@@ -390,7 +392,7 @@ TEST_F(TinkerlyFormFile, RefusesAReadOnlyForm) {
         SCOPED_TRACE(c.name);
         auto before = test::Snapshot(dir.path());
         CliRun run = Tinkerly(ArgsFor(c, dir, target));
-        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.code, 2);
         EXPECT_EQ(run.err, "tinkerly: " + target + ": Permission denied\n");
         EXPECT_EQ(test::Snapshot(dir.path()), before);
     }
@@ -423,6 +425,33 @@ TEST_F(TinkerlyFormFile, TwoRunsAtOnceLoseNoChange) {
         EXPECT_EQ(after.size(), text.size() - block("First").size() - block("Second").size());
         EXPECT_EQ(after.find(block("First")), std::string::npos);
         EXPECT_EQ(after.find(block("Second")), std::string::npos);
+        for (const std::string& name : test::NamesIn(dir.path()))
+            EXPECT_EQ(name.find(".tk~"), std::string::npos) << name;
+    }
+}
+
+// Two clones onto one new name, started together without --force: exactly
+// one is written, the other fails naming the file, and the clone on disk
+// is the winner's whole.
+TEST_F(TinkerlyFormFile, TwoClonesOntoOneNewNameOneWins) {
+    std::string bin = test::ShellQuoted(TINKERLY_BIN), src = test::ShellQuoted(dir / "Main.frm"),
+                to = test::ShellQuoted(dir / "New.frm"), rc = dir / "rc";
+    for (int trial = 0; trial < 10; ++trial) {
+        SCOPED_TRACE(trial);
+        std::filesystem::remove(dir / "New.frm");
+        std::filesystem::remove(dir / "New.frx");
+        std::string clone = bin + " clone-form " + src + " " + to + " --name ";
+        std::string script =
+            clone + "frmA >/dev/null 2>" + test::ShellQuoted(dir / "a.err") + " & a=$!; " + clone +
+            "frmB >/dev/null 2>" + test::ShellQuoted(dir / "b.err") +
+            " & b=$!; wait $a; x=$?; wait $b; echo $x $? >" + test::ShellQuoted(rc);
+        ASSERT_EQ(std::system(("sh -c " + test::ShellQuoted(script)).c_str()), 0);
+        std::string codes = FileBytes(rc);
+        ASSERT_TRUE(codes == "0 1\n" || codes == "1 0\n") << codes;
+        std::string loser = FileBytes(dir / (codes == "0 1\n" ? "b.err" : "a.err"));
+        EXPECT_NE(loser.find("New.frm: File already exists"), std::string::npos) << loser;
+        std::string winner = codes == "0 1\n" ? "frmA" : "frmB";
+        EXPECT_NE(FileBytes(dir / "New.frm").find("Begin VB.Form " + winner), std::string::npos);
         for (const std::string& name : test::NamesIn(dir.path()))
             EXPECT_EQ(name.find(".tk~"), std::string::npos) << name;
     }

@@ -12,6 +12,7 @@
 #include "form_verify.h"
 #include "formfile/form_file_jobs.h"
 #include "formfile/form_lines.h"
+#include "support/countdown.h"
 #include "support/temp_dir.h"
 
 namespace tk {
@@ -79,6 +80,10 @@ const JobCase kJobs[] = {
              EXPECT_FALSE(r.companionError.empty());
          }
      }},
+    {"CloneNew",
+     [](FileSystem& fs, const test::TempDir& dir) {
+         CloneFormFile(fs, dir / "main.frm", dir / "new.frm", "frmNew", Existing::Refuse);
+     }},
 };
 
 TEST(FormFileJobs, WriteThroughSafeReplace) {
@@ -131,12 +136,11 @@ TEST(FormFileJobs, CopyWithPicturesCarriesTheRecords) {
     EXPECT_EQ(FileBytes(dir / "Main.frx"), kPictures);
 }
 
-// A failed job leaves every file as it was; a job that gets through
-// leaves every file as the fault-free run does, except that the companion
-// copy of a clone is best effort and may leave the companion as it was.
-TEST(FormFileJobs, NoSingleFailureChangesAFile) {
-    const FaultKind kinds[] = {FaultKind::Open, FaultKind::Write, FaultKind::Flush,
-                               FaultKind::Rename};
+// Whichever file-system call fails, a failed job leaves every file as it
+// was and no temporary behind; a job that gets through leaves every file as
+// the fault-free run does, except that the companion copy of a clone is
+// best effort and may leave the companion as it was.
+TEST(FormFileJobs, NoFailureOfAnyCallChangesAFile) {
     for (const auto& job : kJobs) {
         std::map<std::string, test::FileState> before, after;
         {
@@ -148,37 +152,48 @@ TEST(FormFileJobs, NoSingleFailureChangesAFile) {
             after = test::Snapshot(dir.path());
         }
         ASSERT_NE(before, after);
-        for (FaultKind kind : kinds) {
-            int failed = 0;
-            for (int nth = 1; nth <= 4; ++nth) {
-                SCOPED_TRACE(std::string(job.name) + " fault kind " +
-                             std::to_string(static_cast<int>(kind)) + " at " + std::to_string(nth));
-                test::TempDir dir;
-                LayOut(dir);
-                RealFileSystem real;
-                FaultyFileSystem fs(real);
-                fs.FailAt(kind, nth);
+        SCOPED_TRACE(job.name);
+        std::unique_ptr<test::TempDir> dir;
+        RealFileSystem real;
+        std::unique_ptr<FaultyFileSystem> fs;
+        bool threw = false;
+        int failed = 0;
+        int calls = test::CountDown(
+            [&]() -> FaultyFileSystem& {
+                dir = std::make_unique<test::TempDir>();
+                LayOut(*dir);
+                fs = std::make_unique<FaultyFileSystem>(real);
+                return *fs;
+            },
+            [&] {
+                threw = false;
                 try {
-                    job.run(fs, dir);
+                    job.run(*fs, *dir);
                 } catch (const BasicError&) {
-                    EXPECT_EQ(fs.failures(), 1);
-                    EXPECT_EQ(test::Snapshot(dir.path()), before);
+                    threw = true;
+                }
+            },
+            [&](int k) {
+                auto now = test::Snapshot(dir->path());
+                if (threw) {
+                    EXPECT_NE(k, 0);
+                    EXPECT_EQ(now, before);
                     ++failed;
-                    continue;
+                    return;
                 }
-                auto now = test::Snapshot(dir.path());
-                if (fs.failures() == 0 || job.name != std::string("Clone")) {
+                if (k == 0 || !std::string(job.name).starts_with("Clone")) {
                     EXPECT_EQ(now, after);
-                    continue;
+                    return;
                 }
-                now.erase("clone.frx");
                 auto formOnly = after;
-                formOnly.erase("clone.frx");
+                for (const char* companion : {"clone.frx", "new.frx"}) {
+                    now.erase(companion);
+                    formOnly.erase(companion);
+                }
                 EXPECT_EQ(now, formOnly);
-            }
-            EXPECT_GT(failed, 0) << job.name << " never reached a fault of kind "
-                                 << static_cast<int>(kind);
-        }
+            });
+        EXPECT_GT(failed, 0);
+        EXPECT_GT(calls, 3);
     }
 }
 
@@ -468,6 +483,22 @@ TEST(FormFileJobs, OneBareLfAnywhereKeepsTheFilesLineEnds) {
             bare += after[i] == '\n' && (i == 0 || after[i - 1] != '\r');
         EXPECT_EQ(bare, 1u);
         EXPECT_EQ(after.find("cmd150"), std::string::npos);
+    }
+}
+
+// A clone keeps its source's line ends, streamed or refused-first alike;
+// only lines the clone rewrites take the source's usual end.
+TEST(FormFileJobs, CloneKeepsTheSourcesLineEnds) {
+    const std::string lf = "VERSION 5.00\nBegin VB.Form Form1 \n   Caption = \"Form1\"\nEnd\n"
+                           "Attribute VB_Name = \"Form1\"\nSub A()\r\nEnd Sub\n";
+    const std::string clone = "VERSION 5.00\nBegin VB.Form F2\n   Caption     =  \"Cloned from "
+                              "Form1\"\nEnd\nAttribute VB_Name = \"F2\"\nSub A()\r\nEnd Sub\n";
+    for (Existing existing : {Existing::Replace, Existing::Refuse}) {
+        test::TempDir dir;
+        PutFile(dir / "a.frm", lf);
+        RealFileSystem fs;
+        CloneFormFile(fs, dir / "a.frm", dir / "b.frm", "F2", existing);
+        EXPECT_EQ(FileBytes(dir / "b.frm"), clone);
     }
 }
 

@@ -199,7 +199,6 @@ struct FormParser {
     void Run() {
         LineList& lines = text.lines;
         enum class Phase { Header, Description, Code, Stopped } phase = Phase::Header;
-        bool binaryCode = false;
         for (auto it = lines.begin(); it != lines.end(); ++it) {
             ++lineNo;
             std::string_view s = TrimBlanks(it->text);
@@ -233,10 +232,8 @@ struct FormParser {
                 break;
             }
             case Phase::Code:
-                if (!binaryCode && HasBinaryBytes(it->text)) {
+                if (HasRefusedCodeBytes(it->text))
                     Warn("binary data in the code section");
-                    binaryCode = true;
-                }
                 break;
             case Phase::Stopped:
                 break;
