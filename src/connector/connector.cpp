@@ -44,10 +44,10 @@ void Connector::ConnectAddIn(host::Application& VBDriverInstance) {
     addin_.VBInstance = &VBDriverInstance;
     LoadSettings(addin_);
     // The indent width the settings line keeps, on the IDE's Tools > Options.
-    VBInstance->AddOptions(
-        "Tinkerly",
-        {{"Tinkerly &indent width (1-9):", [this] { return std::to_string(addin_.settings.indentWidth); },
-          [this](const std::string& v) { return SetIndentWidth(addin_, v); }}});
+    VBInstance->AddOptions("Tinkerly",
+                           {{"Tinkerly &indent width (1-9):",
+                             [this] { return std::to_string(addin_.settings.indentWidth); },
+                             [this](const std::string& v) { return SetIndentWidth(addin_, v); }}});
     addMenus();
     connectLines();
     RegisterTextWork(addin_);
