@@ -14,7 +14,9 @@ namespace {
     "  --backup SUFFIX  with --in-place: keep each original as FILE plus SUFFIX\n"                 \
     "  --check          print the FILEs that would change; exit 1 if there are any\n"              \
     "Each file keeps its line ends; with -i or --check only the code of a module changes:\n"       \
-    "a form's description and a module's Attribute lines stay as they are.\n"
+    "a form's description and a module's Attribute lines stay as they are.\n"                      \
+    "A rewritten file is a new file under the old name, so a crash leaves the old or the\n"        \
+    "new one: a symbolic link is written through, a hard link keeps the old content.\n"
 
 constexpr const char* kBatchOptions = BATCH_OPTIONS;
 

@@ -206,8 +206,10 @@ void FrmEdit1::search() {
         Control& box = txtEdit();
         long s = box.selStart();
         long start = Editor(addin_).LastFoundPos == s && !Editor(addin_).NewSearch ? s + 1 : s;
-        long at = FindInText(box.text(), Editor(addin_).FindWhat, start,
-                             Editor(addin_).SearchDown == 1, Editor(addin_).MatchCase != 0);
+        long at =
+            FindInText(box.text(), Editor(addin_).FindWhat, start,
+                       Editor(addin_).SearchDown == 1 ? SearchDirection::Down : SearchDirection::Up,
+                       Editor(addin_).MatchCase != 0 ? LetterCase::Match : LetterCase::Ignore);
         if (at >= 0)
             box.setSelection(static_cast<int>(at),
                              static_cast<int>(Editor(addin_).FindWhat.size()));

@@ -623,3 +623,21 @@ bool RealFileSystem::SameFile(const std::string& a, const std::string& b) {
 }
 
 } // namespace tk
+
+namespace tk {
+
+bool RealFileSystem::ListNames(const std::string& directory, std::vector<std::string>& names) {
+    names.clear();
+    DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (!dir)
+        return false;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    ::closedir(dir);
+    return true;
+}
+
+} // namespace tk

@@ -7,17 +7,12 @@
 #include "formfile/form_paths.h"
 #include "formfile/picture_carrier.h"
 #include "text/basic_error.h"
+#include "text/crlf_scan.h"
 #include "text/line_ends.h"
 #include "text/strings.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <optional>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace tk {
 
@@ -34,14 +29,17 @@ template <class Step> auto AsRole(FormRole role, Step&& step) {
     }
 }
 
+// Which tool a run is, where the checks of the selection differ.
+enum class Job { Copy, Delete };
+
 // The first selected name that would change nothing: no block placed on
 // the form and no procedure is tied to it. Copy ties blocks by exact name,
 // delete by containment, as the engine's runs do.
 std::string FirstUnmatched(const std::vector<std::string>& names, std::string_view form,
-                           std::string_view target, bool copy) {
+                           std::string_view target, Job job) {
     for (const auto& name : names) {
         bool matched;
-        if (copy) {
+        if (job == Job::Copy) {
             // The merge may have used the collected blocks up: look at
             // them as they were collected.
             FormFileEngine probe;
@@ -77,10 +75,11 @@ template <class Run> void WriteInto(FileHandle& out, FormFileEngine& engine, Run
 
 // The refusal of a run whose selection names something that matches
 // nothing.
-[[noreturn]] void RefuseUnmatched(const std::string& name, bool copy) {
+[[noreturn]] void RefuseUnmatched(const std::string& name, Job job) {
     throw FormFileError(FormRole::Source, err::InvalidProcedureCall,
-                        copy ? "No control named " + name + " (nothing copied)"
-                             : "No control or code named " + name + " (nothing deleted)");
+                        job == Job::Copy
+                            ? "No control named " + name + " (nothing copied)"
+                            : "No control or code named " + name + " (nothing deleted)");
 }
 
 // Notes, during the real run, which asked names the engine compared with a
@@ -122,16 +121,16 @@ private:
     std::size_t left_ = asked_.size();
 };
 
-// Commits the engine's run straight into the temporary file. With `refuse`,
+// Commits the engine's run straight into the temporary file. With Refuse,
 // a name that matches nothing fails the commit, so the file is left as it
 // was, and it is reported before a failure of the file system, as when the
 // names were checked before the write began.
 template <class Commit, class Run>
 void StreamCommit(Commit commit, FormFileEngine& engine, FormRole role,
-                  const std::vector<std::string>& asked, bool refuse, std::string_view form,
-                  std::string_view target, bool copy, Run run) {
+                  const std::vector<std::string>& asked, Unmatched unmatched, std::string_view form,
+                  std::string_view target, Job job, Run run) {
     std::optional<MatchTracker> tracker;
-    if (refuse)
+    if (unmatched == Unmatched::Refuse)
         tracker.emplace(engine, asked);
     AsRole(role, [&] {
         try {
@@ -140,15 +139,15 @@ void StreamCommit(Commit commit, FormFileEngine& engine, FormRole role,
                 if (!tracker)
                     return;
                 std::vector<std::string> unsure = tracker->Unmarked();
-                if (std::string name = FirstUnmatched(unsure, form, target, copy); !name.empty())
-                    RefuseUnmatched(name, copy);
+                if (std::string name = FirstUnmatched(unsure, form, target, job); !name.empty())
+                    RefuseUnmatched(name, job);
             });
         } catch (const FormFileError&) {
             throw;
         } catch (const BasicError&) {
-            if (refuse)
-                if (std::string name = FirstUnmatched(asked, form, target, copy); !name.empty())
-                    RefuseUnmatched(name, copy);
+            if (tracker)
+                if (std::string name = FirstUnmatched(asked, form, target, job); !name.empty())
+                    RefuseUnmatched(name, job);
             throw;
         }
         return 0;
@@ -212,44 +211,6 @@ PictureCopy PreparePictures(FileSystem& fs, const std::string& sourcePath,
         std::make_unique<PictureCarrier>(StemOf(sourcePath), std::move(sourceBytes),
                                          StemOf(copy.targetPath), copy.targetBytes.size());
     return copy;
-}
-
-// Whether every line of the text that ends ends in CR LF, as the engine
-// writes them.
-bool EndsAreCrLf(std::string_view text) {
-    if (text.empty())
-        return true;
-    if (text[0] == '\n')
-        return false;
-    // Eight bytes at a time: a word with the high bit set in each byte that
-    // is zero, exactly (no false alarms from neighbouring bytes).
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    auto zeroBytes = [](std::uint64_t x) { return ~(((x & kLow7) + kLow7) | x | kLow7); };
-    const char* p = text.data();
-    std::size_t i = 1;
-#if defined(__SSE2__)
-    // Sixteen bytes at a time where the processor has the instructions.
-    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-    for (; i + 16 <= text.size(); i += 16) {
-        __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
-        __m128i bare = _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(here, lf));
-        if (_mm_movemask_epi8(bare))
-            return false;
-    }
-#endif
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t here, before;
-        std::memcpy(&here, p + i, 8);
-        std::memcpy(&before, p + i - 1, 8);
-        if (zeroBytes(here ^ ('\n' * kOnes)) & ~zeroBytes(before ^ ('\r' * kOnes)))
-            return false;
-    }
-    for (; i < text.size(); ++i)
-        if (p[i] == '\n' && p[i - 1] != '\r')
-            return false;
-    return true;
 }
 
 // The engine writes CR LF lines; a rewritten file keeps its own line ends,
@@ -478,7 +439,6 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
         report.renamed = plan.freeNames;
     }
     const std::vector<std::string> asked = Names(engine.SelectedControls);
-    const bool refuse = unmatched == Unmatched::Refuse;
     PictureCopy pictures;
     if (engine.CopyPictures)
         pictures = PreparePictures(fs, sourcePath, targetPath);
@@ -503,13 +463,14 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
         engine.RewriteCopiedCode = [&](std::string& code) { RenameInCode(code, report.renamed); };
     if (!engine.CopyPictures && EndsAreCrLf(target)) {
         // Nothing to restore or to write first: the merge goes straight to disk.
-        StreamCommit(commit, engine, FormRole::Target, asked, refuse, source.view(), target, true,
-                     [&] { engine.Copy(source.view(), target); });
+        StreamCommit(commit, engine, FormRole::Target, asked, unmatched, source.view(), target,
+                     Job::Copy, [&] { engine.Copy(source.view(), target); });
         return report;
     }
-    if (refuse)
-        if (std::string name = FirstUnmatched(asked, source.view(), target, true); !name.empty())
-            RefuseUnmatched(name, true);
+    if (unmatched == Unmatched::Refuse)
+        if (std::string name = FirstUnmatched(asked, source.view(), target, Job::Copy);
+            !name.empty())
+            RefuseUnmatched(name, Job::Copy);
     std::string merged = engine.Copy(source.view(), target);
     if (pictures.carrier) {
         report.picturesCopied = !pictures.carrier->appended().empty();
@@ -564,15 +525,14 @@ void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::strin
                     std::to_string(a.elements) + " elements share their event procedures";
         throw FormFileError(FormRole::Source, formfile_err::Refused, text + " (nothing deleted)");
     }
-    const bool refuse = unmatched == Unmatched::Refuse;
     if (EndsAreCrLf(form.view())) {
-        StreamCommit(commit, engine, FormRole::Source, asked, refuse, form.view(), {}, false,
-                     [&] { engine.Delete(form.view()); });
+        StreamCommit(commit, engine, FormRole::Source, asked, unmatched, form.view(), {},
+                     Job::Delete, [&] { engine.Delete(form.view()); });
         return;
     }
-    if (refuse)
-        if (std::string name = FirstUnmatched(asked, form.view(), {}, false); !name.empty())
-            RefuseUnmatched(name, false);
+    if (unmatched == Unmatched::Refuse)
+        if (std::string name = FirstUnmatched(asked, form.view(), {}, Job::Delete); !name.empty())
+            RefuseUnmatched(name, Job::Delete);
     std::string kept = engine.Delete(form.view());
     AsRole(FormRole::Source, [&] {
         commit(KeepLineEnds(form.view(), kept));

@@ -150,12 +150,16 @@ Json Server::Request(const std::string& method, const Json& params) {
         return nullptr;
     }
     auto cancelled = [this] { return Cancelled(); };
+    if (method == "workspace/executeCommand")
+        return ExecuteCommand(params);
     if (method == "workspace/symbol")
         return WorkspaceSymbols(workspace_, StringMember(params, "query"), cancelled);
 
     static const std::set<std::string> kDocumentMethods = {
-        "textDocument/documentSymbol", "textDocument/definition", "textDocument/references",
-        "textDocument/hover", "textDocument/foldingRange"};
+        "textDocument/documentSymbol",  "textDocument/definition",    "textDocument/references",
+        "textDocument/hover",           "textDocument/foldingRange",  "textDocument/formatting",
+        "textDocument/rangeFormatting", "textDocument/prepareRename", "textDocument/rename",
+        "textDocument/codeAction"};
     if (kDocumentMethods.count(method)) {
         std::string path = PathOf(params);
         const TextDocument& doc = DocumentOf(path);
@@ -173,6 +177,20 @@ Json Server::Request(const std::string& method, const Json& params) {
             return Hover(workspace_, path, PositionFrom(Member(params, "position")));
         if (method == "textDocument/foldingRange")
             return FoldingRanges(doc, path);
+        if (method == "textDocument/formatting")
+            return Formatting(doc, path, formatWidth_, nullptr);
+        if (method == "textDocument/rangeFormatting") {
+            Range range = RangeFrom(Member(params, "range"));
+            return Formatting(doc, path, formatWidth_, &range);
+        }
+        if (method == "textDocument/prepareRename")
+            return PrepareRename(workspace_, path, PositionFrom(Member(params, "position")));
+        if (method == "textDocument/rename")
+            return Rename(workspace_, path, PositionFrom(Member(params, "position")),
+                          FromUtf8(StringMember(params, "newName"), workspace_.codePage()));
+        if (method == "textDocument/codeAction")
+            return CodeActions(workspace_, path, RangeFrom(Member(params, "range")),
+                               Member(params, "context"), indentWidth_);
     }
     throw ProtocolError(error_code::MethodNotFound, "unknown method " + method);
 }
@@ -220,6 +238,16 @@ Json Server::Initialize(const Json& params) {
     }
     if (const Json& ms = Member(options, "debounceMs"); ms.is_number_integer())
         debounce_ = std::chrono::milliseconds(std::max<long>(0, ms.get<long>()));
+    if (const Json& width = Member(options, "formatWidth"); !width.is_null()) {
+        if (!width.is_number_integer() || width.get<long>() < 0 || width.get<long>() > 16)
+            throw ProtocolError(error_code::InvalidParams, "formatWidth must be 0 to 16");
+        formatWidth_ = width.get<int>();
+    }
+    if (const Json& width = Member(options, "indentWidth"); !width.is_null()) {
+        if (!width.is_number_integer() || width.get<long>() < 0 || width.get<long>() > 9)
+            throw ProtocolError(error_code::InvalidParams, "indentWidth must be 0 to 9");
+        indentWidth_ = width.get<int>();
+    }
     if (const Json& pid = Member(params, "processId"); pid.is_number_integer())
         clientProcess_ = pid.get<long>();
     watchRegistration_ =
@@ -250,6 +278,9 @@ Json Server::Initialize(const Json& params) {
             workspace_.AddProject(p);
     initialized_ = true;
 
+    Json commands = Json::array();
+    for (const char* c : FormCommandNames())
+        commands.push_back(c);
     return {{"capabilities",
              {{"positionEncoding", "utf-16"},
               {"textDocumentSync",
@@ -260,6 +291,12 @@ Json Server::Initialize(const Json& params) {
               {"referencesProvider", true},
               {"hoverProvider", true},
               {"foldingRangeProvider", true},
+              {"documentFormattingProvider", true},
+              {"documentRangeFormattingProvider", true},
+              {"renameProvider", {{"prepareProvider", true}}},
+              {"codeActionProvider",
+               {{"codeActionKinds", {"quickfix", "refactor", "refactor.rewrite"}}}},
+              {"executeCommandProvider", {{"commands", commands}}},
               {"workspace",
                {{"workspaceFolders", {{"supported", true}, {"changeNotifications", true}}}}}}},
             {"serverInfo", {{"name", "tinkerly"}}}};
@@ -370,6 +407,29 @@ void Server::DidChangeWatchedFiles(const Json& params) {
         workspace_.ReloadProject(*project);
         PublishFile(project->path);
     }
+}
+
+Json Server::ExecuteCommand(const Json& params) {
+    std::string command = StringMember(params, "command");
+    FormCommandResult result = RunFormCommand(workspace_, command, Member(params, "arguments"));
+    auto writes = std::make_shared<std::vector<PendingWrite>>(std::move(result.writes));
+    Ask("workspace/applyEdit", {{"label", result.label}, {"edit", result.edit}},
+        [this, writes](const Json& answer) {
+            // The pictures file follows only an edit the editor applied.
+            if (Member(answer, "applied") != Json(true))
+                return;
+            for (const PendingWrite& w : *writes) {
+                try {
+                    CommitWrite(workspace_, w);
+                } catch (const std::exception& e) {
+                    Send({{"jsonrpc", "2.0"},
+                          {"method", "window/showMessage"},
+                          {"params",
+                           {{"type", 1}, {"message", std::string("tinkerly: ") + e.what()}}}});
+                }
+            }
+        });
+    return nullptr;
 }
 
 void Server::Publish(const std::string& path, const Json& diagnostics) {

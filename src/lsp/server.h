@@ -64,6 +64,7 @@ private:
     void DidSave(const Json& params);
     void DidClose(const Json& params);
     void DidChangeWatchedFiles(const Json& params);
+    Json ExecuteCommand(const Json& params);
 
     // The document a request names; raises InvalidParams for a file the
     // server cannot read.
@@ -83,6 +84,8 @@ private:
     long clientProcess_ = 0;
     std::chrono::milliseconds debounce_{200};
     bool watchRegistration_ = false;
+    int indentWidth_ = 3; // the add-in's Indent
+    int formatWidth_ = 4; // as `tinkerly format`, whatever the editor's tab size
 
     std::map<std::string, Clock::time_point> pending_; // diagnostics due per file
     std::set<std::string> published_;                  // files with diagnostics shown

@@ -1,0 +1,12 @@
+#pragma once
+// A fast look at a whole text's line ends, for files large enough that a
+// byte-by-byte loop would show.
+
+#include <string_view>
+
+namespace tk {
+
+// Whether every line of the text that ends ends in CR LF (no bare LF).
+bool EndsAreCrLf(std::string_view text);
+
+} // namespace tk

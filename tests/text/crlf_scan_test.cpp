@@ -1,0 +1,36 @@
+#include "text/crlf_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tk {
+namespace {
+
+// A bare LF at every offset, so each of the scan's block sizes and its
+// tail sees one, with a CR LF just before it in the same block.
+TEST(CrLfScan, FindsABareLineFeedAnywhere) {
+    EXPECT_TRUE(EndsAreCrLf(""));
+    EXPECT_TRUE(EndsAreCrLf("no end"));
+    EXPECT_FALSE(EndsAreCrLf("\n"));
+    EXPECT_TRUE(EndsAreCrLf("\r\n"));
+    EXPECT_TRUE(EndsAreCrLf("\r"));
+    for (std::size_t size = 2; size < 70; ++size) {
+        std::string text(size, 'a');
+        for (std::size_t at = 0; at + 1 < size; at += 2) {
+            text[at] = '\r';
+            text[at + 1] = '\n';
+        }
+        ASSERT_TRUE(EndsAreCrLf(text)) << size;
+        for (std::size_t at = 0; at < size; ++at) {
+            if (text[at] != '\n')
+                continue;
+            std::string bare = text;
+            bare[at - 1] = 'x';
+            ASSERT_FALSE(EndsAreCrLf(bare)) << size << " at " << at;
+        }
+    }
+}
+
+} // namespace
+} // namespace tk
