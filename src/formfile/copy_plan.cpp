@@ -21,9 +21,8 @@ std::string NextFreeName(const std::string& name, std::set<std::string>& taken) 
     while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9')
         --digits;
     std::string base = name.substr(0, digits);
-    unsigned long n = digits < name.size() && name.size() - digits < 9
-                          ? std::stoul(name.substr(digits))
-                          : 0;
+    unsigned long n =
+        digits < name.size() && name.size() - digits < 9 ? std::stoul(name.substr(digits)) : 0;
     for (;;) {
         std::string candidate = base + std::to_string(++n);
         if (taken.insert(UCase(candidate)).second)
@@ -33,8 +32,8 @@ std::string NextFreeName(const std::string& name, std::set<std::string>& taken) 
 
 bool IsWordChar(char c) {
     unsigned char u = static_cast<unsigned char>(c);
-    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
-           u == '_' || u >= 0xC0;
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' ||
+           u >= 0xC0;
 }
 
 // The new spelling of a word, or nothing when it is not renamed.

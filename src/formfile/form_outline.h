@@ -10,11 +10,11 @@
 namespace tk {
 
 struct OutlineControl {
-    std::string cls;        // "VB.CommandButton"
-    std::string name;       // as written
-    int depth = 1;          // 1: placed directly on the form
-    std::string container;  // the control on the form that holds it; "" at depth 1
-    bool hasIndex = false;  // an element of a control array
+    std::string cls;       // "VB.CommandButton"
+    std::string name;      // as written
+    int depth = 1;         // 1: placed directly on the form
+    std::string container; // the control on the form that holds it; "" at depth 1
+    bool hasIndex = false; // an element of a control array
 };
 
 // The description's controls in file order (the form itself left out).
