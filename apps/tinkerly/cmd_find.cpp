@@ -109,8 +109,7 @@ int OpenExact(const std::string& path) {
         ::close(fd);
         return -1;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+    return fd; // a plain file's reads wait all the same
 }
 
 // The path shown for a file: relative to the project's folder (or DIR),

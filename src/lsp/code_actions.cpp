@@ -62,7 +62,7 @@ Json EditOf(const std::string& path, Json edit) {
 Json CodeActions(Workspace& workspace, const std::string& path, Range range, const Json& context,
                  int indentWidth) {
     Json out = Json::array();
-    const TextDocument* doc = workspace.Get(path);
+    std::shared_ptr<const TextDocument> doc = workspace.Get(path);
     SourceKind kind = SourceKindOf(path);
     if (!doc || kind == SourceKind::Project || kind == SourceKind::Other)
         return out;

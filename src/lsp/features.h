@@ -15,8 +15,9 @@ namespace tk::lsp {
 using CancelCheck = std::function<bool()>;
 
 Json Definition(Workspace& workspace, const std::string& path, Position position);
-Json References(Workspace& workspace, const std::string& path, Position position,
-                bool withDeclaration, const CancelCheck& cancelled);
+// As JSON text: the list may hold every line of the project.
+std::string References(Workspace& workspace, const std::string& path, Position position,
+                       bool withDeclaration, const CancelCheck& cancelled);
 Json Hover(Workspace& workspace, const std::string& path, Position position);
 
 Json FoldingRanges(const TextDocument& doc, const std::string& path);

@@ -58,13 +58,13 @@ bool Flag(const Json& arguments, std::size_t i, const char* name) {
     return arguments[i].value(name, false);
 }
 
-const TextDocument& FormText(Workspace& workspace, const std::string& path) {
+std::shared_ptr<const TextDocument> FormText(Workspace& workspace, const std::string& path) {
     if (SourceKindOf(path) != SourceKind::Form)
         Refuse(FileNameOf(path) + " is not a form file");
-    const TextDocument* doc = workspace.Get(path);
+    std::shared_ptr<const TextDocument> doc = workspace.Get(path);
     if (!doc)
         Refuse("cannot read " + path);
-    return *doc;
+    return doc;
 }
 
 // The engines write CR LF; a file with other line ends gets its own back.
@@ -107,7 +107,8 @@ FormCommandResult Clone(Workspace& workspace, const Json& arguments) {
     const Json& nameValue = Argument(arguments, 2, "new name");
     if (!nameValue.is_string())
         throw ProtocolError(error_code::InvalidParams, "the new name must be a string");
-    const TextDocument& doc = FormText(workspace, source);
+    auto held = FormText(workspace, source);
+    const TextDocument& doc = *held;
     std::string name = FromUtf8(nameValue.get<std::string>(), doc.codePage());
     FileSystem& fs = workspace.files();
     if (workspace.IsOpen(target) || !FindNameNoCase(fs, target).empty())
@@ -142,8 +143,9 @@ FormCommandResult Clone(Workspace& workspace, const Json& arguments) {
 FormCommandResult Copy(Workspace& workspace, const Json& arguments) {
     std::string source = PathArgument(arguments, 0, "source form");
     std::string target = PathArgument(arguments, 1, "target form");
-    const TextDocument& from = FormText(workspace, source);
-    const TextDocument& into = FormText(workspace, target);
+    auto heldFrom = FormText(workspace, source), heldInto = FormText(workspace, target);
+    const TextDocument& from = *heldFrom;
+    const TextDocument& into = *heldInto;
     std::vector<std::string> names = NamesArgument(arguments, 2, from.codePage());
     bool menus = Flag(arguments, 3, "menus");
     bool pictures = Flag(arguments, 3, "pictures");
@@ -189,7 +191,8 @@ FormCommandResult Copy(Workspace& workspace, const Json& arguments) {
 
 FormCommandResult Delete(Workspace& workspace, const Json& arguments) {
     std::string path = PathArgument(arguments, 0, "form");
-    const TextDocument& doc = FormText(workspace, path);
+    auto held = FormText(workspace, path);
+    const TextDocument& doc = *held;
     std::vector<std::string> names = NamesArgument(arguments, 1, doc.codePage());
     if (names.empty())
         Refuse("no control named to delete");

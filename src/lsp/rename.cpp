@@ -35,7 +35,7 @@ public:
     Json ToJson(const std::string& newName) {
         Json changes = Json::object();
         for (auto& [path, list] : edits_) {
-            const TextDocument* doc = workspace_.Get(path);
+            std::shared_ptr<const TextDocument> doc = workspace_.Get(path);
             Json edits = Json::array();
             for (const Edit& e : list) {
                 std::size_t start = doc->LineStart(e.line) + e.column;
@@ -122,7 +122,7 @@ Subject SubjectAt(Workspace& workspace, const std::string& path, const Lookup& a
     if (at.word.empty())
         return s;
     for (const Target& t : FindDefinitions(workspace, path, at)) {
-        const TextDocument* doc = workspace.Get(t.path);
+        std::shared_ptr<const TextDocument> doc = workspace.Get(t.path);
         if (!doc)
             continue;
         Outline outline = BuildOutline(*doc, SourceKindOf(t.path) == SourceKind::Form);
@@ -130,7 +130,7 @@ Subject SubjectAt(Workspace& workspace, const std::string& path, const Lookup& a
             // The header of an event procedure leads to its control, but
             // renaming there means the procedure.
             const ProcedureInfo* here = nullptr;
-            if (const TextDocument* d = workspace.Get(path)) {
+            if (std::shared_ptr<const TextDocument> d = workspace.Get(path)) {
                 Outline o = BuildOutline(*d, SourceKindOf(path) == SourceKind::Form);
                 here = o.ProcedureAt(at.line);
                 if (here && here->header == at.line && EqualsNoCase(here->name, at.word))
@@ -158,7 +158,7 @@ Json PrepareRename(Workspace& workspace, const std::string& path, Position posit
     if (s.kind == Subject::None)
         Refuse(at.word.empty() ? "no name here to rename"
                                : "only procedures and controls can be renamed");
-    const TextDocument* doc = workspace.Get(path);
+    std::shared_ptr<const TextDocument> doc = workspace.Get(path);
     std::size_t start = doc->LineStart(at.line) + at.column;
     return {{"range", ToJson(doc->RangeOf(start, start + at.word.size()))},
             {"placeholder", ToUtf8(at.word, doc->codePage())}};
@@ -181,7 +181,7 @@ Json Rename(Workspace& workspace, const std::string& path, Position position,
     bool sameWord = EqualsNoCase(newName, s.name); // a change of case only
 
     EditSet edits(workspace);
-    const TextDocument* home = workspace.Get(s.path);
+    std::shared_ptr<const TextDocument> home = workspace.Get(s.path);
     Outline outline = BuildOutline(*home, SourceKindOf(s.path) == SourceKind::Form);
     std::string module = ModuleName(outline, s.path);
 
@@ -189,7 +189,7 @@ Json Rename(Workspace& workspace, const std::string& path, Position position,
         std::vector<std::string> files =
             s.isPrivate ? std::vector<std::string>{s.path} : workspace.AllFiles();
         for (const std::string& file : files) {
-            const TextDocument* doc = workspace.Get(file);
+            std::shared_ptr<const TextDocument> doc = workspace.Get(file);
             if (!doc)
                 continue;
             if (!sameWord) {
@@ -232,7 +232,7 @@ Json Rename(Workspace& workspace, const std::string& path, Position position,
     for (const std::string& file : workspace.AllFiles()) {
         if (file == s.path)
             continue;
-        const TextDocument* doc = workspace.Get(file);
+        std::shared_ptr<const TextDocument> doc = workspace.Get(file);
         if (!doc)
             continue;
         Outline o = BuildOutline(*doc, SourceKindOf(file) == SourceKind::Form);

@@ -33,8 +33,8 @@ void Server::Send(const Json& message) {
     send_(Dump(message));
 }
 
-void Server::Reply(const Json& id, const Json& result) {
-    Send({{"jsonrpc", "2.0"}, {"id", id}, {"result", result}});
+void Server::Reply(const Json& id, Json result) {
+    Send({{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
 }
 
 void Server::ReplyError(const Json& id, int code, const std::string& message) {
@@ -119,10 +119,13 @@ void Server::Dispatch(const Json& message) {
     try {
         if (Cancelled())
             throw ProtocolError(error_code::RequestCancelled, "cancelled");
-        Json result = Request(name, params);
+        Answer result = Request(name, params);
         if (Cancelled())
             throw ProtocolError(error_code::RequestCancelled, "cancelled");
-        Reply(id, result);
+        if (!result.raw.empty())
+            send_(R"({"jsonrpc":"2.0","id":)" + Dump(id) + R"(,"result":)" + result.raw + "}");
+        else
+            Reply(id, std::move(result.json));
     } catch (const ProtocolError& e) {
         ReplyError(id, e.code, e.what());
     } catch (const Json::exception& e) {
@@ -135,7 +138,7 @@ void Server::Dispatch(const Json& message) {
     current_.clear();
 }
 
-Json Server::Request(const std::string& method, const Json& params) {
+Server::Answer Server::Request(const std::string& method, const Json& params) {
     if (method == "initialize") {
         if (initialized_)
             throw ProtocolError(error_code::InvalidRequest, "initialize was sent twice");
@@ -147,13 +150,13 @@ Json Server::Request(const std::string& method, const Json& params) {
         throw ProtocolError(error_code::InvalidRequest, "the server is shutting down");
     if (method == "shutdown") {
         shutdown_ = true;
-        return nullptr;
+        return Json();
     }
     auto cancelled = [this] { return Cancelled(); };
     if (method == "workspace/executeCommand")
         return ExecuteCommand(params);
     if (method == "workspace/symbol")
-        return WorkspaceSymbols(workspace_, StringMember(params, "query"), cancelled);
+        return Answer(WorkspaceSymbols(workspace_, StringMember(params, "query"), cancelled));
 
     static const std::set<std::string> kDocumentMethods = {
         "textDocument/documentSymbol",  "textDocument/definition",    "textDocument/references",
@@ -162,7 +165,8 @@ Json Server::Request(const std::string& method, const Json& params) {
         "textDocument/codeAction"};
     if (kDocumentMethods.count(method)) {
         std::string path = PathOf(params);
-        const TextDocument& doc = DocumentOf(path);
+        auto held = DocumentOf(path);
+        const TextDocument& doc = *held;
         if (method == "textDocument/documentSymbol")
             return DocumentSymbols(doc, path);
         if (method == "textDocument/definition")
@@ -170,8 +174,8 @@ Json Server::Request(const std::string& method, const Json& params) {
         if (method == "textDocument/references") {
             bool withDeclaration =
                 Member(Member(params, "context"), "includeDeclaration") == Json(true);
-            return References(workspace_, path, PositionFrom(Member(params, "position")),
-                              withDeclaration, cancelled);
+            return Answer(References(workspace_, path, PositionFrom(Member(params, "position")),
+                                     withDeclaration, cancelled));
         }
         if (method == "textDocument/hover")
             return Hover(workspace_, path, PositionFrom(Member(params, "position")));
@@ -323,11 +327,11 @@ std::string Server::PathOf(const Json& params) {
     return Workspace::Normalize(PathFromUri(StringMember(Member(params, "textDocument"), "uri")));
 }
 
-const TextDocument& Server::DocumentOf(const std::string& path) {
-    const TextDocument* doc = workspace_.Get(path);
+std::shared_ptr<const TextDocument> Server::DocumentOf(const std::string& path) {
+    std::shared_ptr<const TextDocument> doc = workspace_.Get(path);
     if (!doc)
         throw ProtocolError(error_code::InvalidParams, "unknown document " + path);
-    return *doc;
+    return doc;
 }
 
 void Server::DidOpen(const Json& params) {
@@ -448,7 +452,7 @@ void Server::PublishProject(ProjectState& project) {
         if (workspace_.IsOpen(path) && workspace_.ProjectOf(path) == &project)
             all[path];
     for (auto& [path, findings] : all) {
-        const TextDocument* doc = workspace_.Get(path);
+        std::shared_ptr<const TextDocument> doc = workspace_.Get(path);
         if (!doc)
             continue;
         pending_.erase(path);
@@ -461,7 +465,7 @@ void Server::PublishProject(ProjectState& project) {
 }
 
 void Server::PublishFile(const std::string& path) {
-    const TextDocument* doc = workspace_.Get(path);
+    std::shared_ptr<const TextDocument> doc = workspace_.Get(path);
     if (!doc) {
         if (published_.erase(path))
             Publish(path, Json::array());

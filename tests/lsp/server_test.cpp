@@ -3,8 +3,10 @@
 // debouncing, cancellation, and the lookups.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "lsp/server.h"
 #include "support/temp_dir.h"
@@ -422,6 +424,42 @@ TEST_F(ServerTest, FormToolsRefuseWhatTheyCannotDo) {
                              {{"command", "tinkerly.frobnicate"}})["error"]["code"],
               -32602);
     EXPECT_TRUE(LastAsked(client, "workspace/applyEdit").is_null());
+}
+
+} // namespace
+} // namespace tk::lsp
+
+namespace tk::lsp {
+namespace {
+
+// The server on pipes, as the editor runs it: garbage is answered, and a
+// client that goes away without a word ends the server.
+TEST(RunServer, AnswersGarbageAndEndsWhenTheClientIsGone) {
+    int in[2], out[2];
+    ASSERT_EQ(::pipe(in), 0);
+    ASSERT_EQ(::pipe(out), 0);
+    int status = -1;
+    std::thread server([&] { status = RunServer(in[0], out[1]); });
+    std::string input = "Content-Length: 5\r\n\r\n{bad}"
+                        "Content-Length: nope\r\n\r\n"
+                        "Content-Length: 58\r\n\r\n"
+                        R"({"jsonrpc":"2.0","id":1,"method":"shutdown","params":null})";
+    ASSERT_EQ(::write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    ::close(in[1]);
+    server.join();
+    ::close(out[1]);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    ::close(in[0]);
+    EXPECT_EQ(status, 1); // no exit notification
+    EXPECT_NE(output.find(R"("code":-32700,"message":"the message is not JSON")"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("bad message header: Content-Length is not a number"), std::string::npos);
+    EXPECT_NE(output.find(R"("code":-32002)"), std::string::npos); // shutdown before initialize
 }
 
 } // namespace
