@@ -39,7 +39,7 @@ protected:
 
 private:
     struct Search {
-        explicit Search(const std::string& text) : text(text), finder(text, true) {}
+        explicit Search(const std::string& text) : text(text), finder(text) {}
         std::string text;
         TextFinder finder;
         bool inProject = true;

@@ -139,7 +139,7 @@ std::vector<std::string> Workspace::AllFiles() const {
 
 void Workspace::Open(const std::string& path, std::string bytes) {
     open_[path] = TextDocument(std::move(bytes), page_);
-    disk_.erase(path);
+    Forget(path);
 }
 
 void Workspace::Close(const std::string& path) {
@@ -151,27 +151,73 @@ TextDocument* Workspace::OpenDocument(const std::string& path) {
     return it == open_.end() ? nullptr : &it->second;
 }
 
-const TextDocument* Workspace::Get(const std::string& path) {
+std::shared_ptr<const TextDocument> Workspace::Get(const std::string& path) {
     if (auto it = open_.find(path); it != open_.end())
-        return &it->second;
+        return {std::shared_ptr<const TextDocument>(), &it->second}; // owned by open_
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        disk_.erase(path);
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size >= (1LL << 32)) {
+        Forget(path);
         return nullptr;
     }
     long long mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-    DiskCopy& copy = disk_[path];
-    if (copy.mtime != mtime || copy.size != st.st_size) {
-        try {
-            copy.text = TextDocument(fs_.ReadAll(path), page_);
-        } catch (const BasicError&) {
-            disk_.erase(path);
-            return nullptr;
-        }
-        copy.mtime = mtime;
-        copy.size = st.st_size;
+    if (auto it = disk_.find(path); it != disk_.end()) {
+        if (it->second.mtime == mtime && it->second.size == st.st_size)
+            return it->second.text;
+        Forget(path);
     }
-    return &copy.text;
+    DiskCopy copy;
+    try {
+        copy.text = std::make_shared<const TextDocument>(fs_.ReadAll(path), page_);
+    } catch (const BasicError&) {
+        return nullptr;
+    }
+    copy.mtime = mtime;
+    copy.size = st.st_size;
+    auto text = copy.text;
+    Keep(path, std::move(copy));
+    return text;
+}
+
+std::shared_ptr<const TextDocument> Workspace::Cached(const std::string& path) {
+    if (auto it = open_.find(path); it != open_.end())
+        return {std::shared_ptr<const TextDocument>(), &it->second};
+    auto it = disk_.find(path);
+    struct stat st;
+    if (it == disk_.end() || ::stat(path.c_str(), &st) != 0)
+        return nullptr;
+    long long mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    if (it->second.mtime != mtime || it->second.size != st.st_size)
+        return nullptr;
+    return it->second.text;
+}
+
+std::shared_ptr<const TextDocument> Workspace::Read(const std::string& path) {
+    try {
+        return std::make_shared<const TextDocument>(fs_.ReadAll(path), page_);
+    } catch (const BasicError&) {
+        return nullptr;
+    }
+}
+
+void Workspace::Keep(const std::string& path, DiskCopy copy) {
+    std::size_t size = copy.text->bytes().size();
+    if (size > kDiskCacheBytes)
+        return;
+    while (diskBytes_ + size > kDiskCacheBytes && !diskOrder_.empty()) {
+        Forget(diskOrder_.front());
+    }
+    diskBytes_ += size;
+    diskOrder_.push_back(path);
+    disk_.emplace(path, std::move(copy));
+}
+
+void Workspace::Forget(const std::string& path) {
+    auto it = disk_.find(path);
+    if (it == disk_.end())
+        return;
+    diskBytes_ -= it->second.text->bytes().size();
+    disk_.erase(it);
+    diskOrder_.erase(std::find(diskOrder_.begin(), diskOrder_.end(), path));
 }
 
 } // namespace tk::lsp

@@ -99,7 +99,6 @@ TEST_F(ExitCodes, TheSameInEverySubcommand) {
         {{"indent", "--check", "Good.vbp"}, 0, "", {}},
         {{"project", "Good.vbp"}, 0, "*", {}},
         {{"sections", "ok.bas"}, 0, "*", {}},
-        {{"help-topics", "ok.bas"}, 0, "", {}},
         // Findings, or files that would change, each named.
         {{"indent", "--check", "ok.bas", "bad.bas"}, 1, "bad.bas\n", {}},
         {{"comment", "--check", "Good.vbp"}, 1, "F.frm\nok.bas\n", {}},
@@ -125,6 +124,10 @@ TEST_F(ExitCodes, TheSameInEverySubcommand) {
          "",
          {"tinkerly: missing.frm: File not found"}},
         {{"indent", "--width", "x", "ok.bas"}, 2, "", {}},
+        {{"help-topics", "ok.bas"},
+         2,
+         "",
+         {"tinkerly: ok.bas: not an RTF file (it does not begin with {\\rtf)"}},
         // What is not a plain file is refused, never read.
         {{"comment", "pipe.bas"}, 2, "", {"tinkerly: pipe.bas: Not a regular file"}},
         {{"comment", "/dev/zero"}, 2, "", {"tinkerly: /dev/zero: Not a regular file"}},
