@@ -282,7 +282,7 @@ void FindCompanions(FileSystem& fs, const std::string& fromPath, const std::stri
 
 CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
                               const std::string& newPath, const std::string& newName,
-                              Existing existing) {
+                              Existing existing, const std::string& backup) {
     FormFileEngine engine;
     // The same file under another spelling would be overwritten by its clone.
     if (fs.SameFile(sourcePath, newPath))
@@ -306,10 +306,20 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
     // rename itself: of two runs onto one new name, one fails.
     const OnExisting onExisting =
         existing == Existing::Refuse ? OnExisting::Refuse : OnExisting::Replace;
+    // A form the clone replaces is kept first when the caller asks.
+    const bool replacing =
+        !backup.empty() && existing == Existing::Replace && fs.IsRegularFile(newPath);
     auto write = [&](const std::function<void(FileHandle&)>& produce) {
         try {
             ReplaceSession session(fs, newPath, onExisting);
-            session.Commit(produce);
+            if (replacing) {
+                FormCommit commit(fs, newPath, backup, FormRole::Target);
+                FileBytes old = ReadFileBytes(fs, session.target());
+                commit.Start(session, old.view());
+                commit(produce);
+            } else {
+                session.Commit(produce);
+            }
         } catch (const BasicError& e) {
             if (e.number() == err::FileAlreadyExists && onExisting == OnExisting::Refuse)
                 throw FormFileError(FormRole::Target, err::FileAlreadyExists,
@@ -364,6 +374,8 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
     }
 
     result.newPath = fs.Resolve(newPath);
+    if (replacing)
+        result.backupPath = backup;
     if (!clone.copyCompanion)
         return result;
     // The companion copy is best effort, as in the IDE: the form stands

@@ -576,6 +576,18 @@ TEST_F(CopyAndDeleteSay, PicturesAreAnnouncedOnlyWhenCopied) {
     EXPECT_FALSE(std::filesystem::exists(dir / "T.frx"));
 }
 
+TEST_F(CopyAndDeleteSay, ACloneThatReplacesAFormKeepsIt) {
+    const std::string before = FileBytes(dir / "T.frm");
+    CliRun run = Run({"clone-form", "A.frm", "T.frm", "--name", "T2", "--backup", ".old"});
+    EXPECT_EQ(run.code, 2) << "a backup only goes with --force";
+    run = Run({"clone-form", "A.frm", "T.frm", "--name", "T2", "--force", "--backup", ".old"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "wrote T.frm (cloned from A.frm as T2; the form it replaced is in "
+                       "T.frm.old)\n");
+    EXPECT_EQ(FileBytes(dir / "T.frm.old"), before);
+    EXPECT_NE(FileBytes(dir / "T.frm").find("Begin VB.Form T2"), std::string::npos);
+}
+
 TEST_F(CopyAndDeleteSay, AnArraysSharedCodeNeedsAllElements) {
     const std::string before = FileBytes(dir / "A.frm");
     for (bool codeOnly : {true, false}) {
