@@ -100,20 +100,21 @@ void MainWindow::RebuildAddInMenus() {
     // The menu controls as the tree wants them, in order.
     struct Wanted {
         bool sub;
-        std::string caption;
+        const std::string* caption;
         int index, container; // container: the position of its submenu here
     };
     std::vector<Wanted> wanted;
+    wanted.reserve(ide_.addInMenu().items().entries().size() * 8);
     int sub = 0;
     int line = 0;
     for (const auto& e : ide_.addInMenu().items().entries()) {
         if (!e.submenu)
             continue;
         int at = static_cast<int>(wanted.size());
-        wanted.push_back({true, e.submenu->caption(), sub++, -1});
+        wanted.push_back({true, &e.submenu->caption(), sub++, -1});
         for (const auto& l : e.submenu->items().entries())
             if (l.line)
-                wanted.push_back({false, l.line->caption(), line++, at});
+                wanted.push_back({false, &l.line->caption(), line++, at});
     }
     // An add-in builds its menus a line at a time: when the controls there
     // are the first of those wanted and the last of the form, only the new
@@ -130,13 +131,13 @@ void MainWindow::RebuildAddInMenus() {
             trailing = false;
     }
     bool prefix = trailing && have.size() <= wanted.size();
+    Control* addIns = have.empty() ? nullptr : find("mnuAddIns");
     for (std::size_t i = 0; prefix && i < have.size(); ++i) {
         const Wanted& w = wanted[i];
         const Control& c = *have[i];
-        prefix = c.name() == (w.sub ? "mnuAddInSub" : "mnuAddInLine") && c.caption() == w.caption &&
-                 c.index() == w.index &&
-                 c.container() ==
-                     (w.sub ? find("mnuAddIns") : have[static_cast<std::size_t>(w.container)]);
+        prefix = c.name() == (w.sub ? "mnuAddInSub" : "mnuAddInLine") &&
+                 c.caption() == *w.caption && c.index() == w.index &&
+                 c.container() == (w.sub ? addIns : have[static_cast<std::size_t>(w.container)]);
     }
     if (!prefix) {
         removeWhere(isMenu);
@@ -144,7 +145,7 @@ void MainWindow::RebuildAddInMenus() {
     }
     for (std::size_t i = have.size(); i < wanted.size(); ++i) {
         const Wanted& w = wanted[i];
-        ControlDecl d = Decl(w.sub ? "mnuAddInSub" : "mnuAddInLine", ControlKind::Menu, w.caption);
+        ControlDecl d = Decl(w.sub ? "mnuAddInSub" : "mnuAddInLine", ControlKind::Menu, *w.caption);
         d.index = w.index;
         if (w.sub)
             d.container = "mnuAddIns";
