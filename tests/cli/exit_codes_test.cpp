@@ -105,6 +105,12 @@ TEST_F(ExitCodes, TheSameInEverySubcommand) {
         {{"format", "--check", "bad.bas"}, 1, "bad.bas\n", {}},
         {{"check", "Gone.vbp"}, 1, "*", {}},
         {{"project", "Gone.vbp"}, 1, "*", {}},
+        {{"check", "Hostile.vbp"},
+         1,
+         "Hostile.vbp:1: error: pipe.bas is not a regular file\n"
+         "Hostile.vbp:2: error: zero.bas is not a regular file\n"
+         "Hostile.vbp:3: error: loop.bas cannot be read: Too many levels of symbolic links\n",
+         {"3 errors, 0 warnings in 2 files"}},
         {{"clone-form", "F.frm", "Taken.frm", "--name", "G"},
          1,
          "",
@@ -160,12 +166,14 @@ TEST_F(ExitCodes, TheSameInEverySubcommand) {
         SCOPED_TRACE(line);
         test::CliRun run = Run(c.args);
         EXPECT_EQ(run.code, c.code) << run.err;
-        if (c.out != "*")
+        if (c.out != "*") {
             EXPECT_EQ(run.out, c.out);
+        }
         for (const std::string& e : c.errs)
             EXPECT_NE(("\n" + run.err).find("\n" + e + "\n"), std::string::npos) << run.err;
-        if (c.code == 2)
+        if (c.code == 2) {
             EXPECT_TRUE(run.err.starts_with("tinkerly: ")) << run.err;
+        }
     }
     // The in-place run wrote only the file it could read.
     EXPECT_EQ(test::FileBytes(*dir / "ok.bas").substr(0, 1), "'");
