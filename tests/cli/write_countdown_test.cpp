@@ -49,7 +49,8 @@ int RunIn(const test::TempDir& dir, FileSystem& fs, const Command& c, std::strin
     cli::Io io{in, out, errs, fs, c.name};
     cli::Args args;
     for (const std::string& a : c.args)
-        args.push_back(a.find('.') != std::string::npos && a[0] != '-' && a[0] != '.' ? dir / a : a);
+        args.push_back(a.find('.') != std::string::npos && a[0] != '-' && a[0] != '.' ? dir / a
+                                                                                      : a);
     int code = c.run(io, args);
     err = errs.str();
     return code;
@@ -57,17 +58,30 @@ int RunIn(const test::TempDir& dir, FileSystem& fs, const Command& c, std::strin
 
 TEST(WriteCountdown, EveryWritingSubcommandUnderEveryFault) {
     const Command commands[] = {
-        {"comment", cli::RunComment, {"-i", "--backup", ".orig", "a.bas"}, "", {{"a.bas", "a.bas.orig"}}},
+        {"comment",
+         cli::RunComment,
+         {"-i", "--backup", ".orig", "a.bas"},
+         "",
+         {{"a.bas", "a.bas.orig"}}},
         {"indent", cli::RunIndent, {"-i", "a.bas", "b.bas"}, "", {}},
         {"format", cli::RunFormat, {"-i", "a.bas"}, "", {}},
         {"xbase2vb", cli::RunXbase2vb, {"-i", "X.PRG"}, "", {}},
-        {"save-section", cli::RunSaveSection, {"Helpers.bas", "(declarations)"},
-         "' saved\r\n", {{"Helpers.bas", "HELPERS.BAK"}}},
+        {"save-section",
+         cli::RunSaveSection,
+         {"Helpers.bas", "(declarations)"},
+         "' saved\r\n",
+         {{"Helpers.bas", "HELPERS.BAK"}}},
         {"clone-form", cli::RunCloneForm, {"Main.frm", "New.frm", "--name", "frmNew"}, "", {}},
-        {"clone-form", cli::RunCloneForm,
-         {"Main.frm", "Options.frm", "--name", "frmNew", "--force"}, "", {}},
-        {"copy-controls", cli::RunCopyControls,
-         {"Main.frm", "Target.frm", "--control", "cmdClear"}, "", {}},
+        {"clone-form",
+         cli::RunCloneForm,
+         {"Main.frm", "Options.frm", "--name", "frmNew", "--force"},
+         "",
+         {}},
+        {"copy-controls",
+         cli::RunCopyControls,
+         {"Main.frm", "Target.frm", "--control", "cmdClear"},
+         "",
+         {}},
         {"delete-controls", cli::RunDeleteControls, {"Main.frm", "--control", "cmdClear"}, "", {}},
     };
     RealFileSystem real;
