@@ -46,24 +46,34 @@ const std::vector<Subcommand>& Subcommands() {
         {"xbase2vb", "[FILE] | --in-place FILE... | --check FILE...",
          "Convert xBase source to Basic, as the editor's Convert command does", RunXbase2vb,
          kBatchOptions, "tinkerly xbase2vb ORDERS.PRG > Orders.bas"},
-        {"clone-form", "SRC NEW --name NAME [--force]",
+        {"clone-form", "SRC NEW --name NAME [--force [--backup SUFFIX]]",
          "Copy a form file under a new name, as Clone Form does, with its pictures file",
          RunCloneForm,
          "  --name NAME      the clone's internal form name\n"
-         "  --force          overwrite NEW, and its pictures file, when they exist\n",
+         "  --force          overwrite NEW, and its pictures file, when they exist\n"
+         "  --backup SUFFIX  with --force: keep the form NEW replaces as NEW plus SUFFIX\n",
          "tinkerly clone-form Orders.frm Invoices.frm --name frmInvoices"},
-        {"copy-controls", "SRC TARGET [--control NAME]... [--menus] [--with-pictures]",
+        {"copy-controls",
+         "SRC TARGET [--control NAME]... [--menus] [--with-pictures] [--rename] [--backup SUFFIX]",
          "Copy controls (and menus) with their code into another form file", RunCopyControls,
          "  --control NAME   a control placed directly on the form, with all it contains "
-         "(repeatable)\n"
+         "(repeatable);\n"
+         "                   one inside a container that is not given is left out, and named\n"
          "  --menus          every top-level menu of SRC with its submenus\n"
-         "  --with-pictures  copy the controls' pictures into TARGET's own pictures file\n",
+         "  --with-pictures  copy the controls' pictures into TARGET's own pictures file\n"
+         "  --rename         a name TARGET has already goes in under the next free name\n"
+         "                   (cmdOK as cmdOK1), its procedures renamed; without it, exit 1\n"
+         "  --backup SUFFIX  keep TARGET as it was as TARGET plus SUFFIX\n",
          "tinkerly copy-controls Orders.frm Invoices.frm --control cmdPrint --with-pictures"},
-        {"delete-controls", "FORM --control NAME... [--code-only]",
+        {"delete-controls",
+         "FORM --control NAME... [--code-only] [--all-elements] [--backup SUFFIX]",
          "Delete controls and their code (or only the code) from a form file", RunDeleteControls,
          "  --control NAME   a control placed directly on the form (repeatable); its event code "
          "goes too\n"
-         "  --code-only      delete only the code; the controls stay\n",
+         "  --code-only      delete only the code; the controls stay\n"
+         "  --all-elements   a control array's code serves every element: needed to delete it\n"
+         "                   (without it, exit 1 naming the array and its elements)\n"
+         "  --backup SUFFIX  keep FORM as it was as FORM plus SUFFIX\n",
          "tinkerly delete-controls Orders.frm --control cmdOld --control lblOld"},
         {"codegen", "msgbox|inputbox|commondialog [OPTIONS]",
          "Print the Basic code a CodeGen designer pastes for the choices given", RunCodegen,

@@ -6,6 +6,7 @@
 #include "arrange/arrange_flows.h"
 #include "codewin/text_flows.h"
 #include "commands/command_table.h"
+#include "editor/frm_edit1.h"
 #include "files/file_system.h"
 #include "files/profile.h"
 #include "platform/runtime.h"
@@ -43,6 +44,14 @@ void Connector::ConnectAddIn(host::Application& VBDriverInstance) {
     VBInstance = &VBDriverInstance;
     addin_.VBInstance = &VBDriverInstance;
     LoadSettings(addin_);
+    // The indent width the settings line keeps, on the IDE's Tools > Options.
+    VBInstance->AddOptions("Tinkerly",
+                           {{"Tinkerly &indent width (1-9):",
+                             [this] { return std::to_string(addin_.settings.indentWidth); },
+                             [this](const std::string& v) { return SetIndentWidth(addin_, v); }}});
+    addin_.openEditorAt = [this](const std::string& path, const std::string& procedure) {
+        OpenEditorAt(addin_, path, procedure);
+    };
     addMenus();
     connectLines();
     RegisterTextWork(addin_);
@@ -85,6 +94,8 @@ void Connector::showToolbar() {
 }
 
 void Connector::DisconnectAddIn(int) {
+    if (VBInstance)
+        VBInstance->RemoveOptions("Tinkerly");
     for (Line& line : lines_)
         if (line.menuLine)
             line.menuLine->DisconnectEvents(line.connection);

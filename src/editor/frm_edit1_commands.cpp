@@ -74,6 +74,13 @@ void FrmEdit1::connectCommandEvents() {
     click("menuFontSizeToggle", &FrmEdit1::fontSizeToggle, false);
     click("mnuPrint", &FrmEdit1::printSelectedText, false);
     on("mnuAbout", Event::Click, [this](Control&, EventArgs&) { ShowAbout(addin_); });
+    on("mnuHelponHelp", Event::Click, [this](Control&, EventArgs&) {
+        ResumeNext([&] {
+            dialog_.HelpFile = addin_.helpPath();
+            dialog_.HelpCommand = cdl::HelpContents;
+            dialog_.ShowHelp();
+        });
+    });
 
     click("Command3D3", &FrmEdit1::concatenate, true);
     click("tbPrint", &FrmEdit1::printSelectedText, true);

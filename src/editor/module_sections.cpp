@@ -1,5 +1,7 @@
 #include "editor/module_sections.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <optional>
 
@@ -55,12 +57,37 @@ std::optional<std::string> HeaderName(std::string_view line) {
 // What the reader stopped at after recording a section.
 enum class AddStatus { EndOfFile = 0, Header = 1, ProcedureEnd = 2 };
 
-bool BeginsAddHeader(std::string_view u) {
+// The trimmed line, in any case.
+bool BeginsAddHeader(std::string_view t) {
     for (const char* p : {"FUNCTION ", "FUNC ", "PROCEDURE ", "SUB ", "PRIVATE SU", "PRIVATE FU",
                           "PUBLIC FUN", "PUBLIC SUB"})
-        if (StartsWith(u, p))
+        if (StartsWithNoCase(t, p))
             return true;
-    return StartsWith(u, "STATIC") && (Contains(u, "FUNCTION") || Contains(u, "SUB"));
+    return StartsWithNoCase(t, "STATIC") &&
+           (ContainsNoCase(t, "FUNCTION") || ContainsNoCase(t, "SUB"));
+}
+
+// Whether the line, trimmed, starts with a letter that BeginsAddHeader or
+// a procedure's end could start with.
+bool MayEndASection(std::string_view line) {
+    std::size_t i = 0;
+    while (i < line.size() && line[i] == ' ')
+        ++i;
+    if (i == line.size())
+        return false;
+    switch (line[i]) {
+    case 'F':
+    case 'f':
+    case 'P':
+    case 'p':
+    case 'S':
+    case 's':
+    case 'E':
+    case 'e':
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::string SecondWord(std::string_view u) {
@@ -148,10 +175,15 @@ std::vector<ModuleSection> BuildSectionList(std::string_view bytes, std::string_
         while (!reader.Eof()) {
             readPosition = reader.Position();
             current = reader.Next();
-            std::string u = UCase(Trim(current));
-            if (BeginsAddHeader(u))
+            // Both tests need the line to start with F, P, S or E: most
+            // lines are passed over without making their upper case.
+            if (!MayEndASection(current))
+                continue;
+            std::string_view t = TrimView(current);
+            if (BeginsAddHeader(t))
                 return AddStatus::Header;
-            if (StartsWith(u, "END") && (Contains(u, "FUNCTION") || Contains(u, "SUB")))
+            if (StartsWithNoCase(t, "END") &&
+                (ContainsNoCase(t, "FUNCTION") || ContainsNoCase(t, "SUB")))
                 return AddStatus::ProcedureEnd;
         }
         return AddStatus::EndOfFile;
@@ -217,38 +249,55 @@ std::string HeaderProcedureNameAt(std::string_view text, std::size_t pos) {
     return name;
 }
 
-LoadedSection LoadSection(std::string_view bytes, long start, bool declarations) {
-    LoadedSection out;
-    if (start < 1 || static_cast<std::size_t>(start - 1) > bytes.size())
-        Raise(err::InputPastEndOfFile);
-    LineReader reader(bytes, static_cast<std::size_t>(start - 1));
+SectionExtent SectionExtentAt(std::string_view bytes, std::size_t from, bool declarations) {
+    SectionExtent extent{std::min(from, bytes.size()), false};
+    LineReader reader(bytes, extent.end);
     if (reader.Eof())
-        return out; // an empty section at the end of the file
+        return extent; // an empty section at the end of the file
     std::string_view first = reader.Next();
     if (declarations && OpensWithHeader(first))
-        return out;
-    out.text.assign(first);
-    out.text += "\r\n";
+        return extent;
+    extent.end = reader.pos;
     while (!reader.Eof()) {
+        std::size_t begin = reader.pos;
         std::string_view line = reader.Next();
         std::string u = UCase(Trim(line));
         if (StartsWith(u, "END ")) {
             std::string second = SecondWord(u);
             if (second == "FUNCTION" || second == "SUB") {
-                out.text.append(line);
-                out.text += "\r\n";
+                extent.end = reader.pos;
+                extent.closed = true;
                 break;
             }
         }
-        if (StartsNextSection(line))
+        if (StartsNextSection(line)) {
+            extent.end = begin;
             break;
-        out.text.append(line);
+        }
+        extent.end = reader.pos;
+    }
+    return extent;
+}
+
+LoadedSection LoadSection(std::string_view bytes, long start, bool declarations) {
+    LoadedSection out;
+    if (start < 1 || static_cast<std::size_t>(start - 1) > bytes.size())
+        Raise(err::InputPastEndOfFile);
+    const std::size_t from = static_cast<std::size_t>(start - 1);
+    const SectionExtent extent = SectionExtentAt(bytes, from, declarations);
+    LineReader reader(bytes, from);
+    bool firstLine = true;
+    while (reader.pos < extent.end) {
+        out.text.append(reader.Next());
         out.text += "\r\n";
-        if (out.text.size() > kMaxSectionChars) {
+        // The closing End line is taken whatever the size so far.
+        bool closing = extent.closed && reader.pos >= extent.end && !firstLine;
+        if (!firstLine && !closing && out.text.size() > kMaxSectionChars) {
             out.text.clear();
             out.tooLarge = true;
             break;
         }
+        firstLine = false;
     }
     return out;
 }

@@ -307,8 +307,8 @@ std::unique_ptr<FileHandle> Opened(int fd, const std::string& path, OpenMode mod
             ::close(fd);
             throw BasicError(err::PathFileAccessError, {}, "Not a regular file");
         }
-        // Opened without waiting (a pipe would wait for a writer); reads wait.
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        // Opened without waiting, as a pipe would wait for a writer; a plain
+        // file's reads wait all the same.
     }
     return std::make_unique<RealFileHandle>(fd, path, static_cast<std::uint64_t>(st.st_size));
 }

@@ -48,6 +48,8 @@ public:
     // Copy: called with the collected control and menu blocks before they
     // are merged, to rewrite lines that point into the source's files.
     std::function<void(std::string& controls, std::string& menus)> RewriteCopiedBlocks;
+    // Copy: called with the collected procedures before they are merged.
+    std::function<void(std::string& code)> RewriteCopiedCode;
 
     // Where the new text goes as it is produced; when unset, Clone, Copy and
     // Delete return it whole.
@@ -87,6 +89,10 @@ public:
     // The target with the selected top-level blocks of the source (and the
     // source's menus when CopyMenus is set) and their procedures merged in.
     std::string Copy(std::string_view sourceBytes, std::string_view targetBytes);
+    // Copy's first half alone: the source's selected blocks and their code
+    // collected (copiedControls, copiedCode) and RewriteCopiedBlocks called,
+    // with nothing merged. Raises as Copy does for the source.
+    void CollectCopy(std::string_view sourceBytes);
 
     // The form without the selected top-level blocks (kept when
     // KeepControls is set) and without every procedure tied to the

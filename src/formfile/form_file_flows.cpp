@@ -125,14 +125,19 @@ void CloneBranch(AddIn& addin, const std::string& source) {
         return;
     }
     // A clone that could not be written is reported, not announced as done.
+    std::string backup;
     try {
-        CloneFormFile(addin.runtime.files(), source, newPath, newName);
+        backup = CloneFormFile(addin.runtime.files(), source, newPath, newName, Existing::Replace,
+                               FormBackupPath(addin, newPath))
+                     .backupPath;
     } catch (const std::exception& e) {
         SharedErrorBox(addin, Description(e));
         return;
     }
     ResumeNext([&] { addin.VBInstance->ActiveProject()->AddFile(newPath); });
-    Say(addin, source + " has been cloned as " + newPath + "\nand added to your project.",
+    std::string kept =
+        backup.empty() ? std::string() : "\n\nThe form it replaced is kept in " + backup + ".";
+    Say(addin, source + " has been cloned as " + newPath + "\nand added to your project." + kept,
         mb::Exclamation, "Clone Complete");
 }
 
@@ -161,16 +166,37 @@ void CopyBranch(AddIn& addin, const std::string& source) {
         return;
     }
     std::string backup;
+    CopyReport report;
     try {
         backup = FormBackupPath(addin, target);
-        CopyControlsFile(addin.runtime.files(), engine, source, target, Unmatched::Ignore, backup);
+        report = CopyControlsFile(
+            addin.runtime.files(), engine, source, target, Unmatched::Ignore, backup,
+            [&](const NamePairs& renames) {
+                std::string list;
+                for (const auto& [from, to] : renames)
+                    list += "\n    " + from + " as " + to;
+                return Ask(addin,
+                           "The form you are copying to has controls of these names\n"
+                           "already. Copy them under new names?" +
+                               list,
+                           mb::YesNo + mb::Question, "Names Already Used") == answer::Yes;
+            });
         ReopenProject(addin);
     } catch (const std::exception& e) {
         SharedErrorBox(addin, Description(e));
         return;
     }
-    Say(addin, "Copy Controls has copied the Controls." + BackupNote(backup), mb::Information,
-        "Copy Controls Complete");
+    std::string notes;
+    for (const auto& [from, to] : report.renamed)
+        notes += "\n" + from + " was copied as " + to + ".";
+    for (const auto& [name, container] : report.leftOut)
+        notes += "\n" + name + " was not copied: it is inside " + container +
+                 ", which was not selected.";
+    if (engine.CopyPictures)
+        notes +=
+            report.picturesCopied ? "\nTheir pictures were copied." : "\nNo pictures were copied.";
+    Say(addin, "Copy Controls has copied the Controls." + notes + BackupNote(backup),
+        mb::Information, "Copy Controls Complete");
 }
 
 void DeleteBranch(AddIn& addin, const std::string& source) {
@@ -178,7 +204,19 @@ void DeleteBranch(AddIn& addin, const std::string& source) {
     std::string backup;
     try {
         backup = FormBackupPath(addin, source);
-        DeleteControlsFile(addin.runtime.files(), engine, source, Unmatched::Ignore, backup);
+        DeleteControlsFile(
+            addin.runtime.files(), engine, source, Unmatched::Ignore, backup,
+            [&](const std::vector<SharedCode>& arrays) {
+                std::string list;
+                for (const SharedCode& a : arrays)
+                    list += "\n    " + a.name + ": " + std::to_string(a.elements) + " elements";
+                return Ask(addin,
+                           "These are control arrays whose elements share\n"
+                           "their event procedures. Deleting the code deletes\n"
+                           "it for every element. Go on?" +
+                               list,
+                           mb::YesNo + mb::Exclamation, "Control Arrays") == answer::Yes;
+            });
         ReopenProject(addin);
     } catch (const std::exception& e) {
         SharedErrorBox(addin, Description(e));

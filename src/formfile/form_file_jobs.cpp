@@ -34,9 +34,11 @@ enum class Job { Copy, Delete };
 
 // The first selected name that would change nothing: no block placed on
 // the form and no procedure is tied to it. Copy ties blocks by exact name,
-// delete by containment, as the engine's runs do.
+// delete by containment, as the engine's runs do. Without a target (one the
+// run has merged into already, so it holds nothing the probe could trip
+// on), a copy's probe collects from the source only.
 std::string FirstUnmatched(const std::vector<std::string>& names, std::string_view form,
-                           std::string_view target, Job job) {
+                           std::optional<std::string_view> target, Job job) {
     for (const auto& name : names) {
         bool matched;
         if (job == Job::Copy) {
@@ -48,7 +50,10 @@ std::string FirstUnmatched(const std::vector<std::string>& names, std::string_vi
             probe.RewriteCopiedBlocks = [&](std::string& controls, std::string&) {
                 blocks = !TrimView(controls).empty();
             };
-            probe.Copy(form, target);
+            if (target)
+                probe.Copy(form, *target);
+            else
+                probe.CollectCopy(form);
             matched = blocks || !TrimView(probe.copiedCode()).empty();
         } else {
             matched = DeleteControls(form, {name}, DeleteScope::ControlsAndCode) !=
@@ -139,7 +144,8 @@ void StreamCommit(Commit commit, FormFileEngine& engine, FormRole role,
                 if (!tracker)
                     return;
                 std::vector<std::string> unsure = tracker->Unmarked();
-                if (std::string name = FirstUnmatched(unsure, form, target, job); !name.empty())
+                if (std::string name = FirstUnmatched(unsure, form, std::nullopt, job);
+                    !name.empty())
                     RefuseUnmatched(name, job);
             });
         } catch (const FormFileError&) {
@@ -276,7 +282,7 @@ void FindCompanions(FileSystem& fs, const std::string& fromPath, const std::stri
 
 CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
                               const std::string& newPath, const std::string& newName,
-                              Existing existing) {
+                              Existing existing, const std::string& backup) {
     FormFileEngine engine;
     // The same file under another spelling would be overwritten by its clone.
     if (fs.SameFile(sourcePath, newPath))
@@ -300,10 +306,20 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
     // rename itself: of two runs onto one new name, one fails.
     const OnExisting onExisting =
         existing == Existing::Refuse ? OnExisting::Refuse : OnExisting::Replace;
+    // A form the clone replaces is kept first when the caller asks.
+    const bool replacing =
+        !backup.empty() && existing == Existing::Replace && fs.IsRegularFile(newPath);
     auto write = [&](const std::function<void(FileHandle&)>& produce) {
         try {
             ReplaceSession session(fs, newPath, onExisting);
-            session.Commit(produce);
+            if (replacing) {
+                FormCommit commit(fs, newPath, backup, FormRole::Target);
+                FileBytes old = ReadFileBytes(fs, session.target());
+                commit.Start(session, old.view());
+                commit(produce);
+            } else {
+                session.Commit(produce);
+            }
         } catch (const BasicError& e) {
             if (e.number() == err::FileAlreadyExists && onExisting == OnExisting::Refuse)
                 throw FormFileError(FormRole::Target, err::FileAlreadyExists,
@@ -358,6 +374,8 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
     }
 
     result.newPath = fs.Resolve(newPath);
+    if (replacing)
+        result.backupPath = backup;
     if (!clone.copyCompanion)
         return result;
     // The companion copy is best effort, as in the IDE: the form stands
@@ -379,10 +397,28 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
     return result;
 }
 
-void CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string& sourcePath,
-                      const std::string& targetPath, Unmatched unmatched,
-                      const std::string& backup) {
-    const std::vector<std::string> asked = Names(engine.SelectedControls);
+namespace {
+
+std::string NamesText(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return text;
+}
+
+std::string LeftOutText(const NamePairs& leftOut) {
+    std::string text;
+    for (const auto& [name, container] : leftOut)
+        text += (text.empty() ? "" : "; ") + name + " is inside " + container +
+                ", which is not selected";
+    return text;
+}
+
+} // namespace
+
+CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string& sourcePath,
+                            const std::string& targetPath, Unmatched unmatched,
+                            const std::string& backup, const RenameConsent& rename) {
     if (SameFormPath(sourcePath, targetPath) || fs.SameFile(sourcePath, targetPath))
         throw FormFileError(FormRole::Target, err::InvalidProcedureCall,
                             "Output Form Name can't be the same as the original!");
@@ -395,32 +431,68 @@ void CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string&
         AsRole(FormRole::Target, [&] { return ReadFileBytes(fs, session->target()); });
     const std::string_view target = targetBytes.view();
     commit.Start(*session, target);
+
+    CopyReport report;
+    CopyPlan plan =
+        PlanCopy(source.view(), target, Names(engine.SelectedControls), engine.CopyMenus);
+    if (!plan.leftOut.empty()) {
+        // Its block would stay behind and its code come alone.
+        report.leftOut = plan.leftOut;
+        std::erase_if(engine.SelectedControls, [&](const ControlObject& c) {
+            return std::any_of(plan.leftOut.begin(), plan.leftOut.end(),
+                               [&](const auto& l) { return l.first == c.ControlName; });
+        });
+        if (engine.SelectedControls.empty() && !engine.CopyMenus)
+            throw FormFileError(FormRole::Source, formfile_err::Refused,
+                                LeftOutText(plan.leftOut) + " (nothing copied)");
+    }
+    if (!plan.clashes.empty()) {
+        if (!rename || !rename(plan.freeNames))
+            throw FormFileError(
+                FormRole::Target, formfile_err::Refused,
+                (plan.clashes.size() == 1 ? "A control named " : "Controls named ") +
+                    NamesText(plan.clashes) +
+                    " already on the form (nothing "
+                    "copied)");
+        report.renamed = plan.freeNames;
+    }
+    const std::vector<std::string> asked = Names(engine.SelectedControls);
+    PictureCopy pictures;
+    if (engine.CopyPictures)
+        pictures = PreparePictures(fs, sourcePath, targetPath);
+    // The hooks point at this run's pictures and names only while it runs.
+    struct Unhook {
+        FormFileEngine& engine;
+        ~Unhook() {
+            engine.RewriteCopiedBlocks = nullptr;
+            engine.RewriteCopiedCode = nullptr;
+        }
+    } unhook{engine};
+    if (pictures.carrier || !report.renamed.empty())
+        engine.RewriteCopiedBlocks = [&](std::string& controls, std::string& menus) {
+            if (pictures.carrier) {
+                pictures.carrier->Rewrite(controls);
+                pictures.carrier->Rewrite(menus);
+            }
+            RenameInBlocks(controls, report.renamed);
+            RenameInBlocks(menus, report.renamed);
+        };
+    if (!report.renamed.empty())
+        engine.RewriteCopiedCode = [&](std::string& code) { RenameInCode(code, report.renamed); };
     if (!engine.CopyPictures && EndsAreCrLf(target)) {
         // Nothing to restore or to write first: the merge goes straight to disk.
         StreamCommit(commit, engine, FormRole::Target, asked, unmatched, source.view(), target,
                      Job::Copy, [&] { engine.Copy(source.view(), target); });
-        return;
+        return report;
     }
     if (unmatched == Unmatched::Refuse)
         if (std::string name = FirstUnmatched(asked, source.view(), target, Job::Copy);
             !name.empty())
             RefuseUnmatched(name, Job::Copy);
-    PictureCopy pictures;
-    if (engine.CopyPictures)
-        pictures = PreparePictures(fs, sourcePath, targetPath);
-    std::string merged;
-    {
-        // The hook points at this run's pictures only while it runs.
-        struct Unhook {
-            FormFileEngine& engine;
-            ~Unhook() { engine.RewriteCopiedBlocks = nullptr; }
-        } unhook{engine};
-        if (pictures.carrier)
-            engine.RewriteCopiedBlocks = [&](std::string& controls, std::string& menus) {
-                pictures.carrier->Rewrite(controls);
-                pictures.carrier->Rewrite(menus);
-            };
-        merged = engine.Copy(source.view(), target);
+    std::string merged = engine.Copy(source.view(), target);
+    if (pictures.carrier) {
+        report.picturesCopied = !pictures.carrier->appended().empty();
+        report.otherPictureFiles = pictures.carrier->otherFiles();
     }
     auto commitForm = [&] {
         AsRole(FormRole::Target, [&] {
@@ -428,9 +500,9 @@ void CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string&
             return 0;
         });
     };
-    if (!pictures.carrier || pictures.carrier->appended().empty()) {
+    if (!report.picturesCopied) {
         commitForm();
-        return;
+        return report;
     }
     // The pictures go first: until the form refers to them, the records
     // appended are harmless. A form that cannot be written takes them back.
@@ -451,16 +523,26 @@ void CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string&
         }
         throw;
     }
+    return report;
 }
 
 void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string& path,
-                        Unmatched unmatched, const std::string& backup) {
+                        Unmatched unmatched, const std::string& backup,
+                        const SharedCodeConsent& allElements) {
     const std::vector<std::string> asked = Names(engine.SelectedControls);
     FormCommit commit(fs, path, backup, FormRole::Source);
     auto session =
         AsRole(FormRole::Source, [&] { return std::make_unique<ReplaceSession>(fs, path); });
     FileBytes form = AsRole(FormRole::Source, [&] { return ReadFileBytes(fs, session->target()); });
     commit.Start(*session, form.view());
+    if (std::vector<SharedCode> arrays = SharedArrayCode(form.view(), asked);
+        !arrays.empty() && (!allElements || !allElements(arrays))) {
+        std::string text;
+        for (const SharedCode& a : arrays)
+            text += (text.empty() ? "" : "; ") + a.name + " is a control array: its " +
+                    std::to_string(a.elements) + " elements share their event procedures";
+        throw FormFileError(FormRole::Source, formfile_err::Refused, text + " (nothing deleted)");
+    }
     if (EndsAreCrLf(form.view())) {
         StreamCommit(commit, engine, FormRole::Source, asked, unmatched, form.view(), {},
                      Job::Delete, [&] { engine.Delete(form.view()); });

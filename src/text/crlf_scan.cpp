@@ -45,4 +45,24 @@ bool EndsAreCrLf(std::string_view text) {
     return true;
 }
 
+std::size_t FindLineBreak(std::string_view text, std::size_t pos) {
+    const char* p = text.data();
+    const std::size_t size = text.size();
+    std::size_t i = pos;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= size; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+        if (mask != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+#endif
+    for (; i < size; ++i)
+        if (p[i] == '\n' || p[i] == '\r')
+            return i;
+    return std::string_view::npos;
+}
+
 } // namespace tk

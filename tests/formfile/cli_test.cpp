@@ -485,3 +485,130 @@ TEST_F(TinkerlyFormFile, UsageErrors) {
 
 } // namespace
 } // namespace tk
+
+namespace tk {
+namespace {
+
+// Small forms for copy and delete that say what they did: a source with a
+// button, a frame holding a label, and pictures; a control array.
+class CopyAndDeleteSay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PutFile(
+            dir / "S.frm",
+            CrLfText({"VERSION 5.00", "Begin VB.Form S", "   Begin VB.CommandButton cmdOK",
+                      "      Picture = \"Old.frx\":0000", "   End", "   Begin VB.Frame fraBox",
+                      "      Begin VB.Label lblIn", "      End", "   End", "End",
+                      "Attribute VB_Name = \"S\"", "Sub cmdOK_Click ()",
+                      "   cmdOK.Caption = \"cmdOK\"", "End Sub", "Sub lblIn_Click ()", "End Sub"}));
+        PutFile(dir / "S.frx", std::string("\x04\0\0\0lt\0\0", 8));
+        PutFile(dir / "Old.frx", std::string("\x04\0\0\0lt\0\0", 8));
+        PutFile(dir / "T.frm",
+                CrLfText({"VERSION 5.00", "Begin VB.Form T", "End", "Attribute VB_Name = \"T\""}));
+        PutFile(
+            dir / "A.frm",
+            CrLfText({"VERSION 5.00", "Begin VB.Form A", "   Begin VB.Label L", "      Index = 0",
+                      "   End", "   Begin VB.Label L", "      Index = 1", "   End",
+                      "   Begin VB.Label L", "      Index = 2", "   End", "End",
+                      "Attribute VB_Name = \"A\"", "Sub L_Click (Index As Integer)", "End Sub"}));
+    }
+    CliRun Run(const std::vector<std::string>& args) { return test::RunTinkerly(args, dir.path()); }
+    test::TempDir dir;
+};
+
+TEST_F(CopyAndDeleteSay, ATakenNameIsRefusedUnlessRenamed) {
+    CliRun run = Run({"copy-controls", "S.frm", "T.frm", "--control", "cmdOK"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string once = FileBytes(dir / "T.frm");
+    run = Run({"copy-controls", "S.frm", "T.frm", "--control", "cmdOK"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "tinkerly: T.frm: A control named cmdOK already on the form (nothing "
+                       "copied) (--rename gives the copies the next free names)\n");
+    EXPECT_EQ(FileBytes(dir / "T.frm"), once);
+    run = Run(
+        {"copy-controls", "S.frm", "T.frm", "--control", "cmdOK", "--rename", "--backup", ".bak"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "wrote T.frm (copied cmdOK from S.frm; cmdOK as cmdOK1; the target as it "
+                       "was is in T.frm.bak)\n");
+    EXPECT_EQ(FileBytes(dir / "T.frm.bak"), once);
+    const std::string twice = FileBytes(dir / "T.frm");
+    EXPECT_NE(twice.find("   Begin VB.CommandButton cmdOK1\r\n"), std::string::npos) << twice;
+    EXPECT_NE(twice.find("Sub cmdOK1_Click ()\r\n   cmdOK1.Caption = \"cmdOK\"\r\n"),
+              std::string::npos)
+        << "the procedure and its use of the name are renamed, the string is not";
+    EXPECT_EQ(twice.find("Sub cmdOK_Click ()"), twice.rfind("Sub cmdOK_Click ()"))
+        << "one procedure of the old name";
+}
+
+// The free name skips every name the target has, in any case and at any
+// depth, and only the target's names like the copied ones count.
+TEST_F(CopyAndDeleteSay, TheFreeNameSkipsNestedNamesOfTheTarget) {
+    PutFile(
+        dir / "N.frm",
+        CrLfText({"VERSION 5.00", "Begin VB.Form N", "   Begin VB.CommandButton cmdOK", "   End",
+                  "   Begin VB.Frame fraOne", "      Begin VB.Label CMDOK1", "      End", "   End",
+                  "   Begin VB.Label cmdOK3", "   End", "End", "Attribute VB_Name = \"N\""}));
+    CliRun run = Run({"copy-controls", "S.frm", "N.frm", "--control", "cmdOK", "--rename"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "wrote N.frm (copied cmdOK from S.frm; cmdOK as cmdOK2)\n");
+}
+
+TEST_F(CopyAndDeleteSay, AControlInAContainerNotSelectedIsNamed) {
+    CliRun run =
+        Run({"copy-controls", "S.frm", "T.frm", "--control", "cmdOK", "--control", "lblIn"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "wrote T.frm (copied cmdOK from S.frm; lblIn not copied: it is inside "
+                       "fraBox, which is not selected)\n");
+    EXPECT_EQ(FileBytes(dir / "T.frm").find("lblIn"), std::string::npos)
+        << "neither its block nor its code";
+    run = Run({"copy-controls", "S.frm", "T.frm", "--control", "lblIn"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "tinkerly: S.frm: lblIn is inside fraBox, which is not selected (nothing "
+                       "copied)\n");
+}
+
+TEST_F(CopyAndDeleteSay, PicturesAreAnnouncedOnlyWhenCopied) {
+    // cmdOK's picture is in Old.frx, not in S.frx: nothing to carry.
+    CliRun run = Run({"copy-controls", "S.frm", "T.frm", "--control", "cmdOK", "--with-pictures"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "wrote T.frm (copied cmdOK from S.frm; no pictures copied, OLD.FRX is not "
+                       "S.frm's pictures file)\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "T.frx"));
+}
+
+TEST_F(CopyAndDeleteSay, ACloneThatReplacesAFormKeepsIt) {
+    const std::string before = FileBytes(dir / "T.frm");
+    CliRun run = Run({"clone-form", "A.frm", "T.frm", "--name", "T2", "--backup", ".old"});
+    EXPECT_EQ(run.code, 2) << "a backup only goes with --force";
+    run = Run({"clone-form", "A.frm", "T.frm", "--name", "T2", "--force", "--backup", ".old"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "wrote T.frm (cloned from A.frm as T2; the form it replaced is in "
+                       "T.frm.old)\n");
+    EXPECT_EQ(FileBytes(dir / "T.frm.old"), before);
+    EXPECT_NE(FileBytes(dir / "T.frm").find("Begin VB.Form T2"), std::string::npos);
+}
+
+TEST_F(CopyAndDeleteSay, AnArraysSharedCodeNeedsAllElements) {
+    const std::string before = FileBytes(dir / "A.frm");
+    for (bool codeOnly : {true, false}) {
+        std::vector<std::string> args = {"delete-controls", "A.frm", "--control", "L"};
+        if (codeOnly)
+            args.push_back("--code-only");
+        CliRun run = Run(args);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err, "tinkerly: A.frm: L is a control array: its 3 elements share their "
+                           "event procedures (nothing deleted) (--all-elements deletes them for "
+                           "every element)\n");
+        EXPECT_EQ(FileBytes(dir / "A.frm"), before);
+    }
+    CliRun run = Run({"delete-controls", "A.frm", "--control", "L", "--code-only", "--all-elements",
+                      "--backup", "~"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "wrote A.frm (deleted the code of L; L: all 3 elements; the form as it was "
+                       "is in A.frm~)\n");
+    EXPECT_EQ(FileBytes(dir / "A.frm").find("L_Click"), std::string::npos);
+    EXPECT_EQ(FileBytes(dir / "A.frm~"), before);
+}
+
+} // namespace
+} // namespace tk

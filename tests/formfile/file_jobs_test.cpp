@@ -376,6 +376,10 @@ TEST(FormFileJobs, NamesAreRefusedOnlyWhenTheyMatchNothingAlone) {
     const std::string form = test::CrLfText(
         {"VERSION 4.00", "Begin VB.Form F", "   Begin VB.Label Label1", "   End", "End",
          "Attribute VB_Name = \"F\"", "Sub Label1_Click ()", "Sub Extra_Click ()", "End Sub"});
+    // A target without a Label1, so no name is taken.
+    const std::string target =
+        test::CrLfText({"VERSION 4.00", "Begin VB.Form Target", "   Begin VB.Label Label2",
+                        "   End", "End", "Attribute VB_Name = \"Target\""});
     struct Case {
         const char* name;
         bool copy;
@@ -396,7 +400,7 @@ TEST(FormFileJobs, NamesAreRefusedOnlyWhenTheyMatchNothingAlone) {
             SCOPED_TRACE(std::string(c.name) + " fault " + std::to_string(fault));
             test::TempDir dir;
             PutFile(dir / "f.frm", form);
-            PutFile(dir / "target.frm", kTarget);
+            PutFile(dir / "target.frm", target);
             auto before = test::Snapshot(dir.path());
             RealFileSystem real;
             FaultyFileSystem fs(real);
@@ -406,7 +410,7 @@ TEST(FormFileJobs, NamesAreRefusedOnlyWhenTheyMatchNothingAlone) {
                 fs.FailAt(FaultKind::Rename, 1);
             FormFileEngine engine, whole;
             engine.SelectedControls = whole.SelectedControls = ControlsNamed(c.names);
-            std::string expected = c.copy ? whole.Copy(form, kTarget) : whole.Delete(form);
+            std::string expected = c.copy ? whole.Copy(form, target) : whole.Delete(form);
             try {
                 if (c.copy)
                     CopyControlsFile(fs, engine, dir / "f.frm", dir / "target.frm",

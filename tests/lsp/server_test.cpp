@@ -49,7 +49,7 @@ public:
     // The last diagnostics published for the file; null when none were.
     Json Diagnostics(const std::string& path) const {
         for (auto it = sent.rbegin(); it != sent.rend(); ++it)
-            if ((*it)["method"] == "textDocument/publishDiagnostics" &&
+            if (it->value("method", "") == "textDocument/publishDiagnostics" &&
                 (*it)["params"]["uri"] == UriFromPath(path))
                 return (*it)["params"]["diagnostics"];
         return nullptr;
@@ -349,7 +349,7 @@ namespace {
 // The request of ours the client got last, by method.
 Json LastAsked(const Client& client, const std::string& method) {
     for (auto it = client.sent.rbegin(); it != client.sent.rend(); ++it)
-        if ((*it)["method"] == method && it->contains("id"))
+        if (it->value("method", "") == method && it->contains("id"))
             return *it;
     return nullptr;
 }

@@ -32,5 +32,20 @@ TEST(CrLfScan, FindsABareLineFeedAnywhere) {
     }
 }
 
+TEST(CrLfScan, FindsTheFirstLineBreakFromAnyOffset) {
+    for (std::size_t size = 0; size < 40; ++size) {
+        for (char mark : {'\r', '\n'}) {
+            for (std::size_t at = 0; at < size; ++at) {
+                std::string text(size, 'a');
+                text[at] = mark;
+                for (std::size_t pos = 0; pos <= size; ++pos)
+                    ASSERT_EQ(FindLineBreak(text, pos), pos <= at ? at : std::string::npos)
+                        << size << " " << at << " " << pos;
+            }
+        }
+    }
+    EXPECT_EQ(FindLineBreak("", 0), std::string::npos);
+}
+
 } // namespace
 } // namespace tk

@@ -109,6 +109,7 @@ struct FormParser {
             text, it, lineNo, std::string(cls), std::string(name), nameOffset, parent));
         FormControl* raw = c.get();
         if (parent) {
+            parent->childList_.push_back(c.get());
             parent->children_.push_back(std::move(c));
         } else {
             file.form_ = std::move(c);

@@ -27,7 +27,8 @@ std::string ReadNamedFile(FileSystem& files, const std::string& path) {
             Raise(err::FileNotFound, ErrorText(err::FileNotFound) + ": " + path);
         std::string reason = e.cause().empty() ? e.description() : e.cause();
         bool directory = false;
-        ResumeNext([&] { directory = files.IsDirectory(path); });
+        if (e.cause().empty())
+            ResumeNext([&] { directory = files.IsDirectory(path); });
         if (directory)
             reason = "it is a directory";
         throw BasicError(err::PathFileAccessError,
