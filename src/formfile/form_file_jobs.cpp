@@ -34,9 +34,11 @@ enum class Job { Copy, Delete };
 
 // The first selected name that would change nothing: no block placed on
 // the form and no procedure is tied to it. Copy ties blocks by exact name,
-// delete by containment, as the engine's runs do.
+// delete by containment, as the engine's runs do. Without a target (one the
+// run has merged into already, so it holds nothing the probe could trip
+// on), a copy's probe collects from the source only.
 std::string FirstUnmatched(const std::vector<std::string>& names, std::string_view form,
-                           std::string_view target, Job job) {
+                           std::optional<std::string_view> target, Job job) {
     for (const auto& name : names) {
         bool matched;
         if (job == Job::Copy) {
@@ -48,7 +50,10 @@ std::string FirstUnmatched(const std::vector<std::string>& names, std::string_vi
             probe.RewriteCopiedBlocks = [&](std::string& controls, std::string&) {
                 blocks = !TrimView(controls).empty();
             };
-            probe.Copy(form, target);
+            if (target)
+                probe.Copy(form, *target);
+            else
+                probe.CollectCopy(form);
             matched = blocks || !TrimView(probe.copiedCode()).empty();
         } else {
             matched = DeleteControls(form, {name}, DeleteScope::ControlsAndCode) !=
@@ -139,7 +144,8 @@ void StreamCommit(Commit commit, FormFileEngine& engine, FormRole role,
                 if (!tracker)
                     return;
                 std::vector<std::string> unsure = tracker->Unmarked();
-                if (std::string name = FirstUnmatched(unsure, form, target, job); !name.empty())
+                if (std::string name = FirstUnmatched(unsure, form, std::nullopt, job);
+                    !name.empty())
                     RefuseUnmatched(name, job);
             });
         } catch (const FormFileError&) {

@@ -45,6 +45,9 @@ protected:
         ASSERT_EQ(::symlink("loop.bas", (d / "loop.bas").c_str()), 0);
         ASSERT_EQ(::symlink("/dev/zero", (d / "zero.bas").c_str()), 0);
         std::filesystem::create_directories(d / "dir.bas");
+        // Larger than the memory the runs get: a sparse file, no disk used.
+        test::PutFile(d / "huge.bas", "");
+        ASSERT_EQ(::truncate((d / "huge.bas").c_str(), std::int64_t{8} << 30), 0);
         std::filesystem::create_directories(d / "hostile");
         PutFile(d / "hostile/ok.bas", kIndented);
         ASSERT_EQ(::mkfifo((d / "hostile/pipe.bas").c_str(), 0644), 0);
@@ -52,9 +55,14 @@ protected:
         // lets it go on, so the test fails instead of hanging.
         for (const char* pipe : {"pipe.bas", "hostile/pipe.bas"})
             std::thread([path = d / pipe] {
-                while (true)
-                    ::close(::open(path.c_str(), O_WRONLY));
+                for (int fd; (fd = ::open(path.c_str(), O_WRONLY)) >= 0;)
+                    ::close(fd);
             }).detach();
+    }
+
+    static void TearDownTestSuite() {
+        delete dir;
+        dir = nullptr;
     }
 
     // The run, with its memory bounded: a reader that took a device for a
@@ -138,6 +146,13 @@ TEST_F(ExitCodes, TheSameInEverySubcommand) {
         {{"comment", "pipe.bas"}, 2, "", {"tinkerly: pipe.bas: Not a regular file"}},
         {{"comment", "/dev/zero"}, 2, "", {"tinkerly: /dev/zero: Not a regular file"}},
         {{"sections", "dir.bas"}, 2, "", {"tinkerly: dir.bas: Is a directory"}},
+        // Memory that cannot be had is an error naming the file, not an abort.
+        {{"sections", "huge.bas"}, 2, "", {"tinkerly: huge.bas: Out of memory"}},
+        {{"help-topics", "huge.bas"}, 2, "", {"tinkerly: huge.bas: Out of memory"}},
+        {{"indent", "--check", "huge.bas", "bad.bas"},
+         2,
+         "bad.bas\n",
+         {"tinkerly: huge.bas: Out of memory (left as it was)"}},
         {{"indent", "--check", "Hostile.vbp"},
          2,
          "",

@@ -540,6 +540,19 @@ TEST_F(CopyAndDeleteSay, ATakenNameIsRefusedUnlessRenamed) {
         << "one procedure of the old name";
 }
 
+// The free name skips every name the target has, in any case and at any
+// depth, and only the target's names like the copied ones count.
+TEST_F(CopyAndDeleteSay, TheFreeNameSkipsNestedNamesOfTheTarget) {
+    PutFile(
+        dir / "N.frm",
+        CrLfText({"VERSION 5.00", "Begin VB.Form N", "   Begin VB.CommandButton cmdOK", "   End",
+                  "   Begin VB.Frame fraOne", "      Begin VB.Label CMDOK1", "      End", "   End",
+                  "   Begin VB.Label cmdOK3", "   End", "End", "Attribute VB_Name = \"N\""}));
+    CliRun run = Run({"copy-controls", "S.frm", "N.frm", "--control", "cmdOK", "--rename"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "wrote N.frm (copied cmdOK from S.frm; cmdOK as cmdOK2)\n");
+}
+
 TEST_F(CopyAndDeleteSay, AControlInAContainerNotSelectedIsNamed) {
     CliRun run =
         Run({"copy-controls", "S.frm", "T.frm", "--control", "cmdOK", "--control", "lblIn"});
