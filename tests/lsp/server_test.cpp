@@ -473,7 +473,7 @@ namespace {
 
 TEST(Folding, ProceduresAndTheirNestedBlocks) {
     TempDir dir;
-    test::PutFile(dir / "F.bas", "Attribute VB_Name = \"F\"\r\n"  // 0
+    test::PutFile(dir / "F.bas", "Attribute VB_Name = \"F\"\r\n" // 0
                                  "Sub Walk(n As Integer)\r\n"    // 1
                                  "    If n > 0 Then Beep\r\n"    // 2: one line, no block
                                  "    For i = 1 To n\r\n"        // 3
