@@ -3,9 +3,13 @@
 // the window would stop at them. Files are searched in parallel; the output
 // keeps the file order.
 
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -89,6 +93,14 @@ bool ParseFormat(const std::string& format, std::vector<Piece>& pieces, std::str
     return true;
 }
 
+bool OnTerminal(int fd) {
+#ifdef _WIN32
+    return ::_isatty(fd) != 0;
+#else
+    return ::isatty(fd) == 1;
+#endif
+}
+
 struct FileResult {
     std::string output;
     std::string error; // the "Can't open" report, "" when the file was read
@@ -101,6 +113,13 @@ struct FileResult {
 // the run time's way, which matches names without regard to case and
 // names the error.
 bool ReadExact(const std::string& path, std::string& buffer) {
+#ifdef _WIN32
+    // Windows opens a name in any case: only the run time's way finds out
+    // how the disk spells it, which is the name shown.
+    (void)path;
+    (void)buffer;
+    return false;
+#else
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -120,6 +139,7 @@ bool ReadExact(const std::string& path, std::string& buffer) {
     });
     ::close(fd);
     return !failed;
+#endif
 }
 
 // The path shown for a file: relative to the project's folder (or DIR),
@@ -152,9 +172,9 @@ public:
     // Returns the exit code.
     int Run(unsigned threads) {
         started_ = std::chrono::steady_clock::now();
-        progressWanted_ = ::isatty(STDERR_FILENO) == 1;
+        progressWanted_ = OnTerminal(2);
         // Output to the same terminal would run into the progress line.
-        const bool outputOnTerminal = ::isatty(STDOUT_FILENO) == 1;
+        const bool outputOnTerminal = OnTerminal(1);
         long matches = 0;
         bool openError = false;
         std::size_t delivered = 0;

@@ -5,12 +5,19 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
+#include "files/wide_path.h"
+#endif
 
 #include "subcommands.h"
+#include "version.h"
 
 namespace {
-
-constexpr const char* kVersion = "2.0";
 
 void PrintHelp(std::ostream& out) {
     out << "Usage: tinkerly SUBCOMMAND [ARGS...]\n"
@@ -45,9 +52,28 @@ int Dispatch(int argc, char** argv);
 
 } // namespace
 
+#ifdef _WIN32
+// Windows hands the arguments over in UTF-16; inside they are UTF-8, as
+// the names on disk are to the file layer. No line end is translated on
+// the standard streams.
+int wmain(int argc, wchar_t** wargv) {
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i)
+        args.push_back(tk::Utf8FromWide(wargv[i]));
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::_setmode(::_fileno(stdin), _O_BINARY);
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stderr), _O_BINARY);
+    return Finish(Dispatch(argc, argv.data()));
+}
+#else
 int main(int argc, char** argv) {
     return Finish(Dispatch(argc, argv));
 }
+#endif
 
 namespace {
 
@@ -64,7 +90,7 @@ int Dispatch(int argc, char** argv) {
         return 0;
     }
     if (first == "--version") {
-        std::cout << "tinkerly " << kVersion << "\n";
+        std::cout << "tinkerly " << TINKERLY_VERSION << "\n";
         return 0;
     }
     for (const auto& sub : tk::cli::Subcommands()) {

@@ -51,6 +51,11 @@ std::string DirectoryOf(std::string_view path) {
         return {};
     if (cut == 0)
         return "/";
+#ifdef _WIN32
+    // "C:/x" is in the root of C:, not in C:'s current folder.
+    if (cut == 2 && path[1] == ':')
+        return std::string(path.substr(0, 3));
+#endif
     return std::string(path.substr(0, cut));
 }
 

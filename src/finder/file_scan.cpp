@@ -2,6 +2,21 @@
 
 #include <cstring>
 
+#ifdef _WIN32
+namespace {
+
+// The C library of Windows has no memrchr.
+const void* memrchr(const void* data, int c, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    while (size > 0)
+        if (p[--size] == static_cast<unsigned char>(c))
+            return p + size;
+    return nullptr;
+}
+
+} // namespace
+#endif
+
 namespace tk {
 
 FileScan::FileScan(const TextFinder& finder, std::string_view searchText, std::string_view bytes)
@@ -30,7 +45,7 @@ void FileScan::trackTitle(std::size_t begin, std::size_t end) {
             break;
         lineEnd = lineBegin - 1; // the LF that ends the line before
         const void* lf =
-            lineEnd > titled_ ? ::memrchr(data + titled_, '\n', lineEnd - titled_) : nullptr;
+            lineEnd > titled_ ? memrchr(data + titled_, '\n', lineEnd - titled_) : nullptr;
         lineBegin =
             lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : titled_;
     }
@@ -46,7 +61,7 @@ bool FileScan::Next(MatchKind kind, FoundLine& found) {
             pos_ = size;
             break;
         }
-        const void* lf = hit > pos_ ? ::memrchr(data + pos_, '\n', hit - pos_) : nullptr;
+        const void* lf = hit > pos_ ? memrchr(data + pos_, '\n', hit - pos_) : nullptr;
         std::size_t begin =
             lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : pos_;
         const void* next = ::memchr(data + hit, '\n', size - hit);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -51,7 +50,7 @@ TEST_F(InPlace, SeveralFilesOneUnreadableOneReadOnly) {
     std::filesystem::create_directory(dir / "dir.bas");
     std::vector<std::string> args = {"indent", "--in-place", "a.bas", "dir.bas",
                                      "ro.bas", "b.bas",      "ok.bas"};
-    if (::geteuid() != 0) { // the superuser reads anything
+    if (test::CanMakeUnreadable()) {
         PutFile(dir / "secret.bas", kLf);
         ::chmod((dir / "secret.bas").c_str(), 0);
         args.push_back("secret.bas");
@@ -66,13 +65,13 @@ TEST_F(InPlace, SeveralFilesOneUnreadableOneReadOnly) {
     EXPECT_EQ(test::ModeOf(dir / "ro.bas"), 0444u);
     EXPECT_NE(run.err.find("tinkerly: dir.bas: "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("tinkerly: ro.bas: Permission denied"), std::string::npos) << run.err;
-    if (::geteuid() != 0) {
+    if (test::CanMakeUnreadable()) {
         EXPECT_NE(run.err.find("tinkerly: secret.bas: "), std::string::npos) << run.err;
         ::chmod((dir / "secret.bas").c_str(), 0644);
         EXPECT_EQ(FileBytes(dir / "secret.bas"), kLf);
     }
     std::vector<std::string> expected = {"a.bas", "b.bas", "dir.bas", "ok.bas", "ro.bas"};
-    if (::geteuid() != 0)
+    if (test::CanMakeUnreadable())
         expected.push_back("secret.bas");
     EXPECT_EQ(test::NamesIn(dir.path()), expected) << "no temporary or backup left";
 }

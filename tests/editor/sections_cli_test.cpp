@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <string>
 
+#include "support/cli_run.h"
 #include "support/temp_dir.h"
 
 namespace tk {
@@ -17,12 +15,10 @@ struct Cli {
     std::string out, err;
     int Run(const std::string& args, const std::string& input = "") {
         test::PutFile(dir / "in", input);
-        std::string cmd = std::string("cd '") + dir.path() + "' && '" + TINKERLY_EXE + "' " + args +
-                          " < in > out 2> err";
-        int status = std::system(cmd.c_str());
-        out = test::FileBytes(dir / "out");
-        err = test::FileBytes(dir / "err");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        auto run = test::RunProgram(TINKERLY_EXE, test::SplitWords(args), dir.path(), dir / "in");
+        out = run.out;
+        err = run.err;
+        return run.code;
     }
 };
 

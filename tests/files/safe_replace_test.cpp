@@ -140,6 +140,9 @@ TEST_F(SafeReplace, RefusesAReadOnlyFileEvenWhereTheFolderAllowsARename) {
 }
 
 TEST_F(SafeReplace, KeepsOwnerAndGroup) {
+#ifdef _WIN32
+    GTEST_SKIP() << "owners and groups are POSIX's; ReplaceFileW keeps the ACL";
+#else
     if (::geteuid() != 0)
         GTEST_SKIP() << "only the superuser may hand a file to another owner";
     ASSERT_EQ(::chown(form.c_str(), 4321, 8765), 0);
@@ -149,6 +152,7 @@ TEST_F(SafeReplace, KeepsOwnerAndGroup) {
     EXPECT_EQ(st.st_uid, 4321u);
     EXPECT_EQ(st.st_gid, 8765u);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+#endif
 }
 
 TEST_F(SafeReplace, ASecondRunWaitsForTheLockOrRefusesWithInUse) {

@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "form_fixture.h"
 #include "form_verify.h"
@@ -411,14 +410,13 @@ TEST_F(TinkerlyFormFile, TwoRunsAtOnceLoseNoChange) {
     for (int trial = 0; trial < 5; ++trial) {
         SCOPED_TRACE(trial);
         PutFile(form, text);
-        std::string bin = test::ShellQuoted(TINKERLY_BIN), f = test::ShellQuoted(form),
-                    rc = dir / "rc";
-        std::string script =
-            bin + " delete-controls " + f + " --control First >/dev/null 2>&1 & a=$!; " + bin +
-            " delete-controls " + f + " --control Second >/dev/null 2>&1 & b=$!; " +
-            "wait $a; x=$?; wait $b; echo $x $? >" + test::ShellQuoted(rc);
-        ASSERT_EQ(std::system(("sh -c " + test::ShellQuoted(script)).c_str()), 0);
-        EXPECT_EQ(FileBytes(rc), "0 0\n");
+        CliRun first{}, second{};
+        std::thread a([&] { first = Tinkerly({"delete-controls", form, "--control", "First"}); });
+        std::thread b([&] { second = Tinkerly({"delete-controls", form, "--control", "Second"}); });
+        a.join();
+        b.join();
+        EXPECT_EQ(first.code, 0) << first.err;
+        EXPECT_EQ(second.code, 0) << second.err;
         std::string after = FileBytes(form);
         EXPECT_EQ(after.size(), text.size() - block("First").size() - block("Second").size());
         EXPECT_EQ(after.find(block("First")), std::string::npos);

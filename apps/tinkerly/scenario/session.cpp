@@ -2,11 +2,14 @@
 
 #include "scenario/run_folder_guard.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 
 #include "files/path.h"
+#include "files/std_path.h"
 #include "text/basic_error.h"
 #include "text/strings.h"
 #include "text/text.h"
@@ -15,11 +18,33 @@ namespace fs = std::filesystem;
 
 namespace tk::scenario {
 
-Session::Session() {
+namespace {
+
+// A new folder of this run's own in the temporary folder.
+std::string MakeRunFolder() {
+#ifdef _WIN32
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char tag[16];
+        std::snprintf(tag, sizeof tag, "%08x", random());
+        fs::path folder = fs::temp_directory_path() / (std::string("tinkerly-scenario-") + tag);
+        std::error_code ec;
+        if (fs::create_directory(folder, ec))
+            return Utf8Path(folder);
+    }
+    throw std::runtime_error("cannot create a temporary directory");
+#else
     std::string pattern = (fs::temp_directory_path() / "tinkerly-scenario-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create a temporary directory");
-    root_ = pattern;
+    return pattern;
+#endif
+}
+
+} // namespace
+
+Session::Session() {
+    root_ = MakeRunFolder();
     GuardRunFolder(root_);
     appDir_ = root_ + "/app";
     windowsDir_ = root_ + "/windows";
