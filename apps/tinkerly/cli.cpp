@@ -1,5 +1,6 @@
 #include "cli.h"
 
+#include "files/std_path.h"
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -29,11 +30,11 @@ bool ReadInput(Io& io, const std::string& path, std::string& bytes) {
     }
     // A directory opens as a file on this system and fails on its first read.
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    if (std::filesystem::is_directory(StdPath(path), ec)) {
         io.err << "tinkerly: " << path << ": Is a directory\n";
         return false;
     }
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(StdPath(path), std::ios::binary);
     if (!file) {
         io.err << "tinkerly: " << path << ": " << std::strerror(errno) << "\n";
         return false;
@@ -54,7 +55,7 @@ bool ReadBlocks(Io& io, const std::string& path,
     std::ifstream file;
     std::istream* in = &io.in;
     if (!path.empty() && path != "-") {
-        file.open(path, std::ios::binary);
+        file.open(StdPath(path), std::ios::binary);
         if (!file) {
             io.err << "tinkerly: " << path << ": " << std::strerror(errno) << "\n";
             return false;

@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "cli.h"
+#include "files/std_path.h"
 #include "iconfile/icon_file.h"
 #include "iconfile/png_codec.h"
 
@@ -22,7 +23,7 @@ bool WriteFile(Io& io, const std::filesystem::path& path, const std::string& byt
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
-        io.err << "tinkerly: " << path.string() << ": cannot write: " << std::strerror(errno)
+        io.err << "tinkerly: " << Utf8Path(path) << ": cannot write: " << std::strerror(errno)
                << "\n";
         return false;
     }
@@ -47,7 +48,7 @@ int RunIcons(Io& io, Args args) {
         io.err << "tinkerly: " << path << ": " << e.what() << "\n";
         return 1;
     }
-    std::filesystem::path dir(extractDir);
+    std::filesystem::path dir = StdPath(extractDir);
     if (extract) {
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
@@ -56,7 +57,7 @@ int RunIcons(Io& io, Args args) {
             return 1;
         }
     }
-    const std::string stem = std::filesystem::path(path).stem().string();
+    const std::string stem = Utf8Path(StdPath(path).stem());
     const bool executable =
         file.kind != icons::IconFileKind::Ico && file.kind != icons::IconFileKind::Bmp;
     int status = 0;
@@ -75,7 +76,7 @@ int RunIcons(Io& io, Args args) {
             if (executable)
                 io.out << " group " << group.name;
             io.out << "\n";
-            if (extract && !WriteFile(io, dir / (stem + "-" + std::to_string(i) + ".png"),
+            if (extract && !WriteFile(io, dir / StdPath(stem + "-" + std::to_string(i) + ".png"),
                                       icons::EncodePng(img)))
                 status = 1;
         }

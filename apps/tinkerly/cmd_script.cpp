@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "cli.h"
+#include "files/std_path.h"
 #include "platform/sim/virtual_clock.h"
 #include "scenario/runner.h"
 #include "scenario/session.h"
@@ -23,7 +24,7 @@ int RunScript(Io& io, Args args) {
     if (!ReadInput(io, args[0], bytes))
         return 1;
     SplitText split = SplitBasicLines(bytes);
-    std::string dir = std::filesystem::absolute(args[0]).parent_path().string();
+    std::string dir = Utf8Path(std::filesystem::absolute(StdPath(args[0])).parent_path());
     try {
         scenario::Session session;
         scenario::Runner runner(session, io.out, dir);

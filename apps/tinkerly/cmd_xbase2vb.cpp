@@ -5,6 +5,7 @@
 
 #include "editor/xbase/convert_xbase.h"
 #include "files/real_file_system.h"
+#include "files/std_path.h"
 #include "text/report_error_text.h"
 #include "text_files.h"
 
@@ -137,7 +138,7 @@ int RunXbase2vb(Io& io, Args args) {
     std::string path = args.empty() ? std::string() : args[0];
     // A directory opens as a file here and fails on its first read.
     std::error_code ec;
-    if (!path.empty() && path != "-" && std::filesystem::is_directory(path, ec)) {
+    if (!path.empty() && path != "-" && std::filesystem::is_directory(StdPath(path), ec)) {
         io.err << "tinkerly: " << path << ": Is a directory\n";
         return 1;
     }

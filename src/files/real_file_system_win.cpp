@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "files/path.h"
@@ -91,6 +93,13 @@ public:
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
     Handle(Handle&& other) noexcept : h_(other.Release()) {}
+    Handle& operator=(Handle&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            h_ = other.Release();
+        }
+        return *this;
+    }
 
     HANDLE get() const { return h_; }
     explicit operator bool() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
@@ -374,9 +383,13 @@ bool RealFileSystem::IsDirectory(const std::string& path) {
 }
 
 bool RealFileSystem::IsRegularFile(const std::string& path) {
-    DWORD a = AttributesOf(ToSlashes(path));
-    return a != INVALID_FILE_ATTRIBUTES &&
-           !(a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
+    std::string real = ToSlashes(path);
+    DWORD a = AttributesOf(real);
+    if (a == INVALID_FILE_ATTRIBUTES || (a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
+        return false;
+    // A device may look like a file by its attributes; its handle tells.
+    Handle h = QueryHandle(real);
+    return h && ::GetFileType(h.get()) == FILE_TYPE_DISK;
 }
 
 void RealFileSystem::Kill(const std::string& path) {
@@ -407,9 +420,16 @@ void RealFileSystem::Rename(const std::string& from, const std::string& to) {
     if (AttributesOf(source) == INVALID_FILE_ATTRIBUTES)
         RaiseLast(source);
     // Another file of that name is an error; the same file under another
-    // case is a change of case only, done by the same move.
-    if (AttributesOf(target) != INVALID_FILE_ATTRIBUTES && !SameId(source, target))
-        Raise(err::FileAlreadyExists);
+    // case is a change of case only, made through a name of its own, as
+    // not every file system takes a move onto the same name.
+    if (AttributesOf(target) != INVALID_FILE_ATTRIBUTES) {
+        if (!SameId(source, target))
+            Raise(err::FileAlreadyExists);
+        std::string step = source + ".tk~case";
+        if (!::MoveFileExW(ApiPath(source).c_str(), ApiPath(step).c_str(), 0))
+            RaiseLast(source);
+        source = step;
+    }
     if (!::MoveFileExW(ApiPath(source).c_str(), ApiPath(target).c_str(), 0))
         RaiseLast(target);
 }
@@ -485,8 +505,8 @@ std::string LinkTarget(const std::string& path) {
         return {};
     alignas(8) char buffer[MAXIMUM_REPARSE_DATA_BUFFER_SIZE];
     DWORD got = 0;
-    if (!::DeviceIoControl(h.get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, buffer, sizeof buffer, &got,
-                           nullptr) ||
+    if (!::DeviceIoControl(h.get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, buffer, sizeof buffer,
+                           &got, nullptr) ||
         got < sizeof(ReparseData))
         return {};
     const auto* data = reinterpret_cast<const ReparseData*>(buffer);
@@ -535,8 +555,8 @@ bool RealFileSystem::MayWrite(const std::string& path) {
     DWORD a = AttributesOf(real);
     if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_READONLY))
         return false;
-    Handle h(::CreateFileW(ApiPath(real).c_str(), FILE_WRITE_DATA, kShareAll, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    Handle h(::CreateFileW(ApiPath(real).c_str(), FILE_WRITE_DATA, kShareAll, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (h)
         return true;
     // Held open by someone else is no lack of permission.
@@ -550,31 +570,15 @@ namespace {
 // mandatory, and a lock on the data would keep out this run's own reads.
 constexpr DWORD kLockOffsetHigh = 0x7FFFFFFF;
 
-class FileRangeLock : public FileLock {
-public:
-    explicit FileRangeLock(Handle h) : h_(std::move(h)) {}
-    ~FileRangeLock() override {
-        OVERLAPPED at{};
-        at.OffsetHigh = kLockOffsetHigh;
-        ::UnlockFileEx(h_.get(), 0, 1, 0, &at);
-    }
+// Two holds on one file. A mutex named after the full path keeps out the
+// other runs of this session even while the file is missing, or absent
+// for the moment of a replace; it is freed by the system when a run dies
+// holding it. The byte-range lock on the file keeps out runs on other
+// machines sharing the folder.
+std::mutex gHeldMutex;
+std::set<std::wstring> gHeld; // a mutex is taken again by its own thread: not here
 
-private:
-    Handle h_;
-};
-
-// A missing file has nothing to lock: a mutex named after its full path
-// stands in, for the runs of this session.
-class NamedLock : public FileLock {
-public:
-    explicit NamedLock(Handle h) : h_(std::move(h)) {}
-    ~NamedLock() override { ::ReleaseMutex(h_.get()); }
-
-private:
-    Handle h_;
-};
-
-std::wstring MutexName(const std::string& path) {
+std::wstring LockName(const std::string& path) {
     std::wstring full = ApiPath(path);
     ::CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
     std::uint64_t hash = 1469598103934665603ull;
@@ -585,6 +589,50 @@ std::wstring MutexName(const std::string& path) {
     return name;
 }
 
+class WinFileLock : public FileLock {
+public:
+    WinFileLock(std::wstring name, Handle mutex)
+        : name_(std::move(name)), mutex_(std::move(mutex)) {}
+    ~WinFileLock() override {
+        if (file_) {
+            OVERLAPPED at{};
+            at.OffsetHigh = kLockOffsetHigh;
+            ::UnlockFileEx(file_.get(), 0, 1, 0, &at);
+        }
+        ::ReleaseMutex(mutex_.get());
+        std::lock_guard<std::mutex> hold(gHeldMutex);
+        gHeld.erase(name_);
+    }
+    void HoldFile(Handle file) { file_ = std::move(file); }
+
+private:
+    std::wstring name_;
+    Handle mutex_;
+    Handle file_;
+};
+
+// The session-wide hold on `name`; null while another run (or another
+// thread of this one) has it.
+std::unique_ptr<WinFileLock> TakeNamed(const std::wstring& name, const std::string& path) {
+    {
+        std::lock_guard<std::mutex> hold(gHeldMutex);
+        if (!gHeld.insert(name).second)
+            return nullptr;
+    }
+    Handle mutex(::CreateMutexW(nullptr, FALSE, name.c_str()));
+    DWORD got = mutex ? ::WaitForSingleObject(mutex.get(), 0) : WAIT_FAILED;
+    if (got == WAIT_OBJECT_0 || got == WAIT_ABANDONED)
+        return std::make_unique<WinFileLock>(name, std::move(mutex));
+    DWORD e = ::GetLastError();
+    {
+        std::lock_guard<std::mutex> hold(gHeldMutex);
+        gHeld.erase(name);
+    }
+    if (!mutex)
+        RaiseError(e, path);
+    return nullptr;
+}
+
 } // namespace
 
 std::unique_ptr<FileLock> RealFileSystem::LockFile(const std::string& path,
@@ -592,6 +640,7 @@ std::unique_ptr<FileLock> RealFileSystem::LockFile(const std::string& path,
     std::string real = ToSlashes(path);
     if (real.empty())
         Raise(err::BadFileNameOrNumber);
+    std::wstring name = LockName(real);
     auto deadline = std::chrono::steady_clock::now() + wait;
     auto busy = [&] {
         if (std::chrono::steady_clock::now() >= deadline)
@@ -599,6 +648,11 @@ std::unique_ptr<FileLock> RealFileSystem::LockFile(const std::string& path,
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     };
     while (true) {
+        std::unique_ptr<WinFileLock> lock = TakeNamed(name, real);
+        if (!lock) {
+            busy();
+            continue;
+        }
         DWORD a = AttributesOf(real);
         if (a == INVALID_FILE_ATTRIBUTES) {
             DWORD e = ::GetLastError();
@@ -607,19 +661,7 @@ std::unique_ptr<FileLock> RealFileSystem::LockFile(const std::string& path,
             std::string dir = DirectoryOf(real);
             if (!dir.empty() && !IsDir(dir))
                 Raise(err::PathNotFound);
-            Handle mutex(::CreateMutexW(nullptr, FALSE, MutexName(real).c_str()));
-            if (!mutex)
-                RaiseLast(real);
-            DWORD got = ::WaitForSingleObject(mutex.get(), 0);
-            if (got != WAIT_OBJECT_0 && got != WAIT_ABANDONED) {
-                busy();
-                continue;
-            }
-            // Made by the run that held it meanwhile: lock the file instead.
-            if (AttributesOf(real) == INVALID_FILE_ATTRIBUTES)
-                return std::make_unique<NamedLock>(std::move(mutex));
-            ::ReleaseMutex(mutex.get());
-            continue;
+            return lock; // nothing on disk to lock yet
         }
         if (a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
             Raise(err::PathFileAccessError);
@@ -627,8 +669,6 @@ std::unique_ptr<FileLock> RealFileSystem::LockFile(const std::string& path,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!h) {
             DWORD e = ::GetLastError();
-            if (e == ERROR_FILE_NOT_FOUND)
-                continue; // removed meanwhile
             if (e == ERROR_ACCESS_DENIED)
                 Raise(err::PermissionDenied);
             RaiseError(e, real);
@@ -643,14 +683,17 @@ std::unique_ptr<FileLock> RealFileSystem::LockFile(const std::string& path,
             if (e != ERROR_LOCK_VIOLATION && e != ERROR_IO_PENDING)
                 RaiseError(e, real);
             h.Reset();
+            lock.reset();
             busy();
             continue;
         }
         // The lock counts only if the name still leads to what was locked:
-        // a run that held it may have replaced the file meanwhile.
+        // a run elsewhere may have replaced the file meanwhile.
         FileId held, now;
-        if (IdOf(h.get(), held) && IdOf(real, now) && held == now)
-            return std::make_unique<FileRangeLock>(std::move(h));
+        bool same = IdOf(h.get(), held) && IdOf(real, now) && held == now;
+        lock->HoldFile(std::move(h));
+        if (same)
+            return lock;
     }
 }
 

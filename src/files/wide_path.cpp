@@ -10,7 +10,8 @@ namespace tk {
 std::wstring WideFromUtf8(std::string_view text) {
     if (text.empty())
         return {};
-    int n = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    int n =
+        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring out(static_cast<std::size_t>(n), L'\0');
     ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
     return out;
@@ -19,8 +20,8 @@ std::wstring WideFromUtf8(std::string_view text) {
 std::string Utf8FromWide(std::wstring_view text) {
     if (text.empty())
         return {};
-    int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                  nullptr, nullptr);
+    int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
+                                  0, nullptr, nullptr);
     std::string out(static_cast<std::size_t>(n), '\0');
     ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
                           nullptr, nullptr);
@@ -59,7 +60,8 @@ std::string PathRoot(std::string_view path) {
             // //?/UNC/server/share/
             std::size_t server = rest.find('/', 4);
             std::size_t share = server == std::string::npos ? server : rest.find('/', server + 1);
-            return p.substr(0, 4) + (share == std::string::npos ? rest + "/" : rest.substr(0, share + 1));
+            return p.substr(0, 4) +
+                   (share == std::string::npos ? rest + "/" : rest.substr(0, share + 1));
         }
         return p.substr(0, 4) + PathRoot(rest);
     }

@@ -24,8 +24,7 @@ void StartCom() {
 }
 
 // An owned COM interface pointer.
-template <typename T>
-class Com {
+template <typename T> class Com {
 public:
     Com() = default;
     ~Com() {
@@ -61,7 +60,9 @@ Com<IWICImagingFactory> Factory() {
 }
 
 std::uint32_t BigEndian32(std::string_view bytes, std::size_t at) {
-    auto b = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])); };
+    auto b = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i]));
+    };
     return b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
 }
 
@@ -88,13 +89,14 @@ Image DecodePng(std::string_view bytes, PixelBudget& budget) {
     Com<IWICImagingFactory> factory = Factory();
     Com<IWICStream> stream;
     Check(factory->CreateStream(stream.out()), "PNG image: cannot read");
-    Check(stream->InitializeFromMemory(
-              reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())), static_cast<DWORD>(bytes.size())),
+    Check(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())),
+                                       static_cast<DWORD>(bytes.size())),
           "PNG image: cannot read");
     Com<IWICBitmapDecoder> decoder;
     Check(factory->CreateDecoder(GUID_ContainerFormatPng, nullptr, decoder.out()),
           "cannot start the PNG reader");
-    Check(decoder->Initialize(stream.get(), WICDecodeMetadataCacheOnDemand), "PNG image: bad header");
+    Check(decoder->Initialize(stream.get(), WICDecodeMetadataCacheOnDemand),
+          "PNG image: bad header");
     Com<IWICBitmapFrameDecode> frame;
     Check(decoder->GetFrame(0, frame.out()), "PNG image: no image");
     // Straight (not premultiplied) 8-bit BGRA, whatever the stored format.
@@ -138,7 +140,8 @@ std::string EncodePng(const Image& image) {
     Com<IWICBitmapEncoder> encoder;
     Check(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.out()),
           "cannot start the PNG writer");
-    Check(encoder->Initialize(memory.get(), WICBitmapEncoderNoCache), "cannot start the PNG writer");
+    Check(encoder->Initialize(memory.get(), WICBitmapEncoderNoCache),
+          "cannot start the PNG writer");
     Com<IWICBitmapFrameEncode> frame;
     Com<IPropertyBag2> options;
     Check(encoder->CreateNewFrame(frame.out(), options.out()), "writing PNG: no frame");
@@ -160,7 +163,8 @@ std::string EncodePng(const Image& image) {
     LARGE_INTEGER start{};
     Check(memory->Seek(start, STREAM_SEEK_SET, nullptr), "writing PNG: cannot finish");
     ULONG got = 0;
-    Check(memory->Read(out.data(), static_cast<ULONG>(out.size()), &got), "writing PNG: cannot finish");
+    Check(memory->Read(out.data(), static_cast<ULONG>(out.size()), &got),
+          "writing PNG: cannot finish");
     out.resize(got);
     return out;
 }

@@ -10,6 +10,7 @@
 #include "files/real_file_system.h"
 #include "files/replace_session.h"
 #include "support/error_of.h"
+#include "support/links.h"
 #include "support/temp_dir.h"
 #include "text/basic_error.h"
 
@@ -41,7 +42,7 @@ protected:
 TEST_F(SafeReplace, ReplacesContentAndKeepsPermissions) {
     real.ReplaceFile(form, kNew);
     EXPECT_EQ(FileBytes(form), kNew);
-    EXPECT_EQ(ModeOf(form), 0640u);
+    EXPECT_EQ(ModeOf(form), tk::test::AsSet(0640u));
     EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"FORM1.FRM"});
 }
 
@@ -110,24 +111,25 @@ TEST_F(SafeReplace, RefusesADirectory) {
 
 TEST_F(SafeReplace, WritesThroughAChainOfLinksAndKeepsThem) {
     std::string links = dir / "links";
-    std::filesystem::create_directory(links);
-    std::filesystem::create_symlink("../FORM1.FRM", links + "/one.frm");
-    std::filesystem::create_symlink("one.frm", links + "/two.frm");
+    std::filesystem::create_directory(StdPath(links));
+    if (!tk::test::MakeSymlink("../FORM1.FRM", links + "/one.frm"))
+        GTEST_SKIP() << "this system makes no symbolic links";
+    ASSERT_TRUE(tk::test::MakeSymlink("one.frm", links + "/two.frm"));
     real.ReplaceFile(links + "/TWO.FRM", kNew);
     EXPECT_EQ(FileBytes(form), kNew);
-    EXPECT_EQ(ModeOf(form), 0640u);
-    EXPECT_TRUE(std::filesystem::is_symlink(links + "/one.frm"));
-    EXPECT_TRUE(std::filesystem::is_symlink(links + "/two.frm"));
+    EXPECT_EQ(ModeOf(form), tk::test::AsSet(0640u));
+    EXPECT_TRUE(tk::test::IsSymlink(links + "/one.frm"));
+    EXPECT_TRUE(tk::test::IsSymlink(links + "/two.frm"));
     EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"FORM1.FRM", "links"}));
 
     // A link whose file is not there yet: the file is created where it points.
-    std::filesystem::create_symlink("NEW.FRM", dir / "dangling.frm");
+    ASSERT_TRUE(tk::test::MakeSymlink("NEW.FRM", dir / "dangling.frm"));
     real.ReplaceFile(dir / "dangling.frm", kNew);
-    EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling.frm"));
+    EXPECT_TRUE(tk::test::IsSymlink(dir / "dangling.frm"));
     EXPECT_EQ(FileBytes(dir / "NEW.FRM"), kNew);
 
-    std::filesystem::create_symlink("loop2", dir / "loop1");
-    std::filesystem::create_symlink("loop1", dir / "loop2");
+    ASSERT_TRUE(tk::test::MakeSymlink("loop2", dir / "loop1"));
+    ASSERT_TRUE(tk::test::MakeSymlink("loop1", dir / "loop2"));
     EXPECT_EQ(ErrorOf([&] { real.ReplaceFile(dir / "loop1", kNew); }), err::PathNotFound);
 }
 
@@ -135,7 +137,7 @@ TEST_F(SafeReplace, RefusesAReadOnlyFileEvenWhereTheFolderAllowsARename) {
     ::chmod(form.c_str(), 0444);
     EXPECT_EQ(ErrorOf([&] { real.ReplaceFile(form, kNew); }), err::PermissionDenied);
     EXPECT_EQ(FileBytes(form), kOld);
-    EXPECT_EQ(ModeOf(form), 0444u);
+    EXPECT_EQ(ModeOf(form), tk::test::AsSet(0444u));
     EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"FORM1.FRM"});
 }
 
@@ -243,7 +245,7 @@ TEST_F(SafeReplace, NoInjectedFaultLosesTheOriginal) {
         EXPECT_NE(number, 0);
         EXPECT_EQ(faulty.failures(), 1);
         EXPECT_EQ(FileBytes(form), kOld);
-        EXPECT_EQ(ModeOf(form), 0640u);
+        EXPECT_EQ(ModeOf(form), tk::test::AsSet(0640u));
         EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"FORM1.FRM"});
     }
 }

@@ -13,6 +13,7 @@
 #include "formfile/frx_reference.h"
 #include "support/cli_run.h"
 #include "support/corpus.h"
+#include "support/links.h"
 #include "support/temp_dir.h"
 
 namespace tk {
@@ -157,6 +158,8 @@ TEST_F(TinkerlyFormFile, CloneRewritesQuotedAndUnquotedReferences) {
 // Folders are used as given: with case twins beside them, the pictures
 // are read from the source's own folder and written into the target's.
 TEST_F(TinkerlyFormFile, CompanionsStayInTheFoldersGiven) {
+    if (!test::kCaseSensitiveNames)
+        GTEST_SKIP() << "needs names that differ only in case";
     std::string form = CrLfText({"Begin VB.Form F", "   Icon = \"Main.frx\":0000", "End"});
     PutFile(dir / "Src/Main.frm", form);
     PutFile(dir / "Src/main.frx", "right pictures");
@@ -370,14 +373,15 @@ std::vector<std::string> ArgsFor(const RewriteCase& c, const test::TempDir& dir,
 }
 
 TEST_F(TinkerlyFormFile, RewritesThroughALinkAndKeepsIt) {
-    std::filesystem::create_directory(dir / "sub");
-    std::filesystem::create_symlink("../target.frm", dir / "sub" + std::string("/link.frm"));
+    std::filesystem::create_directory(StdPath(dir / "sub"));
+    if (!test::MakeSymlink("../target.frm", dir / "sub" + std::string("/link.frm")))
+        GTEST_SKIP() << "this system makes no symbolic links";
     for (const RewriteCase& c : kRewrites) {
         SCOPED_TRACE(c.name);
         PutFile(dir / "target.frm", CrLfText(kTarget));
         CliRun run = Tinkerly(ArgsFor(c, dir, dir / "sub" + std::string("/link.frm")));
         EXPECT_EQ(run.code, 0) << run.err;
-        EXPECT_TRUE(std::filesystem::is_symlink(dir / "sub" + std::string("/link.frm")));
+        EXPECT_TRUE(test::IsSymlink(dir / "sub" + std::string("/link.frm")));
         EXPECT_EQ(FileBytes(dir / "target.frm").find(c.gone) != std::string::npos, c.adds);
     }
 }

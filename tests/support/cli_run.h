@@ -6,6 +6,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// Not the FileSystem member of that name.
+#undef ReplaceFile
 #else
 #include <sys/wait.h>
 #endif

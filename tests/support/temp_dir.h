@@ -30,8 +30,8 @@ public:
 #ifdef _WIN32
         std::random_device random;
         for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-            auto dir = std::filesystem::temp_directory_path() /
-                       ("tk-test-" + std::to_string(random()));
+            auto dir =
+                std::filesystem::temp_directory_path() / ("tk-test-" + std::to_string(random()));
             if (std::filesystem::create_directory(dir))
                 path_ = Utf8Path(dir);
         }
@@ -51,8 +51,12 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const {
+        return path_;
+    }
+    std::string operator/(const std::string& name) const {
+        return path_ + "/" + name;
+    }
 
 private:
     std::string path_;
@@ -87,6 +91,25 @@ inline unsigned ModeOf(const std::string& path) {
 #endif
     return st.st_mode & 07777;
 }
+
+// What ModeOf reads back from a file chmod gave `mode`: the mode itself,
+// or on Windows read-only (0444) or not (0666) after its owner-write bit.
+inline unsigned AsSet(unsigned mode) {
+#ifdef _WIN32
+    return mode & 0200 ? 0666u : 0444u;
+#else
+    return mode;
+#endif
+}
+
+// Whether names differing only in case name different files here (not on
+// Windows, nor under Wine).
+inline constexpr bool kCaseSensitiveNames =
+#ifdef _WIN32
+    false;
+#else
+    true;
+#endif
 
 // Whether a test can take away this user's right to read a file: not as the
 // superuser, who reads anything, nor on Windows, where the C library's

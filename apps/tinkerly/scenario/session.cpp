@@ -50,12 +50,12 @@ Session::Session() {
     windowsDir_ = root_ + "/windows";
     workDir_ = root_ + "/work";
     for (const auto& d : {appDir_, windowsDir_, workDir_})
-        fs::create_directories(d);
+        fs::create_directories(StdPath(d));
     // A relative path the program meets lands in the session, not where the
     // scenario was started.
     std::error_code ec;
-    previousDir_ = fs::current_path(ec).string();
-    fs::current_path(workDir_, ec);
+    previousDir_ = Utf8Path(fs::current_path(ec));
+    fs::current_path(StdPath(workDir_), ec);
 }
 
 Session::~Session() {
@@ -64,8 +64,8 @@ Session::~Session() {
     server_.reset();
     std::error_code ec;
     if (!previousDir_.empty())
-        fs::current_path(previousDir_, ec);
-    fs::remove_all(root_, ec);
+        fs::current_path(StdPath(previousDir_), ec);
+    fs::remove_all(StdPath(root_), ec);
     ReleaseRunFolder();
 }
 
@@ -80,18 +80,18 @@ void Session::Start() {
 }
 
 void Session::OpenProjectCopy(const std::string& projectFile) {
-    fs::path source(projectFile);
+    fs::path source = StdPath(projectFile);
     if (!fs::is_regular_file(source))
         Raise(err::FileNotFound, "No such project file: " + projectFile);
     fs::path folder = source.parent_path();
     if (folder.empty())
         folder = ".";
-    fs::path target = fs::path(workDir_) / fs::absolute(folder).filename();
+    fs::path target = StdPath(workDir_) / fs::absolute(folder).filename();
     fs::create_directories(target);
     fs::copy(folder, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    projectDir_ = target.string();
+    projectDir_ = Utf8Path(target);
     Start();
-    ide_->OpenProject((target / source.filename()).string());
+    ide_->OpenProject(Utf8Path(target / source.filename()));
 }
 
 std::string Session::Path(const std::string& given) const {
@@ -108,8 +108,8 @@ std::string Session::PathInside(const std::string& given) const {
     std::string p = ToSlashes(given);
     if (p.empty() || p[0] == '/' || (p.size() > 1 && p[1] == ':'))
         return {};
-    std::string normal = std::filesystem::path(Path(p)).lexically_normal().string();
-    std::string root = std::filesystem::path(root_).lexically_normal().string();
+    std::string normal = Utf8Path(StdPath(Path(p)).lexically_normal());
+    std::string root = Utf8Path(StdPath(root_).lexically_normal());
     if (!root.ends_with('/'))
         root += '/';
     return normal.starts_with(root) ? normal : std::string();

@@ -43,7 +43,7 @@ protected:
         std::vector<std::string> words = tk::test::SplitWords(args);
         words.insert(words.begin(), "xbase2vb");
         auto run = tk::test::RunProgram(TINKERLY_EXE, words, {},
-                                    stdinFile ? tk::Utf8Path(*stdinFile) : std::string());
+                                        stdinFile ? tk::Utf8Path(*stdinFile) : std::string());
         out = run.out;
         err = run.err;
         return run.code;
