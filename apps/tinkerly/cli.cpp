@@ -1,13 +1,12 @@
 #include "cli.h"
 
-#include "files/std_path.h"
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
+#include <algorithm>
+#include <istream>
+#include <new>
+#include <ostream>
+
+#include "files/file_system.h"
+#include "text/basic_error.h"
 
 namespace tk::cli {
 
@@ -18,64 +17,115 @@ int UsageError(Io& io, const std::string& message) {
     io.err << "tinkerly: " << (named ? "" : io.command + ": ") << message << "\n";
     if (!io.usage.empty())
         io.err << io.usage << "\n";
-    return 2;
+    return kError;
 }
 
-bool ReadInput(Io& io, const std::string& path, std::string& bytes) {
-    if (path.empty() || path == "-") {
-        std::ostringstream buffer;
-        buffer << io.in.rdbuf();
-        bytes = buffer.str();
-        return true;
+std::string ErrorLine(std::string_view file, std::string_view reason) {
+    std::string line = "tinkerly: ";
+    line.append(file).append(": ").append(reason).append("\n");
+    return line;
+}
+
+int Fail(Io& io, std::string_view file, std::string_view reason) {
+    io.out.flush(); // what was printed before the error comes first
+    io.err << ErrorLine(file, reason);
+    return kError;
+}
+
+std::string ReasonOf(Io& io, std::string_view file, const BasicError& error) {
+    // The system's words say more than the run time's plain text for them.
+    if (!error.cause().empty() && error.description() == ErrorText(error.number()))
+        return error.cause();
+    std::string reason = error.description();
+    // Some engines put the file's name in the description: it is said once.
+    std::string named(file);
+    for (const std::string& name : {named, io.fs.Resolve(named)}) {
+        std::string::size_type at = name.empty() ? std::string::npos : reason.find(": " + name);
+        if (at != std::string::npos) {
+            reason.erase(at, name.size() + 2);
+            break;
+        }
     }
-    // A directory opens as a file on this system and fails on its first read.
-    std::error_code ec;
-    if (std::filesystem::is_directory(StdPath(path), ec)) {
-        io.err << "tinkerly: " << path << ": Is a directory\n";
+    if (!error.cause().empty() && reason.find(error.cause()) == std::string::npos)
+        reason += " (" + error.cause() + ")";
+    return reason;
+}
+
+int Fail(Io& io, std::string_view file, const BasicError& error) {
+    return Fail(io, file, ReasonOf(io, file, error));
+}
+
+namespace {
+
+constexpr std::size_t kBlockSize = 1 << 16;
+constexpr const char* kOutOfMemory = "Out of memory";
+
+bool IsStandardInput(const std::string& path) {
+    return path.empty() || path == "-";
+}
+
+std::string_view ShownName(const std::string& path) {
+    return IsStandardInput(path) ? std::string_view("standard input") : std::string_view(path);
+}
+
+// Reads standard input to its end, a block at a time.
+bool ReadStream(Io& io, const std::function<void(std::string_view)>& block) {
+    std::string buffer(kBlockSize, '\0');
+    while (true) {
+        io.in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        std::size_t got = static_cast<std::size_t>(io.in.gcount());
+        if (got > 0)
+            block(std::string_view(buffer.data(), got));
+        if (!io.in)
+            break;
+    }
+    if (io.in.bad()) {
+        Fail(io, "standard input", "read error");
         return false;
     }
-    std::ifstream file(StdPath(path), std::ios::binary);
-    if (!file) {
-        io.err << "tinkerly: " << path << ": " << std::strerror(errno) << "\n";
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << file.rdbuf();
-    if (file.bad()) {
-        io.err << "tinkerly: " << path << ": read error\n";
-        return false;
-    }
-    bytes = buffer.str();
     return true;
+}
+
+} // namespace
+
+bool ReadInput(Io& io, const std::string& path, FileBytes& bytes) {
+    try {
+        if (!IsStandardInput(path)) {
+            bytes = ReadFileBytes(io.fs, path);
+            return true;
+        }
+        std::string all;
+        if (!ReadStream(io, [&](std::string_view b) { all.append(b); }))
+            return false;
+        auto data = std::make_unique_for_overwrite<char[]>(all.size());
+        std::copy(all.begin(), all.end(), data.get());
+        bytes = FileBytes(std::move(data), all.size());
+        return true;
+    } catch (const BasicError& e) {
+        Fail(io, path, e);
+    } catch (const std::bad_alloc&) {
+        Fail(io, ShownName(path), kOutOfMemory);
+    }
+    return false;
 }
 
 bool ReadBlocks(Io& io, const std::string& path,
                 const std::function<void(std::string_view)>& block) {
-    constexpr std::size_t kBlockSize = 1 << 16;
-    std::ifstream file;
-    std::istream* in = &io.in;
-    if (!path.empty() && path != "-") {
-        file.open(StdPath(path), std::ios::binary);
-        if (!file) {
-            io.err << "tinkerly: " << path << ": " << std::strerror(errno) << "\n";
-            return false;
-        }
-        in = &file;
-    }
-    std::string buffer(kBlockSize, '\0');
-    while (true) {
-        in->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        std::size_t got = static_cast<std::size_t>(in->gcount());
-        if (got > 0)
+    try {
+        if (IsStandardInput(path))
+            return ReadStream(io, block);
+        auto file = io.fs.Open(path, OpenMode::Read);
+        std::string buffer(kBlockSize, '\0');
+        while (std::size_t got = file->Read(buffer.data(), buffer.size()))
             block(std::string_view(buffer.data(), got));
-        if (!*in)
-            break;
+        file->Close();
+        return true;
+    } catch (const BasicError& e) {
+        Fail(io, path, e);
+    } catch (const std::bad_alloc&) {
+        Fail(io, ShownName(path), kOutOfMemory);
     }
-    if (in->bad()) {
-        io.err << "tinkerly: " << (in == &file ? path : "standard input") << ": read error\n";
-        return false;
-    }
-    return true;
+    return false;
 }
 
 bool WriteOut(Io& io, std::string_view bytes) {

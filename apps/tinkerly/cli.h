@@ -1,5 +1,7 @@
 #pragma once
-// What every subcommand of the command-line tool shares.
+// What every subcommand of the command-line tool shares: its streams, the
+// file system every file is read and written through, the exit codes, and
+// the one way an error is reported.
 
 #include <functional>
 #include <iosfwd>
@@ -7,12 +9,27 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_bytes.h"
+
+namespace tk {
+class BasicError;
+class FileSystem;
+} // namespace tk
+
 namespace tk::cli {
+
+// The exit codes of every subcommand.
+enum Exit : int {
+    kNothingToReport = 0,
+    kFindings = 1, // findings, or files that would change; each one named
+    kError = 2,    // a usage error, or an input that could not be read or written
+};
 
 struct Io {
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
+    FileSystem& fs;
     // The subcommand running and its usage line, for usage errors.
     std::string command = {};
     std::string usage = {};
@@ -21,12 +38,23 @@ struct Io {
 using Args = std::vector<std::string>;
 
 // Prints "tinkerly: SUB: <message>" and the subcommand's usage line, and
-// returns the usage-error exit code 2.
+// returns kError.
 int UsageError(Io& io, const std::string& message);
 
-// Reads FILE, or standard input when `path` is empty or "-". On failure
-// prints one line naming the file and the reason, and returns false.
-bool ReadInput(Io& io, const std::string& path, std::string& bytes);
+// "tinkerly: FILE: REASON\n", the one form of every error about a file.
+std::string ErrorLine(std::string_view file, std::string_view reason);
+// Prints the error line; returns kError.
+int Fail(Io& io, std::string_view file, std::string_view reason);
+// The same, the reason taken from the file layer's error.
+int Fail(Io& io, std::string_view file, const BasicError& error);
+// What went wrong, without the file's name where the error carries it.
+std::string ReasonOf(Io& io, std::string_view file, const BasicError& error);
+
+// Reads FILE, or standard input when `path` is empty or "-", mapped when
+// it is large. Only a regular file is read: a directory, device or pipe is
+// refused. On failure prints one line naming the file and the reason, and
+// returns false.
+bool ReadInput(Io& io, const std::string& path, FileBytes& bytes);
 
 // Reads FILE, or standard input for "" and "-", a block at a time, for
 // commands that stream: calls `block(bytes)` until the input ends. Returns

@@ -7,7 +7,6 @@
 
 #include "check/check.h"
 #include "cli.h"
-#include "files/real_file_system.h"
 #include "text/basic_error.h"
 
 namespace tk::cli {
@@ -98,21 +97,23 @@ int RunCheck(Io& io, Args args) {
         return UsageError(
             io, "usage: tinkerly check PROJECT [--format text|json] [--warnings-as-errors]");
 
-    RealFileSystem files;
     check::Report report;
     try {
-        report = check::CheckProject(files, args[0]);
+        report = check::CheckProject(io.fs, args[0]);
     } catch (const BasicError& e) {
-        io.err << "tinkerly: " << e.description() << "\n";
-        return 2;
+        return Fail(io, args[0], e);
     }
     if (format == "json")
         PrintJson(io.out, report);
     else
         PrintText(io.out, report);
     int errors = report.errors(), warnings = report.warnings();
-    io.err << errors << " errors, " << warnings << " warnings in " << report.files << " files\n";
-    return errors > 0 || (strict && warnings > 0) ? 1 : 0;
+    auto count = [](int n, const char* what) {
+        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    };
+    io.err << count(errors, "error") << ", " << count(warnings, "warning") << " in "
+           << count(report.files, "file") << "\n";
+    return errors > 0 || (strict && warnings > 0) ? kFindings : kNothingToReport;
 }
 
 } // namespace tk::cli

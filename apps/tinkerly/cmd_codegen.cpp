@@ -75,7 +75,7 @@ std::string Parse(const Args& args, const OptionSpec& spec, Parsed& out) {
     return {};
 }
 
-std::string Value(const Parsed& p, const std::string& name, std::string fallback) {
+std::string Value(const Parsed& p, const std::string& name, const std::string& fallback) {
     auto it = p.values.find(name);
     return it == p.values.end() ? fallback : it->second;
 }
@@ -97,6 +97,7 @@ int Pick(const std::vector<Row>& rows, const std::string& given, NameOf nameOf) 
 
 template <class Row, class NameOf> std::string Names(const std::vector<Row>& rows, NameOf nameOf) {
     std::vector<std::string> names;
+    names.reserve(rows.size());
     for (const auto& r : rows)
         names.emplace_back(nameOf(r));
     return JoinNames(names);

@@ -6,7 +6,6 @@
 
 #include "codewin/indenter.h"
 #include "codewin/text_commands.h"
-#include "files/real_file_system.h"
 #include "text/line_ends.h"
 #include "text_files.h"
 
@@ -127,8 +126,7 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
     if (batch.any()) {
         if (args.empty())
             return UsageError(io, "--in-place and --check need at least one FILE");
-        RealFileSystem fs;
-        return RunOnFiles(io, fs, batch, args, transform);
+        return RunOnFiles(io, batch, args, transform);
     }
     if (args.size() > 1)
         return UsageError(io, "expected at most one FILE (or --in-place FILE...)");
@@ -162,7 +160,7 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
         pending.erase(0, lastLf + 1);
     });
     if (!read)
-        return 1;
+        return kError;
     if (!any) {
         if (command != TextCommand::Comment)
             return 0;
@@ -177,10 +175,8 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
         written = written && Write(io, Run(pending));
     }
     io.out.flush();
-    if (!written || !io.out) {
-        io.err << "tinkerly: write error on standard output\n";
-        return 1;
-    }
+    if (!written || !io.out)
+        return Fail(io, "standard output", "write error");
     return 0;
 }
 

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "cli.h"
+#include "files/file_system.h"
 #include "files/path.h"
-#include "files/real_file_system.h"
 #include "finder/file_scan.h"
 #include "finder/match_rules.h"
 #include "finder/ordered_work.h"
@@ -111,7 +111,7 @@ struct FileResult {
 // calls: one open, one fstat and reads to the end. False when it cannot
 // (another case on disk, a directory, no such file): the caller then takes
 // the run time's way, which matches names without regard to case and
-// names the error.
+// names the error. Opened without waiting: a pipe would wait for a writer.
 bool ReadExact(const std::string& path, std::string& buffer) {
 #ifdef _WIN32
     // Windows opens a name in any case: only the run time's way finds out
@@ -120,7 +120,7 @@ bool ReadExact(const std::string& path, std::string& buffer) {
     (void)buffer;
     return false;
 #else
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st;
@@ -128,6 +128,7 @@ bool ReadExact(const std::string& path, std::string& buffer) {
         ::close(fd);
         return false;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     bool failed = false;
     ReadGrowing(static_cast<std::size_t>(st.st_size), buffer, [&](char* data, std::size_t room) {
         ssize_t n;
@@ -162,7 +163,7 @@ std::string ShownPath(FileSystem& files, const std::string& directory, const std
 class FindRun {
 public:
     FindRun(Io& io, std::string text, MatchKind kind, std::vector<Piece> layout)
-        : io_(io), text_(std::move(text)), finder_(text_, true), kind_(kind),
+        : io_(io), files_(io.fs), text_(std::move(text)), finder_(text_, true), kind_(kind),
           layout_(std::move(layout)) {}
 
     bool inProject = true;
@@ -197,11 +198,11 @@ public:
         clearProgress();
         io_.out.flush();
         if (!io_.out) {
-            io_.err << "tinkerly: find: cannot write the output\n";
-            return 2;
+            return Fail(io_, "standard output", "write error");
         }
+        // As grep: 0 with matches, 1 without.
         if (openError)
-            return 2;
+            return kError;
         return matches > 0 ? 0 : 1;
     }
 
@@ -224,12 +225,11 @@ private:
                 ReadWhole(files_, path, bytes);
             }
         } catch (const BasicError& e) {
-            r.error = "tinkerly: Can't open " + ShownPath(files_, directory, path) + ": " +
-                      ErrorText(e.number()) + "\n";
+            std::string shown = ShownPath(files_, directory, path);
+            r.error = ErrorLine(shown, ReasonOf(io_, path, e));
             return r;
-        } catch (const std::exception& e) {
-            r.error = "tinkerly: Can't open " + ShownPath(files_, directory, path) + ": " +
-                      e.what() + "\n";
+        } catch (const std::bad_alloc&) {
+            r.error = ErrorLine(ShownPath(files_, directory, path), "Out of memory");
             return r;
         }
         FileScan scan(finder_, text_, bytes);
@@ -285,7 +285,7 @@ private:
     }
 
     Io& io_;
-    RealFileSystem files_;
+    FileSystem& files_;
     std::string text_;
     TextFinder finder_;
     MatchKind kind_;
@@ -332,7 +332,7 @@ int RunFind(Io& io, Args args) {
                            : assignments ? MatchKind::Assignments
                                          : MatchKind::AllInstances;
     FindRun run(io, args[0], kind, std::move(layout));
-    RealFileSystem files;
+    FileSystem& files = io.fs;
     if (inDirectory) {
         run.inProject = false;
         run.directory = dir;
@@ -341,20 +341,15 @@ int RunFind(Io& io, Args args) {
                 Raise(err::PathNotFound);
             run.entries = DirectoryEntries(files.List(dir, "*.*"));
         } catch (const BasicError& e) {
-            io.err << "tinkerly: Can't open " << dir << ": " << ErrorText(e.number()) << "\n";
-            return 2;
+            return Fail(io, dir, e);
         }
     } else {
         const std::string& project = args[1];
-        std::string bytes;
-        try {
-            bytes = files.ReadAll(project);
-        } catch (const BasicError& e) {
-            io.err << "tinkerly: Can't open " << project << ": " << ErrorText(e.number()) << "\n";
-            return 2;
-        }
+        FileBytes bytes;
+        if (!ReadInput(io, project, bytes))
+            return kError;
         run.directory = ProjectDirectory(project);
-        run.entries = ProjectEntries(bytes);
+        run.entries = ProjectEntries(bytes.view());
     }
     return run.Run(threads);
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/real_file_system.h"
+#include "files/file_system.h"
 #include "formfile/form_file_jobs.h"
 #include "text/basic_error.h"
 
@@ -16,9 +16,11 @@ namespace tk::cli {
 
 namespace {
 
-int Failed(Io& io, const std::string& path, const std::string& reason) {
-    io.err << "tinkerly: " << path << ": " << reason << "\n";
-    return 1;
+// A target that exists already is a refusal (exit 1); anything else that
+// stops the job is an error (exit 2).
+int Failed(Io& io, const std::string& file, const FormFileError& e, std::string reason = {}) {
+    Fail(io, file, reason.empty() ? ReasonOf(io, file, e) : reason);
+    return e.number() == err::FileAlreadyExists ? kFindings : kError;
 }
 
 std::string NameList(const std::vector<std::string>& names) {
@@ -47,7 +49,7 @@ int RunCloneForm(Io& io, Args args) {
         return UsageError(io, "expected SRC and NEW, and --name NAME");
     const std::string& source = args[0];
     const std::string& target = args[1];
-    RealFileSystem fs;
+    FileSystem& fs = io.fs;
     try {
         CloneFileResult r =
             CloneFormFile(fs, source, target, name, force ? Existing::Replace : Existing::Refuse);
@@ -61,10 +63,11 @@ int RunCloneForm(Io& io, Args args) {
             io.out << "wrote " << target << " (" << done << ")\n";
         return 0;
     } catch (const FormFileError& e) {
-        std::string reason = e.description();
+        const std::string& file = e.role() == FormRole::Source ? source : target;
+        std::string reason = ReasonOf(io, file, e);
         if (e.number() == err::FileAlreadyExists)
             reason += " (--force replaces it)";
-        return Failed(io, e.role() == FormRole::Source ? source : target, reason);
+        return Failed(io, file, e, reason);
     }
 }
 
@@ -82,16 +85,15 @@ int RunCopyControls(Io& io, Args args) {
         return UsageError(io, "a control name is empty");
     const std::string& source = args[0];
     const std::string& target = args[1];
-    RealFileSystem fs;
+    FileSystem& fs = io.fs;
     FormFileEngine engine;
-    engine.CopyMode = true;
     engine.CopyMenus = menus;
     engine.CopyPictures = pictures;
     engine.SelectedControls = ControlsNamed(controls);
     try {
         CopyControlsFile(fs, engine, source, target, Unmatched::Refuse);
     } catch (const FormFileError& e) {
-        return Failed(io, e.role() == FormRole::Source ? source : target, e.description());
+        return Failed(io, e.role() == FormRole::Source ? source : target, e);
     }
     std::string what = NameList(controls);
     if (menus)
@@ -111,15 +113,14 @@ int RunDeleteControls(Io& io, Args args) {
     if (HasEmpty(controls))
         return UsageError(io, "a control name is empty");
     const std::string& form = args[0];
-    RealFileSystem fs;
+    FileSystem& fs = io.fs;
     FormFileEngine engine;
-    engine.DeleteMode = true;
     engine.KeepControls = codeOnly;
     engine.SelectedControls = ControlsNamed(controls);
     try {
         DeleteControlsFile(fs, engine, form, Unmatched::Refuse);
     } catch (const FormFileError& e) {
-        return Failed(io, form, e.description());
+        return Failed(io, form, e);
     }
     io.out << "wrote " << form << " (deleted " << (codeOnly ? "the code of " : "")
            << NameList(controls) << ")\n";

@@ -11,10 +11,10 @@ namespace tk::cli {
 int RunHelpTopics(Io& io, Args args) {
     if (args.size() != 1 || !UnknownOption(args).empty())
         return UsageError(io, "usage: tinkerly help-topics FILE.RTF");
-    std::string bytes;
+    FileBytes bytes;
     if (!ReadInput(io, args[0], bytes))
-        return 1;
-    for (const std::string& entry : ReadHelpTopics(bytes))
+        return kError;
+    for (const std::string& entry : ReadHelpTopics(bytes.view()))
         io.out << entry << "\n";
     return 0;
 }

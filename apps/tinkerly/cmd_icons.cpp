@@ -2,32 +2,34 @@
 // bitmap holds, one image a line (index, size, colour depth), read by the
 // same readers the icon clipper uses; --extract writes each image as a PNG.
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <ostream>
 
 #include "cli.h"
-#include "files/std_path.h"
+#include "files/file_system.h"
+#include "files/path.h"
 #include "iconfile/icon_file.h"
 #include "iconfile/png_codec.h"
+#include "text/basic_error.h"
 
 namespace tk::cli {
 
 namespace {
 
-bool WriteFile(Io& io, const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out)
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        io.err << "tinkerly: " << Utf8Path(path) << ": cannot write: " << std::strerror(errno)
-               << "\n";
+bool WriteFile(Io& io, const std::string& path, const std::string& bytes) {
+    try {
+        io.fs.ReplaceFile(path, bytes);
+        return true;
+    } catch (const BasicError& e) {
+        Fail(io, path, e);
         return false;
     }
-    return true;
+}
+
+// The file's name without its folder and its last extension.
+std::string StemOf(const std::string& path) {
+    std::string name = FileNameOf(ToSlashes(path));
+    std::size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
 } // namespace
@@ -38,36 +40,33 @@ int RunIcons(Io& io, Args args) {
     if (args.size() != 1 || !UnknownOption(args).empty())
         return UsageError(io, "usage: tinkerly icons FILE [--extract DIR]");
     const std::string& path = args[0];
-    std::string bytes;
+    FileBytes bytes;
     if (!ReadInput(io, path, bytes))
-        return 1;
+        return kError;
     icons::IconFile file;
     try {
-        file = icons::ReadIconFile(bytes);
+        file = icons::ReadIconFile(bytes.view());
     } catch (const icons::IconError& e) {
-        io.err << "tinkerly: " << path << ": " << e.what() << "\n";
-        return 1;
+        return Fail(io, path, e.what());
     }
-    std::filesystem::path dir = StdPath(extractDir);
     if (extract) {
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        if (ec) {
-            io.err << "tinkerly: " << extractDir << ": " << ec.message() << "\n";
-            return 1;
+        try {
+            io.fs.MakeDirectories(extractDir);
+        } catch (const BasicError& e) {
+            return Fail(io, extractDir, e);
         }
     }
-    const std::string stem = Utf8Path(StdPath(path).stem());
+    const std::string stem = StemOf(path);
     const bool executable =
         file.kind != icons::IconFileKind::Ico && file.kind != icons::IconFileKind::Bmp;
-    int status = 0;
+    int status = kNothingToReport;
     int index = 0;
     for (const icons::IconGroup& group : file.groups) {
         for (const icons::IconEntry& entry : group.entries) {
             const int i = index++;
             if (!entry.image) {
-                io.err << "tinkerly: " << path << ": image " << i << ": " << entry.error << "\n";
-                status = 1;
+                Fail(io, path, "image " + std::to_string(i) + ": " + entry.error);
+                status = kError;
                 continue;
             }
             const icons::Image& img = *entry.image;
@@ -76,9 +75,10 @@ int RunIcons(Io& io, Args args) {
             if (executable)
                 io.out << " group " << group.name;
             io.out << "\n";
-            if (extract && !WriteFile(io, dir / StdPath(stem + "-" + std::to_string(i) + ".png"),
-                                      icons::EncodePng(img)))
-                status = 1;
+            if (extract &&
+                !WriteFile(io, JoinPath(extractDir, stem + "-" + std::to_string(i) + ".png"),
+                           icons::EncodePng(img)))
+                status = kError;
         }
     }
     return status;

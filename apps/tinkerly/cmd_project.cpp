@@ -4,7 +4,6 @@
 #include <ostream>
 
 #include "cli.h"
-#include "files/real_file_system.h"
 #include "ide/workspace.h"
 #include "text/basic_error.h"
 
@@ -15,15 +14,13 @@ int RunProject(Io& io, Args args) {
         return UsageError(io, "unknown option '" + bad + "'");
     if (args.size() != 1)
         return UsageError(io, "expected one FILE");
-    RealFileSystem files;
     // Only a listing: each file's model goes once it is counted, so the
     // memory needed does not grow with the project.
     ide::ProjectListing listing;
     try {
-        listing = ide::ListWorkspace(files, args[0]);
+        listing = ide::ListWorkspace(io.fs, args[0]);
     } catch (const BasicError& e) {
-        io.err << "tinkerly: " << e.description() << "\n";
-        return 1;
+        return Fail(io, args[0], e);
     }
     io.out << "project " << listing.title << "\n";
     for (const auto& [item, controls] : listing.items) {
@@ -36,9 +33,12 @@ int RunProject(Io& io, Args args) {
             io.out << " (" << *controls << " controls)";
         io.out << "\n";
     }
+    // Warnings on standard error, so a listing sent to a file still says
+    // why it failed.
+    io.out.flush();
     for (const auto& w : listing.warnings)
-        io.out << "warning " << w << "\n";
-    return listing.warnings.empty() ? 0 : 1;
+        io.err << "warning " << w << "\n";
+    return listing.warnings.empty() ? kNothingToReport : kFindings;
 }
 
 } // namespace tk::cli

@@ -1,9 +1,6 @@
 // tinkerly script FILE: runs a scenario on the simulated backend.
 
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 
 #include "cli.h"
 #include "files/std_path.h"
@@ -20,10 +17,10 @@ int RunScript(Io& io, Args args) {
         return UsageError(io, "unknown option '" + bad + "'");
     if (args.size() != 1)
         return UsageError(io, "expected one FILE");
-    std::string bytes;
+    FileBytes bytes;
     if (!ReadInput(io, args[0], bytes))
-        return 1;
-    SplitText split = SplitBasicLines(bytes);
+        return kError;
+    SplitText split = SplitBasicLines(bytes.view());
     std::string dir = Utf8Path(std::filesystem::absolute(StdPath(args[0])).parent_path());
     try {
         scenario::Session session;

@@ -5,11 +5,16 @@
 
 #include "cli.h"
 
+#include <cerrno>
+#include <cstring>
+#include <memory>
 #include <ostream>
 
 #include "editor/editor_files.h"
 #include "editor/module_sections.h"
-#include "files/real_file_system.h"
+#include "files/backup.h"
+#include "files/file_system.h"
+#include "files/replace_session.h"
 #include "text/basic_error.h"
 #include "text/blank.h"
 #include "text/strings.h"
@@ -17,11 +22,6 @@
 namespace tk::cli {
 
 namespace {
-
-int Failed(Io& io, const std::string& path, const std::string& reason) {
-    io.err << "tinkerly: " << path << ": " << reason << "\n";
-    return 1;
-}
 
 // The section called `name`: the first of that exact name, else the first
 // of that name in any case.
@@ -36,14 +36,14 @@ const ModuleSection* Find(const std::vector<ModuleSection>& sections, const std:
 }
 
 struct Module {
-    std::string bytes;
+    FileBytes bytes;
     std::vector<ModuleSection> sections;
 };
 
 bool Read(Io& io, const std::string& path, Module& m) {
     if (!ReadInput(io, path, m.bytes))
         return false;
-    m.sections = BuildSectionList(m.bytes, path);
+    m.sections = BuildSectionList(m.bytes.view(), path);
     return true;
 }
 
@@ -55,7 +55,7 @@ const ModuleSection* ReadSection(Io& io, const std::string& path, const std::str
         return nullptr;
     const ModuleSection* s = Find(m.sections, name);
     if (!s)
-        Failed(io, path, "no section named " + name);
+        Fail(io, path, "no section named " + name);
     return s;
 }
 
@@ -68,7 +68,7 @@ int RunSections(Io& io, Args args) {
         return UsageError(io, "usage: sections FILE");
     Module m;
     if (!Read(io, args[0], m))
-        return 1;
+        return kError;
     for (const auto& s : m.sections)
         io.out << SectionIndexEntry(s) << "\n";
     return 0;
@@ -83,15 +83,15 @@ int RunSection(Io& io, Args args) {
     Module m;
     const ModuleSection* s = ReadSection(io, path, args[1], m);
     if (!s)
-        return 1;
+        return kError;
     try {
-        LoadedSection loaded = LoadSection(m.bytes, s->start, s->name == kDeclarations);
+        LoadedSection loaded = LoadSection(m.bytes.view(), s->start, s->name == kDeclarations);
         if (loaded.tooLarge)
-            return Failed(io, path, "section " + s->name + " is over 32000 characters");
+            return Fail(io, path, "section " + s->name + " is over 32000 characters");
         // Printed with the module's own line ends, so it can go back through save-section.
-        io.out << WithLineEnds(loaded.text, LineEndOf(m.bytes));
+        io.out << WithLineEnds(loaded.text, LineEndOf(m.bytes.view()));
     } catch (const BasicError& e) {
-        return Failed(io, path, e.description());
+        return Fail(io, path, e);
     }
     return 0;
 }
@@ -102,30 +102,43 @@ int RunSaveSection(Io& io, Args args) {
     if (args.size() != 2 || args[0] == "-")
         return UsageError(io, "usage: save-section FILE NAME < TEXT");
     const std::string& path = args[0];
-    Module m;
-    const ModuleSection* s = ReadSection(io, path, args[1], m);
-    if (!s)
-        return 1;
-    std::string text;
-    if (!ReadInput(io, "-", text))
-        return 1;
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
-        return Failed(io, path, "standard input is blank: nothing saved");
-    RealFileSystem fs;
-    std::string backup = BackupPathFor(path, "BAK");
+    // Standard input first: the module's lock is not held while it is read.
+    FileBytes input;
+    if (!ReadInput(io, "-", input))
+        return kError;
+    const std::string text(input.view());
+    FileSystem& fs = io.fs;
+    const std::string backup = BackupPathFor(path, "BAK");
+    // From the read to the rename the module stays locked, so a rewrite by
+    // another run cannot slip in between and be lost.
+    std::unique_ptr<ReplaceSession> session;
+    std::string bytes;
     try {
-        MakeBackup(fs, path, backup);
+        if (fs.IsDirectory(path))
+            return Fail(io, path, std::strerror(EISDIR));
+        session = std::make_unique<ReplaceSession>(fs, path);
+        if (!session->existed())
+            return Fail(io, path, ErrorText(err::FileNotFound));
+        bytes = session->Read();
     } catch (const BasicError& e) {
-        return Failed(io, backup, "Can't make backup file! (" + e.description() + ")");
+        return Fail(io, path, e);
     }
+    std::vector<ModuleSection> sections = BuildSectionList(bytes, path);
+    const ModuleSection* s = Find(sections, args[1]);
+    if (!s)
+        return Fail(io, path, "no section named " + args[1]);
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+        return Fail(io, path, "standard input is blank: nothing saved");
+    if (std::string why = BackupRefusal(fs, path, backup); !why.empty())
+        return Fail(io, backup, "Can't make backup file! (" + why + ")");
     try {
-        SectionMerge merge = MergeFromFile(fs, backup, path, text, s->name == kDeclarations);
-        WriteFileSafely(fs, path, merge.bytes);
+        SectionMerge merge =
+            MergeSection(bytes, text, s->name == kDeclarations, ContainsNoCase(path, ".FRM"));
+        CommitWithBackup(fs, *session, bytes, merge.bytes, backup);
         if (!merge.procedureFound)
-            io.err << "tinkerly: " << path
-                   << ": eof: no procedure of that name; the text was added at the end\n";
+            Fail(io, path, "eof: no procedure of that name; the text was added at the end");
     } catch (const BasicError& e) {
-        return Failed(io, path, e.description());
+        return Fail(io, path, e);
     }
     io.out << "wrote " << path << " (section " << s->name << "; backup " << backup << ")\n";
     return 0;

@@ -4,14 +4,10 @@
 #include "cli.h"
 
 #include "editor/xbase/convert_xbase.h"
-#include "files/real_file_system.h"
-#include "files/std_path.h"
 #include "text/report_error_text.h"
 #include "text_files.h"
 
-#include <filesystem>
 #include <ostream>
-#include <system_error>
 
 namespace tk::cli {
 
@@ -130,18 +126,11 @@ int RunXbase2vb(Io& io, Args args) {
     if (batch.any()) {
         if (args.empty())
             return UsageError(io, "--in-place and --check need at least one FILE");
-        RealFileSystem fs;
-        return RunOnFiles(io, fs, batch, args, Convert);
+        return RunOnFiles(io, batch, args, Convert);
     }
     if (args.size() > 1)
         return UsageError(io, "expected at most one FILE (or --in-place FILE...)");
     std::string path = args.empty() ? std::string() : args[0];
-    // A directory opens as a file here and fails on its first read.
-    std::error_code ec;
-    if (!path.empty() && path != "-" && std::filesystem::is_directory(StdPath(path), ec)) {
-        io.err << "tinkerly: " << path << ": Is a directory\n";
-        return 1;
-    }
     // Standard output gets the whole text converted, as the editor does;
     // the partial result of a failed run is still written.
     StreamingConversion conversion(io);
@@ -165,7 +154,7 @@ int RunXbase2vb(Io& io, Args args) {
         pending.assign(block.substr(lastLf + 1));
     });
     if (!read)
-        return 1;
+        return kError;
     if (!pending.empty())
         conversion.Last(pending);
     std::string error;
@@ -174,11 +163,10 @@ int RunXbase2vb(Io& io, Args args) {
     io.out.flush();
     if (!converted)
         io.err << error << "\n";
-    if (!written || !io.out) {
-        io.err << "tinkerly: write error on standard output\n";
-        return 1;
-    }
-    return converted ? 0 : 1;
+    if (!written || !io.out)
+        return Fail(io, "standard output", "write error");
+    // The run-time error box: the conversion did not finish.
+    return converted ? kNothingToReport : kError;
 }
 
 } // namespace tk::cli

@@ -1,6 +1,7 @@
 // tinkerly: runs Tinkerly's file engines from the command line.
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -14,20 +15,10 @@
 #include "files/wide_path.h"
 #endif
 
+#include "files/real_file_system.h"
 #include "subcommands.h"
-#include "version.h"
 
 namespace {
-
-void PrintHelp(std::ostream& out) {
-    out << "Usage: tinkerly SUBCOMMAND [ARGS...]\n"
-           "       tinkerly --help | --version\n\n"
-           "Subcommands:\n";
-    for (const auto& sub : tk::cli::Subcommands()) {
-        std::string head = std::string("  ") + sub.name + " " + sub.usage;
-        out << head << "\n      " << sub.summary << "\n";
-    }
-}
 
 // Every run ends here: output that could not be written (a full disk, a
 // closed pipe) must not look like success.
@@ -40,15 +31,21 @@ int Finish(int rc) {
         failed = true;
         error = errno;
     }
-    // A command that failed already has said why.
-    if (!failed || rc != 0)
+    // An error has been reported already; findings printed to nowhere
+    // must not pass for a report.
+    if (!failed || rc == tk::cli::kError)
         return rc;
     std::cerr << "tinkerly: standard output: " << (error ? std::strerror(error) : "write failed")
               << "\n";
-    return 1;
+    return tk::cli::kError;
 }
 
-int Dispatch(int argc, char** argv);
+int Run(const tk::cli::Args& args) {
+    std::ios::sync_with_stdio(false);
+    tk::RealFileSystem files;
+    tk::cli::Io io{std::cin, std::cout, std::cerr, files};
+    return Finish(tk::cli::Dispatch(io, args));
+}
 
 } // namespace
 
@@ -56,59 +53,20 @@ int Dispatch(int argc, char** argv);
 // Windows hands the arguments over in UTF-16; inside they are UTF-8, as
 // the names on disk are to the file layer. No line end is translated on
 // the standard streams.
-int wmain(int argc, wchar_t** wargv) {
-    std::vector<std::string> args;
-    for (int i = 0; i < argc; ++i)
-        args.push_back(tk::Utf8FromWide(wargv[i]));
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+int wmain(int argc, wchar_t** argv) {
+    tk::cli::Args args;
+    for (int i = 1; i < argc; ++i)
+        args.push_back(tk::Utf8FromWide(argv[i]));
     ::_setmode(::_fileno(stdin), _O_BINARY);
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stderr), _O_BINARY);
-    return Finish(Dispatch(argc, argv.data()));
+    return Run(args);
 }
 #else
 int main(int argc, char** argv) {
-    return Finish(Dispatch(argc, argv));
+    // Past a file-size limit a write fails with EFBIG, which the file layer
+    // reports and cleans up after, instead of the signal ending the run.
+    std::signal(SIGXFSZ, SIG_IGN);
+    return Run(tk::cli::Args(argv + 1, argv + argc));
 }
 #endif
-
-namespace {
-
-int Dispatch(int argc, char** argv) {
-    std::ios::sync_with_stdio(false);
-    tk::cli::Io io{std::cin, std::cout, std::cerr};
-    if (argc < 2) {
-        PrintHelp(std::cerr);
-        return 2;
-    }
-    std::string first = argv[1];
-    if (first == "--help" || first == "-h" || first == "help") {
-        PrintHelp(std::cout);
-        return 0;
-    }
-    if (first == "--version") {
-        std::cout << "tinkerly " << TINKERLY_VERSION << "\n";
-        return 0;
-    }
-    for (const auto& sub : tk::cli::Subcommands()) {
-        if (first == sub.name) {
-            tk::cli::Args args(argv + 2, argv + argc);
-            io.command = sub.name;
-            io.usage = tk::cli::UsageLine(sub);
-            bool help = args.size() == 1 && args[0] == "-h";
-            for (const auto& a : args)
-                help = help || a == "--help";
-            if (help) {
-                tk::cli::PrintSubcommandHelp(std::cout, sub);
-                return 0;
-            }
-            return sub.run(io, std::move(args));
-        }
-    }
-    return tk::cli::UsageError(io, "unknown subcommand '" + first + "' (see tinkerly --help)");
-}
-
-} // namespace

@@ -1,29 +1,13 @@
 #include "subcommands.h"
 
+#include "version.h"
+
+#include <new>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 namespace tk::cli {
-
-// Subcommand entry points, defined in the cmd_*.cpp files.
-int RunComment(Io& io, Args args);
-int RunUncomment(Io& io, Args args);
-int RunIndent(Io& io, Args args);
-int RunXbase2vb(Io& io, Args args);
-int RunCloneForm(Io& io, Args args);
-int RunCopyControls(Io& io, Args args);
-int RunDeleteControls(Io& io, Args args);
-int RunScript(Io& io, Args args);
-int RunSections(Io& io, Args args);
-int RunSection(Io& io, Args args);
-int RunSaveSection(Io& io, Args args);
-int RunProject(Io& io, Args args);
-int RunFind(Io& io, Args args);
-int RunCodegen(Io& io, Args args);
-int RunIcons(Io& io, Args args);
-int RunHelpTopics(Io& io, Args args);
-int RunCheck(Io& io, Args args);
-std::string CheckOptionsText();
 
 namespace {
 
@@ -31,7 +15,8 @@ namespace {
     "  -i, --in-place   rewrite each FILE (a .vbp or .mak: the files it lists) when it changes\n"  \
     "  --backup SUFFIX  with --in-place: keep each original as FILE plus SUFFIX\n"                 \
     "  --check          print the FILEs that would change; exit 1 if there are any\n"              \
-    "Each file keeps its line ends; with -i or --check only the code of a .frm or .cls changes.\n"
+    "Each file keeps its line ends; with -i or --check only the code of a module changes:\n"       \
+    "a form's description and a module's Attribute lines stay as they are.\n"
 
 constexpr const char* kBatchOptions = BATCH_OPTIONS;
 
@@ -50,6 +35,14 @@ const std::vector<Subcommand>& Subcommands() {
          "Re-indent Basic code by N blanks per level (default 3)", RunIndent,
          "  --width N        blanks per level, one digit 0 to 9 (default 3)\n" BATCH_OPTIONS,
          "tinkerly indent --check Project.vbp"},
+        {"format", "[--width N] [FILE] | --in-place FILE... | --check FILE...",
+         "Lay out whole module files: module level at column 0, each block one level in", RunFormat,
+         "  --width N        blanks per level, 0 to 16 (default 4)\n" BATCH_OPTIONS
+         "Procedure bodies, blocks, Type and Enum members go one level in; labels and #If\n"
+         "lines stand at column 0; continuation lines move with their statement; trailing\n"
+         "blanks go; blank lines, comments' text and Attribute lines stay.\n"
+         "Unlike indent (the add-in's command, for a selection), it starts at module level.\n",
+         "tinkerly format --check Project.vbp"},
         {"xbase2vb", "[FILE] | --in-place FILE... | --check FILE...",
          "Convert xBase source to Basic, as the editor's Convert command does", RunXbase2vb,
          kBatchOptions, "tinkerly xbase2vb ORDERS.PRG > Orders.bas"},
@@ -137,16 +130,37 @@ const std::vector<Subcommand>& Subcommands() {
         {"script", "FILE",
          "Run a scenario on the simulated IDE and print its dumps (docs/scenarios.md)", RunScript,
          "", "tinkerly script tests/scenarios/clone_form.scn"},
+        {"lsp", "[--stdio]",
+         "Serve editors over the Language Server Protocol on standard input and output", RunLsp,
+         "  --stdio          accepted for editors that pass it; stdio is the only transport\n"
+         "Set-up for Neovim, Helix, Kate, Emacs and VS Code: docs/editors.md.\n",
+         "tinkerly lsp --stdio"},
     };
     return table;
 }
 
-} // namespace tk::cli
-
-namespace tk::cli {
+namespace {
+constexpr const char* kVersion = TINKERLY_VERSION;
+} // namespace
 
 std::string UsageLine(const Subcommand& sub) {
     return std::string("Usage: tinkerly ") + sub.name + " " + sub.usage;
+}
+
+void PrintHelp(std::ostream& out) {
+    out << "Usage: tinkerly SUBCOMMAND [ARGS...]\n"
+           "       tinkerly --help | --version\n\n"
+           "Subcommands:\n";
+    for (const auto& sub : Subcommands()) {
+        std::string head = std::string("  ") + sub.name + " " + sub.usage;
+        out << head << "\n      " << sub.summary << "\n";
+    }
+    out << "\nExit status, in every subcommand:\n"
+           "  0  nothing to report\n"
+           "  1  findings, or files that would change (each one named)\n"
+           "  2  an error: a usage error, or an input that cannot be read or an output\n"
+           "     that cannot be written (each one named on standard error)\n"
+           "find exits as grep does: 0 with matches, 1 without, 2 on an error.\n";
 }
 
 void PrintSubcommandHelp(std::ostream& out, const Subcommand& sub) {
@@ -155,6 +169,45 @@ void PrintSubcommandHelp(std::ostream& out, const Subcommand& sub) {
         out << "\nOptions:\n" << sub.options;
     if (*sub.example)
         out << "\nExample:\n  " << sub.example << "\n";
+}
+
+int Dispatch(Io& io, const Args& args) {
+    if (args.empty()) {
+        PrintHelp(io.err);
+        return 2;
+    }
+    const std::string& first = args[0];
+    if (first == "--help" || first == "-h" || first == "help") {
+        PrintHelp(io.out);
+        return 0;
+    }
+    if (first == "--version") {
+        io.out << "tinkerly " << kVersion << "\n";
+        return 0;
+    }
+    for (const auto& sub : Subcommands()) {
+        if (first != sub.name)
+            continue;
+        Args rest(args.begin() + 1, args.end());
+        io.command = sub.name;
+        io.usage = UsageLine(sub);
+        bool help = rest.size() == 1 && rest[0] == "-h";
+        for (const auto& a : rest)
+            help = help || a == "--help";
+        if (help) {
+            PrintSubcommandHelp(io.out, sub);
+            return 0;
+        }
+        // Whatever escapes a subcommand still ends in a message and exit 2.
+        try {
+            return sub.run(io, std::move(rest));
+        } catch (const std::bad_alloc&) {
+            return Fail(io, sub.name, "Out of memory");
+        } catch (const std::exception& e) {
+            return Fail(io, sub.name, e.what());
+        }
+    }
+    return UsageError(io, "unknown subcommand '" + first + "' (see tinkerly --help)");
 }
 
 } // namespace tk::cli

@@ -4,11 +4,12 @@
 #include <ostream>
 #include <set>
 
+#include "files/backup.h"
 #include "files/file_system.h"
 #include "files/replace_session.h"
-#include "formfile/code_part.h"
 #include "ide/model/project_loader.h"
 #include "text/basic_error.h"
+#include "text/code_part.h"
 #include "text/line_ends.h"
 #include "text/strings.h"
 
@@ -77,18 +78,15 @@ std::string KeepAttributeLines(std::string_view input, std::string_view output,
 
 bool TransformFile(const std::string& path, std::string_view bytes, const CrLfTransform& transform,
                    std::string& result, std::string& error) {
-    const std::string ext = ExtensionOf(path);
-    const bool isForm = ext == ".FRM";
-    std::size_t codeStart = 0;
-    if (isForm || ext == ".CLS") {
-        std::optional<std::size_t> start = CodeStart(bytes, isForm);
-        if (!start) {
-            error = isForm ? "not a form file, or its description does not end"
-                           : "the class header does not end";
-            return false;
-        }
-        codeStart = *start;
+    const HeaderKind kind = HeaderKindOf(path);
+    std::optional<std::size_t> start = ModuleCodeStart(path, bytes);
+    if (!start) {
+        error = kind == HeaderKind::Description ? "not a form file, or its description does not end"
+                : kind == HeaderKind::Class     ? "the class header does not end"
+                                                : "the module header does not end";
+        return false;
     }
+    const std::size_t codeStart = *start;
     std::string_view code = bytes.substr(codeStart);
     result.assign(bytes.substr(0, codeStart));
     if (code.empty()) {
@@ -99,7 +97,7 @@ bool TransformFile(const std::string& path, std::string_view bytes, const CrLfTr
     std::string out;
     std::vector<long> origins;
     bool done = transform(crlf, out, origins, error);
-    if (isForm || ext == ".CLS")
+    if (kind != HeaderKind::None)
         out = KeepAttributeLines(crlf, out, origins);
     result += RestoreLineEnds(code, out, origins.empty() ? nullptr : &origins);
     return done;
@@ -125,8 +123,8 @@ namespace {
 
 // The files to work on: each path given, a project file standing for the
 // forms, modules and classes it lists; each file once.
-std::vector<std::string> FilesToDo(Io& io, FileSystem& fs, const std::vector<std::string>& paths,
-                                   bool& failed) {
+std::vector<std::string> FilesToDo(Io& io, const std::vector<std::string>& paths, bool& failed) {
+    FileSystem& fs = io.fs;
     std::vector<std::string> files;
     std::set<std::string> seen;
     auto add = [&](const std::string& path) {
@@ -144,54 +142,71 @@ std::vector<std::string> FilesToDo(Io& io, FileSystem& fs, const std::vector<std
                 if (file.kind != ide::FileKind::Other)
                     add(file.resolvedPath);
         } catch (const BasicError& e) {
-            io.err << "tinkerly: " << path << ": " << e.description() << "\n";
+            Fail(io, path, e);
             failed = true;
         }
     }
     return files;
 }
 
-// Writes the backup, then the file; when the file cannot be written the
-// backup is taken back, so the run leaves both as they were.
-void CommitWithBackup(FileSystem& fs, ReplaceSession& file, const std::string& path,
-                      std::string_view before, std::string_view after, const std::string& suffix) {
-    if (suffix.empty()) {
-        file.Commit(after);
-        return;
+// Whether `path`, read without taking its lock, is a writable file the
+// transform leaves as it is. Any failure says no, leaving the locked path to
+// report it; a file that would change is handed back with its result.
+bool LooksUnchanged(FileSystem& fs, const std::string& path, const CrLfTransform& transform,
+                    std::string& bytes, std::string& result) {
+    std::string error;
+    bool done = false;
+    if (!ResumeNext([&] {
+            if (fs.IsDirectory(path))
+                return;
+            bytes = fs.ReadAll(path);
+            done = TransformFile(path, bytes, transform, result, error);
+        }) ||
+        !done) {
+        result.clear();
+        return false;
     }
-    const std::string backup = path + suffix;
-    bool hadBackup = fs.Exists(backup);
-    std::string oldBackup = hadBackup ? fs.ReadAll(backup) : std::string();
-    fs.ReplaceFile(backup, before);
-    try {
-        file.Commit(after);
-    } catch (...) {
-        try {
-            if (hadBackup)
-                fs.ReplaceFile(backup, oldBackup);
-            else
-                fs.Kill(backup);
-        } catch (const std::exception&) {
-            // The file's own failure is the one to report.
-        }
-        throw;
-    }
+    if (result != bytes)
+        return false;
+    result.clear();
+    return fs.MayWrite(path);
 }
 
 } // namespace
 
-int RunOnFiles(Io& io, FileSystem& fs, const BatchOptions& options,
-               const std::vector<std::string>& paths, const CrLfTransform& transform) {
+int RunOnFiles(Io& io, const BatchOptions& options, const std::vector<std::string>& paths,
+               const CrLfTransform& transform) {
+    FileSystem& fs = io.fs;
     bool failed = false;
     bool wouldChange = false;
-    for (const std::string& path : FilesToDo(io, fs, paths, failed)) {
+    const std::vector<std::string> files = FilesToDo(io, paths, failed);
+    // A backup that would cost data stops the run before anything is written.
+    if (!options.backup.empty()) {
+        bool refused = false;
+        for (const std::string& path : files)
+            if (std::string why = BackupRefusal(fs, path, path + options.backup, files);
+                !why.empty()) {
+                Fail(io, path + options.backup, why);
+                refused = true;
+            }
+        if (refused) {
+            io.err << "tinkerly: nothing written\n";
+            return kError;
+        }
+    }
+    for (const std::string& path : files) {
         std::string bytes, result, error;
+        // Most files of a run in place usually need nothing: a look without
+        // the lock settles those. Anything else is done again under it.
+        std::string seen, seenResult;
+        if (options.inPlace && LooksUnchanged(fs, path, transform, seen, seenResult))
+            continue;
         // The file stays locked against other rewrites from the read to the
         // rename; --check only reads.
         std::unique_ptr<ReplaceSession> session;
         try {
             if (fs.IsDirectory(path))
-                Raise(err::PathFileAccessError, "Is a directory");
+                throw BasicError(err::PathFileAccessError, {}, "Is a directory");
             if (options.inPlace) {
                 session = std::make_unique<ReplaceSession>(fs, path);
                 bytes = session->Read();
@@ -199,12 +214,14 @@ int RunOnFiles(Io& io, FileSystem& fs, const BatchOptions& options,
                 bytes = fs.ReadAll(path);
             }
         } catch (const BasicError& e) {
-            io.err << "tinkerly: " << path << ": " << e.description() << "\n";
+            Fail(io, path, e);
             failed = true;
             continue;
         }
-        if (!TransformFile(path, bytes, transform, result, error)) {
-            io.err << "tinkerly: " << path << ": " << error << " (left as it was)\n";
+        if (!seenResult.empty() && bytes == seen)
+            result = std::move(seenResult);
+        else if (!TransformFile(path, bytes, transform, result, error)) {
+            Fail(io, path, error + " (left as it was)");
             failed = true;
             continue;
         }
@@ -216,19 +233,20 @@ int RunOnFiles(Io& io, FileSystem& fs, const BatchOptions& options,
             continue;
         }
         try {
-            CommitWithBackup(fs, *session, path, bytes, result, options.backup);
+            if (options.backup.empty())
+                session->Commit(result);
+            else
+                CommitWithBackup(fs, *session, bytes, result, path + options.backup);
             io.out << "wrote " << path << "\n";
         } catch (const BasicError& e) {
-            io.err << "tinkerly: " << path << ": " << e.description() << " (left as it was)\n";
+            Fail(io, path, ReasonOf(io, path, e) + " (left as it was)");
             failed = true;
         }
     }
     io.out.flush();
-    if (!io.out) {
-        io.err << "tinkerly: write error on standard output\n";
-        return 1;
-    }
-    return failed || wouldChange ? 1 : 0;
+    if (!io.out)
+        return Fail(io, "standard output", "write error");
+    return failed ? kError : wouldChange ? kFindings : kNothingToReport;
 }
 
 } // namespace tk::cli

@@ -10,10 +10,6 @@
 
 #include "cli.h"
 
-namespace tk {
-class FileSystem;
-}
-
 namespace tk::cli {
 
 // What a command makes of CR LF text. `origins` may be filled with the
@@ -48,7 +44,7 @@ std::string TakeBatchOptions(Args& args, BatchOptions& options);
 // (each holds its old bytes or all of the new ones). A file that fails is
 // named with the reason and left as it was, and the run goes on. Exit code
 // 1 when any file failed or, with --check, would change.
-int RunOnFiles(Io& io, FileSystem& fs, const BatchOptions& options,
-               const std::vector<std::string>& paths, const CrLfTransform& transform);
+int RunOnFiles(Io& io, const BatchOptions& options, const std::vector<std::string>& paths,
+               const CrLfTransform& transform);
 
 } // namespace tk::cli

@@ -14,6 +14,7 @@
 #include "platform/qt/form_view.h"
 #include "platform/qt/qt_platform.h"
 #include "text/basic_error.h"
+#include "toolbar/toolbar_flows.h"
 
 namespace fs = std::filesystem;
 
@@ -135,7 +136,7 @@ void Workbench::Start() {
 }
 
 void Workbench::ShowToolbar() {
-    if (server_->addin().ToolbarLoaded)
+    if (HotButtons(server_->addin()).Loaded)
         return;
     ide_->ChooseMenuLine("Tinkerly &Desktop", "Hot &Buttons");
 }

@@ -2,6 +2,7 @@
 
 #include "addin/frm_timer.h"
 #include "platform/form.h"
+#include "text/basic_error.h"
 
 namespace tk {
 
@@ -11,6 +12,17 @@ AddIn::AddIn(Runtime& rt, AddInPaths p) : runtime(rt), paths(std::move(p)) {}
 AddIn::~AddIn() {
     windows.clear();
     frmTimer.reset();
+}
+
+void AddIn::UnloadToolWindows() {
+    for (const auto& [name, loaded] : unloadAtDisconnect_) {
+        if (!*loaded)
+            continue;
+        ResumeNext([&] {
+            if (Form* f = window<Form>(name))
+                f->Unload();
+        });
+    }
 }
 
 static std::string Join(const std::string& dir, const char* name) {

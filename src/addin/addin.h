@@ -1,16 +1,20 @@
 #pragma once
 // The add-in's program-wide state: one object per running add-in, so every
-// test gets a fresh one. Feature folders keep their own state in it through
-// state<T>(), created on first use.
+// test gets a fresh one. Each feature keeps its own state in it through
+// state<T>(), a slot of the feature's own type created on first use, and
+// its windows through toolWindow<F>().
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <vector>
 
+#include "addin/command_row.h"
+#include "addin/settings.h"
 #include "platform/desktop.h"
 
 namespace tk {
@@ -27,10 +31,17 @@ struct AddInPaths {
     std::string windowsDir; // where VB.INI lives
 };
 
-// Deferred work selected by PendingAction.
-namespace pending {
-inline constexpr int Comment = 0, Uncomment = 1, Indent = 2, Concatenate = 3, CloseNextWindow = 35;
-}
+// The work the polling timer's next tick runs. The codes are the ones the
+// state dump has always shown; None shares Comment's, harmless because the
+// timer ticks only when a command starts it.
+enum class Pending : int {
+    None = 0,
+    Comment = 0,
+    Uncomment = 1,
+    Indent = 2,
+    Concatenate = 3,
+    CloseNextWindow = 35
+};
 
 class AddIn {
 public:
@@ -43,45 +54,19 @@ public:
     const AddInPaths paths;
 
     host::Application* VBInstance = nullptr;
+    // The menu lines and toolbar buttons, set by the connector.
+    std::span<const CommandRow> commands;
     const std::string CrLf = "\r\n";
-    int PendingAction = 0;
+    Pending PendingAction = Pending::None;
     std::string VBWindowCaption;
     Hwnd VBWindowHandle = 0;
     std::vector<Hwnd> WindowList; // WindowList[0] is the first window found
     Hwnd WindowCursor = 0;
     std::string ProjectFileName;
-    std::string ConcatText;
     bool TimerLoaded = false;
 
-    // The Code Finder: what to search for and where, the find type a caller
-    // asks for (0 none, 1 all instances, 2 definitions, 3 assignments) and
-    // the state that steers a search waiting at a match.
-    std::string SearchText;
-    int FindType = 0;
-    int SearchState = 0;
-    bool SearchInProject = true;
-    std::string SearchDirectory;
-
-    // Settings read at connect time.
-    int IndentWidth = 3;
-    std::string ToolbarState = "E";
-    int ToolbarLeft = 6300;
-    int ToolbarTop = 360;
-
-    // Form-loaded flags.
-    bool CMDDesignerLoaded = false, CodeFinderLoaded = false, EditorLoaded = false,
-         HelpContextIDLoaded = false, ImageClipLoaded = false, InputBoxLoaded = false,
-         MsgBoxLoaded = false, ToolbarLoaded = false;
-    bool ToolbarExtended = false;
-
-    // The editor's search, shared by the editor and its Find and Replace
-    // dialogs; it outlives all three.
-    int MatchCase = 0; // 0 no; Find sets 1, Replace -1
-    std::string FindWhat;
-    std::string ReplaceWith;
-    int SearchDown = 0; // 1 down, 0 up
-    long LastFoundPos = 0;
-    bool NewSearch = false;
+    // The settings file's values, read at connect time.
+    SettingsValues settings;
 
     int WindowCount() const { return static_cast<int>(WindowList.size()); }
 
@@ -106,8 +91,17 @@ public:
         return *window;
     }
 
+    // A tool window the disconnect unloads while `loaded`, a flag of its
+    // feature's state, is set; the feature says so when it makes the window.
+    void unloadAtDisconnect(const std::string& name, const bool& loaded) {
+        unloadAtDisconnect_[name] = &loaded;
+    }
+    // The disconnect's part: those windows in name order, each failure
+    // ignored so the others still go.
+    void UnloadToolWindows();
+
     // The work the polling timer runs for each PendingAction value.
-    std::map<int, std::function<void()>> deferredWork;
+    std::map<Pending, std::function<void()>> deferredWork;
 
     std::string settingsPath() const; // tinkerly.ini in the program's directory
     std::string helpPath() const;     // tinkerly.hlp in the program's directory
@@ -127,6 +121,7 @@ private:
     };
     template <class T> struct Holder : HolderBase { T value; };
     std::map<std::type_index, std::unique_ptr<HolderBase>> states_;
+    std::map<std::string, const bool*> unloadAtDisconnect_;
 };
 
 } // namespace tk

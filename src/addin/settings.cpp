@@ -71,11 +71,7 @@ std::string HiddenToolbarSettingsLine(const std::string& oldLine) {
 void LoadSettings(AddIn& addin) {
     std::string line;
     ResumeNext([&] { line = ReadSettingsLine(addin.runtime.files(), addin.settingsPath()); });
-    SettingsValues v = ParseSettingsLine(line);
-    addin.IndentWidth = v.indentWidth;
-    addin.ToolbarState = v.toolbarState;
-    addin.ToolbarLeft = v.toolbarLeft;
-    addin.ToolbarTop = v.toolbarTop;
+    addin.settings = ParseSettingsLine(line);
 }
 
 } // namespace tk

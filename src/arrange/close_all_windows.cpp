@@ -49,17 +49,17 @@ void CloseNextWindow(AddIn& addin) {
     Hwnd next = TakeNextWindow(addin);
     if (next == 0) {
         SetTimer(addin, 0);
-        addin.PendingAction = 0;
+        addin.PendingAction = Pending::None;
         return;
     }
-    addin.PendingAction = pending::CloseNextWindow;
+    addin.PendingAction = Pending::CloseNextWindow;
     SetTimer(addin, kCloseStepMs);
     addin.runtime.desktop().SetFocus(next);
     ResumeNext([&] { addin.runtime.SendKeys(kControlMenuCloseKeys, false); });
 }
 
 void RegisterWindowWork(AddIn& addin) {
-    addin.deferredWork[pending::CloseNextWindow] = [&addin] { CloseNextWindow(addin); };
+    addin.deferredWork[Pending::CloseNextWindow] = [&addin] { CloseNextWindow(addin); };
 }
 
 } // namespace tk

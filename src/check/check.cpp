@@ -5,6 +5,7 @@
 #include "check/code_checks.h"
 #include "check/form_checks.h"
 #include "files/path.h"
+#include "files/project_entry.h"
 #include "ide/model/project_loader.h"
 #include "text/basic_error.h"
 
@@ -26,14 +27,6 @@ std::string Relative(const std::string& dir, const std::string& path) {
 
 const char* KindName(const ProjectFile& f) {
     return f.key.empty() ? "File" : f.key.c_str();
-}
-
-// The entry's file as written, without the case-forgiving lookup.
-std::string Exact(const ide::Project& project, const ProjectFile& f) {
-    std::string written = ToSlashes(f.path);
-    if (written.starts_with('/') || project.directory().empty())
-        return written;
-    return JoinPath(project.directory(), written);
 }
 
 } // namespace
@@ -65,9 +58,9 @@ Report CheckProject(FileSystem& files, const std::string& projectPath) {
                            f.path + " is not a regular file"});
             continue;
         }
-        // Resolve gives back a path that exists as written unchanged.
-        std::string exact = Exact(project, f);
-        if (files.Resolve(exact) != exact)
+        // Found in another case than the project spells it.
+        EntryLocation where = LocateProjectEntry(files, dir, f.path);
+        if (where.path != where.spelled)
             out.push_back({projectFile, f.line, Severity::Warning, "case-mismatch",
                            f.path + " exists only as " + Relative(dir, path)});
 

@@ -1,12 +1,17 @@
 #include "codegen/code_delivery.h"
 
 #include "addin/addin.h"
+#include "codegen/designer_state.h"
 #include "codegen/frm_show_code.h"
 #include "codewin/selection_transfer.h"
 #include "platform/runtime.h"
 #include "text/basic_error.h"
 
 namespace tk {
+
+DesignerState& Designers(AddIn& addin) {
+    return addin.state<DesignerState>();
+}
 
 std::string& GeneratedCodeText(AddIn& addin) {
     return addin.state<GeneratedCode>().text;

@@ -3,6 +3,7 @@
 #include "addin/addin.h"
 #include "addin/shared_services.h"
 #include "codegen/code_delivery.h"
+#include "codegen/designer_state.h"
 #include "platform/runtime.h"
 #include "text/basic_error.h"
 
@@ -81,7 +82,7 @@ void FrmCMDDesigner::declareControls() {
 }
 
 void FrmCMDDesigner::OnLoad() {
-    addin_.CMDDesignerLoaded = true;
+    Designers(addin_).CMDDesignerLoaded = true;
     dialogType_ = DialogType::None;
     Control& filter = ctl("cbFilter");
     for (const auto& f : DialogFilters())
@@ -90,7 +91,7 @@ void FrmCMDDesigner::OnLoad() {
 }
 
 void FrmCMDDesigner::OnUnload(bool&) {
-    addin_.CMDDesignerLoaded = false;
+    Designers(addin_).CMDDesignerLoaded = false;
 }
 
 // Whatever was typed as caption and whichever flags were selected go.
@@ -169,10 +170,8 @@ void FrmCMDDesigner::paintIt() {
 }
 
 void ShowCommonDialogDesigner(AddIn& addin) {
-    auto& slot = addin.windows["frmCMDDesigner"];
-    if (!slot)
-        slot = std::make_unique<FrmCMDDesigner>(addin);
-    slot->Show(false);
+    addin.unloadAtDisconnect("frmCMDDesigner", Designers(addin).CMDDesignerLoaded);
+    addin.toolWindow<FrmCMDDesigner>("frmCMDDesigner", addin).Show(false);
 }
 
 } // namespace tk

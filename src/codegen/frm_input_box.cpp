@@ -3,6 +3,7 @@
 #include "addin/addin.h"
 #include "addin/shared_services.h"
 #include "codegen/code_delivery.h"
+#include "codegen/designer_state.h"
 #include "platform/runtime.h"
 
 namespace tk {
@@ -45,11 +46,11 @@ void FrmInputBox::Declare() {
 
 void FrmInputBox::OnLoad() {
     CenterForm(*this);
-    addin_.InputBoxLoaded = true;
+    Designers(addin_).InputBoxLoaded = true;
 }
 
 void FrmInputBox::OnUnload(bool&) {
-    addin_.InputBoxLoaded = false;
+    Designers(addin_).InputBoxLoaded = false;
 }
 
 // The texts untrimmed, as the generated call would pass them at run time;
@@ -71,10 +72,8 @@ void FrmInputBox::paintIt() {
 }
 
 void ShowInputBoxDesigner(AddIn& addin) {
-    auto& slot = addin.windows["frmInputBox"];
-    if (!slot)
-        slot = std::make_unique<FrmInputBox>(addin);
-    slot->Show(false);
+    addin.unloadAtDisconnect("frmInputBox", Designers(addin).InputBoxLoaded);
+    addin.toolWindow<FrmInputBox>("frmInputBox", addin).Show(false);
 }
 
 } // namespace tk

@@ -3,6 +3,7 @@
 #include "addin/addin.h"
 #include "addin/shared_services.h"
 #include "codegen/code_delivery.h"
+#include "codegen/designer_state.h"
 #include "platform/runtime.h"
 
 namespace tk {
@@ -133,7 +134,7 @@ void FrmMsgBox::connectEvents() {
 
 void FrmMsgBox::OnLoad() {
     CenterForm(*this);
-    addin_.MsgBoxLoaded = true;
+    Designers(addin_).MsgBoxLoaded = true;
     boxType_ = MsgBoxForm::Statement;
     buttonSet_ = msgbox::Ok;
     iconValue_ = msgbox::Stop;
@@ -142,7 +143,7 @@ void FrmMsgBox::OnLoad() {
 }
 
 void FrmMsgBox::OnUnload(bool&) {
-    addin_.MsgBoxLoaded = false;
+    Designers(addin_).MsgBoxLoaded = false;
 }
 
 // Unchecking brings back the stop icon, whatever was chosen before.
@@ -172,6 +173,7 @@ void FrmMsgBox::paintIt() {
 }
 
 void ShowMsgBoxDesigner(AddIn& addin) {
+    addin.unloadAtDisconnect("frmMsgBox", Designers(addin).MsgBoxLoaded);
     addin.toolWindow<FrmMsgBox>("frmMsgBox", addin).Show(false);
 }
 

@@ -16,7 +16,7 @@ void BringIdeForward(AddIn& addin) {
 
 } // namespace
 
-void DeferredCapture(AddIn& addin, int action) {
+void DeferredCapture(AddIn& addin, Pending action) {
     addin.PendingAction = action;
     ResumeNext([&] { addin.VBWindowCaption = FindVBWindow(addin); });
     ResumeNext([&] { addin.frmTimer->timerTinkerly().setInterval(kCaptureDelayMs); });

@@ -7,6 +7,7 @@
 namespace tk {
 
 class AddIn;
+enum class Pending : int;
 
 inline constexpr const char* kEditCopyKeys = "%(E)C";
 inline constexpr const char* kEditPasteKeys = "%(E)P";
@@ -14,7 +15,7 @@ inline constexpr int kCaptureDelayMs = 500;
 
 // Menu commands: stores the action, starts the polling timer, brings the
 // IDE forward and queues Edit, Copy; the timer's tick does the rest.
-void DeferredCapture(AddIn& addin, int action);
+void DeferredCapture(AddIn& addin, Pending action);
 
 // Toolbar buttons: brings the IDE forward and copies the selection,
 // returning once the keystrokes have been processed.

@@ -43,12 +43,17 @@ void IndentLines(AddIn& addin) {
     std::string text = ClipboardText(addin);
     if (text.empty())
         return;
-    PasteBack(addin, IndentText(text, addin.IndentWidth));
+    PasteBack(addin, IndentText(text, addin.settings.indentWidth));
+}
+
+TextCommandState& TextCommands(AddIn& addin) {
+    return addin.state<TextCommandState>();
 }
 
 void ConcatenateSelection(AddIn& addin) {
-    addin.ConcatText = ConcatenateText(addin.ConcatText, ClipboardText(addin));
-    ResumeNext([&] { addin.runtime.clipboard().SetText(addin.ConcatText); });
+    std::string& text = TextCommands(addin).ConcatText;
+    text = ConcatenateText(text, ClipboardText(addin));
+    ResumeNext([&] { addin.runtime.clipboard().SetText(text); });
 }
 
 void ClearClipboard(AddIn& addin) {
@@ -56,10 +61,10 @@ void ClearClipboard(AddIn& addin) {
 }
 
 void RegisterTextWork(AddIn& addin) {
-    addin.deferredWork[pending::Comment] = [&addin] { CommentLines(addin); };
-    addin.deferredWork[pending::Uncomment] = [&addin] { UncommentLines(addin); };
-    addin.deferredWork[pending::Indent] = [&addin] { IndentLines(addin); };
-    addin.deferredWork[pending::Concatenate] = [&addin] { ConcatenateSelection(addin); };
+    addin.deferredWork[Pending::Comment] = [&addin] { CommentLines(addin); };
+    addin.deferredWork[Pending::Uncomment] = [&addin] { UncommentLines(addin); };
+    addin.deferredWork[Pending::Indent] = [&addin] { IndentLines(addin); };
+    addin.deferredWork[Pending::Concatenate] = [&addin] { ConcatenateSelection(addin); };
 }
 
 } // namespace tk

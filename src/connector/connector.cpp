@@ -5,9 +5,9 @@
 #include "addin/settings.h"
 #include "arrange/arrange_flows.h"
 #include "codewin/text_flows.h"
+#include "commands/command_table.h"
 #include "files/file_system.h"
 #include "files/profile.h"
-#include "help/frm_about.h"
 #include "platform/runtime.h"
 #include "text/basic_error.h"
 #include "toolbar/toolbar_flows.h"
@@ -35,12 +35,15 @@ void ServerStartup(AddIn& addin) {
     });
 }
 
+Connector::Connector(AddIn& addin) : addin_(addin) {
+    addin_.commands = CommandTable();
+}
+
 void Connector::ConnectAddIn(host::Application& VBDriverInstance) {
     VBInstance = &VBDriverInstance;
     addin_.VBInstance = &VBDriverInstance;
     LoadSettings(addin_);
     addMenus();
-    createCommands();
     connectLines();
     RegisterTextWork(addin_);
     RegisterWindowWork(addin_);
@@ -48,6 +51,7 @@ void Connector::ConnectAddIn(host::Application& VBDriverInstance) {
 }
 
 void Connector::addMenus() {
+    lines_.clear();
     for (int s = 0; s < kSubMenuCount; ++s) {
         host::SubMenu* sub = nullptr;
         ResumeNext([&] {
@@ -55,82 +59,46 @@ void Connector::addMenus() {
                 kSubMenuCaptions[static_cast<std::size_t>(s)]);
         });
         SubMenus[static_cast<std::size_t>(s)] = sub;
-        if (!sub)
-            continue;
-        for (const auto& spec : kMenuLines) {
-            if (spec.submenu != s)
+        for (const CommandRow& row : addin_.commands) {
+            if (row.place != static_cast<CommandPlace>(s))
                 continue;
-            ResumeNext([&] {
-                MenuLines[static_cast<std::size_t>(spec.line)] =
-                    &sub->Items().AddMenuLine(spec.caption);
-            });
+            Line& line = lines_.emplace_back();
+            line.row = &row;
+            if (sub)
+                ResumeNext([&] { line.menuLine = &sub->Items().AddMenuLine(row.caption); });
         }
     }
 }
 
-void Connector::createCommands() {
-    for (int line = 0; line < kMenuLineCount; ++line)
-        if (line != kAboutLine)
-            commands_[static_cast<std::size_t>(line)] = MakeCommand(addin_, line);
-}
-
 void Connector::connectLines() {
-    for (int line = 0; line < kMenuLineCount; ++line) {
-        auto i = static_cast<std::size_t>(line);
-        ConnectionIds[i] = 0;
-        host::MenuLine* menuLine = MenuLines[i];
-        if (!menuLine)
-            continue;
-        host::ClickHandler* handler =
-            line == kAboutLine ? static_cast<host::ClickHandler*>(this) : commands_[i].get();
-        if (!handler)
-            continue;
-        ResumeNext([&] { ConnectionIds[i] = menuLine->ConnectEvents(*handler); });
+    for (Line& line : lines_) {
+        line.click = std::make_unique<RowClick>(addin_, *line.row);
+        if (line.menuLine)
+            ResumeNext([&] { line.connection = line.menuLine->ConnectEvents(*line.click); });
     }
 }
 
 void Connector::showToolbar() {
-    if (addin_.ToolbarState == "N")
+    if (addin_.settings.toolbarState == "N")
         return;
     ResumeNext([&] { ShowToolbarWindow(addin_); });
 }
 
 void Connector::DisconnectAddIn(int) {
-    for (int line = 0; line < kMenuLineCount; ++line) {
-        auto i = static_cast<std::size_t>(line);
-        if (MenuLines[i])
-            MenuLines[i]->DisconnectEvents(ConnectionIds[i]);
-    }
+    for (Line& line : lines_)
+        if (line.menuLine)
+            line.menuLine->DisconnectEvents(line.connection);
     for (auto*& sub : SubMenus) {
         if (sub)
             VBInstance->AddInMenu().Items().Remove(*sub);
         sub = nullptr;
     }
-    MenuLines.fill(nullptr);
+    for (Line& line : lines_)
+        line.menuLine = nullptr;
     if (addin_.frmTimer)
         addin_.frmTimer->Unload();
     addin_.TimerLoaded = false; // the next connection's first command loads it again
-    const std::pair<bool AddIn::*, const char*> toolWindows[] = {
-        {&AddIn::CMDDesignerLoaded, "frmCMDDesigner"},
-        {&AddIn::CodeFinderLoaded, "frmCodeFinder"},
-        {&AddIn::EditorLoaded, "frmEdit1"},
-        {&AddIn::HelpContextIDLoaded, "frmHelpContextID"},
-        {&AddIn::ImageClipLoaded, "frmImageClip"},
-        {&AddIn::InputBoxLoaded, "frmInputBox"},
-        {&AddIn::MsgBoxLoaded, "frmMsgBox"},
-        {&AddIn::ToolbarLoaded, "frmTAB2"}};
-    for (const auto& window : toolWindows) {
-        if (!(addin_.*window.first))
-            continue;
-        ResumeNext([&] {
-            if (Form* f = addin_.window<Form>(window.second))
-                f->Unload();
-        });
-    }
-}
-
-void Connector::AfterClick() {
-    ShowAbout(addin_);
+    addin_.UnloadToolWindows();
 }
 
 } // namespace tk

@@ -1,6 +1,8 @@
 #include "editor/editor_files.h"
 
+#include "files/backup.h"
 #include "files/file_system.h"
+#include "files/replace_session.h"
 #include "text/basic_error.h"
 #include "text/strings.h"
 
@@ -10,10 +12,17 @@ void WriteFileSafely(FileSystem& fs, const std::string& path, std::string_view b
     fs.ReplaceFile(path, bytes);
 }
 
-std::string MakeBackup(FileSystem& fs, const std::string& from, const std::string& backup) {
-    ResumeNext([&] { fs.Kill(backup); });
-    fs.FileCopy(from, backup);
-    return backup;
+SectionMerge SaveSection(FileSystem& fs, const std::string& path, std::string_view text,
+                         bool declarations, const std::string& backup, const std::string& source) {
+    ReplaceSession session(fs, path);
+    std::string before = source.empty() || session.existed() ? session.Read() : std::string();
+    std::string from = source.empty() ? before : fs.ReadAll(source);
+    SectionMerge merge = MergeSection(from, text, declarations, ContainsNoCase(path, ".FRM"));
+    if (backup.empty() || !session.existed())
+        session.Commit(merge.bytes);
+    else
+        CommitWithBackup(fs, session, before, merge.bytes, backup);
+    return merge;
 }
 
 bool SameModulePath(FileSystem& fs, const std::string& a, const std::string& b) {
@@ -22,11 +31,6 @@ bool SameModulePath(FileSystem& fs, const std::string& a, const std::string& b) 
     bool same = false;
     ResumeNext([&] { same = fs.Exists(a) && fs.Exists(b) && fs.SameFile(a, b); });
     return same;
-}
-
-SectionMerge MergeFromFile(FileSystem& fs, const std::string& source, const std::string& target,
-                           std::string_view text, bool declarations) {
-    return MergeSection(fs.ReadAll(source), text, declarations, ContainsNoCase(target, ".FRM"));
 }
 
 } // namespace tk

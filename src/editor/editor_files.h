@@ -15,17 +15,17 @@ class FileSystem;
 // the same directory.
 void WriteFileSafely(FileSystem& fs, const std::string& path, std::string_view bytes);
 
-// Copies `from` to `backup` (any old backup deleted first, errors there
-// ignored) and returns the backup's path. Raises when the copy fails.
-std::string MakeBackup(FileSystem& fs, const std::string& from, const std::string& backup);
+// Writes the edited section `text` into the module at `path`, which stays
+// locked from its read to the rename. The merge is made from `source`'s
+// bytes ("": the module's own, read under the lock). With `backup` given,
+// the module's old bytes are kept there (see CommitWithBackup); the caller
+// asks BackupRefusal first.
+SectionMerge SaveSection(FileSystem& fs, const std::string& path, std::string_view text,
+                         bool declarations, const std::string& backup,
+                         const std::string& source = {});
 
 // Whether two paths name one module: the same text (trimmed, any case) or
 // the same file on disk.
 bool SameModulePath(FileSystem& fs, const std::string& a, const std::string& b);
-
-// The merge of `text` into the module read from `source`, to be written to
-// `target` (whose name decides whether a form description comes first).
-SectionMerge MergeFromFile(FileSystem& fs, const std::string& source, const std::string& target,
-                           std::string_view text, bool declarations);
 
 } // namespace tk

@@ -3,7 +3,9 @@
 #include "addin/addin.h"
 #include "addin/say.h"
 #include "editor/editor_files.h"
+#include "editor/editor_state.h"
 #include "editor/module_sections.h"
+#include "files/backup.h"
 #include "files/basic_files.h"
 #include "files/file_system.h"
 #include "platform/runtime.h"
@@ -183,7 +185,7 @@ void FrmEdit1::connectFileEvents() {
 }
 
 void FrmEdit1::OnLoad() {
-    addin_.EditorLoaded = true;
+    Editor(addin_).Loaded = true;
     FontChoice& font = txtEdit().font();
     font.name = "Fixedsys";
     font.bold = false;
@@ -222,7 +224,91 @@ void FrmEdit1::OnQueryUnload(bool& cancel, UnloadMode) {
         }
     }
     // Only a window that really closes counts as closed.
-    addin_.EditorLoaded = false;
+    Editor(addin_).Loaded = false;
+}
+
+void FrmEdit1::OnUnload(bool&) {
+    if (watch_)
+        runtime().watcher().Unwatch(watch_);
+    watch_ = 0;
+    stampedPath_.clear();
+}
+
+void FrmEdit1::noteFileStamp() {
+    FileSystem& fs = runtime().files();
+    std::string resolved = fs.Resolve(EditorFileName);
+    stamp_ = fs.Stamp(resolved);
+    if (resolved == stampedPath_ && watch_)
+        return;
+    if (watch_)
+        runtime().watcher().Unwatch(watch_);
+    stampedPath_ = resolved;
+    watch_ = runtime().watcher().Watch(resolved, [this] { fileChangedOutside(); });
+}
+
+void FrmEdit1::fileChangedOutside() {
+    if (askingAboutDisk_ || !loaded() || stampedPath_.empty())
+        return;
+    if (runtime().files().Stamp(stampedPath_) == stamp_)
+        return; // our own save, or a change already seen
+    if (TextChanged) {
+        askingAboutDisk_ = true;
+        int a =
+            Ask(addin_,
+                EditorFileName + " has been changed by another program.\n\nReload it and lose the "
+                                 "changes made here?",
+                mb::YesNo + mb::Exclamation, "File Changed");
+        askingAboutDisk_ = false;
+        if (a != answer::Yes) {
+            stamp_ = runtime().files().Stamp(stampedPath_); // asked once; Save asks again
+            stampChangedUnseen_ = true;
+            return;
+        }
+    }
+    reloadFromDisk();
+}
+
+void FrmEdit1::reloadFromDisk() {
+    stampChangedUnseen_ = false;
+    if (!ModuleMode) {
+        OpenFile(EditorFileName);
+        return;
+    }
+    std::string section = CurrentSection;
+    BuildSectionList();
+    for (std::size_t i = 0; i < SectionIndex.size(); ++i) {
+        if (SectionIndexName(SectionIndex[i]) != section || i == 0)
+            continue;
+        int index = static_cast<int>(i);
+        cbProc().setText(section);
+        CurrentSection = section;
+        CurrentSectionIndex = index;
+        txtEdit().setText(LoadSection(index));
+        refreshCaptionForSection(section);
+        TextChanged = false;
+        break;
+    }
+}
+
+bool FrmEdit1::mayWriteOver(const std::string& path) {
+    FileSystem& fs = runtime().files();
+    if (stampedPath_.empty() || fs.Resolve(path) != stampedPath_)
+        return true;
+    if (!stampChangedUnseen_ && fs.Stamp(stampedPath_) == stamp_)
+        return true;
+    askingAboutDisk_ = true;
+    int a = Ask(addin_,
+                EditorFileName +
+                    " has been changed by another program since it was opened here.\n\nYes: "
+                    "save over it (the other program's changes are lost)\nNo: reload it (the "
+                    "changes made here are lost)\nCancel: save nothing",
+                mb::YesNoCancel + mb::Exclamation, "File Changed");
+    askingAboutDisk_ = false;
+    if (a == answer::Yes)
+        return true;
+    if (a == answer::No)
+        reloadFromDisk();
+    return false;
 }
 
 void FrmEdit1::openFromMenu(bool moduleMode, const std::string& filter) {
@@ -297,6 +383,7 @@ void FrmEdit1::OpenFile(const std::string& path) {
             "by\nthis editor!",
             mb::Exclamation, "Large File Warning");
     TextChanged = false;
+    noteFileStamp();
     ResumeNext([&] { files.Close(kModuleFile); });
 }
 
@@ -307,7 +394,10 @@ void FrmEdit1::BuildSectionList() {
         SectionCount = 0;
         SectionIndex.clear();
         cbProc().ClearItems();
+        FileStamp stamp = runtime().files().Stamp(EditorFileName);
         std::string bytes = runtime().files().ReadAll(EditorFileName);
+        noteFileStamp();
+        stamp_ = stamp;
         for (const ModuleSection& s : tk::BuildSectionList(bytes, EditorFileName)) {
             cbProc().AddItem(s.name);
             SectionIndex.push_back(SectionIndexEntry(s));
@@ -424,6 +514,10 @@ void FrmEdit1::SaveFile(const std::string& path) {
     Screen& screen = runtime().screen();
     FileSystem& fs = runtime().files();
     screen.SetMousePointer(pointer::Hourglass);
+    if (!mayWriteOver(path)) {
+        screen.SetMousePointer(pointer::Default);
+        return;
+    }
     if (!ModuleMode) {
         try {
             WriteFileSafely(fs, path, WithLineEnds(txtEdit().text(), lineEnd_));
@@ -436,24 +530,27 @@ void FrmEdit1::SaveFile(const std::string& path) {
         setCaption(UCase(path));
         EditorFileName = path;
         TextChanged = false;
+        stampChangedUnseen_ = false;
+        noteFileStamp();
         return;
     }
     try {
-        std::string source = EditorFileName;
+        // A section saved into its own module keeps the module's old bytes
+        // as its backup; saved into another file, it is merged from this one.
+        std::string source = EditorFileName, backup;
         if (SameModulePath(fs, path, EditorFileName)) {
-            try {
-                source = MakeBackup(fs, EditorFileName, BackupPathFor(path, "BAK"));
-            } catch (const std::exception&) {
+            source.clear();
+            backup = BackupPathFor(path, "BAK");
+            if (!BackupRefusal(fs, path, backup).empty() || !fs.IsRegularFile(path)) {
                 screen.SetMousePointer(pointer::Default);
                 Say(addin_, "Can't make backup file!", mb::Critical, "File Error");
                 return;
             }
         }
         SectionMerge merge =
-            MergeFromFile(fs, source, path, txtEdit().text(), showingDeclarations());
+            SaveSection(fs, path, txtEdit().text(), showingDeclarations(), backup, source);
         if (!merge.procedureFound)
             Say(addin_, "eof", mb::OKOnly, kAppTitle);
-        WriteFileSafely(fs, path, merge.bytes);
         screen.SetMousePointer(pointer::Default);
         EditorFileName = path;
         BuildSectionList();
@@ -467,19 +564,17 @@ void FrmEdit1::SaveFile(const std::string& path) {
 // own backup, named by Close's rule; the section is found as Save finds it.
 void FrmEdit1::saveSectionForClose(const std::string& path) {
     FileSystem& fs = runtime().files();
+    if (!mayWriteOver(path))
+        return;
     std::string backup = BackupPathFor(path, "bak");
-    try {
-        MakeBackup(fs, path, backup);
-    } catch (const std::exception&) {
+    if (!BackupRefusal(fs, path, backup).empty() || !fs.IsRegularFile(path)) {
         Say(addin_, "Can't open " + backup + "!", mb::Critical, "Close Error");
         return;
     }
     try {
-        SectionMerge merge =
-            MergeFromFile(fs, backup, path, txtEdit().text(), showingDeclarations());
+        SectionMerge merge = SaveSection(fs, path, txtEdit().text(), showingDeclarations(), backup);
         if (!merge.procedureFound)
             Say(addin_, "eof", mb::OKOnly, kAppTitle);
-        WriteFileSafely(fs, path, merge.bytes);
         TextChanged = false;
     } catch (const std::exception& e) {
         Say(addin_, ErrorMessage(e), mb::Critical, "Tinkerly Error");
@@ -511,13 +606,16 @@ void FrmEdit1::closeFile() {
     Unload();
 }
 
+EditorState& Editor(AddIn& addin) {
+    return addin.state<EditorState>();
+}
+
 void ShowEditor(AddIn& addin) {
-    auto& slot = addin.windows["frmEdit1"];
-    if (!slot)
-        slot = std::make_unique<FrmEdit1>(addin);
-    if (addin.EditorLoaded && slot->loaded())
+    addin.unloadAtDisconnect("frmEdit1", Editor(addin).Loaded);
+    auto& editor = addin.toolWindow<FrmEdit1>("frmEdit1", addin);
+    if (Editor(addin).Loaded && editor.loaded())
         return;
-    slot->Show(false);
+    editor.Show(false);
 }
 
 } // namespace tk

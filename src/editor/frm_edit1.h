@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/file_system.h"
 #include "platform/common_dialog.h"
 #include "platform/form.h"
 
@@ -48,6 +49,7 @@ protected:
     void OnLoad() override;
     void OnResize() override;
     void OnQueryUnload(bool& cancel, UnloadMode mode) override;
+    void OnUnload(bool& cancel) override;
 
 private:
     void declareMenus();
@@ -64,6 +66,15 @@ private:
     void saveSectionForClose(const std::string& path);
     void refreshCaptionForSection(const std::string& name);
     bool showingDeclarations() const;
+
+    // The file as it was opened or last saved here, watched for changes by
+    // other programs: an unchanged text follows them, a changed one asks.
+    void noteFileStamp();
+    void fileChangedOutside();
+    void reloadFromDisk();
+    // Before writing over `path`: false when the user keeps the file (and
+    // maybe reloaded it).
+    bool mayWriteOver(const std::string& path);
 
     // The commands.
     bool textToWorkOn(const char* message, bool emptyOnly = false);
@@ -89,6 +100,11 @@ private:
     AddIn& addin_;
     CommonDialog dialog_;
     std::string lineEnd_ = "\r\n"; // the ends of the file shown in file mode
+    FileStamp stamp_;
+    std::string stampedPath_;
+    int watch_ = 0;
+    bool askingAboutDisk_ = false;
+    bool stampChangedUnseen_ = false; // changed outside, kept here: Save asks
 };
 
 // Shows frmEdit1 modeless unless it is already open.

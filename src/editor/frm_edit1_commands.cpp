@@ -7,6 +7,7 @@
 #include "addin/say.h"
 #include "addin/shared_services.h"
 #include "codewin/text_commands.h"
+#include "editor/editor_state.h"
 #include "editor/editor_text.h"
 #include "editor/frm_edit1.h"
 #include "editor/frm_find.h"
@@ -118,7 +119,7 @@ void FrmEdit1::uncomment() {
 
 void FrmEdit1::indent() {
     if (textToWorkOn("You have no text to indent!"))
-        pasteResult(IndentText(txtEdit().selText(), addin_.IndentWidth));
+        pasteResult(IndentText(txtEdit().selText(), addin_.settings.indentWidth));
 }
 
 void FrmEdit1::concatenate() {
@@ -184,7 +185,7 @@ void FrmEdit1::find() {
     auto& dialog = static_cast<FrmFind&>(*slot);
     dialog.Load();
     dialog.ctl("Text1").setText(txtEdit().selText());
-    addin_.NewSearch = true;
+    Editor(addin_).NewSearch = true;
     dialog.Show(true);
     if (dialog.loaded())
         dialog.Unload();
@@ -196,7 +197,7 @@ void FrmEdit1::find() {
 }
 
 void FrmEdit1::findNext() {
-    if (addin_.FindWhat != "")
+    if (Editor(addin_).FindWhat != "")
         search();
 }
 
@@ -204,15 +205,17 @@ void FrmEdit1::search() {
     try {
         Control& box = txtEdit();
         long s = box.selStart();
-        long start = addin_.LastFoundPos == s && !addin_.NewSearch ? s + 1 : s;
-        long at = FindInText(box.text(), addin_.FindWhat, start, addin_.SearchDown == 1,
-                             addin_.MatchCase != 0);
+        long start = Editor(addin_).LastFoundPos == s && !Editor(addin_).NewSearch ? s + 1 : s;
+        long at = FindInText(box.text(), Editor(addin_).FindWhat, start,
+                             Editor(addin_).SearchDown == 1, Editor(addin_).MatchCase != 0);
         if (at >= 0)
-            box.setSelection(static_cast<int>(at), static_cast<int>(addin_.FindWhat.size()));
+            box.setSelection(static_cast<int>(at),
+                             static_cast<int>(Editor(addin_).FindWhat.size()));
         else
-            Say(addin_, "Cannot find \"" + addin_.FindWhat + "\"", mb::Exclamation, "Tinkerly");
-        addin_.LastFoundPos = box.selStart();
-        addin_.NewSearch = false;
+            Say(addin_, "Cannot find \"" + Editor(addin_).FindWhat + "\"", mb::Exclamation,
+                "Tinkerly");
+        Editor(addin_).LastFoundPos = box.selStart();
+        Editor(addin_).NewSearch = false;
     } catch (const std::exception& e) {
         Say(addin_, ErrorMessage(e), mb::Critical, "Tinkerly Error");
     }
@@ -226,8 +229,9 @@ void FrmEdit1::replace() {
     if (slot->loaded())
         slot->Unload();
     desktop().Activate(*this);
-    if (addin_.FindWhat != "")
-        txtEdit().setText(ReplaceAll(txtEdit().text(), addin_.FindWhat, addin_.ReplaceWith));
+    if (Editor(addin_).FindWhat != "")
+        txtEdit().setText(
+            ReplaceAll(txtEdit().text(), Editor(addin_).FindWhat, Editor(addin_).ReplaceWith));
 }
 
 void FrmEdit1::printSelectedText() {

@@ -2,6 +2,7 @@
 
 #include "addin/addin.h"
 #include "addin/shared_services.h"
+#include "editor/editor_state.h"
 #include "platform/runtime.h"
 #include "text/basic_error.h"
 
@@ -35,17 +36,17 @@ void FrmFind::Declare() {
     on("Text1", Event::Change,
        [this](Control& c, EventArgs&) { ctl("cmdFind").setEnabled(c.text() != ""); });
     on("chkCase", Event::Click,
-       [this](Control& c, EventArgs&) { addin_.MatchCase = c.value() == 1 ? 1 : 0; });
+       [this](Control& c, EventArgs&) { Editor(addin_).MatchCase = c.value() == 1 ? 1 : 0; });
     on("optDirection", Event::Click,
-       [this](Control& c, EventArgs&) { addin_.SearchDown = c.index(); });
+       [this](Control& c, EventArgs&) { Editor(addin_).SearchDown = c.index(); });
     on("cmdFind", Event::Click, [this](Control&, EventArgs&) {
-        addin_.FindWhat = ctl("Text1").text();
+        Editor(addin_).FindWhat = ctl("Text1").text();
         cancelled = false;
         Unload();
     });
     on("cmdcancel", Event::Click, [this](Control&, EventArgs&) {
-        addin_.FindWhat = ctl("Text1").text();
-        addin_.MatchCase = ctl("chkCase").value() == 1 ? 1 : 0;
+        Editor(addin_).FindWhat = ctl("Text1").text();
+        Editor(addin_).MatchCase = ctl("chkCase").value() == 1 ? 1 : 0;
         cancelled = true;
         Unload();
     });
@@ -55,7 +56,7 @@ void FrmFind::OnLoad() {
     CenterForm(*this);
     cancelled = true; // closing the window any other way searches nothing
     ctl("cmdFind").setEnabled(false);
-    addin_.SearchDown = 1;
+    Editor(addin_).SearchDown = 1;
 }
 
 void FrmFind::OnActivate() {
@@ -82,14 +83,14 @@ void FrmReplace::Declare() {
     add(cancelButton);
 
     on("pbReplace", Event::Click, [this](Control&, EventArgs&) {
-        addin_.MatchCase = ctl("chkCaseSensitive").value() == 1 ? -1 : 0;
-        addin_.FindWhat = ctl("txtFindWhat").text();
-        addin_.ReplaceWith = ctl("txtReplaceWith").text();
+        Editor(addin_).MatchCase = ctl("chkCaseSensitive").value() == 1 ? -1 : 0;
+        Editor(addin_).FindWhat = ctl("txtFindWhat").text();
+        Editor(addin_).ReplaceWith = ctl("txtReplaceWith").text();
         Unload();
     });
     on("pbCancel", Event::Click, [this](Control&, EventArgs&) {
-        addin_.FindWhat = "";
-        addin_.ReplaceWith = "";
+        Editor(addin_).FindWhat = "";
+        Editor(addin_).ReplaceWith = "";
         Unload();
     });
 }
@@ -102,8 +103,8 @@ void FrmReplace::OnLoad() {
 void FrmReplace::OnQueryUnload(bool&, UnloadMode mode) {
     if (mode != UnloadMode::FormControlMenu)
         return;
-    addin_.FindWhat = "";
-    addin_.ReplaceWith = "";
+    Editor(addin_).FindWhat = "";
+    Editor(addin_).ReplaceWith = "";
 }
 
 } // namespace tk

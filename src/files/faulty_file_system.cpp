@@ -26,7 +26,10 @@ public:
     Handle(std::unique_ptr<FileHandle> inner, FaultyFileSystem& owner)
         : inner_(std::move(inner)), owner_(owner) {}
 
-    std::size_t Read(char* buffer, std::size_t size) override { return inner_->Read(buffer, size); }
+    std::size_t Read(char* buffer, std::size_t size) override {
+        owner_.CheckOther(err::DeviceIOError);
+        return inner_->Read(buffer, size);
+    }
     void Write(std::string_view bytes) override {
         owner_.Check(FaultKind::Write);
         inner_->Write(bytes);
@@ -35,7 +38,10 @@ public:
         owner_.Check(FaultKind::Flush);
         inner_->Flush();
     }
-    void Close() override { inner_->Close(); }
+    void Close() override {
+        owner_.CheckOther(err::DeviceIOError);
+        inner_->Close();
+    }
     std::uint64_t Size() override { return inner_->Size(); }
 
 private:
@@ -47,7 +53,7 @@ void FaultyFileSystem::FailAt(FaultKind kind, int nth, FaultRepeat repeat, int e
     Slot& s = slot(kind);
     s.failAt = nth > 0 ? s.seen + nth : 0;
     s.repeat = repeat;
-    s.error = errorNumber ? errorNumber : UsualError(kind);
+    s.error = errorNumber ? errorNumber : kind == FaultKind::Any ? 0 : UsualError(kind);
 }
 
 void FaultyFileSystem::ClearFaults() {
@@ -55,16 +61,56 @@ void FaultyFileSystem::ClearFaults() {
         s.failAt = 0;
 }
 
-void FaultyFileSystem::Check(FaultKind kind) {
+bool FaultyFileSystem::Hit(FaultKind kind) {
     Slot& s = slot(kind);
     ++s.seen;
     if (s.failAt == 0)
-        return;
-    bool hit = s.repeat == FaultRepeat::Once ? s.seen == s.failAt : s.seen >= s.failAt;
-    if (!hit)
+        return false;
+    return s.repeat == FaultRepeat::Once ? s.seen == s.failAt : s.seen >= s.failAt;
+}
+
+void FaultyFileSystem::Check(FaultKind kind) {
+    bool own = Hit(kind);
+    bool any = Hit(FaultKind::Any);
+    if (!own && !any)
         return;
     ++failures_;
-    Raise(s.error);
+    const Slot& s = slot(own ? kind : FaultKind::Any);
+    Raise(s.error ? s.error : UsualError(kind));
+}
+
+void FaultyFileSystem::CheckOther(int error) {
+    if (!Hit(FaultKind::Any))
+        return;
+    ++failures_;
+    const Slot& s = slot(FaultKind::Any);
+    Raise(s.error ? s.error : error);
+}
+
+void FaultyFileSystem::CopyPermissions(const std::string& from, const std::string& to) {
+    CheckOther(err::PathFileAccessError);
+    inner_.CopyPermissions(from, to);
+}
+
+std::string FaultyFileSystem::FollowLinks(const std::string& path) {
+    CheckOther(err::PathNotFound);
+    return inner_.FollowLinks(path);
+}
+
+std::vector<std::string> FaultyFileSystem::List(const std::string& directory,
+                                                const std::string& pattern) {
+    CheckOther(err::PathNotFound);
+    return inner_.List(directory, pattern);
+}
+
+std::vector<std::string> FaultyFileSystem::ListDirectories(const std::string& directory) {
+    CheckOther(err::PathNotFound);
+    return inner_.ListDirectories(directory);
+}
+
+void FaultyFileSystem::MakeDirectories(const std::string& path) {
+    CheckOther(err::PathFileAccessError);
+    inner_.MakeDirectories(path);
 }
 
 std::unique_ptr<FileHandle> FaultyFileSystem::Open(const std::string& path, OpenMode mode) {
@@ -96,6 +142,11 @@ void FaultyFileSystem::Rename(const std::string& from, const std::string& to) {
 void FaultyFileSystem::RenameOver(const std::string& from, const std::string& to) {
     Check(FaultKind::Rename);
     inner_.RenameOver(from, to);
+}
+
+void FaultyFileSystem::RenameNew(const std::string& from, const std::string& to) {
+    Check(FaultKind::Rename);
+    inner_.RenameNew(from, to);
 }
 
 } // namespace tk

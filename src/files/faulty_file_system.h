@@ -14,12 +14,16 @@ enum class FaultKind {
     Open,   // opening a file, in any mode
     Write,  // one Write on an open file
     Flush,  // one Flush on an open file
-    Rename, // Rename and RenameOver
+    Rename, // Rename, RenameOver and RenameNew
     Delete, // Kill
     Copy,   // FileCopy
     Lock,   // LockFile
+    // Any call that can fail: the kinds above, and reading, closing,
+    // listing, following links and copying permissions. Counting down
+    // with it fails every step of a run in turn.
+    Any,
 };
-inline constexpr int kFaultKinds = 7;
+inline constexpr int kFaultKinds = 8;
 
 enum class FaultRepeat { Once, FromThenOn };
 
@@ -29,8 +33,9 @@ public:
 
     // Fails the nth (from 1) operation of `kind` counted from now. The
     // error number defaults to the usual one for the kind: 75 for open,
-    // rename, delete and copy, 55 for lock, 61 for write, 57 for flush. One fault per
-    // kind; a new call replaces the old one.
+    // rename, delete and copy, 55 for lock, 61 for write, 57 for flush
+    // (with Any, that of the call that fails). One fault per kind; a new
+    // call replaces the old one.
     void FailAt(FaultKind kind, int nth, FaultRepeat repeat = FaultRepeat::Once,
                 int errorNumber = 0);
     void ClearFaults();
@@ -52,25 +57,24 @@ public:
     void FileCopy(const std::string& from, const std::string& to) override;
     void Rename(const std::string& from, const std::string& to) override;
     void RenameOver(const std::string& from, const std::string& to) override;
-    void CopyPermissions(const std::string& from, const std::string& to) override {
-        inner_.CopyPermissions(from, to);
-    }
-    std::string FollowLinks(const std::string& path) override { return inner_.FollowLinks(path); }
+    void RenameNew(const std::string& from, const std::string& to) override;
+    void CopyPermissions(const std::string& from, const std::string& to) override;
+    std::string FollowLinks(const std::string& path) override;
     bool MayWrite(const std::string& path) override { return inner_.MayWrite(path); }
+    FileStamp Stamp(const std::string& path) override { return inner_.Stamp(path); }
     std::unique_ptr<FileLock> LockFile(const std::string& path,
                                        std::chrono::milliseconds wait) override;
     std::vector<std::string> List(const std::string& directory,
-                                  const std::string& pattern) override {
-        return inner_.List(directory, pattern);
-    }
-    std::vector<std::string> ListDirectories(const std::string& directory) override {
-        return inner_.ListDirectories(directory);
-    }
-    void MakeDirectories(const std::string& path) override { inner_.MakeDirectories(path); }
+                                  const std::string& pattern) override;
+    std::vector<std::string> ListDirectories(const std::string& directory) override;
+    void MakeDirectories(const std::string& path) override;
 
 private:
     class Handle; // the open files it hands out, which count writes and flushes
     void Check(FaultKind kind);
+    // A call counted only as Any, failing with `error`.
+    void CheckOther(int error);
+    bool Hit(FaultKind kind);
 
     struct Slot {
         int seen = 0;

@@ -1,8 +1,15 @@
 #include "files/file_system.h"
 
+#include "files/stale_temporaries.h"
 #include "text/basic_error.h"
 
 namespace tk {
+
+FileSystem::FileSystem() : stale_(std::make_shared<StaleTemporaries>()) {}
+
+StaleTemporaries& FileSystem::staleTemporaries() {
+    return *stale_;
+}
 
 std::string FileSystem::ReadAll(const std::string& path) {
     auto file = Open(path, OpenMode::Read);

@@ -21,6 +21,8 @@
 
 namespace tk {
 
+class StaleTemporaries;
+
 // One open file. Dropping a handle without Close closes it quietly.
 class FileHandle {
 public:
@@ -47,7 +49,17 @@ enum class OpenMode {
     Read,      // must exist
     Truncate,  // created or emptied
     Append,    // created, or written at its end
-    CreateNew, // created; raises 58 when the name exists already
+    CreateNew, // created; raises 58 when the name exists already, as spelt
+               // (a name that differs only in case is another file)
+};
+
+// What tells one version of a file from the next: the safe replace makes
+// a new file (another inode), any other write a new time or size.
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
 };
 
 // An exclusive hold on one file, taken by LockFile; released when dropped.
@@ -58,6 +70,7 @@ public:
 
 class FileSystem {
 public:
+    FileSystem();
     virtual ~FileSystem() = default;
 
     // --- primitives
@@ -88,6 +101,11 @@ public:
 
     // Moves `from` over `to` in one step, replacing `to` if it exists.
     virtual void RenameOver(const std::string& from, const std::string& to) = 0;
+
+    // Moves `from` to `to` in one step only if `to` does not exist: of two
+    // runs renaming onto one new name, one raises 58. Unlike Rename, no
+    // other spelling of `to` counts as free.
+    virtual void RenameNew(const std::string& from, const std::string& to) = 0;
 
     // Gives `to` the permission bits of `from`, and its owner and group
     // where this user may set them (silently left otherwise).
@@ -124,6 +142,9 @@ public:
     // Whether two existing paths name one file (another spelling, a link).
     virtual bool SameFile(const std::string& a, const std::string& b) = 0;
 
+    // The file's stamp now, links followed; `exists` false when it is gone.
+    virtual FileStamp Stamp(const std::string& path) = 0;
+
     // --- built on the primitives
 
     std::string ReadAll(const std::string& path);
@@ -142,8 +163,13 @@ public:
     std::chrono::milliseconds lockWait() const { return lockWait_; }
     void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
 
+    // What killed rewrites left in each folder, listed once (see
+    // ReplaceSession).
+    StaleTemporaries& staleTemporaries();
+
 private:
     std::chrono::milliseconds lockWait_{5000};
+    std::shared_ptr<StaleTemporaries> stale_;
 };
 
 } // namespace tk

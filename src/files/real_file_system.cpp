@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "files/path.h"
@@ -38,13 +40,16 @@ int MissingNumber(const std::string& path) {
     return dir.empty() || IsDir(dir) ? err::FileNotFound : err::PathNotFound;
 }
 
-[[noreturn]] void RaiseErrno(int e, const std::string& path) {
+// The run time's number for a system error; the system's own words go
+// with it where the number says less (75 for a denied access, a loop of
+// links, a file too large for the limit).
+int ErrnoNumber(int e, const std::string& path) {
     switch (e) {
     case ENOENT:
-        Raise(MissingNumber(path));
+        return MissingNumber(path);
     case ENOTDIR:
     case ELOOP:
-        Raise(err::PathNotFound);
+        return err::PathNotFound;
     case EACCES:
     case EPERM:
     case EROFS:
@@ -53,21 +58,28 @@ int MissingNumber(const std::string& path) {
     case EBUSY:
     case EXDEV:
     case ENOTEMPTY:
-        Raise(err::PathFileAccessError);
+        return err::PathFileAccessError;
     case EEXIST:
-        Raise(err::FileAlreadyExists);
+        return err::FileAlreadyExists;
     case ENOSPC:
     case EDQUOT:
-        Raise(err::DiskFull);
+    case EFBIG:
+        return err::DiskFull;
     case EMFILE:
     case ENFILE:
-        Raise(err::TooManyFiles);
+        return err::TooManyFiles;
     case ENAMETOOLONG:
     case EINVAL:
-        Raise(err::BadFileNameOrNumber);
+        return err::BadFileNameOrNumber;
     default:
-        Raise(err::DeviceIOError);
+        return err::DeviceIOError;
     }
+}
+
+[[noreturn]] void RaiseErrno(int e, const std::string& path) {
+    int number = ErrnoNumber(e, path);
+    bool plain = e == ENOENT || e == EEXIST || e == ENOSPC;
+    throw BasicError(number, {}, plain ? std::string() : std::string(std::strerror(e)));
 }
 
 void WriteFully(int fd, const char* data, std::size_t size, const std::string& path) {
@@ -236,6 +248,17 @@ std::vector<std::string> Entries(const std::string& directory, EntryKind kind,
     return names;
 }
 
+// Makes a new directory entry itself durable; a failure here leaves the
+// rename done, so it is not reported.
+void SyncDirectoryOf(const std::string& path) {
+    std::string dir = DirectoryOf(path);
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 bool SameInode(const std::string& a, const std::string& b) {
     struct stat sa, sb;
     return StatOf(a, sa) && StatOf(b, sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
@@ -270,12 +293,22 @@ std::string RealFileSystem::Resolve(const std::string& path) {
 
 namespace {
 
-// The handle of a file just opened; a directory is refused.
-std::unique_ptr<FileHandle> Opened(int fd, const std::string& path) {
+// The handle of a file just opened; a directory is refused, and for
+// reading anything else that is not a plain file: a device or a pipe
+// could be read for ever.
+std::unique_ptr<FileHandle> Opened(int fd, const std::string& path, OpenMode mode) {
     struct stat st;
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         ::close(fd);
-        Raise(err::PathFileAccessError);
+        throw BasicError(err::PathFileAccessError, {}, std::strerror(EISDIR));
+    }
+    if (mode == OpenMode::Read) {
+        if (!S_ISREG(st.st_mode)) {
+            ::close(fd);
+            throw BasicError(err::PathFileAccessError, {}, "Not a regular file");
+        }
+        // Opened without waiting (a pipe would wait for a writer); reads wait.
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
     return std::make_unique<RealFileHandle>(fd, path, static_cast<std::uint64_t>(st.st_size));
 }
@@ -289,10 +322,23 @@ std::unique_ptr<FileHandle> RealFileSystem::Open(const std::string& path, OpenMo
         std::string exact = ToSlashes(path);
         int fd;
         do {
-            fd = ::open(exact.c_str(), O_CLOEXEC | O_RDONLY);
+            fd = ::open(exact.c_str(), O_CLOEXEC | O_RDONLY | O_NONBLOCK);
         } while (fd < 0 && errno == EINTR);
         if (fd >= 0)
-            return Opened(fd, exact);
+            return Opened(fd, exact, mode);
+        if (errno != ENOENT && errno != ENOTDIR)
+            RaiseErrno(errno, exact);
+    }
+    // A new file's name was picked fresh by the caller: matching it against
+    // the folder's names without regard to case would read the whole folder.
+    if (mode == OpenMode::CreateNew && !path.empty()) {
+        std::string exact = ToSlashes(path);
+        int fd;
+        do {
+            fd = ::open(exact.c_str(), O_CLOEXEC | O_WRONLY | O_CREAT | O_EXCL, 0666);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0)
+            return Opened(fd, exact, mode);
         if (errno != ENOENT && errno != ENOTDIR)
             RaiseErrno(errno, exact);
     }
@@ -302,7 +348,7 @@ std::unique_ptr<FileHandle> RealFileSystem::Open(const std::string& path, OpenMo
     int flags = O_CLOEXEC;
     switch (mode) {
     case OpenMode::Read:
-        flags |= O_RDONLY;
+        flags |= O_RDONLY | O_NONBLOCK;
         break;
     case OpenMode::Truncate:
         flags |= O_WRONLY | O_CREAT | O_TRUNC;
@@ -320,7 +366,7 @@ std::unique_ptr<FileHandle> RealFileSystem::Open(const std::string& path, OpenMo
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         RaiseErrno(errno, real);
-    return Opened(fd, real);
+    return Opened(fd, real, mode);
 }
 
 namespace {
@@ -349,6 +395,20 @@ bool RealFileSystem::IsDirectory(const std::string& path) {
 bool RealFileSystem::IsRegularFile(const std::string& path) {
     struct stat st;
     return StatResolved(*this, path, st) && S_ISREG(st.st_mode);
+}
+
+FileStamp RealFileSystem::Stamp(const std::string& path) {
+    struct stat st;
+    FileStamp stamp;
+    if (!StatResolved(*this, path, st))
+        return stamp;
+    stamp.exists = true;
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.size = static_cast<std::uint64_t>(st.st_size);
+    stamp.modifiedNs =
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return stamp;
 }
 
 void RealFileSystem::Kill(const std::string& path) {
@@ -405,14 +465,23 @@ void RealFileSystem::RenameOver(const std::string& from, const std::string& to) 
         Raise(err::PathFileAccessError);
     if (::rename(source.c_str(), target.c_str()) != 0)
         RaiseErrno(errno, source);
-    // Make the new directory entry itself durable; a failure here leaves
-    // the rename done, so it is not reported.
-    std::string dir = DirectoryOf(target);
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    SyncDirectoryOf(target);
+}
+
+void RealFileSystem::RenameNew(const std::string& from, const std::string& to) {
+    std::string source = Resolve(from);
+    std::string target = Resolve(to);
+    int r = ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    if (r != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system without the flag: a hard link is made only where
+        // no name is, and the old name then goes.
+        r = ::link(source.c_str(), target.c_str());
+        if (r == 0)
+            ::unlink(source.c_str());
     }
+    if (r != 0)
+        RaiseErrno(errno, target);
+    SyncDirectoryOf(target);
 }
 
 void RealFileSystem::CopyPermissions(const std::string& from, const std::string& to) {
@@ -444,7 +513,7 @@ std::string RealFileSystem::FollowLinks(const std::string& path) {
         link.resize(static_cast<std::size_t>(n));
         p = !link.empty() && link[0] == '/' ? link : JoinPath(DirectoryOf(p), link);
     }
-    Raise(err::PathNotFound);
+    throw BasicError(err::PathNotFound, {}, std::strerror(ELOOP));
 }
 
 bool RealFileSystem::MayWrite(const std::string& path) {
@@ -491,7 +560,8 @@ std::unique_ptr<FileLock> RealFileSystem::LockFile(const std::string& path,
         struct stat held;
         if (::fstat(fd, &held) != 0 || (!missing && !S_ISREG(held.st_mode))) {
             ::close(fd);
-            Raise(err::PathFileAccessError);
+            throw BasicError(err::PathFileAccessError, {},
+                             S_ISDIR(held.st_mode) ? std::strerror(EISDIR) : "Not a regular file");
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             int e = errno;

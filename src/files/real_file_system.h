@@ -17,6 +17,7 @@ public:
     void FileCopy(const std::string& from, const std::string& to) override;
     void Rename(const std::string& from, const std::string& to) override;
     void RenameOver(const std::string& from, const std::string& to) override;
+    void RenameNew(const std::string& from, const std::string& to) override;
     void CopyPermissions(const std::string& from, const std::string& to) override;
     std::string FollowLinks(const std::string& path) override;
     bool MayWrite(const std::string& path) override;
@@ -27,6 +28,7 @@ public:
     std::vector<std::string> ListDirectories(const std::string& directory) override;
     void MakeDirectories(const std::string& path) override;
     bool SameFile(const std::string& a, const std::string& b) override;
+    FileStamp Stamp(const std::string& path) override;
 };
 
 } // namespace tk

@@ -5,14 +5,15 @@
 #include <random>
 
 #include "files/path.h"
+#include "files/stale_temporaries.h"
 #include "text/basic_error.h"
 
 namespace tk {
 
 namespace {
 
-constexpr std::string_view kTempMark = ".tk~";
-constexpr std::size_t kTempTag = 6;
+constexpr std::string_view kTempMark = ReplaceSession::kTempMark;
+constexpr std::size_t kTempTag = ReplaceSession::kTempSuffix - kTempMark.size();
 constexpr std::string_view kTagChars =
     "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
@@ -41,39 +42,50 @@ bool ReplaceSession::IsTemporaryOf(std::string_view name, std::string_view fileN
            std::string_view::npos;
 }
 
-ReplaceSession::ReplaceSession(FileSystem& fs, const std::string& path) : fs_(fs) {
+ReplaceSession::ReplaceSession(FileSystem& fs, const std::string& path, OnExisting existing)
+    : fs_(fs), onExisting_(existing) {
     target_ = fs_.FollowLinks(fs_.Resolve(path));
     if (target_.empty())
         Raise(err::BadFileNameOrNumber);
     if (fs_.IsDirectory(target_))
         Raise(err::PathFileAccessError);
-    existed_ = fs_.Exists(target_);
-    if (existed_ && !fs_.MayWrite(target_))
-        Raise(err::PermissionDenied);
+    auto refuse = [&] {
+        existed_ = fs_.Exists(target_);
+        if (existed_ && onExisting_ == OnExisting::Refuse)
+            Raise(err::FileAlreadyExists);
+        if (existed_ && !fs_.MayWrite(target_))
+            Raise(err::PermissionDenied);
+    };
+    refuse();
     lock_ = fs_.LockFile(target_, fs_.lockWait());
     // The file may have come or gone while we waited.
-    existed_ = fs_.Exists(target_);
-    if (existed_ && !fs_.MayWrite(target_))
-        Raise(err::PermissionDenied);
+    refuse();
     RemoveStaleTemporaries();
 }
 
-ReplaceSession::~ReplaceSession() = default;
+ReplaceSession::~ReplaceSession() {
+    DropTemporary();
+}
+
+void ReplaceSession::DropTemporary() {
+    if (temp_.empty())
+        return;
+    std::string temp;
+    temp.swap(temp_);
+    try {
+        fs_.Kill(temp);
+    } catch (const std::exception&) {
+        // The failure that led here is the one to report.
+    }
+}
 
 void ReplaceSession::RemoveStaleTemporaries() {
-    // Holding the lock, no live run can own a temporary of this file.
+    // Holding the lock, no live run can own a temporary of this file: one
+    // seen when the folder was listed, before the lock, belonged to a run
+    // that has let go of it since.
     std::string dir = DirectoryOf(target_);
-    std::string name = FileNameOf(target_);
-    std::vector<std::string> names;
-    // Only names that start like a temporary of this file are listed, unless
-    // the name itself holds pattern characters.
-    std::string pattern =
-        name.find_first_of("*?[#") == std::string::npos ? name + std::string(kTempMark) + "*" : "*";
-    if (!ResumeNext([&] { names = fs_.List(dir.empty() ? "." : dir, pattern); }))
-        return;
-    for (const std::string& n : names)
-        if (IsTemporaryOf(n, name))
-            ResumeNext([&] { fs_.Kill(JoinPath(dir, n)); });
+    for (const std::string& n : fs_.staleTemporaries().Take(fs_, dir, FileNameOf(target_)))
+        ResumeNext([&] { fs_.Kill(JoinPath(dir, n)); });
 }
 
 std::string ReplaceSession::Read() {
@@ -85,6 +97,15 @@ void ReplaceSession::Commit(std::string_view bytes) {
 }
 
 void ReplaceSession::Commit(const std::function<void(FileHandle&)>& produce) {
+    Prepare(produce);
+    Publish();
+}
+
+void ReplaceSession::Prepare(std::string_view bytes) {
+    Prepare([&](FileHandle& out) { out.Write(bytes); });
+}
+
+void ReplaceSession::Prepare(const std::function<void(FileHandle&)>& produce) {
     if (committed_)
         Raise(err::InvalidProcedureCall, "The file was replaced already: " + target_);
     committed_ = true;
@@ -105,9 +126,10 @@ void ReplaceSession::Commit(const std::function<void(FileHandle&)>& produce) {
         file->Flush();
         file->Close();
         file.reset();
-        if (existed_)
+        if (!permissionsFrom_.empty())
+            fs_.CopyPermissions(permissionsFrom_, temp);
+        else if (existed_)
             fs_.CopyPermissions(target_, temp);
-        fs_.RenameOver(temp, target_);
     } catch (...) {
         file.reset();
         try {
@@ -117,6 +139,22 @@ void ReplaceSession::Commit(const std::function<void(FileHandle&)>& produce) {
         }
         throw;
     }
+    temp_ = temp;
+}
+
+void ReplaceSession::Publish() {
+    if (temp_.empty())
+        Raise(err::InvalidProcedureCall, "Nothing prepared to replace " + target_);
+    try {
+        if (onExisting_ == OnExisting::Refuse)
+            fs_.RenameNew(temp_, target_);
+        else
+            fs_.RenameOver(temp_, target_);
+    } catch (...) {
+        DropTemporary();
+        throw;
+    }
+    temp_.clear();
 }
 
 void FileSystem::ReplaceFile(const std::string& path, std::string_view bytes) {

@@ -4,6 +4,7 @@
 #include "addin/say.h"
 #include "addin/shared_services.h"
 #include "files/file_system.h"
+#include "finder/finder_state.h"
 #include "finder/frm_select_directory.h"
 #include "host/host.h"
 #include "platform/runtime.h"
@@ -115,7 +116,7 @@ void FrmCodeFinder::connectEvents() {
 }
 
 void FrmCodeFinder::OnLoad() {
-    addin_.CodeFinderLoaded = true;
+    Finder(addin_).Loaded = true;
     CenterForm(*this);
     RefreshProjectFileName(addin_);
     ctl("lblSearchPath").setCaption(addin_.ProjectFileName);
@@ -128,9 +129,9 @@ void FrmCodeFinder::OnActivate() {
     if (!CodeFinderJustLoaded)
         return;
     CodeFinderJustLoaded = false;
-    if (addin_.SearchText.empty())
+    if (Finder(addin_).SearchText.empty())
         return;
-    switch (addin_.FindType) {
+    switch (Finder(addin_).FindType) {
     case find_type::AllInstances:
         ctl("rbAllInstances").setValue(1);
         break;
@@ -147,9 +148,9 @@ void FrmCodeFinder::OnActivate() {
 }
 
 void FrmCodeFinder::OnQueryUnload(bool&, UnloadMode) {
-    addin_.CodeFinderLoaded = false;
-    addin_.SearchText = "";
-    addin_.FindType = find_type::None;
+    Finder(addin_).Loaded = false;
+    Finder(addin_).SearchText = "";
+    Finder(addin_).FindType = find_type::None;
 }
 
 void FrmCodeFinder::OnUnload(bool&) {
@@ -174,19 +175,19 @@ void FrmCodeFinder::FindCode() {
     // A search still waiting at a match is replaced by the new one.
     search_.reset();
     ctl("pbFind").setEnabled(false);
-    auto search = std::make_unique<Search>(addin_.SearchText);
+    auto search = std::make_unique<Search>(Finder(addin_).SearchText);
     if (!buildFileList(*search)) {
         ctl("pbFind").setEnabled(true);
         return;
     }
     search_ = std::move(search);
-    addin_.SearchState = search_state::Searching;
+    Finder(addin_).SearchState = search_state::Searching;
     resume();
 }
 
 bool FrmCodeFinder::buildFileList(Search& search) {
     FileSystem& files = runtime().files();
-    search.inProject = addin_.SearchInProject;
+    search.inProject = Finder(addin_).SearchInProject;
     if (search.inProject) {
         std::string project;
         try {
@@ -201,7 +202,7 @@ bool FrmCodeFinder::buildFileList(Search& search) {
         pointer(pointer::Default);
     } else {
         pointer(pointer::Hourglass);
-        search.directory = addin_.SearchDirectory;
+        search.directory = Finder(addin_).SearchDirectory;
         // A directory that cannot be listed has no files to search.
         ResumeNext(
             [&] { search.SearchFiles = DirectoryEntries(files.List(search.directory, "*.*")); });
@@ -251,7 +252,7 @@ void FrmCodeFinder::resume() {
         }
         FoundLine found;
         if (search->scan && search->scan->Next(kind(), found)) {
-            addin_.SearchState = search_state::Waiting;
+            Finder(addin_).SearchState = search_state::Waiting;
             ctl("txtCode").setText(std::string(found.text));
             ctl("lblLineNumber").setCaption(std::to_string(found.number));
             ctl("lblProcedure").setCaption(std::string(found.title));
@@ -278,38 +279,38 @@ void FrmCodeFinder::endSearch() {
 }
 
 void FrmCodeFinder::find() {
-    addin_.SearchText =
+    Finder(addin_).SearchText =
         runtime().dialogs().InputBox("Please enter the search string that you wish to find.",
                                      "Enter Search Pattern", "search pattern");
     FindCode();
 }
 
 void FrmCodeFinder::findNext() {
-    if (addin_.SearchText.empty()) {
+    if (Finder(addin_).SearchText.empty()) {
         Say(addin_, "You have not entered a search string!", mb::Critical, "Search Aborted");
         return;
     }
-    addin_.SearchState = search_state::Searching;
+    Finder(addin_).SearchState = search_state::Searching;
     if (waiting())
         resume();
 }
 
 void FrmCodeFinder::stopSearch() {
     ctl("pbFind").setEnabled(true);
-    addin_.SearchState = search_state::Stop;
+    Finder(addin_).SearchState = search_state::Stop;
     if (waiting())
         endSearch();
 }
 
 void FrmCodeFinder::close() {
-    addin_.SearchState = search_state::Close;
+    Finder(addin_).SearchState = search_state::Close;
     Unload();
 }
 
 void FrmCodeFinder::selectDirectory() {
     ShowSelectDirectory(addin_);
-    ctl("lblSearchPath").setCaption(addin_.SearchDirectory);
-    addin_.SearchInProject = false;
+    ctl("lblSearchPath").setCaption(Finder(addin_).SearchDirectory);
+    Finder(addin_).SearchInProject = false;
 }
 
 void FrmCodeFinder::selectProject(const std::string& filter) {
@@ -318,11 +319,16 @@ void FrmCodeFinder::selectProject(const std::string& filter) {
     CMDialog1.Filter = filter;
     ResumeNext([&] { CMDialog1.setAction(cdl::ActionOpen); });
     addin_.ProjectFileName = CMDialog1.FileName;
-    addin_.SearchInProject = true;
+    Finder(addin_).SearchInProject = true;
     ctl("lblSearchPath").setCaption(addin_.ProjectFileName);
 }
 
+FinderState& Finder(AddIn& addin) {
+    return addin.state<FinderState>();
+}
+
 void ShowCodeFinder(AddIn& addin) {
+    addin.unloadAtDisconnect("frmCodeFinder", Finder(addin).Loaded);
     addin.toolWindow<FrmCodeFinder>("frmCodeFinder", addin).Show(false);
 }
 

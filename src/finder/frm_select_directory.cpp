@@ -3,6 +3,7 @@
 #include "addin/addin.h"
 #include "addin/shared_services.h"
 #include "files/file_system.h"
+#include "finder/finder_state.h"
 #include "finder/search_files.h"
 #include "platform/runtime.h"
 
@@ -31,7 +32,7 @@ void FrmSelectDirectory::Declare() {
     // The directory list's folder is what Ok takes; the program's working
     // directory is left alone, since the IDE resolves its own paths by it.
     on("Command3D1", Event::Click, [this](Control&, EventArgs&) {
-        addin_.SearchDirectory = ctl("Dir1").path();
+        Finder(addin_).SearchDirectory = ctl("Dir1").path();
         Unload();
     });
 }
@@ -47,7 +48,7 @@ void FrmSelectDirectory::OnLoad() {
             return false;
         }
     };
-    std::string start = addin_.SearchDirectory;
+    std::string start = Finder(addin_).SearchDirectory;
     if (!isDirectory(start))
         start = ProjectDirectory(addin_.ProjectFileName);
     if (!isDirectory(start))

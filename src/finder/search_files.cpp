@@ -1,6 +1,7 @@
 #include "finder/search_files.h"
 
 #include "files/file_system.h"
+#include "files/project_entry.h"
 #include "text/blank.h"
 #include "text/strings.h"
 #include "text/text.h"
@@ -43,9 +44,10 @@ bool IsAbsolute(std::string_view path) {
     return path.size() >= 2 && path[1] == ':';
 }
 
-// Joined with "\"; with no directory the name stays relative.
+// Joined with this platform's separator; with no directory the name stays
+// relative.
 std::string InDirectory(const std::string& directory, const std::string& name) {
-    return directory.empty() ? name : directory + "\\" + name;
+    return directory.empty() ? name : directory + "/" + name;
 }
 
 bool HoldsAny(std::string_view s, std::initializer_list<std::string_view> parts) {
@@ -100,8 +102,7 @@ std::string ProjectWrittenPath(const std::string& projectDirectory, const Search
 
 std::string ProjectEntryPath(FileSystem& files, const std::string& projectDirectory,
                              const SearchEntry& entry, bool* found) {
-    const std::string rule = InDirectory(projectDirectory, entry.entry);
-    auto exists = [&](const std::string& path) {
+    auto isFile = [&](const std::string& path) {
         try {
             return files.Exists(path) && !files.IsDirectory(path);
         } catch (const std::exception&) {
@@ -109,15 +110,16 @@ std::string ProjectEntryPath(FileSystem& files, const std::string& projectDirect
         }
     };
     if (!entry.written.empty()) {
-        const std::string asWritten = ProjectWrittenPath(projectDirectory, entry);
-        if (asWritten != rule && exists(asWritten)) {
+        EntryLocation where = LocateProjectEntry(files, projectDirectory, entry.written);
+        if (where.found && isFile(where.path)) {
             if (found)
                 *found = true;
-            return asWritten;
+            return where.path;
         }
     }
+    const std::string rule = InDirectory(projectDirectory, entry.entry);
     if (found)
-        *found = exists(rule);
+        *found = isFile(rule);
     return rule;
 }
 

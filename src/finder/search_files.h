@@ -32,10 +32,9 @@ std::vector<SearchEntry> DirectoryEntries(const std::vector<std::string>& names)
 // or "/" ("" when there is none).
 std::string ProjectDirectory(std::string_view projectFileName);
 
-// Where a project entry is read: the path as written, taken relative to
-// the project's directory, when that file exists; otherwise the entry in
-// the project's directory. `found` tells whether the chosen path exists.
-// The returned path keeps the project line's "\" separators.
+// Where a project entry is read: where every reader of projects finds it
+// (files/project_entry.h) when that is a file; otherwise the entry in the
+// project's directory. `found` tells whether the chosen path exists.
 std::string ProjectEntryPath(FileSystem& files, const std::string& projectDirectory,
                              const SearchEntry& entry, bool* found = nullptr);
 
@@ -44,7 +43,7 @@ std::string ProjectEntryPath(FileSystem& files, const std::string& projectDirect
 // chooses whenever that file exists.
 std::string ProjectWrittenPath(const std::string& projectDirectory, const SearchEntry& entry);
 
-// A directory search's path: the directory, "\" and the name.
+// A directory search's path: the directory, "/" and the name.
 std::string DirectoryEntryPath(const std::string& directory, const SearchEntry& entry);
 
 } // namespace tk

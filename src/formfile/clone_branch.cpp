@@ -36,7 +36,7 @@ CloneResult FormFileEngine::Clone(std::string_view sourceBytes, std::string_view
     const std::string newStem = StemOf(newPath);
     const std::string name(newName);
 
-    FormCheck check(sourceBytes, FormRole::Source);
+    FormCheck check(sourceBytes, FormRole::Source, formfile_err::MdiNotCloned);
     FormLineReader in(sourceBytes, FormRole::Source);
     FormTextWriter out(sourceBytes.size(), Output, sourceBytes);
     CloneResult result;

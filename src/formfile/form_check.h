@@ -12,7 +12,9 @@ namespace tk {
 class FormCheck {
 public:
     // Raises when the bytes hold a NUL (no text file the IDE saves does).
-    FormCheck(std::string_view bytes, FormRole role);
+    // `mdiRefusal`, when given, is the refusal of an MDI form, which the
+    // run would otherwise refuse as no form at all.
+    FormCheck(std::string_view bytes, FormRole role, const char* mdiRefusal = nullptr);
 
     // Called with each block start or end line of the description, in order;
     // the first must be the form's own "Begin VB.Form" line.
@@ -24,6 +26,7 @@ public:
 
 private:
     FormRole role_;
+    const char* mdiRefusal_;
     bool seenBlockLine_ = false;
 };
 

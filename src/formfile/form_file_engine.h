@@ -37,10 +37,6 @@ public:
     // The selection, in insertion order, duplicates allowed.
     ControlList SelectedControls;
 
-    // Which branch a flow runs; the engine itself does not read them.
-    bool CloneMode = false;
-    bool CopyMode = false;
-    bool DeleteMode = false;
     // Copy: also copy every top-level menu of the source.
     bool CopyMenus = false;
     // Delete: remove only the procedures; every control block stays.

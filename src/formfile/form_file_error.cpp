@@ -2,7 +2,7 @@
 
 namespace tk {
 
-FormFileError::FormFileError(FormRole role, int number, std::string description)
-    : BasicError(number, std::move(description)), role_(role) {}
+FormFileError::FormFileError(FormRole role, int number, std::string description, std::string cause)
+    : BasicError(number, std::move(description), std::move(cause)), role_(role) {}
 
 } // namespace tk

@@ -12,7 +12,7 @@ enum class FormRole { Source, Target };
 
 class FormFileError : public BasicError {
 public:
-    FormFileError(FormRole role, int number, std::string description = {});
+    FormFileError(FormRole role, int number, std::string description = {}, std::string cause = {});
     FormRole role() const { return role_; }
 
 private:
@@ -24,6 +24,8 @@ namespace formfile_err {
 inline constexpr int NotAForm = 321; // the run time's "Invalid file format"
 inline constexpr const char* BinaryData = "Not a form file: it holds binary data";
 inline constexpr const char* NoFormBlock = "Not a form file: no Begin VB.Form block";
+inline constexpr const char* MdiNotCloned =
+    "An MDI form (Begin VB.MDIForm): MDI forms are not cloned";
 } // namespace formfile_err
 
 } // namespace tk

@@ -6,6 +6,7 @@
 #include "addin/frm_timer.h"
 #include "addin/say.h"
 #include "files/file_system.h"
+#include "files/path.h"
 #include "formfile/form_file_engine.h"
 #include "formfile/form_file_jobs.h"
 #include "formfile/form_paths.h"
@@ -20,11 +21,6 @@ namespace tk {
 namespace {
 
 constexpr const char* kFormFilter = "Forms (*.frm)|*.frm";
-
-// What the form-file tools keep between menu clicks.
-struct FormFileSession {
-    FormFileEngine engine;
-};
 
 FormFileSession& Session(AddIn& addin) {
     return addin.state<FormFileSession>();
@@ -77,6 +73,44 @@ bool SamePath(AddIn& addin, const std::string& a, const std::string& b) {
 
 void ReopenProject(AddIn& addin) {
     addin.VBInstance->ReopenProject(true, "");
+}
+
+// The form as it was, kept beside it as NAME.FR~ once a rewrite has
+// worked: copied first to a name of its own, so a rewrite that fails
+// leaves every file, an older backup included, as it was.
+class FormBackup {
+public:
+    FormBackup(AddIn& addin, const std::string& form) : fs_(addin.runtime.files()) {
+        if (!fs_.IsRegularFile(form))
+            return;
+        std::string resolved = fs_.Resolve(form);
+        path_ = JoinPath(DirectoryOf(resolved), StemOf(resolved) + ".FR~");
+        fresh_ = path_ + ".new";
+        fs_.FileCopy(resolved, fresh_);
+    }
+    ~FormBackup() {
+        if (!fresh_.empty())
+            ResumeNext([&] { fs_.Kill(fresh_); });
+    }
+    FormBackup(const FormBackup&) = delete;
+    FormBackup& operator=(const FormBackup&) = delete;
+    // The rewrite worked: the copy becomes the backup. Returns its path, ""
+    // when there was no form to keep.
+    std::string Keep() {
+        if (fresh_.empty())
+            return {};
+        fs_.RenameOver(fresh_, path_);
+        fresh_.clear();
+        return path_;
+    }
+
+private:
+    FileSystem& fs_;
+    std::string path_, fresh_;
+};
+
+std::string BackupNote(const std::string& backup) {
+    return backup.empty() ? std::string() : "\n\nThe form as it was is kept in " + backup + ".";
 }
 
 void CloneBranch(AddIn& addin, const std::string& source) {
@@ -150,28 +184,36 @@ void CopyBranch(AddIn& addin, const std::string& source) {
         engine.SelectedControls.clear();
         return;
     }
+    std::string backup;
     try {
+        FormBackup keep(addin, target);
         CopyControlsFile(addin.runtime.files(), engine, source, target);
+        backup = keep.Keep();
         ReopenProject(addin);
     } catch (const std::exception& e) {
         SharedErrorBox(addin, Description(e));
         return;
     }
-    Say(addin, "Copy Controls has copied the Controls.", mb::Information, "Copy Controls Complete");
+    Say(addin, "Copy Controls has copied the Controls." + BackupNote(backup), mb::Information,
+        "Copy Controls Complete");
 }
 
 void DeleteBranch(AddIn& addin, const std::string& source) {
     FormFileEngine& engine = Session(addin).engine;
+    std::string backup;
     try {
+        FormBackup keep(addin, source);
         DeleteControlsFile(addin.runtime.files(), engine, source);
+        backup = keep.Keep();
         ReopenProject(addin);
     } catch (const std::exception& e) {
         SharedErrorBox(addin, Description(e));
         return;
     }
     ResumeNext([&] { addin.runtime.screen().SetMousePointer(pointer::Default); });
-    Say(addin, "Delete Controls has deleted the Controls\ntheir associated code.", mb::Information,
-        "Copy Controls Complete");
+    Say(addin,
+        "Delete Controls has deleted the Controls\ntheir associated code." + BackupNote(backup),
+        mb::Information, "Copy Controls Complete");
 }
 
 void ProcessFormFile(AddIn& addin, const std::string& path) {
@@ -181,12 +223,12 @@ void ProcessFormFile(AddIn& addin, const std::string& path) {
         Say(addin, "Can't open file: " + path, mb::Critical, "Open Error");
         return;
     }
-    FormFileEngine& engine = Session(addin).engine;
-    if (engine.CloneMode)
+    FormFileSession& session = Session(addin);
+    if (session.CloneMode)
         CloneBranch(addin, path);
-    else if (engine.CopyMode)
+    else if (session.CopyMode)
         CopyBranch(addin, path);
-    else if (engine.DeleteMode)
+    else if (session.DeleteMode)
         DeleteBranch(addin, path);
 }
 
@@ -203,7 +245,7 @@ void ChooseSourceFile(AddIn& addin, const std::string& filter, const std::string
     });
     if (picked)
         ProcessFormFile(addin, chosen);
-    if (Session(addin).engine.CopyMode)
+    if (Session(addin).CopyMode)
         Session(addin).engine.SelectedControls.clear();
 }
 
@@ -221,20 +263,21 @@ void FinishSelectionRun(AddIn& addin, int answer, const char* title, ClearModes 
 
 } // namespace
 
-FormFileEngine& FormFileState(AddIn& addin) {
-    return Session(addin).engine;
+FormFileSession& FormFileState(AddIn& addin) {
+    return Session(addin);
 }
 
 void CloneFormFlow(AddIn& addin) {
-    FormFileEngine& engine = Session(addin).engine;
-    engine.CloneMode = true;
+    FormFileSession& session = Session(addin);
+    session.CloneMode = true;
     ChooseSourceFile(addin, kFormFilter, "Select File To Clone");
-    engine.CloneMode = false;
+    session.CloneMode = false;
 }
 
 void CopyControlsFlow(AddIn& addin) {
-    FormFileEngine& engine = Session(addin).engine;
-    engine.CopyMode = true;
+    FormFileSession& session = Session(addin);
+    FormFileEngine& engine = session.engine;
+    session.CopyMode = true;
     if (engine.SelectedControls.empty()) {
         engine.CopyMenus = false;
         engine.CopyPictures = false;
@@ -258,15 +301,16 @@ void CopyControlsFlow(AddIn& addin) {
                      "to a new form?\n",
                      mb::YesNoCancel + mb::Critical, "Proceed With Copy");
     FinishSelectionRun(addin, answer, "Select File To Copy Controls From",
-                       [&] { engine.CopyMode = false; });
+                       [&] { session.CopyMode = false; });
 }
 
 void DeleteControlsFlow(AddIn& addin, DeleteScope scope) {
-    FormFileEngine& engine = Session(addin).engine;
+    FormFileSession& session = Session(addin);
+    FormFileEngine& engine = session.engine;
     engine.CopyMenus = false;
-    engine.CloneMode = false;
-    engine.CopyMode = false;
-    engine.DeleteMode = true;
+    session.CloneMode = false;
+    session.CopyMode = false;
+    session.DeleteMode = true;
     engine.KeepControls = scope == DeleteScope::CodeOnly;
     if (engine.SelectedControls.empty()) {
         std::string which = scope == DeleteScope::CodeOnly
@@ -294,7 +338,7 @@ void DeleteControlsFlow(AddIn& addin, DeleteScope scope) {
                      "Have you finished selecting controls?\n",
                      mb::YesNoCancel + mb::Question, "Confirm Selection Complete");
     FinishSelectionRun(addin, answer, "Select File To Delete Controls From", [&] {
-        engine.DeleteMode = false;
+        session.DeleteMode = false;
         engine.KeepControls = false;
     });
 }

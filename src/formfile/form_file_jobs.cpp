@@ -29,7 +29,7 @@ template <class Step> auto AsRole(FormRole role, Step&& step) {
     } catch (const FormFileError&) {
         throw;
     } catch (const BasicError& e) {
-        throw FormFileError(role, e.number(), e.description());
+        throw FormFileError(role, e.number(), e.description(), e.cause());
     }
 }
 
@@ -284,7 +284,6 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
                               const std::string& newPath, const std::string& newName,
                               Existing existing) {
     FormFileEngine engine;
-    engine.CloneMode = true;
     // The same file under another spelling would be overwritten by its clone.
     if (fs.SameFile(sourcePath, newPath))
         throw FormFileError(FormRole::Target, err::InvalidProcedureCall,
@@ -303,8 +302,11 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
         FindCompanions(fs, CompanionPathFor(sourcePath), CompanionPathFor(newPath), from, to);
         mayRefuse = !FindNameNoCase(fs, newPath).empty() || (!from.empty() && fs.Exists(to));
     }
+    // The engine writes CR LF; a clone of a form with other line ends is
+    // made whole first and given its source's ends.
+    const bool crlf = EndsAreCrLf(source.view());
     CloneResult clone;
-    if (!mayRefuse) {
+    if (!mayRefuse && crlf) {
         AsRole(FormRole::Target, [&] {
             try {
                 fs.ReplaceFile(newPath, [&](FileHandle& out) {
@@ -316,7 +318,6 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
                 // A fault of the form itself is reported before one of the
                 // file system, as when the clone was made before the write.
                 FormFileEngine probe;
-                probe.CloneMode = true;
                 probe.Output = [](std::string_view) {};
                 runClone(probe);
                 throw;
@@ -325,6 +326,8 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
         });
     } else {
         clone = runClone(engine);
+        if (!crlf)
+            clone.bytes = KeepLineEnds(source.view(), clone.bytes);
     }
 
     CloneFileResult result;
@@ -337,6 +340,8 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
         if (!companionFrom.empty() && fs.Exists(companionTo))
             throw FormFileError(FormRole::Target, err::FileAlreadyExists,
                                 "File already exists: " + companionTo);
+    }
+    if (mayRefuse || !crlf) {
         AsRole(FormRole::Target, [&] {
             fs.ReplaceFile(newPath, clone.bytes);
             return 0;

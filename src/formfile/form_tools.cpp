@@ -5,14 +5,12 @@ namespace tk {
 CloneResult CloneForm(std::string_view sourceBytes, std::string_view sourcePath,
                       std::string_view newPath, std::string_view newName) {
     FormFileEngine engine;
-    engine.CloneMode = true;
     return engine.Clone(sourceBytes, sourcePath, newPath, newName);
 }
 
 std::string CopyControls(std::string_view sourceBytes, std::string_view targetBytes,
                          const std::vector<std::string>& names, MenuCopy menus) {
     FormFileEngine engine;
-    engine.CopyMode = true;
     engine.CopyMenus = menus == MenuCopy::CopyAll;
     engine.SelectedControls = ControlsNamed(names);
     return engine.Copy(sourceBytes, targetBytes);
@@ -21,7 +19,6 @@ std::string CopyControls(std::string_view sourceBytes, std::string_view targetBy
 std::string DeleteControls(std::string_view formBytes, const std::vector<std::string>& names,
                            DeleteScope scope) {
     FormFileEngine engine;
-    engine.DeleteMode = true;
     engine.KeepControls = scope == DeleteScope::CodeOnly;
     engine.SelectedControls = ControlsNamed(names);
     return engine.Delete(formBytes);

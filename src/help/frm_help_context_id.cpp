@@ -41,7 +41,7 @@ void FrmHelpContextID::Declare() {
 }
 
 void FrmHelpContextID::OnLoad() {
-    addin_.HelpContextIDLoaded = true;
+    Help(addin_).ContextIDLoaded = true;
     Help(addin_).HelpTopicWindowOpen = true;
     CenterForm(*this);
     ResumeNext([&] { loadTopics(); });
@@ -88,7 +88,7 @@ void FrmHelpContextID::loadTopics() {
 
 void FrmHelpContextID::OnUnload(bool&) {
     Help(addin_).HelpTopicWindowOpen = false;
-    addin_.HelpContextIDLoaded = false;
+    Help(addin_).ContextIDLoaded = false;
 }
 
 void FrmHelpContextID::topicPicked() {
@@ -110,10 +110,8 @@ void SelectHelpTopic(AddIn& addin) {
     ResumeNext([&] {
         if (Help(addin).HelpTopicWindowOpen)
             return;
-        auto& slot = addin.windows["frmHelpContextID"];
-        if (!slot)
-            slot = std::make_unique<FrmHelpContextID>(addin);
-        slot->Show(false);
+        addin.unloadAtDisconnect("frmHelpContextID", Help(addin).ContextIDLoaded);
+        addin.toolWindow<FrmHelpContextID>("frmHelpContextID", addin).Show(false);
     });
 }
 

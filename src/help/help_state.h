@@ -10,6 +10,8 @@ struct HelpState {
     int CurrentHelpContextID = 0;
     // True while the topic window is open.
     bool HelpTopicWindowOpen = false;
+    // The topic window is loaded.
+    bool ContextIDLoaded = false;
 };
 
 HelpState& Help(AddIn& addin);

@@ -85,7 +85,7 @@ void FrmImageClip::Declare() {
 }
 
 void FrmImageClip::OnLoad() {
-    addin_.ImageClipLoaded = true;
+    Clipper(addin_).Loaded = true;
     count_ = 1;
     selected_ = 0;
     // The lists start where the project is, or in the program's directory.
@@ -104,7 +104,7 @@ void FrmImageClip::OnLoad() {
 }
 
 void FrmImageClip::OnUnload(bool&) {
-    addin_.ImageClipLoaded = false;
+    Clipper(addin_).Loaded = false;
 }
 
 std::string FrmImageClip::inDirectory(const std::string& name) const {
@@ -202,11 +202,13 @@ void FrmImageClip::copyToClipboard() {
         clipboard.SetBitmap(box->surface());
 }
 
+ClipperState& Clipper(AddIn& addin) {
+    return addin.state<ClipperState>();
+}
+
 void ShowImageClipper(AddIn& addin) {
-    auto& slot = addin.windows["frmImageClip"];
-    if (!slot)
-        slot = std::make_unique<FrmImageClip>(addin);
-    slot->Show(false);
+    addin.unloadAtDisconnect("frmImageClip", Clipper(addin).Loaded);
+    addin.toolWindow<FrmImageClip>("frmImageClip", addin).Show(false);
 }
 
 } // namespace tk

@@ -48,6 +48,12 @@ private:
 };
 
 // Shows the clipper modeless (brought forward when it is open).
+// Whether the clipper's window is loaded.
+struct ClipperState {
+    bool Loaded = false;
+};
+ClipperState& Clipper(AddIn& addin);
+
 void ShowImageClipper(AddIn& addin);
 
 } // namespace tk

@@ -47,12 +47,15 @@ Ide::Ide(Runtime& runtime, IdeOptions options)
       properties_(std::make_unique<PropertiesWindow>(*this)),
       debug_(std::make_unique<DebugWindow>(*this)), watch_(std::make_unique<ActiveWatch>(*this)) {
     runtime_.desktop().addObserver(watch_.get());
+    attachWorkspace();
     addInMenu_.setOnChange([this] { main_->RebuildAddInMenus(); });
     addIns_ =
         std::make_unique<AddInManager>(runtime_, *this, JoinPath(options_.windowsDir, "VB.INI"));
 }
 
 Ide::~Ide() {
+    unwatchProjectFiles();
+    workspace_->setBeforeDesignChange(nullptr);
     addIns_.reset();
     runtime_.desktop().removeObserver(watch_.get());
     addInMenu_.setOnChange(nullptr);
@@ -97,11 +100,21 @@ std::vector<std::string> Ide::ProjectItems() const {
     return lines;
 }
 
+void Ide::attachWorkspace() {
+    workspace_->setBeforeDesignChange(
+        [this](const std::string& form) { beforeDesignChange(form); });
+}
+
 void Ide::OpenProject(const std::string& path) {
     std::unique_ptr<Workspace> ws =
         OpenWorkspace(runtime_.files(), path); // raises, nothing changed
     closeDocuments();                          // before their forms go
+    unwatchProjectFiles();
+    workspace_->setBeforeDesignChange(nullptr);
     workspace_ = std::move(ws);
+    attachWorkspace();
+    formHistory_.clear();
+    watchProjectFiles();
     runtime_.setCurrentDirectory(DirectoryOf(runtime_.files().Resolve(workspace_->projectPath())));
     // A project brings its windows back, whatever was closed before.
     if (!project_->visible())
@@ -278,7 +291,203 @@ void Ide::SyncCode() {
 void Ide::ReopenProject(bool, const std::string&) {
     if (!projectSaved())
         Raise(err::FileNotFound, "The project has never been saved");
+    // An add-in that rewrote a form on disk reopens the project: the
+    // forms' histories stay, and what the rewrite changed is one more step.
+    std::map<std::string, std::string> before;
+    for (const auto& item : workspace_->items())
+        if (item.kind == ItemKind::Form && workspace_->form(item.name))
+            before.emplace(UCase(item.name), workspace_->formBytes(item.name));
+    auto histories = std::move(formHistory_);
     OpenProject(workspace_->projectPath());
+    formHistory_ = std::move(histories);
+    for (const auto& item : workspace_->items()) {
+        auto it = before.find(UCase(item.name));
+        if (it == before.end() || !workspace_->form(item.name) ||
+            workspace_->formBytes(item.name) == it->second)
+            continue;
+        FormHistory& h = formHistory_[it->first];
+        h.undo.push_back(it->second);
+        h.redo.clear();
+        h.serial = runtime_.actionSerial();
+    }
+}
+
+// ---- files changed by something else
+
+void Ide::unwatchProjectFiles() {
+    for (int id : fileWatches_)
+        runtime_.watcher().Unwatch(id);
+    fileWatches_.clear();
+}
+
+void Ide::watchProjectFiles() {
+    unwatchProjectFiles();
+    FileSystem& fs = runtime_.files();
+    for (const auto& item : workspace_->items()) {
+        if (item.kind == ItemKind::Other || item.path.empty())
+            continue;
+        std::string name = item.name;
+        fileWatches_.push_back(runtime_.watcher().Watch(
+            fs.Resolve(item.path), [this, name] { FileChangedOutside(name); }));
+    }
+    if (!workspace_->projectPath().empty())
+        fileWatches_.push_back(runtime_.watcher().Watch(fs.Resolve(workspace_->projectPath()),
+                                                        [this] { ProjectFileChangedOutside(); }));
+}
+
+void Ide::reloadItem(const std::string& name) {
+    try {
+        workspace_->reloadItem(name);
+    } catch (const BasicError& e) {
+        runtime_.dialogs().MsgBox(e.description(), mb::Critical, "Microsoft Visual Basic");
+        return;
+    }
+    if (CodeWindow* w = codeWindow(name); w && w->loaded())
+        w->LoadText(workspace_->code(name));
+    if (DesignerWindow* d = designer(name)) {
+        d->ClearSelection();
+        d->setCaption(d->design().caption());
+        formHistory_.erase(UCase(name));
+    }
+    properties_->Refresh();
+    Record("Reloaded " + name);
+}
+
+void Ide::FileChangedOutside(const std::string& name) {
+    if (askingAboutDisk_ || exited_)
+        return;
+    SyncCode();
+    if (!workspace_->changedOnDisk(name))
+        return; // our own save, or a report of a change already seen
+    bool edited = false;
+    ProjectItem item;
+    for (const auto& u : workspace_->unsavedItems())
+        if (EqualsNoCase(u.name, name)) {
+            edited = true;
+            item = u;
+        }
+    if (!edited) {
+        reloadItem(name);
+        return;
+    }
+    askingAboutDisk_ = true;
+    int a = runtime_.dialogs().MsgBox(
+        FileNameOf(item.path) +
+            " has been changed by another program, and it has changes here that are not "
+            "saved.\n\nReload it from disk and drop the changes made here?",
+        mb::YesNo | mb::Exclamation, "Microsoft Visual Basic");
+    askingAboutDisk_ = false;
+    if (a == answer::Yes)
+        reloadItem(name);
+    else
+        Record("Kept " + name); // a save asks again before writing over it
+}
+
+void Ide::ProjectFileChangedOutside() {
+    if (askingAboutDisk_ || exited_ || !workspace_->projectChangedOnDisk())
+        return;
+    SyncCode();
+    if (!workspace_->projectUnsaved() && workspace_->unsavedItems().empty()) {
+        ResumeNext([&] { OpenProject(workspace_->projectPath()); });
+        Record("Reloaded project");
+        return;
+    }
+    Record("Project changed on disk");
+}
+
+bool Ide::confirmOverwrite(const ProjectItem& item) {
+    if (item.path.empty() || !workspace_->changedOnDisk(item.name))
+        return true;
+    askingAboutDisk_ = true;
+    int a = runtime_.dialogs().MsgBox(
+        FileNameOf(item.path) +
+            " has been changed by another program since it was opened here.\n\nYes: save "
+            "over it (the other program's changes are lost)\nNo: reload it from disk (the "
+            "changes made here are lost)\nCancel: save nothing",
+        mb::YesNoCancel | mb::Exclamation, "Microsoft Visual Basic");
+    askingAboutDisk_ = false;
+    if (a == answer::Yes) {
+        workspace_->allowOverwrite(item.name);
+        return true;
+    }
+    if (a == answer::No) {
+        reloadItem(item.name);
+        return true;
+    }
+    return false;
+}
+
+bool Ide::confirmProjectOverwrite() {
+    if (!workspace_->projectChangedOnDisk())
+        return true;
+    askingAboutDisk_ = true;
+    int a = runtime_.dialogs().MsgBox(
+        FileNameOf(workspace_->projectPath()) +
+            " has been changed by another program since it was opened here.\n\nSave over it?",
+        mb::YesNo | mb::Exclamation, "Microsoft Visual Basic");
+    askingAboutDisk_ = false;
+    if (a != answer::Yes)
+        return false;
+    workspace_->allowProjectOverwrite();
+    return true;
+}
+
+// ---- the designers' undo
+
+void Ide::beforeDesignChange(const std::string& formName) {
+    if (restoringDesign_)
+        return;
+    FormHistory& h = formHistory_[UCase(formName)];
+    std::uint64_t serial = runtime_.actionSerial();
+    // Outside any action (a test's direct call) each change is a step.
+    if (serial != 0 && h.serial == serial && !h.undo.empty())
+        return;
+    h.undo.push_back(workspace_->formBytes(formName));
+    h.redo.clear();
+    h.serial = serial;
+}
+
+bool Ide::canUndoDesign(const std::string& formName) const {
+    auto it = formHistory_.find(UCase(formName));
+    return it != formHistory_.end() && !it->second.undo.empty();
+}
+
+bool Ide::canRedoDesign(const std::string& formName) const {
+    auto it = formHistory_.find(UCase(formName));
+    return it != formHistory_.end() && !it->second.redo.empty();
+}
+
+void Ide::designUndo(DesignerWindow& d, bool redo) {
+    const std::string name = d.design().name();
+    FormHistory& h = formHistory_[UCase(name)];
+    std::vector<std::string>& from = redo ? h.redo : h.undo;
+    std::vector<std::string>& to = redo ? h.undo : h.redo;
+    std::string now = workspace_->formBytes(name);
+    // A step that changed nothing in the end is passed over.
+    while (!from.empty() && from.back() == now)
+        from.pop_back();
+    if (from.empty())
+        return;
+    std::string bytes = std::move(from.back());
+    from.pop_back();
+    to.push_back(std::move(now));
+    h.serial = 0;
+    restoringDesign_ = true;
+    workspace_->restoreForm(name, bytes);
+    restoringDesign_ = false;
+    // The selection keeps the controls that are still there.
+    std::vector<std::string> kept;
+    for (const auto& n : d.selection())
+        for (const auto& c : d.design().controls())
+            if (EqualsNoCase(c.key(), n))
+                kept.push_back(n);
+    d.Select(kept);
+    if (kept.empty())
+        d.ClearSelection();
+    d.setCaption(d.design().caption());
+    if (CodeWindow* w = codeWindow(name); w && w->loaded())
+        w->LoadText(workspace_->code(name));
+    properties_->Refresh();
 }
 
 void Ide::AskOpenProject() {
@@ -297,6 +506,11 @@ void Ide::AskOpenProject() {
 
 void Ide::SaveProject() {
     SyncCode();
+    for (const ProjectItem& item : workspace_->unsavedItems())
+        if (!confirmOverwrite(item))
+            return;
+    if (workspace_->projectUnsaved() && !confirmProjectOverwrite())
+        return;
     try {
         workspace_->saveAll();
     } catch (const BasicError& e) {
@@ -306,6 +520,9 @@ void Ide::SaveProject() {
 
 void Ide::SaveForm(const std::string& formName) {
     SyncCode();
+    for (const ProjectItem& item : workspace_->unsavedItems())
+        if (EqualsNoCase(item.name, formName) && !confirmOverwrite(item))
+            return;
     workspace_->saveForm(formName);
 }
 
@@ -341,12 +558,22 @@ bool Ide::askToSave() {
             return false;
         }
     };
+    auto stillUnsaved = [&](const std::string& name) {
+        for (const ProjectItem& u : workspace_->unsavedItems())
+            if (EqualsNoCase(u.name, name))
+                return true;
+        return false;
+    };
     for (const ProjectItem& item : workspace_->unsavedItems()) {
         int a = ask(item.path.empty() ? item.name : FileNameOf(item.path));
         if (a == answer::Cancel)
             return false;
         if (a != answer::Yes)
             continue;
+        if (!confirmOverwrite(item))
+            return false;
+        if (!stillUnsaved(item.name))
+            continue; // reloaded: nothing of it is left to save
         std::string path;
         if (item.path.empty()) {
             FileDialogRequest r;
@@ -364,6 +591,8 @@ bool Ide::askToSave() {
     if (workspace_->projectUnsaved()) {
         int a = ask(FileNameOf(workspace_->projectPath()));
         if (a == answer::Cancel)
+            return false;
+        if (a == answer::Yes && !confirmProjectOverwrite())
             return false;
         if (a == answer::Yes && !saved([&] { workspace_->saveProject(); }))
             return false;
@@ -438,16 +667,25 @@ void Ide::EditPaste() {
 }
 
 void Ide::EditUndo() {
-    if (CodeWindow* w = activeCodeWindow())
-        w->Undo();
+    if (dynamic_cast<CodeWindow*>(runtime_.desktop().active()) || !activeDesigner()) {
+        if (CodeWindow* w = activeCodeWindow())
+            w->Undo();
+        return;
+    }
+    designUndo(*activeDesigner(), false);
 }
 
 void Ide::EditRedo() {
-    if (CodeWindow* w = activeCodeWindow())
-        w->Redo();
+    if (dynamic_cast<CodeWindow*>(runtime_.desktop().active()) || !activeDesigner()) {
+        if (CodeWindow* w = activeCodeWindow())
+            w->Redo();
+        return;
+    }
+    designUndo(*activeDesigner(), true);
 }
 
 void Ide::HandleKeys(Window& target, const std::vector<KeyStroke>& strokes) {
+    Runtime::Action action(runtime_);
     const std::string keys = UCase(DescribeKeys(strokes));
     if (keys == "ALT+E C" || keys == "CTRL+C" || keys == "CTRL+INSERT") {
         EditCopy();
@@ -493,6 +731,7 @@ void Ide::ChooseAddInLine(int index) {
             if (!l.line)
                 continue;
             if (i++ == index) {
+                Runtime::Action action(runtime_);
                 l.line->Choose();
                 properties_->Refresh(); // an add-in may have changed properties
                 return;
@@ -505,6 +744,7 @@ bool Ide::ChooseMenuLine(const std::string& submenu, const std::string& line) {
     MenuLine* l = addInMenu_.find(submenu, line);
     if (!l)
         return false;
+    Runtime::Action action(runtime_);
     l->Choose();
     properties_->Refresh(); // an add-in may have changed properties
     return true;

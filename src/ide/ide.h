@@ -3,6 +3,7 @@
 // run time's desktop, the Add-Ins menu, the Edit-menu keystrokes the add-in
 // sends, and the add-in manager. It offers the add-in the host interface.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,6 +27,7 @@ namespace tk::ide {
 class HostProject;
 class HostForm;
 class Workspace;
+struct ProjectItem;
 
 struct IdeOptions {
     std::string windowsDir; // where VB.INI lives
@@ -88,8 +90,12 @@ public:
     void EditCopy();
     void EditCut();
     void EditPaste();
+    // Undo and Redo act on the active code window, else on the designer
+    // worked in last: each action that changed the design is one step.
     void EditUndo();
     void EditRedo();
+    bool canUndoDesign(const std::string& formName) const;
+    bool canRedoDesign(const std::string& formName) const;
     void ChooseAddInLine(int index);
 
     // Things the headless IDE only records (Tools Options, the jump back).
@@ -124,8 +130,24 @@ public:
     // room for it.
     int captionAllowance() const;
 
+    // A watched file of the project was written by something else: a file
+    // with no changes here is read again at once; one with changes asks.
+    void FileChangedOutside(const std::string& name);
+    void ProjectFileChangedOutside();
+
 private:
     bool askToSave();
+    // Before a save writes over a file changed by something else: Yes
+    // writes over it, No reads it again (this side's changes dropped),
+    // Cancel stops the save. True when the save may go on.
+    bool confirmOverwrite(const ProjectItem& item);
+    bool confirmProjectOverwrite();
+    void reloadItem(const std::string& name);
+    void watchProjectFiles();
+    void unwatchProjectFiles();
+    void beforeDesignChange(const std::string& formName);
+    void designUndo(DesignerWindow& d, bool redo);
+    void attachWorkspace();
     void placeNewDesigner(DesignerWindow& d);
     void rebuildWindows();
     void closeDocuments();
@@ -152,6 +174,15 @@ private:
     std::function<void()> onExit_;
     struct ActiveWatch;
     std::unique_ptr<ActiveWatch> watch_;
+    // Each form's design before each undoable step and after each undone one.
+    struct FormHistory {
+        std::vector<std::string> undo, redo;
+        std::uint64_t serial = 0; // the action whose changes the last step holds
+    };
+    std::map<std::string, FormHistory> formHistory_; // by upper-cased form name
+    bool restoringDesign_ = false;
+    std::vector<int> fileWatches_;
+    bool askingAboutDisk_ = false;
 };
 
 } // namespace tk::ide

@@ -1,5 +1,6 @@
 #include "ide/workspace.h"
 
+#include <functional>
 #include <optional>
 #include <unordered_map>
 
@@ -114,7 +115,8 @@ std::optional<Edge> EdgeNamed(const std::string& name) {
 
 class ModelDesignForm : public DesignForm {
 public:
-    explicit ModelDesignForm(FormFile& file) : file_(file) {}
+    ModelDesignForm(FormFile& file, const std::function<void(const std::string&)>& beforeChange)
+        : file_(file), beforeChange_(beforeChange) {}
 
     std::string name() const override {
         return file_.form() ? file_.form()->name() : std::string();
@@ -176,6 +178,8 @@ public:
     void setProperty(const std::string& control, const std::string& n,
                      const std::string& value) override {
         FormControl& c = find(control);
+        if (beforeChange_)
+            beforeChange_(name());
         if (EqualsNoCase(n, "Name")) {
             c.Rename(value);
             return;
@@ -207,6 +211,8 @@ public:
     void setFontProperty(const std::string& control, const std::string& member,
                          const std::string& value) override {
         FormControl& c = find(control);
+        if (beforeChange_)
+            beforeChange_(name());
         if (!HasFont(c))
             NoSuchMember("Font");
         if (!c.Font().Set(member, value))
@@ -247,6 +253,7 @@ private:
     }
 
     FormFile& file_;
+    const std::function<void(const std::string&)>& beforeChange_;
 };
 
 struct Entry {
@@ -259,6 +266,7 @@ struct Entry {
     std::string eol = "\r\n";
     bool codeChanged = false;
     std::string savedForm;    // the form's bytes as they are on disk
+    FileStamp stamp;          // the file as it was read or last written here
     std::size_t controls = 0; // a listing's form: its controls, the form itself not counted
     bool listedForm = false;  // a form read for a listing (its model is gone)
 };
@@ -289,6 +297,8 @@ public:
     void load() {
         if (!project_)
             return;
+        if (!listing_)
+            projectStamp_ = files_.Stamp(project_->path());
         for (const ProjectFile& f : project_->files())
             loadFile(f);
         if (!listing_)
@@ -299,7 +309,7 @@ public:
         Entry e;
         e.item = {ItemKind::Form, "Form1", ""};
         e.form = std::make_unique<FormFile>(FormFile::Parse(bytes));
-        e.design = std::make_unique<ModelDesignForm>(*e.form);
+        e.design = std::make_unique<ModelDesignForm>(*e.form, beforeChange_);
         add(std::move(e));
     }
 
@@ -372,6 +382,7 @@ public:
             if (path.empty())
                 Raise(err::BadFileNameOrNumber, name + " has never been saved");
             e.item.path = path;
+            e.stamp = files_.Stamp(path); // the file dialog asked about an old one
         }
         write(e);
     }
@@ -379,9 +390,12 @@ public:
     void saveProject() override {
         if (!projectUnsaved())
             return;
+        if (projectChangedOnDisk())
+            refuseChanged(project_->path());
         std::string bytes = project_->Save();
         files_.ReplaceFile(project_->path(), bytes);
         savedProject_ = bytes;
+        projectStamp_ = files_.Stamp(project_->path());
     }
 
     std::string addFile(const std::string& path) override {
@@ -399,7 +413,78 @@ public:
 
     std::vector<std::string> warnings() const override { return warnings_; }
 
+    void setBeforeDesignChange(std::function<void(const std::string&)> f) override {
+        beforeChange_ = std::move(f);
+    }
+
+    std::vector<ProjectItem> changedOnDisk() const override {
+        std::vector<ProjectItem> out;
+        for (const auto& e : entries_)
+            if (changed(e))
+                out.push_back(e.item);
+        return out;
+    }
+
+    bool changedOnDisk(const std::string& name) const override { return changed(entry(name)); }
+
+    void reloadItem(const std::string& name) override {
+        Entry& e = entry(name);
+        if (e.item.path.empty() || e.item.kind == ItemKind::Other)
+            return;
+        FileStamp stamp = files_.Stamp(e.item.path);
+        if (e.item.kind == ItemKind::Form) {
+            if (!e.form)
+                return;
+            *e.form = LoadForm(files_, e.item.path); // raises, the form stays as it was
+            e.savedForm = e.form->Save();
+        } else {
+            std::string bytes = LoadText(files_, e.item.path);
+            splitModule(bytes, e);
+            e.codeChanged = false;
+        }
+        e.stamp = stamp;
+    }
+
+    void allowOverwrite(const std::string& name) override {
+        Entry& e = entry(name);
+        e.stamp = files_.Stamp(e.item.path);
+    }
+
+    bool projectChangedOnDisk() const override {
+        return project_ && !project_->path().empty() &&
+               files_.Stamp(project_->path()) != projectStamp_;
+    }
+    void allowProjectOverwrite() override {
+        if (project_)
+            projectStamp_ = files_.Stamp(project_->path());
+    }
+
+    std::string formBytes(const std::string& name) const override {
+        const Entry& e = entry(name);
+        return e.form ? e.form->Save() : std::string();
+    }
+
+    void restoreForm(const std::string& name, const std::string& bytes) override {
+        Entry& e = entry(name);
+        if (e.form)
+            *e.form = FormFile::Parse(bytes);
+    }
+
 private:
+    bool changed(const Entry& e) const {
+        if (e.item.path.empty() || e.item.kind == ItemKind::Other || listing_)
+            return false;
+        if (e.item.kind == ItemKind::Form && !e.form)
+            return false;
+        return files_.Stamp(e.item.path) != e.stamp;
+    }
+
+    [[noreturn]] static void refuseChanged(const std::string& path) {
+        Raise(err::PathFileAccessError,
+              FileNameOf(path) + " has been changed by another program since it was read; it was "
+                                 "not written over");
+    }
+
     static bool unsaved(const Entry& e) {
         // A form that could not be read: nothing of it is known to write.
         if (e.item.kind == ItemKind::Form && !e.form)
@@ -410,6 +495,8 @@ private:
     }
 
     void write(Entry& e) {
+        if (changed(e))
+            refuseChanged(e.item.path);
         if (e.form) {
             std::string bytes = e.form->Save();
             files_.ReplaceFile(e.item.path, bytes);
@@ -418,11 +505,14 @@ private:
             files_.ReplaceFile(e.item.path, e.attributes + FromCrLf(e.code, e.eol));
             e.codeChanged = false;
         }
+        e.stamp = files_.Stamp(e.item.path);
     }
 
     void loadFile(const ProjectFile& f) {
         Entry e;
         e.item.path = f.resolvedPath;
+        if (!listing_ && f.kind != FileKind::Other)
+            e.stamp = files_.Stamp(f.resolvedPath);
         if (f.kind != FileKind::Other && f.path.empty()) {
             warnings_.push_back("line " + std::to_string(f.line) + ": " + f.key +
                                 " entry names no file");
@@ -449,7 +539,7 @@ private:
                                     ": " + w.message);
             if (e.form->form())
                 e.item.name = e.form->form()->name();
-            e.design = std::make_unique<ModelDesignForm>(*e.form);
+            e.design = std::make_unique<ModelDesignForm>(*e.form, beforeChange_);
             if (listing_) {
                 e.controls = e.design->controls().size();
                 e.listedForm = true;
@@ -548,6 +638,8 @@ private:
     std::vector<std::string> warnings_;
     bool listing_ = false;
     std::string savedProject_; // the project file's bytes as they are on disk
+    FileStamp projectStamp_;
+    std::function<void(const std::string&)> beforeChange_;
 };
 
 constexpr const char* kNewForm = "VERSION 4.00\r\n"

@@ -3,6 +3,7 @@
 // them, each module's code and each form's design, read from and saved to
 // real files.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,6 +86,25 @@ public:
     virtual void saveProject() = 0;
     // Adds a form or module file; returns its name.
     virtual std::string addFile(const std::string& path) = 0;
+
+    // Files written by something else since they were read or saved here:
+    // a save refuses to write over them (error 75) until the change is
+    // either taken in (reloadItem) or written over on purpose (allowOverwrite).
+    virtual std::vector<ProjectItem> changedOnDisk() const = 0;
+    virtual bool changedOnDisk(const std::string& name) const = 0;
+    // Reads the form or module again from disk; its edits here are dropped.
+    // A form keeps its design object (the designer shows the new one).
+    virtual void reloadItem(const std::string& name) = 0;
+    virtual void allowOverwrite(const std::string& name) = 0;
+    // The same for the project file.
+    virtual bool projectChangedOnDisk() const = 0;
+    virtual void allowProjectOverwrite() = 0;
+    // The form's description as it would be saved, and putting one back
+    // (the designer's undo); the form keeps its design object.
+    virtual std::string formBytes(const std::string& name) const = 0;
+    virtual void restoreForm(const std::string& name, const std::string& bytes) = 0;
+    // Called with the form's name before any property of a design changes.
+    virtual void setBeforeDesignChange(std::function<void(const std::string&)> f) = 0;
     // Problems met while loading (a form that stopped at some line, ...).
     virtual std::vector<std::string> warnings() const = 0;
 };

@@ -243,6 +243,7 @@ void Form::on(const std::string& controlName, Event event, Handler handler) {
 }
 
 void Form::Fire(Control& control, Event event, EventArgs& args) {
+    Runtime::Action action(runtime_);
     if (event == Event::GotFocus)
         activeControl_ = &control;
     OnEvent(control, event, args);

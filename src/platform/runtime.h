@@ -3,12 +3,14 @@
 // services, the loaded forms and the keystroke queue. One per program; each
 // test builds its own.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/desktop.h"
+#include "platform/file_watcher.h"
 #include "platform/keys.h"
 #include "platform/services.h"
 
@@ -35,6 +37,7 @@ struct Services {
     Screen& screen;
     Printer& printer;
     FileSystem& files;
+    FileWatcher& watcher;
 };
 
 class Runtime {
@@ -49,6 +52,7 @@ public:
     Screen& screen() const { return s_.screen; }
     Printer& printer() const { return s_.printer; }
     FileSystem& files() const { return s_.files; }
+    FileWatcher& watcher() const { return s_.watcher; }
     IconService& icons() const { return *icons_; }
 
     // Screen size in twips.
@@ -79,6 +83,24 @@ public:
     const std::string& appHelpFile() const { return appHelpFile_; }
     void setAppHelpFile(std::string path) { appHelpFile_ = std::move(path); }
 
+    // One thing the user did (a click, a key, a menu line) and all it sets
+    // off, however deep: each outermost action gets a new serial number, so
+    // an undo history can take everything one action changed as one step.
+    class Action {
+    public:
+        explicit Action(Runtime& rt) : rt_(rt) {
+            if (rt_.actionDepth_++ == 0)
+                ++rt_.actionSerial_;
+        }
+        ~Action() { --rt_.actionDepth_; }
+        Action(const Action&) = delete;
+        Action& operator=(const Action&) = delete;
+
+    private:
+        Runtime& rt_;
+    };
+    std::uint64_t actionSerial() const { return actionSerial_; }
+
     // Loaded forms, in load order.
     const std::vector<Form*>& forms() const { return forms_; }
     Form* findForm(const std::string& name) const;
@@ -102,6 +124,8 @@ private:
     std::string lastFileFolder_;
     std::unique_ptr<IconService> icons_;
     std::string appHelpFile_;
+    int actionDepth_ = 0;
+    std::uint64_t actionSerial_ = 0;
 };
 
 } // namespace tk

@@ -61,9 +61,10 @@ std::string ErrorText(int number) {
     }
 }
 
-BasicError::BasicError(int number, std::string description)
+BasicError::BasicError(int number, std::string description, std::string cause)
     : std::runtime_error(description.empty() ? ErrorText(number) : description), number_(number),
-      description_(description.empty() ? ErrorText(number) : std::move(description)) {}
+      description_(description.empty() ? ErrorText(number) : std::move(description)),
+      cause_(std::move(cause)) {}
 
 void Raise(int number, std::string description) {
     throw BasicError(number, std::move(description));

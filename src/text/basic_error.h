@@ -40,13 +40,17 @@ std::string ErrorText(int number);
 
 class BasicError : public std::runtime_error {
 public:
-    explicit BasicError(int number, std::string description = {});
+    // `cause`: what the system said, where the number alone loses it
+    // ("Permission denied" behind a 75); "" otherwise.
+    explicit BasicError(int number, std::string description = {}, std::string cause = {});
     int number() const { return number_; }
     const std::string& description() const { return description_; }
+    const std::string& cause() const { return cause_; }
 
 private:
     int number_;
     std::string description_;
+    std::string cause_;
 };
 
 [[noreturn]] void Raise(int number, std::string description = {});

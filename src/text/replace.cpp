@@ -49,23 +49,8 @@ std::string ReplaceAllText(std::string_view source, std::string_view find,
 
 std::string ReplaceAllText(std::string_view source, std::string_view find,
                            std::string_view replacement) {
-    if (find.empty())
-        return std::string(source);
-    std::string result;
-    result.reserve(source.size());
-    std::size_t pos = 0;
-    while (pos < source.size()) {
-        long hit = InStrNoCase(source, find, static_cast<long>(pos) + 1);
-        if (hit == 0)
-            break;
-        std::size_t at = static_cast<std::size_t>(hit - 1);
-        result.append(source.substr(pos, at - pos));
-        result.append(replacement);
-        pos = at + find.size();
-    }
-    if (pos < source.size())
-        result.append(source.substr(pos));
-    return result;
+    FoldedText folded;
+    return ReplaceAllText(source, find, replacement, folded);
 }
 
 } // namespace tk

@@ -2,6 +2,7 @@
 
 #include "addin/addin.h"
 #include "addin/shared_services.h"
+#include "toolbar/toolbar_flows.h"
 
 namespace tk {
 
@@ -27,7 +28,7 @@ void FrmHBOptions::Declare() {
 void FrmHBOptions::OnLoad() {
     choice_ = hb_choice::None;
     CenterForm(*this);
-    if (addin_.ToolbarExtended) {
+    if (HotButtons(addin_).Extended) {
         ctl("lblMessage").setCaption("You can Minimize, Shorten, or Unload the Hot Button Bar.");
         ctl("pbExtend").setCaption("Shorten");
     }

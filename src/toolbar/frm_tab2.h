@@ -1,8 +1,9 @@
 #pragma once
 // The Hot Button toolbar: a caption-less window one button high that floats
-// above every other window. Sixteen buttons start the text commands, the
-// window arrangements, a few IDE menu commands and the toolbar's options;
-// the Move button drags it. It remembers its width and place on unload.
+// above every other window. Its buttons are the command table's toolbar
+// rows (the text commands, the window arrangements, a few IDE menu commands
+// and the toolbar's options); the Move button drags it. It remembers its
+// width and place on unload.
 
 #include "platform/form.h"
 
@@ -25,6 +26,10 @@ public:
     void SetOnTop();
 
     bool dragActive() const { return DragActive; }
+    // The Move button's press: the bar follows the pointer until release.
+    void StartDrag() { DragActive = true; }
+    // The options dialog and what its answer asks of the bar.
+    void Options();
 
 protected:
     void Declare() override;
@@ -38,10 +43,6 @@ private:
     void declareButtons();
     void saveSettings();
     void loadToolTips();
-    void toolbarOptions();
-    void ideKeys(const char* sequence);
-    void quickSearch(int findType);
-    void clearDebugWindow();
     void moveBy(int x, int y);
 
     AddIn& addin_;

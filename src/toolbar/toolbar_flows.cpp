@@ -4,27 +4,37 @@
 
 #include "addin/addin.h"
 #include "addin/settings.h"
+#include "addin/shared_services.h"
+#include "addin/window_discovery.h"
+#include "codewin/selection_transfer.h"
+#include "finder/finder_state.h"
+#include "finder/frm_code_finder.h"
 #include "platform/runtime.h"
 #include "text/basic_error.h"
 #include "toolbar/frm_tab2.h"
 
 namespace tk {
 
+HotButtonState& HotButtons(AddIn& addin) {
+    return addin.state<HotButtonState>();
+}
+
 FrmTAB2& Toolbar(AddIn& addin) {
+    addin.unloadAtDisconnect("frmTAB2", HotButtons(addin).Loaded);
     return addin.toolWindow<FrmTAB2>("frmTAB2", addin);
 }
 
 void ShowToolbarWindow(AddIn& addin) {
-    addin.ToolbarLoaded = true;
+    HotButtons(addin).Loaded = true;
     Toolbar(addin).Show(false);
 }
 
 void HotButtonsMenuLine(AddIn& addin) {
-    if (!addin.ToolbarLoaded) {
+    if (!HotButtons(addin).Loaded) {
         ShowToolbarWindow(addin);
         return;
     }
-    addin.ToolbarLoaded = false;
+    HotButtons(addin).Loaded = false;
     // The unload saves the bar's width and place first.
     ResumeNext([&] { Toolbar(addin).Unload(); });
     addin.runtime.DoEvents();
@@ -32,6 +42,52 @@ void HotButtonsMenuLine(AddIn& addin) {
         FileSystem& files = addin.runtime.files();
         std::string line = ReadSettingsLine(files, addin.settingsPath());
         WriteSettingsLine(files, addin.settingsPath(), HiddenToolbarSettingsLine(line));
+    });
+}
+
+} // namespace tk
+
+namespace tk {
+
+void StartToolbarDrag(AddIn& addin) {
+    Toolbar(addin).StartDrag();
+}
+
+void ToolbarOptions(AddIn& addin) {
+    Toolbar(addin).Options();
+}
+
+void SendIdeKeys(AddIn& addin, const char* sequence) {
+    Runtime& rt = addin.runtime;
+    ResumeNext([&] { addin.VBWindowCaption = FindVBWindow(addin); });
+    ResumeNext([&] { rt.desktop().AppActivate(addin.VBWindowCaption); });
+    rt.DoEvents();
+    ResumeNext([&] { rt.SendKeys(sequence, true); });
+}
+
+void QuickSearch(AddIn& addin, int findType) {
+    Runtime& rt = addin.runtime;
+    ResumeNext([&] {
+        PrepareCommand(addin);
+        addin.VBWindowCaption = FindVBWindow(addin);
+        rt.desktop().AppActivate(addin.VBWindowCaption);
+        rt.DoEvents();
+        rt.SendKeys(kEditCopyKeys, true);
+        Finder(addin).SearchInProject = true;
+        Finder(addin).SearchText = rt.clipboard().GetText();
+        Finder(addin).FindType = findType;
+        ShowCodeFinder(addin);
+    });
+}
+
+void ClearDebugWindow(AddIn& addin) {
+    Runtime& rt = addin.runtime;
+    ResumeNext([&] {
+        Hwnd debug = rt.desktop().FindWindow("OEBDebug", "");
+        if (debug == 0)
+            return;
+        rt.desktop().SetFocus(debug);
+        rt.SendKeys("^{HOME}^+{END}{DEL}", false);
     });
 }
 

@@ -1,5 +1,6 @@
 // The add-in's shared services on the simulated desktop: finding the IDE's
-// windows, the settings line, PrepareCommand and the polling timer.
+// windows, the settings line, PrepareCommand, the polling timer and the
+// tool windows a disconnect unloads.
 
 #include <gtest/gtest.h>
 
@@ -108,20 +109,20 @@ TEST(SettingsLine, RewritesKeepTheLayoutAndTheTail) {
     EXPECT_EQ(HiddenToolbarSettingsLine("3E0630000360xy"), "3N0630000360xy");
 }
 
-TEST(PollingTimer, EachStartGivesOneTickAndUnknownActionsOnlyStop) {
+TEST(PollingTimer, EachStartGivesOneTickAndActionsWithoutWorkOnlyStop) {
     Desk d;
     int runs = 0;
-    d.addin.deferredWork[pending::Comment] = [&] { ++runs; };
+    d.addin.deferredWork[Pending::Comment] = [&] { ++runs; };
     PrepareCommand(d.addin);
     PrepareCommand(d.addin); // loads the window once
     Control& timer = d.addin.frmTimer->timerTinkerly();
     EXPECT_EQ(timer.interval(), 0);
-    d.addin.PendingAction = pending::Comment;
+    d.addin.PendingAction = Pending::Comment;
     timer.setInterval(500);
     d.sim.clock().Advance(2000);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(timer.interval(), 0);
-    d.addin.PendingAction = 99;
+    d.addin.PendingAction = Pending::Indent; // no work registered for it
     timer.setInterval(500);
     d.sim.clock().Advance(600);
     EXPECT_EQ(runs, 1);
@@ -135,6 +136,49 @@ TEST(CenterForm, HalfTheScreenMinusHalfTheForm) {
     CenterForm(f);
     EXPECT_EQ(f.left(), d.sim.runtime().screenWidth() / 2 - 1500);
     EXPECT_EQ(f.top(), d.sim.runtime().screenHeight() / 2 - 1000);
+}
+
+} // namespace
+} // namespace tk
+
+namespace tk {
+namespace {
+
+// A tool window whose unload records the order and, once, refuses.
+class Recorder : public Form {
+public:
+    Recorder(Runtime& rt, const std::string& name, std::vector<std::string>& log)
+        : Form(rt, name, name), log_(log) {}
+    bool refuse = false;
+
+protected:
+    void OnQueryUnload(bool& cancel, UnloadMode) override {
+        log_.push_back(name());
+        cancel = refuse;
+    }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+// The disconnect unloads the windows whose features mark them loaded, in
+// name order, and one that refuses to go does not keep the others.
+TEST(ToolWindows, DisconnectUnloadsTheMarkedOnesInNameOrder) {
+    Desk d;
+    std::vector<std::string> log;
+    bool bLoaded = true, aLoaded = true, cLoaded = false, noWindow = true;
+    for (const char* name : {"frmB", "frmA", "frmC"})
+        d.addin.toolWindow<Recorder>(name, d.sim.runtime(), name, log).Show();
+    d.addin.window<Recorder>("frmA")->refuse = true;
+    d.addin.unloadAtDisconnect("frmB", bLoaded);
+    d.addin.unloadAtDisconnect("frmA", aLoaded);
+    d.addin.unloadAtDisconnect("frmC", cLoaded);
+    d.addin.unloadAtDisconnect("frmNeverMade", noWindow);
+    d.addin.UnloadToolWindows();
+    EXPECT_EQ(log, (std::vector<std::string>{"frmA", "frmB"}));
+    EXPECT_TRUE(d.addin.window<Form>("frmA")->loaded()) << "it refused";
+    EXPECT_FALSE(d.addin.window<Form>("frmB")->loaded());
+    EXPECT_TRUE(d.addin.window<Form>("frmC")->loaded()) << "its feature does not mark it loaded";
 }
 
 } // namespace

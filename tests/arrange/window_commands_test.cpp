@@ -163,10 +163,10 @@ TEST(CloseAllWindows, OneWindowPerTickTopmostFirstAndOnlyTheIdesOwn) {
     IdeLikeWindow& properties = d.open("wndclass_pbrs", "Properties");
     IdeLikeWindow& designer = d.open("ThunderForm", "Form1");
     IdeLikeWindow& code = d.open("VBCodeWin", "Module1 - Code");
-    d.addin.PendingAction = 0;
+    d.addin.PendingAction = Pending::None;
     CloseAllWindows(d.addin);
     EXPECT_EQ(d.addin.WindowCount(), 3) << "the timer window TKTimer is not listed";
-    EXPECT_EQ(d.addin.PendingAction, pending::CloseNextWindow);
+    EXPECT_EQ(d.addin.PendingAction, Pending::CloseNextWindow);
     EXPECT_EQ(d.timerInterval(), 100);
     d.sim.clock().Advance(0); // the queued keystrokes arrive
     EXPECT_FALSE(code.loaded());
@@ -178,9 +178,9 @@ TEST(CloseAllWindows, OneWindowPerTickTopmostFirstAndOnlyTheIdesOwn) {
     EXPECT_TRUE(properties.loaded());
     d.sim.clock().Advance(100);
     EXPECT_FALSE(properties.loaded());
-    EXPECT_EQ(d.addin.PendingAction, pending::CloseNextWindow);
+    EXPECT_EQ(d.addin.PendingAction, Pending::CloseNextWindow);
     d.sim.clock().Advance(100); // finds nothing left
-    EXPECT_EQ(d.addin.PendingAction, 0);
+    EXPECT_EQ(d.addin.PendingAction, Pending::None);
     EXPECT_EQ(d.timerInterval(), 0);
     EXPECT_TRUE(notepad.loaded());
     EXPECT_EQ(notepad.keysReceived, 0);
@@ -205,7 +205,7 @@ TEST(CloseAllWindows, AWindowGoneBeforeItsTurnIsPassedOver) {
     EXPECT_TRUE(bystander.loaded());
     EXPECT_EQ(bystander.keysReceived, 0);
     d.sim.clock().Advance(100);
-    EXPECT_EQ(d.addin.PendingAction, 0);
+    EXPECT_EQ(d.addin.PendingAction, Pending::None);
     EXPECT_EQ(d.timerInterval(), 0);
 }
 
@@ -214,9 +214,9 @@ TEST(CloseAllWindows, ATextCommandDuringTheRunEndsIt) {
     IdeLikeWindow& second = d.open("VBCodeWin", "Module2 - Code");
     d.open("VBCodeWin", "Module1 - Code");
     int commented = 0;
-    d.addin.deferredWork[pending::Comment] = [&] { ++commented; };
+    d.addin.deferredWork[Pending::Comment] = [&] { ++commented; };
     CloseAllWindows(d.addin);
-    d.addin.PendingAction = pending::Comment; // as a menu command stores it
+    d.addin.PendingAction = Pending::Comment; // as a menu command stores it
     d.sim.clock().Advance(1000);
     EXPECT_EQ(commented, 1);
     EXPECT_TRUE(second.loaded());

@@ -6,12 +6,11 @@
 
 #include <sstream>
 
-#include "cli.h"
+#include "files/real_file_system.h"
+#include "subcommands.h"
 #include "support/case_table.h"
 
 namespace tk::cli {
-
-int RunCodegen(Io& io, Args args);
 
 namespace {
 
@@ -23,7 +22,8 @@ struct Outcome {
 Outcome Codegen(Args args) {
     std::istringstream in;
     std::ostringstream out, err;
-    Io io{in, out, err};
+    RealFileSystem files;
+    Io io{in, out, err, files};
     int rc = RunCodegen(io, std::move(args));
     return {rc, out.str(), err.str()};
 }

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Every subcommand with its standard output on a full device: exit 1 and
-# say so on standard error. $1 is tinkerly, $2 the sample project's folder,
+# Every subcommand with its standard output on a full device: exit 2 and
+# say so on standard error, findings or not. $1 is tinkerly, $2 the sample project's folder,
 # $3 a scenario that prints.
 set -u
 bin=$1 sample=$2 scenario=$3
@@ -14,12 +14,9 @@ vbp=$(ls "$work"/*.vbp | head -1)
 status=0
 expect_full() {
     name=$1; shift
-    want=1
-    # find keeps 1 for "no match": its errors exit 2.
-    [ "$name" = find ] && want=2
     "$bin" "$@" >/dev/full 2>"$work/err"
     rc=$?
-    if [ $rc -ne $want ] || ! grep -q "standard output\|cannot write the output" "$work/err"; then
+    if [ $rc -ne 2 ] || ! grep -q "standard output" "$work/err"; then
         echo "$name: exit $rc, stderr: $(cat "$work/err")"
         status=1
     fi
@@ -34,6 +31,8 @@ expect_full sections sections "$work/Helpers.bas"
 expect_full section section "$work/Helpers.bas" CenterOnScreen
 expect_full find find Sub "$vbp"
 expect_full check check "$vbp" --format json
+printf 'Type=Exe\r\nModule=Gone; Gone.bas\r\n' > "$work/Broken.vbp"
+expect_full check-with-errors check "$work/Broken.vbp"
 expect_full help --help
 expect_full script script "$scenario"
 expect_full clone-form clone-form "$form" "$work/Clone.frm" --name frmClone

@@ -12,6 +12,7 @@
 #include "files/faulty_file_system.h"
 #include "files/real_file_system.h"
 #include "support/cli_run.h"
+#include "support/countdown.h"
 #include "support/temp_dir.h"
 #include "text_files.h"
 
@@ -56,7 +57,7 @@ TEST_F(InPlace, SeveralFilesOneUnreadableOneReadOnly) {
         args.push_back("secret.bas");
     }
     CliRun run = Tinkerly(dir.path(), args);
-    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.out, "wrote a.bas\nwrote b.bas\n");
     EXPECT_EQ(FileBytes(dir / "a.bas"), kLfIndented);
     EXPECT_EQ(FileBytes(dir / "b.bas"), kCrLfIndented);
@@ -74,6 +75,18 @@ TEST_F(InPlace, SeveralFilesOneUnreadableOneReadOnly) {
     if (test::CanMakeUnreadable())
         expected.push_back("secret.bas");
     EXPECT_EQ(test::NamesIn(dir.path()), expected) << "no temporary or backup left";
+}
+
+// Files that need nothing are settled without their lock; a read-only one
+// is still refused, as a locked rewrite would refuse it.
+TEST_F(InPlace, NothingToChangeStillNamesAReadOnlyFile) {
+    PutFile(dir / "ro-ok.bas", kLfIndented);
+    ::chmod((dir / "ro-ok.bas").c_str(), 0444);
+    CliRun run = Tinkerly(dir.path(), {"indent", "-i", "ok.bas", "ro-ok.bas"});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "tinkerly: ro-ok.bas: Permission denied\n");
+    EXPECT_EQ(FileBytes(dir / "ro-ok.bas"), kLfIndented);
 }
 
 TEST_F(InPlace, BackupKeepsTheOriginalOfChangedFilesOnly) {
@@ -146,16 +159,82 @@ TEST_F(InPlace, ProjectFormsAndClasses) {
     // A form whose description does not end is refused as it is.
     PutFile(dir / "Open.frm", "Begin VB.Form F\nSub A()\n");
     run = Tinkerly(dir.path(), {"indent", "-i", "Open.frm"});
-    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.err.find("tinkerly: Open.frm: "), std::string::npos);
     EXPECT_EQ(FileBytes(dir / "Open.frm"), "Begin VB.Form F\nSub A()\n");
 }
 
-// After any single failure each file is either done (with its backup) or
-// exactly as it was (without one), and the run says so in its exit code.
+// Every module kind keeps its header byte for byte under every in-place
+// command: a .bas module its VB_Name line, the designers their description.
+TEST_F(InPlace, EveryModuleKindKeepsItsHeader) {
+    const std::string basHead = "Attribute VB_Name = \"Module2\"\n";
+    const std::string ctlHead = "VERSION 5.00\r\nBegin VB.UserControl Dial \r\n"
+                                "   Begin VB.Timer Timer1 \r\n   End\r\nEnd\r\n"
+                                "Attribute VB_Name = \"Dial\"\r\nAttribute VB_Exposed = True\r\n";
+    const std::string pagHead = "VERSION 5.00\nBegin VB.PropertyPage General \nEnd\n"
+                                "Attribute VB_Name = \"General\"\n";
+    const std::string code = "Option Explicit\nSub A()\nIf x Then\ny = 1\nEnd If\nEnd Sub\n";
+    struct Kind {
+        const char* name;
+        std::string head;
+    };
+    const Kind kinds[] = {{"m.bas", basHead},
+                          {"d.ctl", ctlHead},
+                          {"g.pag", pagHead},
+                          {"u.dob", pagHead},
+                          {"x.dsr", ctlHead}};
+    for (const char* command : {"comment", "indent", "xbase2vb", "format"}) {
+        for (const Kind& k : kinds) {
+            SCOPED_TRACE(std::string(command) + " " + k.name);
+            PutFile(dir / k.name, k.head + code);
+            CliRun run = Tinkerly(dir.path(), {command, "-i", k.name});
+            ASSERT_EQ(run.code, 0) << run.err;
+            std::string after = FileBytes(dir / k.name);
+            EXPECT_EQ(after.substr(0, k.head.size()), k.head);
+            EXPECT_NE(after.substr(k.head.size()), code) << "the code part was done";
+        }
+    }
+}
+
+// format lays out whole files from module level; indent stays the add-in's
+// command for a selection, which starts one level in.
+TEST_F(InPlace, FormatWholeFiles) {
+    const std::string head = "Attribute VB_Name = \"Module3\"\r\n";
+    PutFile(dir / "f.bas", head + "  Option Explicit\r\nPrivate Type P\r\nx As Long\r\nEnd Type\r\n"
+                                  "Sub A()  \r\nIf x Then\r\ny = 1\r\nEnd If\r\nEnd Sub\r\n");
+    const std::string formatted = head + "Option Explicit\r\nPrivate Type P\r\n    x As Long\r\n"
+                                         "End Type\r\nSub A()\r\n    If x Then\r\n"
+                                         "        y = 1\r\n    End If\r\nEnd Sub\r\n";
+    CliRun run = Tinkerly(dir.path(), {"format", "f.bas"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, formatted);
+    run = Tinkerly(dir.path(), {"format", "--check", "f.bas", "ok.bas"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "f.bas\nok.bas\n");
+    run = Tinkerly(dir.path(), {"format", "-i", "--width", "2", "a.bas"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(FileBytes(dir / "a.bas"), "Sub A()\n  If x Then\n    y = 1\n  End If\nEnd Sub\n");
+    run = Tinkerly(dir.path(), {"format", "-i", "f.bas"});
+    EXPECT_EQ(FileBytes(dir / "f.bas"), formatted);
+    run = Tinkerly(dir.path(), {"format", "--check", "f.bas"});
+    EXPECT_EQ(run.code, 0) << "formatted once is formatted";
+    EXPECT_EQ(run.out, "");
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"format", "--width", "17", "f.bas"},
+             {"format", "--width", "x", "f.bas"},
+             {"format", "a.bas", "b.bas"},
+             {"format", "P.vbp"},
+         }) {
+        run = Tinkerly(dir.path(), args);
+        EXPECT_EQ(run.code, 2) << args[1];
+        EXPECT_NE(run.err.find("\nUsage: tinkerly format "), std::string::npos) << run.err;
+    }
+}
+
+// Whichever file-system call fails, each file is either done (with its
+// backup) or exactly as it was (with its old backup, if it had one), no
+// temporary is left, and a file not done is named.
 TEST(InPlaceUnderFaults, EachFileDoneOrUntouched) {
-    const FaultKind kinds[] = {FaultKind::Open, FaultKind::Write, FaultKind::Flush,
-                               FaultKind::Rename, FaultKind::Delete};
     cli::CrLfTransform indent = [](std::string_view crlf, std::string& out, std::vector<long>&,
                                    std::string&) {
         out = IndentText(crlf, 3);
@@ -164,42 +243,89 @@ TEST(InPlaceUnderFaults, EachFileDoneOrUntouched) {
     cli::BatchOptions options;
     options.inPlace = true;
     options.backup = "~";
-    int failedRuns = 0;
-    for (FaultKind kind : kinds) {
-        for (int nth = 1; nth <= 6; ++nth) {
-            SCOPED_TRACE("fault kind " + std::to_string(static_cast<int>(kind)) + " at " +
-                         std::to_string(nth));
-            test::TempDir dir;
-            PutFile(dir / "a.bas", kLf);
-            PutFile(dir / "b.bas", kCrLf);
-            RealFileSystem real;
-            FaultyFileSystem fs(real);
-            fs.FailAt(kind, nth);
+    const std::string oldBackup = "an older backup\n";
+    std::unique_ptr<test::TempDir> dir;
+    RealFileSystem real;
+    std::unique_ptr<FaultyFileSystem> fs;
+    std::ostringstream out, err;
+    int code = 0, failedRuns = 0;
+    int calls = test::CountDown(
+        [&]() -> FaultyFileSystem& {
+            dir = std::make_unique<test::TempDir>();
+            PutFile(*dir / "a.bas", kLf);
+            PutFile(*dir / "a.bas~", oldBackup);
+            PutFile(*dir / "b.bas", kCrLf);
+            fs = std::make_unique<FaultyFileSystem>(real);
+            out.str("");
+            err.str("");
+            return *fs;
+        },
+        [&] {
             std::istringstream in;
-            std::ostringstream out, err;
-            cli::Io io{in, out, err};
-            int code = cli::RunOnFiles(io, fs, options, {dir / "a.bas", dir / "b.bas"}, indent);
+            cli::Io io{in, out, err, *fs};
+            code = cli::RunOnFiles(io, options, {*dir / "a.bas", *dir / "b.bas"}, indent);
+        },
+        [&](int k) {
             int done = 0;
-            for (const auto& [name, before, after] : {std::tuple{"a.bas", kLf, kLfIndented},
-                                                      std::tuple{"b.bas", kCrLf, kCrLfIndented}}) {
-                std::string now = FileBytes(dir / name);
-                bool backup = std::filesystem::exists(dir / (std::string(name) + "~"));
+            std::vector<std::string> names = {"a.bas", "a.bas~", "b.bas"};
+            for (const auto& [name, before, after, backupBefore] :
+                 {std::tuple{"a.bas", kLf, kLfIndented, oldBackup},
+                  std::tuple{"b.bas", kCrLf, kCrLfIndented, std::string()}}) {
+                std::string now = FileBytes(*dir / name);
+                std::string backupPath = *dir / (std::string(name) + "~");
+                std::string backup =
+                    std::filesystem::exists(backupPath) ? FileBytes(backupPath) : std::string();
                 if (now == after) {
                     ++done;
-                    ASSERT_TRUE(backup) << name;
-                    EXPECT_EQ(FileBytes(dir / (std::string(name) + "~")), before);
+                    if (backupBefore.empty())
+                        names.push_back(backupPath.substr(backupPath.rfind('/') + 1));
+                    EXPECT_EQ(backup, before) << name;
                 } else {
                     EXPECT_EQ(now, before) << name;
-                    EXPECT_FALSE(backup) << name;
-                    EXPECT_NE(err.str().find(name), std::string::npos) << err.str();
+                    EXPECT_EQ(backup, backupBefore) << name;
+                    // Named, or the whole run stopped before writing.
+                    EXPECT_TRUE(err.str().find(name) != std::string::npos ||
+                                err.str().find("nothing written") != std::string::npos)
+                        << err.str();
                 }
             }
-            EXPECT_EQ(code, done == 2 ? 0 : 1) << err.str();
-            EXPECT_EQ(test::NamesIn(dir.path()).size(), 2u + done) << "no temporary left";
+            EXPECT_EQ(code, done == 2 ? 0 : 2) << err.str();
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(test::NamesIn(dir->path()), names) << "no temporary left";
+            if (k == 0) {
+                EXPECT_EQ(done, 2);
+            }
             failedRuns += done < 2;
-        }
-    }
+        });
+    EXPECT_GT(calls, 10);
     EXPECT_GT(failedRuns, 10);
+}
+
+// A backup name that would cost data stops the run before anything is
+// written, and the message names it.
+TEST_F(InPlace, BackupNamesThatWouldCostDataAreRefused) {
+    PutFile(dir / "a.bas.bas", kLf);
+    PutFile(dir / "target", "elsewhere\n");
+    std::filesystem::create_symlink(dir / "target", dir / "a.bas.lnk");
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;
+    };
+    const Case cases[] = {
+        {{"--backup", ".bas", "a.bas", "a.bas.bas"}, "a.bas.bas"},
+        {{"--backup", ".lnk", "a.bas"}, "a.bas.lnk"},
+        {{"--backup", "/x", "a.bas"}, "a.bas/x"},
+        {{"--backup", "/../../x", "a.bas"}, "a.bas/../../x"},
+    };
+    for (const Case& c : cases) {
+        auto before = test::Snapshot(dir.path());
+        std::vector<std::string> args = {"indent", "-i"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        CliRun run = Tinkerly(dir.path(), args);
+        EXPECT_EQ(run.code, 2) << c.named;
+        EXPECT_NE(run.err.find("tinkerly: " + c.named + ": "), std::string::npos) << run.err;
+        EXPECT_EQ(test::Snapshot(dir.path()), before) << c.named;
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "codegen/code_delivery.h"
 #include "codegen/designer_desk.h"
+#include "codegen/designer_state.h"
 #include "codegen/frm_cmd_designer.h"
 
 namespace tk {
@@ -35,7 +36,7 @@ struct Desk : test::Desk {
 TEST(CMDDesigner, OpensWithTheFiltersAndNoTypeChosen) {
     Desk d;
     FrmCMDDesigner& f = d.open();
-    EXPECT_TRUE(d.addin.CMDDesignerLoaded);
+    EXPECT_TRUE(Designers(d.addin).CMDDesignerLoaded);
     EXPECT_EQ(f.caption(), "Tinkerly Common Dialog Designer");
     const Control& filter = f.ctl("cbFilter");
     EXPECT_EQ(filter.items(), DialogFilters());
@@ -57,7 +58,7 @@ TEST(CMDDesigner, OpensWithTheFiltersAndNoTypeChosen) {
     d.click(f, "pbPaintIt");
     EXPECT_EQ(d.sim.clipboard.GetText(), "");
     EXPECT_FALSE(f.loaded());
-    EXPECT_FALSE(d.addin.CMDDesignerLoaded);
+    EXPECT_FALSE(Designers(d.addin).CMDDesignerLoaded);
 }
 
 TEST(CMDDesigner, ChoosingATypeResetsCaptionFlagsAndFilterState) {
@@ -165,7 +166,7 @@ TEST(CMDDesigner, HelpTestShowsTheTypedFileAndARejectedOneLeavesTheWindowUsable)
     EXPECT_NE(d.lastShown().text.find("53: Help file not found: c:\\MyAppDir\\MyApp.hlp"),
               std::string::npos);
     EXPECT_TRUE(f.loaded());
-    EXPECT_TRUE(d.addin.CMDDesignerLoaded);
+    EXPECT_TRUE(Designers(d.addin).CMDDesignerLoaded);
 
     d.type(f, "txtTitle", help);
     d.click(f, "pbTest");
@@ -177,7 +178,7 @@ TEST(CMDDesigner, HelpTestShowsTheTypedFileAndARejectedOneLeavesTheWindowUsable)
 
     d.click(f, "pbExit");
     EXPECT_FALSE(f.loaded());
-    EXPECT_FALSE(d.addin.CMDDesignerLoaded);
+    EXPECT_FALSE(Designers(d.addin).CMDDesignerLoaded);
     EXPECT_TRUE(d.pastedKeys().empty());
 }
 
@@ -200,7 +201,7 @@ TEST(CMDDesigner, ShowCodeThenPaintIt) {
     d.click(f, "pbPaintIt");
     EXPECT_EQ(d.sim.clipboard.GetText(), help);
     EXPECT_EQ(GeneratedCodeText(d.addin), help);
-    EXPECT_FALSE(d.addin.CMDDesignerLoaded);
+    EXPECT_FALSE(Designers(d.addin).CMDDesignerLoaded);
     EXPECT_EQ(d.pastedKeys(), std::vector<std::string>{DescribeKeys(ParseKeys("%(E)P"))});
 }
 

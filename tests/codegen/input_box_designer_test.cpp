@@ -6,6 +6,7 @@
 
 #include "codegen/code_delivery.h"
 #include "codegen/designer_desk.h"
+#include "codegen/designer_state.h"
 #include "codegen/frm_input_box.h"
 
 namespace tk {
@@ -30,7 +31,7 @@ const std::string kTypedCode = "Dim sRV As String\r\n\r\nsRV = InputBox(\"Your n
 TEST(InputBoxDesigner, OpensEmptyAndCentred) {
     Desk d;
     FrmInputBox& f = d.open();
-    EXPECT_TRUE(d.addin.InputBoxLoaded);
+    EXPECT_TRUE(Designers(d.addin).InputBoxLoaded);
     EXPECT_EQ(f.caption(), "Tinkerly Input Box Designer");
     EXPECT_TRUE(f.ctl("txtPromptText").multiLine());
     for (const char* box : {"txtPromptText", "txtDefaultInputText", "txtWindowCaption"})
@@ -74,7 +75,7 @@ TEST(InputBoxDesigner, ShowCodePreviewsAndPaintItPastesTheTrimmedCode) {
     EXPECT_EQ(d.sim.clipboard.GetText(), kTypedCode);
     EXPECT_EQ(GeneratedCodeText(d.addin), kTypedCode);
     EXPECT_FALSE(f.loaded());
-    EXPECT_FALSE(d.addin.InputBoxLoaded);
+    EXPECT_FALSE(Designers(d.addin).InputBoxLoaded);
     EXPECT_EQ(d.pastedKeys(), std::vector<std::string>{DescribeKeys(ParseKeys("%(E)P"))});
 }
 
@@ -84,15 +85,15 @@ TEST(InputBoxDesigner, CancelPastesNothingAndTheNextOpenIsEmpty) {
     FrmInputBox& f = d.typed();
     d.click(f, "pbCancel");
     EXPECT_FALSE(f.loaded());
-    EXPECT_FALSE(d.addin.InputBoxLoaded);
+    EXPECT_FALSE(Designers(d.addin).InputBoxLoaded);
     EXPECT_EQ(d.sim.clipboard.GetText(), "kept");
     EXPECT_TRUE(d.pastedKeys().empty());
 
     d.open();
-    EXPECT_TRUE(d.addin.InputBoxLoaded);
+    EXPECT_TRUE(Designers(d.addin).InputBoxLoaded);
     EXPECT_EQ(f.ctl("txtWindowCaption").text(), "");
     f.UserClose();
-    EXPECT_FALSE(d.addin.InputBoxLoaded);
+    EXPECT_FALSE(Designers(d.addin).InputBoxLoaded);
 }
 
 } // namespace

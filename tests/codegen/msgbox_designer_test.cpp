@@ -6,6 +6,7 @@
 
 #include "codegen/code_delivery.h"
 #include "codegen/designer_desk.h"
+#include "codegen/designer_state.h"
 #include "codegen/frm_msgbox.h"
 
 namespace tk {
@@ -26,7 +27,7 @@ struct Desk : test::Desk {
 TEST(MsgBoxDesigner, LoadsWithItsDefaultsEveryTime) {
     Desk d;
     FrmMsgBox& f = d.open();
-    EXPECT_TRUE(d.addin.MsgBoxLoaded);
+    EXPECT_TRUE(Designers(d.addin).MsgBoxLoaded);
     EXPECT_EQ(f.caption(), "Tinkerly MsgBox Designer");
     EXPECT_EQ(f.ctl("txtMessage").text(), "Type lines and press Enter for Multiline\r\n");
     EXPECT_EQ(f.ctl("txtTitle").text(), "MsgBox Caption");
@@ -43,7 +44,7 @@ TEST(MsgBoxDesigner, LoadsWithItsDefaultsEveryTime) {
     d.click(f, "rbMsgboxFunction");
     d.click(f, "chkSystemModal");
     d.click(f, "pbExit");
-    EXPECT_FALSE(d.addin.MsgBoxLoaded);
+    EXPECT_FALSE(Designers(d.addin).MsgBoxLoaded);
     EXPECT_FALSE(f.loaded());
 
     d.open();
@@ -145,7 +146,7 @@ TEST(CodePaste, PaintItClosesTheDesignerAndPastesIntoTheIde) {
         "Dim sMsg as string\r\nsMsg = \"Hi\"\r\nMsgBox sMsg, 16, \"MsgBox Caption\"\r\n\r\n";
     EXPECT_EQ(d.sim.clipboard.GetText(), code);
     EXPECT_FALSE(f.loaded());
-    EXPECT_FALSE(d.addin.MsgBoxLoaded);
+    EXPECT_FALSE(Designers(d.addin).MsgBoxLoaded);
     EXPECT_EQ(d.sim.desktop.active(), &d.ide);
     EXPECT_TRUE(d.ide.keys.empty()); // queued, not yet delivered
     d.sim.runtime().DeliverPendingKeys();

@@ -118,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "tinkerly: ", true},
         CliCase{"unknown_option", "uncomment --tabs {in}", "x\n", false, 2, "", "tinkerly: ", true},
         CliCase{"two_files", "comment {in} {in}", "x\n", false, 2, "", "tinkerly: ", true},
-        CliCase{"missing_file", "comment /nonexistent/none.bas", "", false, 1, "",
-                "tinkerly: /nonexistent/none.bas", true}),
+        CliCase{"missing_file", "comment /nonexistent/none.bas", "", false, 2, "",
+                "tinkerly: /nonexistent/none.bas: Path not found\n"}),
     tk::test::RowName());
 
 // Line ends through each command: each output line ends as the input line

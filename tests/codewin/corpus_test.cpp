@@ -1,6 +1,7 @@
 // Real modules from the corpus through the text commands, checked against
 // properties that hold whatever the level rules decide.
 
+#include "codewin/format_module.h"
 #include "codewin/text_commands.h"
 #include "support/corpus.h"
 #include "text/strings.h"
@@ -8,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -140,5 +144,52 @@ INSTANTIATE_TEST_SUITE_P(Vb, CorpusModule,
                                      c = '_';
                              return name;
                          });
+
+// Every module file of the corpus: formatting again changes nothing, and
+// each line keeps its text between its first and last non-blank and its
+// line end, so the module means what it did.
+TEST(CorpusFormat, FixedPointThatChangesOnlyLeadingAndTrailingBlanks) {
+    TK_REQUIRE_CORPUS();
+    const std::vector<std::string> kinds = {".BAS", ".CLS", ".FRM", ".CTL", ".PAG", ".DOB", ".DSR"};
+    std::size_t files = 0, changed = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::string(TK_CORPUS_DIR) + "/vb")) {
+        std::string ext = UCase(entry.path().extension().string());
+        if (!entry.is_regular_file() || std::find(kinds.begin(), kinds.end(), ext) == kinds.end())
+            continue;
+        SCOPED_TRACE(entry.path().string());
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        std::string once = FormatModule(bytes, {});
+        EXPECT_EQ(FormatModule(once, {}), once);
+        ++files;
+        changed += once != bytes;
+        std::size_t a = 0, b = 0;
+        while (a < bytes.size() && b < once.size()) {
+            std::size_t ea = bytes.find('\n', a), eb = once.find('\n', b);
+            ea = ea == std::string::npos ? bytes.size() : ea + 1;
+            eb = eb == std::string::npos ? once.size() : eb + 1;
+            std::string_view la(bytes.data() + a, ea - a), lb(once.data() + b, eb - b);
+            auto core = [](std::string_view l) {
+                std::size_t from = l.find_first_not_of(" \t\r\n");
+                std::size_t to = l.find_last_not_of(" \t\r\n");
+                return from == std::string_view::npos ? std::string_view()
+                                                      : l.substr(from, to - from + 1);
+            };
+            auto end = [](std::string_view l) {
+                return l.ends_with("\r\n") ? 2 : l.ends_with("\n") ? 1 : 0;
+            };
+            ASSERT_EQ(core(la), core(lb)) << la;
+            ASSERT_EQ(end(la), end(lb)) << la;
+            a = ea;
+            b = eb;
+        }
+        EXPECT_EQ(a, bytes.size());
+        EXPECT_EQ(b, once.size());
+    }
+    EXPECT_GT(files, 30u);
+    EXPECT_GT(changed, 0u) << "some corpus file is not laid out as the formatter would";
+    std::printf("formatted %zu corpus files, %zu changed\n", files, changed);
+}
 
 } // namespace

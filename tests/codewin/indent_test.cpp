@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/case_table.h"
+#include "support/verify_stable.h"
 #include <vector>
 
 using namespace tk;
@@ -24,6 +25,8 @@ struct IndentCase {
     std::vector<std::string> lines; // joined by CR LF, the last without one
     std::vector<Out> expected;
     int width = 3;
+    // Why indenting the output again moves a line, where the rules say so.
+    const char* notStable = nullptr;
 };
 
 // Failures name the row rather than dumping its bytes.
@@ -51,6 +54,9 @@ class Indent : public ::testing::TestWithParam<IndentCase> {};
 TEST_P(Indent, Table) {
     const auto& c = GetParam();
     EXPECT_EQ(IndentText(Join(c.lines), c.width), Render(c.expected));
+    if (!c.notStable)
+        EXPECT_TRUE(test::VerifyStable([&](std::string_view t) { return IndentText(t, c.width); },
+                                       Join(c.lines)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -221,7 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Trailing blanks go before the tabs do, so blanks in front of a tab stay.
         IndentCase{"tab_only_line_is_not_empty",
                    {"Sub A()", "\t", "x \t"},
-                   {{0, "Sub A()"}, {3, ""}, {3, "x "}}},
+                   {{0, "Sub A()"}, {3, ""}, {3, "x "}},
+                   3,
+                   "the tab-only line comes out as blanks, which a second run empties"},
         IndentCase{"width_five",
                    {"Sub A()", "For i = 1 To 2", "x", "Next", "End Sub"},
                    {{0, "Sub A()"}, {5, "For i = 1 To 2"}, {10, "x"}, {5, "Next"}, {0, "End Sub"}},

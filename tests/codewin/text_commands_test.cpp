@@ -3,6 +3,7 @@
 #include "codewin/text_commands.h"
 
 #include "support/case_table.h"
+#include "support/verify_stable.h"
 #include <gtest/gtest.h>
 
 using namespace tk;
@@ -20,8 +21,18 @@ TK_NAMED_ROW(TextCase)
 
 class Comment : public ::testing::TestWithParam<TextCase> {};
 
+// Uncomment undoes Comment, but for the trailing blanks of a last line
+// without CR LF, which Comment drops.
+std::string WithoutLastLineTrailingBlanks(std::string text) {
+    if (!text.empty() && text.back() != '\n')
+        text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
 TEST_P(Comment, Table) {
     EXPECT_EQ(CommentText(GetParam().text), GetParam().expected);
+    EXPECT_TRUE(test::VerifyRoundTrip(CommentText, UncommentText, GetParam().text,
+                                      WithoutLastLineTrailingBlanks(GetParam().text)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "addin/addin.h"
+#include "editor/editor_state.h"
 #include "editor/frm_edit1.h"
 #include "files/faulty_file_system.h"
 #include "files/real_file_system.h"
 #include "platform/keys.h"
 #include "platform/sim/sim_platform.h"
+#include "support/countdown.h"
 #include "support/temp_dir.h"
 #include "text/strings.h"
 
@@ -49,7 +51,7 @@ struct Desk {
 TEST(EditorWindow, ModuleOpenListsSectionsAndShowsTheFirst) {
     Desk d;
     FrmEdit1& f = d.openModule("MAIN.BAS", kMain);
-    EXPECT_TRUE(d.addin.EditorLoaded);
+    EXPECT_TRUE(Editor(d.addin).Loaded);
     EXPECT_EQ(f.cbProc().items(), (std::vector<std::string>{"(declarations)", "A", "B"}));
     EXPECT_EQ(f.SectionIndex[2], "B|0000037");
     EXPECT_EQ(f.txtEdit().text(), "Dim a\r\n");
@@ -91,50 +93,46 @@ TEST(EditorWindow, SavingASectionToItsOwnFileMakesTheBackupFirst) {
     EXPECT_TRUE(d.sim.user().messageBoxes().empty());
 }
 
-struct Fault {
-    const char* name;
-    FaultKind kind;
-    int nth;
-};
-
-class SaveUnderFault : public ::testing::TestWithParam<Fault> {};
-
-// Whatever single step fails, the module holds its old bytes or all of the
-// new ones, and a backup that exists holds the old ones.
-TEST_P(SaveUnderFault, LeavesModuleAndBackupIntact) {
-    Desk d;
-    test::PutFile(d.dir / "MAIN.BAK", "older backup\r\n");
-    FrmEdit1& f = d.openModule("MAIN.BAS", kMain);
-    f.UserChoose(f.cbProc(), 2);
+// Whatever call fails, the module holds its old bytes or all of the new
+// ones, the old backup stays unless the save is done, no temporary is left,
+// and a failed save says so.
+TEST(EditorWindow, SaveUnderEveryFaultLeavesModuleAndBackupIntact) {
     const std::string edited = "Sub B ()\r\n  b = 3\r\nEnd Sub\r\n";
-    d.type(f, edited);
-    d.files.FailAt(GetParam().kind, GetParam().nth);
-    Desk::menu(f, "mnuFileSave");
-    d.files.ClearFaults();
     const std::string saved = "Dim a\r\nSub A (x)\r\n  a = x\r\nEnd Sub\r\n" + edited;
-    std::string now = test::FileBytes(d.dir / "MAIN.BAS");
-    EXPECT_GT(d.files.failures(), 0);
-    EXPECT_TRUE(now == kMain || now == saved) << now;
-    EXPECT_FALSE(d.files.Exists(d.dir / "MAIN.BAS.tk~"));
-    std::string backup =
-        d.files.Exists(d.dir / "MAIN.BAK") ? test::FileBytes(d.dir / "MAIN.BAK") : "";
-    if (now == saved) {
-        EXPECT_EQ(backup, kMain);
-    } else {
-        EXPECT_FALSE(d.lastBox().empty());
-    }
+    std::unique_ptr<Desk> d;
+    FrmEdit1* f = nullptr;
+    std::size_t boxes = 0;
+    int calls = test::CountDown(
+        [&]() -> FaultyFileSystem& {
+            d = std::make_unique<Desk>();
+            test::PutFile(d->dir / "MAIN.BAK", "older backup\r\n");
+            f = &d->openModule("MAIN.BAS", kMain);
+            f->UserChoose(f->cbProc(), 2);
+            d->type(*f, edited);
+            boxes = d->sim.user().messageBoxes().size();
+            return d->files;
+        },
+        [&] { Desk::menu(*f, "mnuFileSave"); },
+        [&](int k) {
+            std::string now = test::FileBytes(d->dir / "MAIN.BAS");
+            std::string backup = test::FileBytes(d->dir / "MAIN.BAK");
+            EXPECT_EQ(test::NamesIn(d->dir.path()),
+                      (std::vector<std::string>{"MAIN.BAK", "MAIN.BAS"}));
+            if (now == saved) {
+                EXPECT_EQ(backup, kMain);
+            } else {
+                EXPECT_EQ(now, kMain);
+                EXPECT_EQ(backup, "older backup\r\n");
+            }
+            if (k == 0) {
+                EXPECT_EQ(now, saved);
+            } else if (now != saved) {
+                EXPECT_GT(d->sim.user().messageBoxes().size(), boxes);
+            }
+        });
+    EXPECT_GT(calls, 5);
+    RecordProperty("calls", calls);
 }
-
-INSTANTIATE_TEST_SUITE_P(EverySave, SaveUnderFault,
-                         ::testing::Values(Fault{"CopyBackup", FaultKind::Copy, 1},
-                                           Fault{"OpenFirst", FaultKind::Open, 1},
-                                           Fault{"OpenSecond", FaultKind::Open, 2},
-                                           Fault{"OpenThird", FaultKind::Open, 3},
-                                           Fault{"WriteFirst", FaultKind::Write, 1},
-                                           Fault{"Flush", FaultKind::Flush, 1},
-                                           Fault{"Rename", FaultKind::Rename, 1},
-                                           Fault{"DeleteOldBackup", FaultKind::Delete, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EditorWindow, FileModeLimits) {
     Desk d;
@@ -195,7 +193,7 @@ TEST(EditorWindow, CloseAsksOnceAndNoClosesWithoutSaving) {
     d.sim.user().answerMsgBox(answer::No);
     Desk::menu(f, "mnuFileClose");
     EXPECT_FALSE(f.loaded());
-    EXPECT_FALSE(d.addin.EditorLoaded);
+    EXPECT_FALSE(Editor(d.addin).Loaded);
     auto boxes = d.sim.user().messageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].style, 51);
@@ -211,7 +209,7 @@ TEST(EditorWindow, CancelledUnloadKeepsTheWindowOpen) {
     d.sim.user().answerMsgBox(answer::Cancel);
     f.UserClose();
     EXPECT_TRUE(f.loaded());
-    EXPECT_TRUE(d.addin.EditorLoaded);
+    EXPECT_TRUE(Editor(d.addin).Loaded);
 }
 
 // ---- the commands
@@ -264,8 +262,8 @@ TEST(EditorCommands, FindFindNextAndNotFound) {
     d.sim.runtime().SendKeys("{F3}", true);
     EXPECT_EQ(d.lastBox(), "Tinkerly: Cannot find \"ab\"");
     EXPECT_EQ(f.txtEdit().selStart(), 3);
-    EXPECT_EQ(d.addin.LastFoundPos, 3);
-    EXPECT_FALSE(d.addin.NewSearch);
+    EXPECT_EQ(Editor(d.addin).LastFoundPos, 3);
+    EXPECT_FALSE(Editor(d.addin).NewSearch);
 }
 
 TEST(EditorCommands, MatchCaseAndCancel) {
@@ -281,7 +279,7 @@ TEST(EditorCommands, MatchCaseAndCancel) {
         return true;
     });
     Desk::menu(f, "mnuFind");
-    EXPECT_EQ(d.addin.MatchCase, 1);
+    EXPECT_EQ(Editor(d.addin).MatchCase, 1);
     EXPECT_EQ(d.lastBox(), "Tinkerly: Cannot find \"AB\"");
     cancel = true;
     std::size_t shown = d.sim.user().messageBoxes().size();
@@ -338,7 +336,7 @@ TEST(EditorCommands, ReplaceChangesTheWholeText) {
     });
     Desk::menu(f, "mnuReplace");
     EXPECT_EQ(f.txtEdit().text(), "y + y\r\ny");
-    EXPECT_EQ(d.addin.MatchCase, -1);
+    EXPECT_EQ(Editor(d.addin).MatchCase, -1);
     EXPECT_TRUE(f.TextChanged);
 }
 

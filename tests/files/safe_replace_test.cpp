@@ -81,6 +81,32 @@ TEST_F(SafeReplace, ResolvesNamesAndRemovesTemporariesOfKilledRuns) {
                                         "FORM1.FRM.tk~toolong", "FORM1.tk~a1B2c3"}));
 }
 
+TEST(StaleTemporaries, EachFolderIsListedOncePerFileSystem) {
+    struct CountingFileSystem : RealFileSystem {
+        std::vector<std::string> List(const std::string& directory,
+                                      const std::string& pattern) override {
+            ++lists;
+            return RealFileSystem::List(directory, pattern);
+        }
+        int lists = 0;
+    };
+    TempDir dir;
+    for (const char* name : {"A.FRM", "B.FRM", "A.FRM.tk~a1B2c3", "B.FRM.tk~zzzzzz"})
+        PutFile(dir / name, "x");
+    CountingFileSystem fs;
+    fs.ReplaceFile(dir / "A.FRM", kNew);
+    // Left by a run killed after the folder was listed: a later run's.
+    PutFile(dir / "A.FRM.tk~late00", "x");
+    fs.ReplaceFile(dir / "B.FRM", kNew);
+    fs.ReplaceFile(dir / "A.FRM", kOld);
+    EXPECT_EQ(fs.lists, 1);
+    EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"A.FRM", "A.FRM.tk~late00", "B.FRM"}));
+    EXPECT_EQ(FileBytes(dir / "A.FRM"), kOld);
+    RealFileSystem next;
+    next.ReplaceFile(dir / "A.FRM", kNew);
+    EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"A.FRM", "B.FRM"}));
+}
+
 TEST(ReplaceSessionNames, TemporariesBelongToOneFileOnly) {
     struct Case {
         const char* name;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "addin/addin.h"
+#include "finder/finder_state.h"
 #include "finder/frm_code_finder.h"
 #include "finder/match_rules.h"
 #include "platform/sim/sim_platform.h"
@@ -55,14 +56,14 @@ const std::string kComplete =
 
 TEST(CodeFinder, ACallersRequestSearchesAtTheFirstActivationAndWaitsAtEachMatch) {
     Desk d;
-    d.addin.SearchText = "Total";
-    d.addin.FindType = find_type::Definitions;
+    Finder(d.addin).SearchText = "Total";
+    Finder(d.addin).FindType = find_type::Definitions;
     FrmCodeFinder& f = d.open();
-    EXPECT_TRUE(d.addin.CodeFinderLoaded);
+    EXPECT_TRUE(Finder(d.addin).Loaded);
     EXPECT_EQ(f.caption(), "Tinkerly Code Finder");
     EXPECT_EQ(f.ctl("rbShowDefinitions").value(), 1);
     EXPECT_EQ(d.shown(f), "Main.frm:4:declarations:Dim Total As Integer");
-    EXPECT_EQ(d.addin.SearchState, search_state::Waiting);
+    EXPECT_EQ(Finder(d.addin).SearchState, search_state::Waiting);
     EXPECT_FALSE(f.ctl("pbFind").enabled());
 
     // Showing the open window again only brings it forward.
@@ -77,7 +78,7 @@ TEST(CodeFinder, ACallersRequestSearchesAtTheFirstActivationAndWaitsAtEachMatch)
     // search reads class files.
     Desk::click(f, "mnuFindNext");
     EXPECT_EQ(d.boxes(),
-              (std::vector<std::string>{"File Error|16|" + kGone + d.dir.path() + "/P\\Gone.bas"}));
+              (std::vector<std::string>{"File Error|16|" + kGone + d.dir.path() + "/P/Gone.bas"}));
     EXPECT_EQ(d.shown(f), "Item.cls:1:declarations:Dim Total As Long");
     Desk::click(f, "pbFindNext");
     EXPECT_EQ(d.boxes().back(), kComplete);
@@ -86,7 +87,7 @@ TEST(CodeFinder, ACallersRequestSearchesAtTheFirstActivationAndWaitsAtEachMatch)
     // Find Next with no search waiting changes nothing visible.
     const std::size_t seen = d.sim.user().shown().size();
     Desk::click(f, "pbFindNext");
-    EXPECT_EQ(d.addin.SearchState, search_state::Searching);
+    EXPECT_EQ(Finder(d.addin).SearchState, search_state::Searching);
     EXPECT_EQ(d.sim.user().shown().size(), seen);
 }
 
@@ -104,7 +105,7 @@ TEST(CodeFinder, StopAndCloseEndAWaitingSearchWithoutTheCompletionBox) {
     Desk::click(f, "pbFindNext");
     EXPECT_EQ(d.shown(f), "Main.frm:6:Private Sub cmdAdd_Click :    Total = Total + 1");
     Desk::click(f, "pbStopSearch");
-    EXPECT_EQ(d.addin.SearchState, search_state::Stop);
+    EXPECT_EQ(Finder(d.addin).SearchState, search_state::Stop);
     EXPECT_TRUE(f.ctl("pbFind").enabled());
     Desk::click(f, "pbFindNext");
     EXPECT_EQ(d.shown(f), "Main.frm:6:Private Sub cmdAdd_Click :    Total = Total + 1");
@@ -119,10 +120,10 @@ TEST(CodeFinder, StopAndCloseEndAWaitingSearchWithoutTheCompletionBox) {
     EXPECT_EQ(d.shown(f), "Main.frm:6:Private Sub cmdAdd_Click :    Total = Total + 1");
     Desk::click(f, "pbClose");
     EXPECT_FALSE(f.loaded());
-    EXPECT_FALSE(d.addin.CodeFinderLoaded);
-    EXPECT_EQ(d.addin.SearchState, search_state::Close);
-    EXPECT_EQ(d.addin.SearchText, "");
-    EXPECT_EQ(d.addin.FindType, find_type::None);
+    EXPECT_FALSE(Finder(d.addin).Loaded);
+    EXPECT_EQ(Finder(d.addin).SearchState, search_state::Close);
+    EXPECT_EQ(Finder(d.addin).SearchText, "");
+    EXPECT_EQ(Finder(d.addin).FindType, find_type::None);
     EXPECT_TRUE(d.boxes().empty());
 }
 
@@ -157,8 +158,8 @@ TEST(CodeFinder, DirectorySearchLeavesClassFilesOut) {
         return true;
     });
     Desk::click(f, "pbSelectDirectory");
-    EXPECT_EQ(d.addin.SearchDirectory, d.dir / "P");
-    EXPECT_FALSE(d.addin.SearchInProject);
+    EXPECT_EQ(Finder(d.addin).SearchDirectory, d.dir / "P");
+    EXPECT_FALSE(Finder(d.addin).SearchInProject);
     EXPECT_EQ(f.ctl("lblSearchPath").caption(), d.dir / "P");
 
     d.sim.user().answerInputBox(std::string("Dim Total"));

@@ -64,12 +64,12 @@ TEST(ProjectEntryPath, PrefersThePathAsWrittenThenTheProjectFolder) {
         bool found;
     };
     const Case cases[] = {
-        {{"frmMain.frm", "forms\\frmMain.frm"}, dir.path() + "\\forms\\frmMain.frm", true},
-        // Another case on disk is found too.
-        {{"frmMain.frm", "FORMS\\FRMMAIN.FRM"}, dir.path() + "\\FORMS\\FRMMAIN.FRM", true},
+        {{"frmMain.frm", "forms\\frmMain.frm"}, dir.path() + "/forms/frmMain.frm", true},
+        // Another case on disk is found too, as the disk spells it.
+        {{"frmMain.frm", "FORMS\\FRMMAIN.FRM"}, dir.path() + "/forms/frmMain.frm", true},
         // A directory that is not there: the entry in the project's folder.
-        {{"FORM1.FRM", "C:\\VB\\FORM1.FRM"}, dir.path() + "\\FORM1.FRM", true},
-        {{"Lost.bas", "mods\\Lost.bas"}, dir.path() + "\\Lost.bas", false},
+        {{"FORM1.FRM", "C:\\VB\\FORM1.FRM"}, dir.path() + "/FORM1.FRM", true},
+        {{"Lost.bas", "mods\\Lost.bas"}, dir.path() + "/Lost.bas", false},
     };
     for (const Case& c : cases) {
         bool found = !c.found;

@@ -106,9 +106,10 @@ TEST_F(TinkerlyFormFile, CloneFormWithItsCompanion) {
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, "wrote " + target + " and " + dir / "Copy.frx" + " (cloned from " + source +
                            " as frmCopy)\n");
+    // The clone keeps its LF source's line ends.
     std::string clone = FileBytes(target);
-    EXPECT_TRUE(test::IsWellFormedForm(clone));
-    EXPECT_NE(clone.find("\r\nBegin VB.Form frmCopy\r\n"), std::string::npos);
+    EXPECT_EQ(clone.find('\r'), std::string::npos);
+    EXPECT_NE(clone.find("\nBegin VB.Form frmCopy\n"), std::string::npos);
     EXPECT_NE(clone.find("Icon            =   Copy.FRX:0000"), std::string::npos);
     EXPECT_EQ(FileBytes(dir / "Copy.frx"), "pictures");
 }
@@ -269,7 +270,7 @@ TEST(TinkerlyOnCorpus, CopyWithPicturesRefusesARecordCutShort) {
     auto before = test::Snapshot(dir.path());
     CliRun run = Tinkerly({"copy-controls", dir / "frmHMM.frm", dir / "target.frm", "--control",
                            "txtTest", "--with-pictures"});
-    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.err.find("does not fit in the pictures file (56 bytes)"), std::string::npos)
         << run.err;
     EXPECT_EQ(test::Snapshot(dir.path()), before);
@@ -343,7 +344,8 @@ TEST_F(TinkerlyFormFile, FailuresLeaveEveryFileAsItWas) {
         SCOPED_TRACE(c.name);
         auto before = test::Snapshot(dir.path());
         CliRun run = Tinkerly(c.args);
-        EXPECT_EQ(run.code, 1);
+        // A target that exists already is refused (1); the rest are errors (2).
+        EXPECT_EQ(run.code, c.reason.starts_with("File already exists") ? 1 : 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "tinkerly: " + c.file + ": " + c.reason + "\n");
         EXPECT_EQ(test::Snapshot(dir.path()), before);
@@ -393,7 +395,7 @@ TEST_F(TinkerlyFormFile, RefusesAReadOnlyForm) {
         SCOPED_TRACE(c.name);
         auto before = test::Snapshot(dir.path());
         CliRun run = Tinkerly(ArgsFor(c, dir, target));
-        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.code, 2);
         EXPECT_EQ(run.err, "tinkerly: " + target + ": Permission denied\n");
         EXPECT_EQ(test::Snapshot(dir.path()), before);
     }

@@ -147,6 +147,8 @@ TEST(CloneForm, Refusals) {
          formfile_err::NoFormBlock},
         {"Unclosed", CrLfText({"Begin VB.Form F", "  Begin VB.Label L"}), "C:\\VB\\B.FRM", "N",
          "Input past end of file"},
+        {"Mdi", CrLfText({"VERSION 5.00", "Begin VB.MDIForm M", "End"}), "C:\\VB\\B.FRM", "N",
+         "An MDI form (Begin VB.MDIForm): MDI forms are not cloned"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

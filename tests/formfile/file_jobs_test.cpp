@@ -471,5 +471,21 @@ TEST(FormFileJobs, OneBareLfAnywhereKeepsTheFilesLineEnds) {
     }
 }
 
+// A clone keeps its source's line ends, streamed or refused-first alike;
+// only lines the clone rewrites take the source's usual end.
+TEST(FormFileJobs, CloneKeepsTheSourcesLineEnds) {
+    const std::string lf = "VERSION 5.00\nBegin VB.Form Form1 \n   Caption = \"Form1\"\nEnd\n"
+                           "Attribute VB_Name = \"Form1\"\nSub A()\r\nEnd Sub\n";
+    const std::string clone = "VERSION 5.00\nBegin VB.Form F2\n   Caption     =  \"Cloned from "
+                              "Form1\"\nEnd\nAttribute VB_Name = \"F2\"\nSub A()\r\nEnd Sub\n";
+    for (Existing existing : {Existing::Replace, Existing::Refuse}) {
+        test::TempDir dir;
+        PutFile(dir / "a.frm", lf);
+        RealFileSystem fs;
+        CloneFormFile(fs, dir / "a.frm", dir / "b.frm", "F2", existing);
+        EXPECT_EQ(FileBytes(dir / "b.frm"), clone);
+    }
+}
+
 } // namespace
 } // namespace tk

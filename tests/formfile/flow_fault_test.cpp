@@ -65,6 +65,7 @@ TEST_P(DeleteUnderFault, ErrorBoxAndNothingChanged) {
     Project p;
     std::string settingsBefore = test::FileBytes(p.dir / "tinkerly.ini");
     p.ide->ShowDesigner("frmMain").Select({"cmdClear"});
+    test::PutFile(p.dir / "Main.FR~", "an older backup\r\n"); // kept as it is too
     auto before = p.Files();
     p.sim.user().answerMsgBox(answer::OK);
     p.sim.user().answerMsgBox(answer::Yes);
@@ -83,6 +84,24 @@ INSTANTIATE_TEST_SUITE_P(Faults, DeleteUnderFault,
                                            Fault{"rename", FaultKind::Rename, 1},
                                            Fault{"second_open", FaultKind::Open, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FormRewriteBackup, TheFormAsItWasIsKeptAndTheBoxSaysWhere) {
+    Project p;
+    std::string main = test::FileBytes(p.dir / "Main.frm");
+    test::PutFile(p.dir / "Main.FR~", "an older backup\r\n");
+    p.ide->ShowDesigner("frmMain").Select({"cmdClear"});
+    p.sim.user().answerMsgBox(answer::OK);
+    p.sim.user().answerMsgBox(answer::Yes);
+    p.sim.user().answerFileDialog(p.dir / "Main.frm");
+    ASSERT_TRUE(p.ide->ChooseMenuLine("Tinkerly &Utilities", "&Delete Controls"));
+    EXPECT_EQ(test::FileBytes(p.dir / "Main.FR~"), main);
+    EXPECT_EQ(test::FileBytes(p.dir / "Main.frm").find("cmdClear"), std::string::npos);
+    const auto& box = p.sim.user().messageBoxes().back();
+    EXPECT_NE(box.text.find("The form as it was is kept in " + p.dir / "Main.FR~"),
+              std::string::npos)
+        << box.text;
+    EXPECT_FALSE(std::filesystem::exists(p.dir / "Main.FR~.new"));
+}
 
 TEST(CopyUnderFault, RenameFailureKeepsTheTargetAndReportsIt) {
     Project p;

@@ -51,9 +51,9 @@ TEST(IconsCli, ErrorsNameTheFileAndTheReason) {
         std::string err;
     } cases[] = {
         {{"icons"}, 2, "usage: tinkerly icons FILE [--extract DIR]"},
-        {{"icons", dir / "missing.ico"}, 1, dir / "missing.ico"},
-        {{"icons", dir / "text.ico"}, 1, "text.ico: not an icon file, an executable or a bitmap"},
-        {{"icons", dir / "bad.ico"}, 1, "bad.ico: image 0: 7 bits per pixel"},
+        {{"icons", dir / "missing.ico"}, 2, dir / "missing.ico"},
+        {{"icons", dir / "text.ico"}, 2, "text.ico: not an icon file, an executable or a bitmap"},
+        {{"icons", dir / "bad.ico"}, 2, "bad.ico: image 0: 7 bits per pixel"},
         {{"help-topics"}, 2, "usage: tinkerly help-topics FILE.RTF"},
     };
     for (const auto& c : cases) {

@@ -71,18 +71,18 @@ class ToolbarLoad : public ::testing::TestWithParam<LoadCase> {};
 TEST_P(ToolbarLoad, PlaceAndWidthFromTheSettings) {
     const LoadCase& c = GetParam();
     ToolbarDesk d;
-    d.addin.ToolbarLeft = c.settingLeft;
-    d.addin.ToolbarTop = c.settingTop;
-    d.addin.ToolbarState = c.state;
-    d.addin.ToolbarExtended = !c.extended; // whatever an earlier load left
+    d.addin.settings.toolbarLeft = c.settingLeft;
+    d.addin.settings.toolbarTop = c.settingTop;
+    d.addin.settings.toolbarState = c.state;
+    HotButtons(d.addin).Extended = !c.extended; // whatever an earlier load left
     ShowToolbarWindow(d.addin);
     FrmTAB2& bar = Toolbar(d.addin);
     EXPECT_EQ(bar.left(), c.left);
     EXPECT_EQ(bar.top(), c.top);
     EXPECT_EQ(bar.width(), c.width);
     EXPECT_EQ(bar.height(), 330);
-    EXPECT_EQ(d.addin.ToolbarExtended, c.extended);
-    EXPECT_TRUE(d.addin.ToolbarLoaded);
+    EXPECT_EQ(HotButtons(d.addin).Extended, c.extended);
+    EXPECT_TRUE(HotButtons(d.addin).Loaded);
     EXPECT_EQ(bar.caption(), "");
 }
 
@@ -125,7 +125,7 @@ TEST(Toolbar, LoadsTheToolTipsAndTakesThemAlongWhenItUnloads) {
     EXPECT_FALSE(tips->visible());
     Toolbar(d.addin).Unload();
     EXPECT_FALSE(tips->loaded());
-    EXPECT_FALSE(d.addin.ToolbarLoaded);
+    EXPECT_FALSE(HotButtons(d.addin).Loaded);
 }
 
 struct SaveCase {
@@ -144,11 +144,11 @@ TEST_P(ToolbarSave, OnlyANormalBarSavesItsWidthAndPlace) {
     const SaveCase& c = GetParam();
     ToolbarDesk d;
     d.writeSettings(c.oldLine);
-    d.addin.IndentWidth = 5;
+    d.addin.settings.indentWidth = 5;
     ShowToolbarWindow(d.addin);
     FrmTAB2& bar = Toolbar(d.addin);
     bar.move(c.left, c.top, bar.width(), bar.height());
-    d.addin.ToolbarExtended = c.extended;
+    HotButtons(d.addin).Extended = c.extended;
     bar.setWindowState(c.state);
     bar.Unload();
     EXPECT_EQ(d.settingsFile(), c.want);
@@ -173,7 +173,7 @@ TEST(HotButtonsMenuLine, HidesWithoutASettingsFileAndCreatesNone) {
     ToolbarDesk d;
     ShowToolbarWindow(d.addin);
     HotButtonsMenuLine(d.addin);
-    EXPECT_FALSE(d.addin.ToolbarLoaded);
+    EXPECT_FALSE(HotButtons(d.addin).Loaded);
     EXPECT_FALSE(Toolbar(d.addin).loaded());
     EXPECT_FALSE(d.sim.files().Exists(d.addin.settingsPath()));
     HotButtonsMenuLine(d.addin);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "addin/addin.h"
+#include "commands/command_table.h"
 #include "platform/form.h"
 #include "platform/sim/sim_platform.h"
 #include "support/temp_dir.h"
@@ -16,6 +17,8 @@ struct ToolbarDesk {
     TempDir dir;
     SimPlatform sim;
     AddIn addin{sim.runtime(), AddInPaths{dir.path(), dir.path()}};
+
+    ToolbarDesk() { addin.commands = CommandTable(); }
 
     Desktop& desktop() { return sim.desktop; }
     void pointAt(int x, int y) { sim.desktop.SetCursorPos({x, y}); }

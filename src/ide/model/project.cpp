@@ -196,6 +196,8 @@ std::vector<std::string> Project::sections() const {
 }
 
 std::string Project::ResolvedPath(std::string_view written) const {
+    if (resolve_)
+        return resolve_(std::string(written));
     std::string p(written);
     for (char& c : p)
         if (c == '\\')
@@ -203,8 +205,7 @@ std::string Project::ResolvedPath(std::string_view written) const {
     if (IsDrivePath(p))
         return p;
     std::string dir = directory();
-    std::string joined = (!p.empty() && p[0] == '/') || dir.empty() ? p : dir + "/" + p;
-    return resolve_ ? resolve_(joined) : joined;
+    return (!p.empty() && p[0] == '/') || dir.empty() ? p : dir + "/" + p;
 }
 
 std::string Project::WrittenPath(const std::string& path) const {

@@ -35,10 +35,10 @@ struct ProjectFile {
     long line = 0;            // 1-based line as loaded; 0 for a file added since
 };
 
-// Finds a file whose path was written on another system: given a path with
-// "/" separators, returns the path that exists (case-insensitive match), or
-// the path as given when there is none.
-using PathResolver = std::function<std::string(const std::string& path)>;
+// Finds a file whose path was written on another system: given a path as
+// a project line writes it, returns where it is on this machine (see
+// files/project_entry.h), or the path as written when it is nowhere.
+using PathResolver = std::function<std::string(const std::string& written)>;
 
 class Project {
 public:
@@ -74,9 +74,9 @@ public:
 
     // How a path is written in this project file (see AddFile).
     std::string WrittenPath(const std::string& path) const;
-    // Where a path written in this project file is on this machine: "\"
-    // becomes "/", a relative path is taken from the project's directory,
-    // and the resolver finds the case. Drive-letter paths stay as written.
+    // Where a path written in this project file is on this machine: the
+    // resolver's answer; without one, "\" becomes "/", a relative path is
+    // taken from the project's directory and drive-letter paths stay.
     std::string ResolvedPath(std::string_view written) const;
 
     std::string Save() const { return JoinLines(lines_); }

@@ -1,5 +1,6 @@
 #include "ide/model/project_loader.h"
 
+#include "files/project_entry.h"
 #include "text/basic_error.h"
 
 namespace tk::ide {
@@ -18,9 +19,11 @@ std::string ReadNamedFile(FileSystem& files, const std::string& path) {
     try {
         return files.ReadAll(path);
     } catch (const BasicError& e) {
-        if (e.number() == err::FileNotFound || e.number() == err::PathNotFound)
+        // A loop of links is no missing file: the system's words say so.
+        if ((e.number() == err::FileNotFound || e.number() == err::PathNotFound) &&
+            e.cause().empty())
             Raise(err::FileNotFound, ErrorText(err::FileNotFound) + ": " + path);
-        std::string reason = e.description();
+        std::string reason = e.cause().empty() ? e.description() : e.cause();
         bool directory = false;
         ResumeNext([&] { directory = files.IsDirectory(path); });
         if (directory)
@@ -35,8 +38,12 @@ std::string ReadNamedFile(FileSystem& files, const std::string& path) {
 Project LoadProject(FileSystem& files, const std::string& path) {
     std::string where = files.Resolve(path);
     std::string bytes = ReadNamedFile(files, where);
-    return Project::Parse(bytes, where,
-                          [&files](const std::string& p) { return files.Resolve(p); });
+    // As Project::directory() gives it.
+    std::size_t slash = where.find_last_of('/');
+    std::string directory = slash == std::string::npos ? std::string() : where.substr(0, slash);
+    return Project::Parse(bytes, where, [&files, directory](const std::string& written) {
+        return LocateProjectEntry(files, directory, written).path;
+    });
 }
 
 FormFile LoadForm(FileSystem& files, const std::string& path) {

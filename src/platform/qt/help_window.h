@@ -8,18 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/help_headings.h"
+
 class QTextBrowser;
 class QTreeWidget;
 
 namespace tk::qt {
-
-struct HelpHeading {
-    int level = 1;
-    std::string title;
-};
-// The headings of a help text ("#" to "######" at a line's start), in order;
-// lines inside fenced code blocks are not headings.
-std::vector<HelpHeading> HelpHeadings(const std::string& text);
 
 class HelpWindow : public QWidget {
 public:

@@ -10,7 +10,8 @@ QtPlatform::QtPlatform(QtSettings settings, FileSystem* files)
     : settings_(std::move(settings)),
       ownFiles_(files ? nullptr : std::make_unique<RealFileSystem>()),
       files_(files ? files : ownFiles_.get()), dialogs_(*files_), printer_(settings_.pdfPath),
-      runtime_(desktop, Services{clipboard_, dialogs_, loop_, screen_, printer_, *files_}) {
+      runtime_(desktop,
+               Services{clipboard_, dialogs_, loop_, screen_, printer_, *files_, watcher_}) {
     QtScreen::Measure(desktop);
     if (QCoreApplication::applicationName().isEmpty())
         QCoreApplication::setApplicationName(QString::fromStdString(settings_.appTitle));

@@ -13,6 +13,7 @@
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_event_loop.h"
+#include "platform/qt/qt_file_watcher.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/qt/qt_screen.h"
 #include "platform/qt/qt_views.h"
@@ -43,6 +44,7 @@ public:
     QtEventLoop& loop() { return loop_; }
     QtScreen& screen() { return screen_; }
     QtPrinter& printer() { return printer_; }
+    QtFileWatcher& watcher() { return watcher_; }
     Runtime& runtime() { return runtime_; }
     QtViews& views() { return *views_; }
     const QtSettings& settings() const { return settings_; }
@@ -56,6 +58,7 @@ private:
     QtEventLoop loop_;
     QtScreen screen_;
     QtPrinter printer_;
+    QtFileWatcher watcher_;
     Runtime runtime_;
     std::unique_ptr<QtViews> views_;
 };

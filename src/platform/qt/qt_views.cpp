@@ -85,6 +85,7 @@ std::vector<QRect> QtViews::topmostRects() const {
 
 void QtViews::run(const std::function<void()>& action) {
     syncCursor();
+    Runtime::Action one(runtime_);
     try {
         action();
     } catch (const BasicError& e) {

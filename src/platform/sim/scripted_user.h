@@ -39,7 +39,7 @@ public:
     }
     void answerColor(std::optional<long> color) { colorAnswers_.push_back(color); }
     void answerFont(std::optional<FontChoice> font) { fontAnswers_.push_back(std::move(font)); }
-    void answerPrinter(std::optional<PrinterChoice> p) { printerAnswers_.push_back(std::move(p)); }
+    void answerPrinter(std::optional<PrinterChoice> p) { printerAnswers_.push_back(p); }
 
     // Acts on a modal form; returns false when it has nothing to do, which
     // would leave the form open for ever.

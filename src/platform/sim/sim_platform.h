@@ -23,6 +23,8 @@ public:
     SimClipboard clipboard;
     SimScreen screen;
     SimPrinter printer;
+    // Changes on disk are told to it by the test (Notify).
+    FileWatcher watcher;
 
     FileSystem& files() { return *files_; }
     ScriptedUser& user() { return user_; }

@@ -61,15 +61,15 @@ TEST_F(Xbase2vbCli, ReadsStandardInput) {
     EXPECT_EQ(out, "oTB.MoveNext\r\n");
 }
 
-TEST_F(Xbase2vbCli, UnreadableFileIsOneLineAndExitOne) {
+TEST_F(Xbase2vbCli, UnreadableFileIsOneLineAndExitTwo) {
     fs::path missing = dir_ / "missing.prg";
-    EXPECT_EQ(Run("'" + missing.string() + "'"), 1);
+    EXPECT_EQ(Run("'" + missing.string() + "'"), 2);
     EXPECT_EQ(out, "");
-    EXPECT_EQ(err, "tinkerly: " + missing.string() + ": No such file or directory\n");
+    EXPECT_EQ(err, "tinkerly: " + missing.string() + ": File not found\n");
 }
 
 TEST_F(Xbase2vbCli, DirectoryIsUnreadableFile) {
-    EXPECT_EQ(Run("'" + dir_.string() + "'"), 1);
+    EXPECT_EQ(Run("'" + dir_.string() + "'"), 2);
     EXPECT_EQ(out, "");
     EXPECT_EQ(err, "tinkerly: " + dir_.string() + ": Is a directory\n");
 }
@@ -79,7 +79,7 @@ TEST_F(Xbase2vbCli, ErrorReportGoesToStderrAndPartialResultIsWritten) {
     for (int i = 0; i < 32768; ++i)
         text += "IF x\n";
     fs::path in = Write("deep.prg", text);
-    EXPECT_EQ(Run("'" + in.string() + "'"), 1);
+    EXPECT_EQ(Run("'" + in.string() + "'"), 2);
     EXPECT_EQ(
         err,
         "The Following Error \"6: Overflow\"\n\rOccured in Function/Sub \"ConvertXBaseBlock\"\n");

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
@@ -23,7 +24,7 @@
 #include <filesystem>
 #include <set>
 
-#include "connector/menu_table.h"
+#include "commands/command_table.h"
 #include "connector/server.h"
 #include "ide/ide.h"
 #include "ide/qt/designer_view.h"
@@ -32,6 +33,7 @@
 #include "platform/qt/qt_platform.h"
 #include "support/temp_dir.h"
 #include "text/strings.h"
+#include "toolbar/toolbar_flows.h"
 #include "workbench.h"
 
 namespace tk {
@@ -110,7 +112,8 @@ TEST_F(WorkbenchTest, OpensTheSampleCopyWithTheIdeWindows) {
         EXPECT_TRUE(classes.count(cls)) << cls;
     EXPECT_EQ(bench->ide().mainWindow().caption(), "Sample - Microsoft Visual Basic [design]");
     EXPECT_TRUE(bench->ide().addIns().connected(TinkerlyServer::ProgId));
-    EXPECT_TRUE(bench->server().addin().ToolbarLoaded) << "the default settings show the toolbar";
+    EXPECT_TRUE(HotButtons(bench->server().addin()).Loaded)
+        << "the default settings show the toolbar";
 
     // The designer draws the designed form's controls where the file puts them.
     ide::DesignerWindow* main = bench->ide().designer("frmMain");
@@ -142,7 +145,13 @@ TEST_F(WorkbenchTest, OpensTheSampleCopyWithTheIdeWindows) {
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(editor->toPlainText().contains("Sub Main"));
-    EXPECT_TRUE(QFontInfo(editor->font()).fixedPitch());
+    // The code window takes the platform's fixed font; only where the
+    // platform has a fixed-pitch face can the editor be fixed-pitch.
+    QFontInfo fixed(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    if (fixed.fixedPitch())
+        EXPECT_TRUE(QFontInfo(editor->font()).fixedPitch());
+    else
+        EXPECT_EQ(QFontInfo(editor->font()).family(), fixed.family());
     EXPECT_TRUE(errors.empty());
 }
 
@@ -158,9 +167,10 @@ TEST_F(WorkbenchTest, AddInsMenuHoldsTinkerlysFourSubmenusAndTheirLines) {
         std::vector<std::string> shown, wanted;
         for (QAction* l : a->menu()->actions())
             shown.push_back(l->text().toStdString());
-        for (const MenuLineSpec& line : kMenuLines)
-            if (kSubMenuCaptions[static_cast<std::size_t>(line.submenu)] == subs.back())
-                wanted.push_back(line.caption);
+        for (const CommandRow& row : CommandTable())
+            if (row.place != CommandPlace::Toolbar &&
+                kSubMenuCaptions[static_cast<std::size_t>(row.place)] == subs.back())
+                wanted.push_back(row.caption);
         EXPECT_EQ(shown, wanted) << subs.back();
         lines += static_cast<int>(shown.size());
     }

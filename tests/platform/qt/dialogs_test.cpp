@@ -11,7 +11,6 @@
 #include <QTextBrowser>
 #include <QTreeWidget>
 
-#include "connector/menu_table.h"
 #include "platform/common_dialog.h"
 #include "platform/form.h"
 #include "platform/qt/control_view.h"
@@ -200,46 +199,18 @@ TEST_F(DialogsTest, HelpShowsTheFileAtItsContentsAndAMissingFileIs53) {
     }
 }
 
-// The shipped manual has a page for every menu line and toolbar button.
-TEST_F(DialogsTest, TheManualCoversEveryMenuLineAndToolbarButton) {
+// The viewer reaches every page of the shipped manual (which pages it must
+// have is the command table's check).
+TEST_F(DialogsTest, TheManualOpensAtItsContentsAndReachesEveryPage) {
     const std::string manual = std::string(TK_SOURCE_DIR) + "/docs/tinkerly.hlp";
     rt().dialogs().ShowHelp(manual, 3);
     qt::HelpWindow* help = qt().dialogs().helpWindow();
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->windowTitle(), "Tinkerly Help");
-    std::vector<std::string> headings;
-    for (const auto& h : qt::HelpHeadings(test::FileBytes(manual)))
-        headings.push_back(h.title);
-    auto has = [&](const std::string& title) {
-        return std::find(headings.begin(), headings.end(), title) != headings.end();
-    };
-    for (const char* sub : kSubMenuCaptions) {
-        std::string title = Trim(qt::PlainCaption(sub).toStdString()) + " menu";
-        EXPECT_TRUE(has(title)) << title;
-    }
-    for (const MenuLineSpec& line : kMenuLines) {
-        std::string title = Trim(qt::PlainCaption(line.caption).toStdString());
-        EXPECT_TRUE(has(title)) << title;
-        EXPECT_TRUE(help->GoTo(QString::fromStdString(title))) << title;
-    }
-    const char* tips[] = {"Comment",
-                          "UnComment",
-                          "Indent",
-                          "Close All Windows",
-                          "TileVertical",
-                          "Tile Horizontal",
-                          "Cascade Windows",
-                          "Previous Function",
-                          "Move",
-                          "Toolbar Options",
-                          "Find Variable Definition",
-                          "Find Modifiers",
-                          "Options",
-                          "Toolbox",
-                          "Debug Window",
-                          "Clear Debug Window"};
-    for (const char* tip : tips)
-        EXPECT_TRUE(has(std::string(tip) + " button")) << tip;
+    const auto headings = HelpHeadings(test::FileBytes(manual));
+    ASSERT_GT(headings.size(), 1u);
+    for (const auto& h : headings)
+        EXPECT_TRUE(help->GoTo(QString::fromStdString(h.title))) << h.title;
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "formfile/code_part.h"
+#include "text/code_part.h"
 
 #include "text/strings.h"
 
@@ -54,6 +54,30 @@ std::optional<std::size_t> CodeStart(std::string_view bytes, bool needBlock) {
     if (depth > 0 || (needBlock && !sawBlock))
         return std::nullopt;
     return pos;
+}
+
+HeaderKind HeaderKindOf(std::string_view path) {
+    std::size_t sep = path.find_last_of("\\/");
+    std::string_view name = sep == std::string_view::npos ? path : path.substr(sep + 1);
+    std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos)
+        return HeaderKind::None;
+    std::string_view ext = name.substr(dot);
+    if (EqualsNoCase(ext, ".bas"))
+        return HeaderKind::Attributes;
+    if (EqualsNoCase(ext, ".cls"))
+        return HeaderKind::Class;
+    for (std::string_view designer : {".frm", ".ctl", ".pag", ".dob", ".dsr"})
+        if (EqualsNoCase(ext, designer))
+            return HeaderKind::Description;
+    return HeaderKind::None;
+}
+
+std::optional<std::size_t> ModuleCodeStart(std::string_view path, std::string_view bytes) {
+    HeaderKind kind = HeaderKindOf(path);
+    if (kind == HeaderKind::None)
+        return 0;
+    return CodeStart(bytes, kind == HeaderKind::Description);
 }
 
 } // namespace tk

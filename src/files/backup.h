@@ -1,0 +1,31 @@
+#pragma once
+// Backups that never cost data: the old content of a rewritten file is kept
+// under another name in the same folder, and the previous backup is
+// replaced only once the file itself has been replaced.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tk {
+
+class FileSystem;
+class ReplaceSession;
+
+// Why `backup` may not hold the backup of `file`, or "" when it may. A
+// backup must sit in the file's folder, must not be a link or anything
+// but a plain file, and must not be the file or one of `inputs` (the
+// other files of the run), which it would overwrite.
+std::string BackupRefusal(FileSystem& fs, const std::string& file, const std::string& backup,
+                          const std::vector<std::string>& inputs = {});
+
+// Commits `after` through the file's session and keeps `before` (the bytes
+// read under its lock) as `backup`. Both go to temporaries first; the
+// backup is renamed into place after the file, and when that fails the
+// file gets `before` back. So whatever fails, the file holds its old bytes
+// or the new ones, and the previous backup stays as it was unless the run
+// succeeds. The backup takes the file's owner, group and mode.
+void CommitWithBackup(FileSystem& fs, ReplaceSession& file, std::string_view before,
+                      std::string_view after, const std::string& backup);
+
+} // namespace tk

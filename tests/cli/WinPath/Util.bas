@@ -1,0 +1,2 @@
+Attribute VB_Name = "Util"
+Public Total As Long
