@@ -3,8 +3,6 @@
 #include <windows.h>
 #include <winioctl.h>
 
-#include <aclapi.h>
-
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
@@ -42,44 +40,72 @@ int MissingNumber(const std::string& path) {
     return dir.empty() || IsDir(dir) ? err::FileNotFound : err::PathNotFound;
 }
 
-[[noreturn]] void RaiseError(DWORD e, const std::string& path) {
+// The run time's number for a Windows error, and the words the POSIX build
+// gives with it (its C library's), so both builds report a failure alike;
+// none where the number says it all.
+struct ErrorMeaning {
+    int number;
+    const char* cause;
+};
+
+ErrorMeaning MeaningOf(DWORD e, const std::string& path) {
     switch (e) {
     case ERROR_FILE_NOT_FOUND:
-        Raise(MissingNumber(path));
+        return {MissingNumber(path), nullptr};
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
+        return {err::PathNotFound, nullptr};
     case ERROR_CANT_RESOLVE_FILENAME:
-        Raise(err::PathNotFound);
+        return {err::PathNotFound, "Too many levels of symbolic links"};
     case ERROR_ACCESS_DENIED:
+        return {err::PathFileAccessError, "Permission denied"};
+    case ERROR_WRITE_PROTECT:
+        return {err::PathFileAccessError, "Read-only file system"};
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-    case ERROR_WRITE_PROTECT:
-    case ERROR_NOT_SAME_DEVICE:
-    case ERROR_DIR_NOT_EMPTY:
-    case ERROR_CURRENT_DIRECTORY:
-    case ERROR_DIRECTORY:
     case ERROR_UNABLE_TO_REMOVE_REPLACED:
     case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
     case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
-        Raise(err::PathFileAccessError);
+        return {err::PathFileAccessError, "Device or resource busy"};
+    case ERROR_NOT_SAME_DEVICE:
+        return {err::PathFileAccessError, "Invalid cross-device link"};
+    case ERROR_DIR_NOT_EMPTY:
+    case ERROR_CURRENT_DIRECTORY:
+        return {err::PathFileAccessError, "Directory not empty"};
+    case ERROR_DIRECTORY:
+        return {err::PathNotFound, "Not a directory"};
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
-        Raise(err::FileAlreadyExists);
+        return {err::FileAlreadyExists, nullptr};
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-        Raise(err::DiskFull);
+        return {err::DiskFull, nullptr};
     case ERROR_TOO_MANY_OPEN_FILES:
-        Raise(err::TooManyFiles);
+        return {err::TooManyFiles, "Too many open files"};
+    case ERROR_FILENAME_EXCED_RANGE:
+        return {err::BadFileNameOrNumber, "File name too long"};
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
-    case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_INVALID_PARAMETER:
-        Raise(err::BadFileNameOrNumber);
+        return {err::BadFileNameOrNumber, "Invalid argument"};
     default:
-        Raise(err::DeviceIOError);
+        return {err::DeviceIOError, "Input/output error"};
     }
+}
+
+[[noreturn]] void RaiseError(DWORD e, const std::string& path) {
+    ErrorMeaning m = MeaningOf(e, path);
+    throw BasicError(m.number, {}, m.cause ? std::string(m.cause) : std::string());
+}
+
+[[noreturn]] void RaiseIsDirectory() {
+    throw BasicError(err::PathFileAccessError, {}, "Is a directory");
+}
+
+[[noreturn]] void RaiseNotRegular() {
+    throw BasicError(err::PathFileAccessError, {}, "Not a regular file");
 }
 
 [[noreturn]] void RaiseLast(const std::string& path) {
@@ -361,13 +387,12 @@ std::unique_ptr<FileHandle> RealFileSystem::Open(const std::string& path, OpenMo
         DWORD e = ::GetLastError();
         // A directory is refused as the POSIX layer refuses it.
         if (e == ERROR_ACCESS_DENIED && IsDir(real))
-            Raise(err::PathFileAccessError);
+            RaiseIsDirectory();
         RaiseError(e, real);
     }
-    if (::GetFileType(h.get()) != FILE_TYPE_DISK && mode == OpenMode::Read) {
-        // A device or pipe: read as a stream of unknown size.
-        return std::make_unique<WinFileHandle>(std::move(h), real, 0);
-    }
+    // A device or a pipe could be read for ever.
+    if (mode == OpenMode::Read && ::GetFileType(h.get()) != FILE_TYPE_DISK)
+        RaiseNotRegular();
     LARGE_INTEGER size{};
     ::GetFileSizeEx(h.get(), &size);
     return std::make_unique<WinFileHandle>(std::move(h), real,
@@ -457,6 +482,14 @@ void RealFileSystem::RenameOver(const std::string& from, const std::string& to) 
         RaiseLast(source);
 }
 
+void RealFileSystem::RenameNew(const std::string& from, const std::string& to) {
+    std::string source = ToSlashes(from), target = ToSlashes(to);
+    // Without MOVEFILE_REPLACE_EXISTING the move fails on any file of that
+    // name, in whatever case, in one step.
+    if (!::MoveFileExW(ApiPath(source).c_str(), ApiPath(target).c_str(), MOVEFILE_WRITE_THROUGH))
+        RaiseLast(target);
+}
+
 void RealFileSystem::CopyPermissions(const std::string& from, const std::string& to) {
     std::string source = ToSlashes(from), target = ToSlashes(to);
     DWORD a = AttributesOf(source);
@@ -464,21 +497,10 @@ void RealFileSystem::CopyPermissions(const std::string& from, const std::string&
         RaiseLast(source);
     constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
                             FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
-    std::wstring wideFrom = ApiPath(source), wideTo = ApiPath(target);
-    // The access list where this user may set it (silently left otherwise),
-    // then the attributes, read-only last.
-    DWORD need = 0;
-    ::GetFileSecurityW(wideFrom.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &need);
-    if (need > 0) {
-        std::string descriptor(need, '\0');
-        if (::GetFileSecurityW(wideFrom.c_str(), DACL_SECURITY_INFORMATION,
-                               reinterpret_cast<PSECURITY_DESCRIPTOR>(descriptor.data()), need,
-                               &need))
-            ::SetFileSecurityW(wideTo.c_str(), DACL_SECURITY_INFORMATION,
-                               reinterpret_cast<PSECURITY_DESCRIPTOR>(descriptor.data()));
-    }
+    // The access list stays as the folder gives it: ReplaceFileW keeps the
+    // replaced file's own.
     DWORD kept = a & kKept;
-    if (!::SetFileAttributesW(wideTo.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL))
+    if (!::SetFileAttributesW(ApiPath(target).c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL))
         RaiseLast(target);
 }
 
@@ -547,7 +569,7 @@ std::string RealFileSystem::FollowLinks(const std::string& path) {
             return p; // another kind of reparse point: a file in its own right
         p = target;
     }
-    Raise(err::PathNotFound);
+    throw BasicError(err::PathNotFound, {}, "Too many levels of symbolic links");
 }
 
 bool RealFileSystem::MayWrite(const std::string& path) {
@@ -663,8 +685,10 @@ std::unique_ptr<FileLock> RealFileSystem::LockFile(const std::string& path,
                 Raise(err::PathNotFound);
             return lock; // nothing on disk to lock yet
         }
-        if (a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
-            Raise(err::PathFileAccessError);
+        if (a & FILE_ATTRIBUTE_DIRECTORY)
+            RaiseIsDirectory();
+        if (a & FILE_ATTRIBUTE_DEVICE)
+            RaiseNotRegular();
         Handle h(::CreateFileW(ApiPath(real).c_str(), GENERIC_READ, kShareAll, nullptr,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!h) {
@@ -674,7 +698,7 @@ std::unique_ptr<FileLock> RealFileSystem::LockFile(const std::string& path,
             RaiseError(e, real);
         }
         if (::GetFileType(h.get()) != FILE_TYPE_DISK)
-            Raise(err::PathFileAccessError);
+            RaiseNotRegular();
         OVERLAPPED at{};
         at.OffsetHigh = kLockOffsetHigh;
         if (!::LockFileEx(h.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
@@ -729,6 +753,23 @@ void RealFileSystem::MakeDirectories(const std::string& path) {
         }
         RaiseError(e, done);
     }
+}
+
+FileStamp RealFileSystem::Stamp(const std::string& path) {
+    FileStamp stamp;
+    Handle h = QueryHandle(ToSlashes(path));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!h || !::GetFileInformationByHandle(h.get(), &info))
+        return stamp;
+    stamp.exists = true;
+    stamp.device = info.dwVolumeSerialNumber;
+    stamp.inode = static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+    stamp.size = static_cast<std::uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
+    // 100 ns since 1601: any count will do that changes with each write.
+    std::uint64_t ticks = static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32 |
+                          info.ftLastWriteTime.dwLowDateTime;
+    stamp.modifiedNs = static_cast<std::int64_t>(ticks) * 100;
+    return stamp;
 }
 
 bool RealFileSystem::SameFile(const std::string& a, const std::string& b) {

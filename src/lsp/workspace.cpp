@@ -154,14 +154,27 @@ TextDocument* Workspace::OpenDocument(const std::string& path) {
 const TextDocument* Workspace::Get(const std::string& path) {
     if (auto it = open_.find(path); it != open_.end())
         return &it->second;
+#ifdef _WIN32
+    // The file layer's stamp: a narrow name for stat would be taken in the
+    // ANSI code page.
+    FileStamp stamp = fs_.Stamp(path);
+    if (!stamp.exists || !fs_.IsRegularFile(path)) {
+        disk_.erase(path);
+        return nullptr;
+    }
+    long long size = static_cast<long long>(stamp.size);
+    long long mtime = stamp.modifiedNs;
+#else
     struct stat st;
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         disk_.erase(path);
         return nullptr;
     }
+    long long size = st.st_size;
     long long mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+#endif
     DiskCopy& copy = disk_[path];
-    if (copy.mtime != mtime || copy.size != st.st_size) {
+    if (copy.mtime != mtime || copy.size != size) {
         try {
             copy.text = TextDocument(fs_.ReadAll(path), page_);
         } catch (const BasicError&) {
@@ -169,7 +182,7 @@ const TextDocument* Workspace::Get(const std::string& path) {
             return nullptr;
         }
         copy.mtime = mtime;
-        copy.size = st.st_size;
+        copy.size = size;
     }
     return &copy.text;
 }

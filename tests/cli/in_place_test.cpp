@@ -13,6 +13,7 @@
 #include "files/real_file_system.h"
 #include "support/cli_run.h"
 #include "support/countdown.h"
+#include "support/links.h"
 #include "support/temp_dir.h"
 #include "text_files.h"
 
@@ -306,7 +307,8 @@ TEST(InPlaceUnderFaults, EachFileDoneOrUntouched) {
 TEST_F(InPlace, BackupNamesThatWouldCostDataAreRefused) {
     PutFile(dir / "a.bas.bas", kLf);
     PutFile(dir / "target", "elsewhere\n");
-    std::filesystem::create_symlink(dir / "target", dir / "a.bas.lnk");
+    // Where no link can be made (Wine), the case of the link is left out.
+    const bool linked = test::MakeSymlink(dir / "target", dir / "a.bas.lnk");
     struct Case {
         std::vector<std::string> args;
         std::string named;
@@ -318,6 +320,8 @@ TEST_F(InPlace, BackupNamesThatWouldCostDataAreRefused) {
         {{"--backup", "/../../x", "a.bas"}, "a.bas/../../x"},
     };
     for (const Case& c : cases) {
+        if (c.named == "a.bas.lnk" && !linked)
+            continue;
         auto before = test::Snapshot(dir.path());
         std::vector<std::string> args = {"indent", "-i"};
         args.insert(args.end(), c.args.begin(), c.args.end());
