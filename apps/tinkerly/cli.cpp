@@ -33,9 +33,6 @@ int Fail(Io& io, std::string_view file, std::string_view reason) {
 }
 
 std::string ReasonOf(Io& io, std::string_view file, const BasicError& error) {
-    // The system's words say more than the run time's plain text for them.
-    if (!error.cause().empty() && error.description() == ErrorText(error.number()))
-        return error.cause();
     std::string reason = error.description();
     // Some engines put the file's name in the description: it is said once.
     std::string named(file);
@@ -46,8 +43,20 @@ std::string ReasonOf(Io& io, std::string_view file, const BasicError& error) {
             break;
         }
     }
-    if (!error.cause().empty() && reason.find(error.cause()) == std::string::npos)
-        reason += " (" + error.cause() + ")";
+    const std::string& cause = error.cause();
+    if (cause.empty() || reason.find(cause) != std::string::npos) {
+        // The system's words in place of the run time's plain text for them.
+        std::string plain = ErrorText(error.number());
+        std::string withCause = plain + " (" + cause + ")";
+        if (!cause.empty() && reason.ends_with(withCause))
+            reason.replace(reason.size() - withCause.size(), withCause.size(), cause);
+        return reason;
+    }
+    std::string plain = ErrorText(error.number());
+    if (reason.ends_with(plain))
+        reason.replace(reason.size() - plain.size(), plain.size(), cause);
+    else
+        reason += " (" + cause + ")";
     return reason;
 }
 

@@ -6,6 +6,7 @@
 
 #include "codewin/indenter.h"
 #include "codewin/text_commands.h"
+#include "text/crlf_scan.h"
 #include "text/line_ends.h"
 #include "text_files.h"
 
@@ -27,7 +28,7 @@ enum class TextCommand { Comment, Uncomment, Indent };
 constexpr int kDefaultIndentWidth = 3;
 constexpr std::size_t kBlockSize = 1 << 16; // the output is written in pieces of this size
 
-std::string Transform(TextCommand command, const std::string& text, int width) {
+std::string Transform(TextCommand command, std::string_view text, int width) {
     switch (command) {
     case TextCommand::Comment:
         return CommentText(text);
@@ -120,7 +121,7 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
         return UsageError(io, "unknown option '" + unknown + "'");
     CrLfTransform transform = [command, width](std::string_view crlf, std::string& out,
                                                std::vector<long>&, std::string&) {
-        out = Transform(command, std::string(crlf), width);
+        out = Transform(command, crlf, width);
         return true;
     };
     if (batch.any()) {
@@ -135,6 +136,9 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
     // Whole lines are transformed as they arrive, so a large file never
     // sits in memory; each piece gets the line ends it came with.
     auto Run = [&](std::string_view raw) {
+        // Lines that end in CR LF already need no converting either way.
+        if (EndsAreCrLf(raw))
+            return Transform(command, raw, width);
         return RestoreLineEnds(raw, Transform(command, ToCrLfLines(raw), width));
     };
     std::optional<IndentWriter> indent;
@@ -143,21 +147,30 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
     std::string pending; // bytes not yet transformed
     bool any = false;
     bool written = true;
-    bool read = ReadBlocks(io, path, [&](std::string_view block) {
-        any = true;
-        pending.append(block);
-        // Only the new block can hold a new line end; a long line is not
-        // searched again for each block it spans.
-        std::size_t inBlock = block.rfind('\n');
-        if (inBlock == std::string_view::npos)
-            return;
-        std::size_t lastLf = pending.size() - block.size() + inBlock;
-        std::string_view raw = std::string_view(pending).substr(0, lastLf + 1);
+    auto lines = [&](std::string_view raw) {
         if (indent)
             indent->Lines(raw);
         else
             written = written && Write(io, Run(raw));
-        pending.erase(0, lastLf + 1);
+    };
+    bool read = ReadBlocks(io, path, [&](std::string_view block) {
+        any = true;
+        // Only the new block can hold a new line end; a long line is not
+        // searched again for each block it spans.
+        std::size_t inBlock = block.rfind('\n');
+        if (inBlock == std::string_view::npos) {
+            pending.append(block);
+            return;
+        }
+        if (pending.empty()) {
+            // Whole lines are used where the block holds them.
+            lines(block.substr(0, inBlock + 1));
+        } else {
+            pending.append(block.substr(0, inBlock + 1));
+            lines(pending);
+            pending.clear();
+        }
+        pending.append(block.substr(inBlock + 1));
     });
     if (!read)
         return kError;

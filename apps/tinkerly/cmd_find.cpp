@@ -3,13 +3,9 @@
 // the window would stop at them. Files are searched in parallel; the output
 // keeps the file order.
 
-#ifdef _WIN32
-#include <io.h>
-#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -24,7 +20,7 @@
 #include "finder/file_scan.h"
 #include "finder/match_rules.h"
 #include "finder/ordered_work.h"
-#include "finder/read_whole.h"
+#include "finder/piece_scan.h"
 #include "finder/search_files.h"
 #include "finder/text_finder.h"
 #include "text/basic_error.h"
@@ -93,53 +89,33 @@ bool ParseFormat(const std::string& format, std::vector<Piece>& pieces, std::str
     return true;
 }
 
-bool OnTerminal(int fd) {
-#ifdef _WIN32
-    return ::_isatty(fd) != 0;
-#else
-    return ::isatty(fd) == 1;
-#endif
-}
-
 struct FileResult {
     std::string output;
     std::string error; // the "Can't open" report, "" when the file was read
     long matches = 0;
 };
 
-// Reads a file whose path exists exactly as given, with plain system
-// calls: one open, one fstat and reads to the end. False when it cannot
-// (another case on disk, a directory, no such file): the caller then takes
-// the run time's way, which matches names without regard to case and
-// names the error. Opened without waiting: a pipe would wait for a writer.
-bool ReadExact(const std::string& path, std::string& buffer) {
+// Opens a file whose path exists exactly as given, with plain system
+// calls; -1 when it cannot (another case on disk, a directory, no such
+// file): the caller then takes the run time's way, which matches names
+// without regard to case and names the error. Opened without waiting: a
+// pipe would wait for a writer.
+int OpenExact(const std::string& path) {
 #ifdef _WIN32
     // Windows opens a name in any case: only the run time's way finds out
     // how the disk spells it, which is the name shown.
     (void)path;
-    (void)buffer;
-    return false;
+    return -1;
 #else
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return false;
+        return -1;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return false;
+        return -1;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    bool failed = false;
-    ReadGrowing(static_cast<std::size_t>(st.st_size), buffer, [&](char* data, std::size_t room) {
-        ssize_t n;
-        do
-            n = ::read(fd, data, room);
-        while (n < 0 && errno == EINTR);
-        failed = n < 0;
-        return failed ? std::size_t{0} : static_cast<std::size_t>(n);
-    });
-    ::close(fd);
-    return !failed;
+    return fd; // a plain file's reads wait all the same
 #endif
 }
 
@@ -163,7 +139,7 @@ std::string ShownPath(FileSystem& files, const std::string& directory, const std
 class FindRun {
 public:
     FindRun(Io& io, std::string text, MatchKind kind, std::vector<Piece> layout)
-        : io_(io), files_(io.fs), text_(std::move(text)), finder_(text_, true), kind_(kind),
+        : io_(io), files_(io.fs), text_(std::move(text)), finder_(text_), kind_(kind),
           layout_(std::move(layout)) {}
 
     bool inProject = true;
@@ -173,9 +149,9 @@ public:
     // Returns the exit code.
     int Run(unsigned threads) {
         started_ = std::chrono::steady_clock::now();
-        progressWanted_ = OnTerminal(2);
+        progressWanted_ = ::isatty(STDERR_FILENO) == 1;
         // Output to the same terminal would run into the progress line.
-        const bool outputOnTerminal = OnTerminal(1);
+        const bool outputOnTerminal = ::isatty(STDOUT_FILENO) == 1;
         long matches = 0;
         bool openError = false;
         std::size_t delivered = 0;
@@ -210,59 +186,92 @@ private:
     FileResult searchOne(std::size_t i) {
         FileResult r;
         const SearchEntry& entry = entries[i];
-        // Each worker keeps its buffer; resize() to a smaller file keeps the
-        // capacity.
-        thread_local std::string bytes;
+        // Each worker keeps its buffer from file to file.
+        thread_local std::string buffer;
         // Most entries name their file exactly; only the others pay for the
         // lookups of the path rule.
         std::string path =
             inProject ? ProjectWrittenPath(directory, entry) : DirectoryEntryPath(directory, entry);
-        const bool exact = ReadExact(ToSlashes(path), bytes);
-        try {
-            if (!exact) {
-                if (inProject)
-                    path = ProjectEntryPath(files_, directory, entry);
-                ReadWhole(files_, path, bytes);
-            }
-        } catch (const BasicError& e) {
-            std::string shown = ShownPath(files_, directory, path);
-            r.error = ErrorLine(shown, ReasonOf(io_, path, e));
-            return r;
-        } catch (const std::bad_alloc&) {
-            r.error = ErrorLine(ShownPath(files_, directory, path), "Out of memory");
-            return r;
-        }
-        FileScan scan(finder_, text_, bytes);
-        FoundLine found;
         std::string shown;
-        while (scan.Next(kind_, found)) {
+        bool exact = false;
+        auto found = [&](const FoundLine& line) {
             if (shown.empty())
                 shown = ShownPath(files_, directory, path, exact);
             ++r.matches;
-            for (const Piece& p : layout_) {
-                switch (p.field) {
-                case Field::Literal:
-                    r.output += p.literal;
-                    break;
-                case Field::File:
-                    r.output += shown;
-                    break;
-                case Field::Line:
-                    r.output += std::to_string(found.number);
-                    break;
-                case Field::Procedure:
-                    r.output += found.title;
-                    break;
-                case Field::Text:
-                    r.output += found.text;
-                    break;
-                case Field::Entry:
-                    r.output += entry.entry;
-                    break;
-                }
+            append(r.output, line, shown, entry);
+        };
+        if (int fd = OpenExact(ToSlashes(path)); fd >= 0) {
+            bool failed = false;
+            exact = true;
+            try {
+                ScanInPieces(
+                    finder_, text_, kind_, buffer,
+                    [&](char* data, std::size_t room) {
+                        ssize_t n;
+                        do
+                            n = ::read(fd, data, room);
+                        while (n < 0 && errno == EINTR);
+                        failed = failed || n < 0;
+                        return n < 0 ? std::size_t{0} : static_cast<std::size_t>(n);
+                    },
+                    found);
+            } catch (const std::bad_alloc&) {
+                ::close(fd);
+                r = FileResult();
+                r.error = ErrorLine(ShownPath(files_, directory, path), "Out of memory");
+                return r;
             }
+            ::close(fd);
+            if (!failed)
+                return r;
+            // The run time's read names the error.
+            r = FileResult();
+            shown.clear();
+            exact = false;
+        }
+        try {
+            if (inProject)
+                path = ProjectEntryPath(files_, directory, entry);
+            auto file = files_.Open(path, OpenMode::Read);
+            ScanInPieces(
+                finder_, text_, kind_, buffer,
+                [&](char* data, std::size_t room) { return file->Read(data, room); }, found);
+            file->Close();
+        } catch (const BasicError& e) {
+            r = FileResult();
+            r.error = ErrorLine(ShownPath(files_, directory, path), ReasonOf(io_, path, e));
+        } catch (const std::bad_alloc&) {
+            r = FileResult();
+            r.error = ErrorLine(ShownPath(files_, directory, path), "Out of memory");
         }
         return r;
+    }
+
+    // One match in the output's layout.
+    void append(std::string& out, const FoundLine& found, const std::string& shown,
+                const SearchEntry& entry) const {
+        for (const Piece& p : layout_) {
+            switch (p.field) {
+            case Field::Literal:
+                out += p.literal;
+                break;
+            case Field::File:
+                out += shown;
+                break;
+            case Field::Line:
+                out += std::to_string(found.number);
+                break;
+            case Field::Procedure:
+                out += found.title;
+                break;
+            case Field::Text:
+                out += found.text;
+                break;
+            case Field::Entry:
+                out += entry.entry;
+                break;
+            }
+        }
     }
 
     // Redrawn at most ten times a second, once the search has taken a second.

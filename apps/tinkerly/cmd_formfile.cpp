@@ -4,6 +4,7 @@
 
 #include "cli.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@ namespace {
 // stops the job is an error (exit 2).
 int Failed(Io& io, const std::string& file, const FormFileError& e, std::string reason = {}) {
     Fail(io, file, reason.empty() ? ReasonOf(io, file, e) : reason);
-    return e.number() == err::FileAlreadyExists ? kFindings : kError;
+    return e.number() == err::FileAlreadyExists || e.number() == formfile_err::Refused ? kFindings
+                                                                                       : kError;
 }
 
 std::string NameList(const std::vector<std::string>& names) {
@@ -28,6 +30,16 @@ std::string NameList(const std::vector<std::string>& names) {
     for (std::size_t i = 0; i < names.size(); ++i)
         list += (i ? ", " : "") + names[i];
     return list;
+}
+
+// --backup SUFFIX: the form as it was is kept as FORM plus SUFFIX.
+bool TakeBackup(Io& io, Args& args, std::string& suffix, int& failed) {
+    bool given = TakeOption(args, "--backup", suffix);
+    if ((!given && TakeFlag(args, "--backup")) || (given && suffix.empty())) {
+        failed = UsageError(io, "--backup needs a SUFFIX");
+        return false;
+    }
+    return true;
 }
 
 bool HasEmpty(const std::vector<std::string>& names) {
@@ -75,6 +87,10 @@ int RunCopyControls(Io& io, Args args) {
     std::vector<std::string> controls = TakeRepeated(args, "--control");
     bool menus = TakeFlag(args, "--menus");
     bool pictures = TakeFlag(args, "--with-pictures");
+    bool rename = TakeFlag(args, "--rename");
+    std::string backup;
+    if (int failed = 0; !TakeBackup(io, args, backup, failed))
+        return failed;
     if (auto bad = UnknownOption(args); !bad.empty())
         return UsageError(io, "unknown option '" + bad + "'");
     if (args.size() != 2)
@@ -90,22 +106,51 @@ int RunCopyControls(Io& io, Args args) {
     engine.CopyMenus = menus;
     engine.CopyPictures = pictures;
     engine.SelectedControls = ControlsNamed(controls);
+    CopyReport report;
     try {
-        CopyControlsFile(fs, engine, source, target, Unmatched::Refuse);
+        report = CopyControlsFile(fs, engine, source, target, Unmatched::Refuse,
+                                  backup.empty() ? backup : target + backup,
+                                  [rename](const NamePairs&) { return rename; });
     } catch (const FormFileError& e) {
-        return Failed(io, e.role() == FormRole::Source ? source : target, e);
+        const std::string& file = e.role() == FormRole::Source ? source : target;
+        std::string reason = ReasonOf(io, file, e);
+        if (e.number() == formfile_err::Refused && e.role() == FormRole::Target)
+            reason += " (--rename gives the copies the next free names)";
+        return Failed(io, file, e, reason);
     }
-    std::string what = NameList(controls);
+    std::vector<std::string> copied;
+    for (const std::string& name : controls)
+        if (std::none_of(report.leftOut.begin(), report.leftOut.end(),
+                         [&](const auto& l) { return l.first == name; }))
+            copied.push_back(name);
+    std::string what = NameList(copied);
     if (menus)
         what += what.empty() ? "the menus" : " and the menus";
-    io.out << "wrote " << target << " (copied " << what << (pictures ? " with their pictures" : "")
-           << " from " << source << ")\n";
+    io.out << "wrote " << target << " (copied " << what
+           << (report.picturesCopied ? " with their pictures" : "") << " from " << source;
+    for (const auto& [from, to] : report.renamed)
+        io.out << "; " << from << " as " << to;
+    for (const auto& [name, container] : report.leftOut)
+        io.out << "; " << name << " not copied: it is inside " << container
+               << ", which is not selected";
+    if (pictures && !report.picturesCopied) {
+        io.out << "; no pictures copied";
+        for (const std::string& other : report.otherPictureFiles)
+            io.out << ", " << other << " is not " << source << "'s pictures file";
+    }
+    if (!backup.empty())
+        io.out << "; the target as it was is in " << target + backup;
+    io.out << ")\n";
     return 0;
 }
 
 int RunDeleteControls(Io& io, Args args) {
     std::vector<std::string> controls = TakeRepeated(args, "--control");
     bool codeOnly = TakeFlag(args, "--code-only");
+    bool allElements = TakeFlag(args, "--all-elements");
+    std::string backup;
+    if (int failed = 0; !TakeBackup(io, args, backup, failed))
+        return failed;
     if (auto bad = UnknownOption(args); !bad.empty())
         return UsageError(io, "unknown option '" + bad + "'");
     if (args.size() != 1 || controls.empty())
@@ -117,13 +162,27 @@ int RunDeleteControls(Io& io, Args args) {
     FormFileEngine engine;
     engine.KeepControls = codeOnly;
     engine.SelectedControls = ControlsNamed(controls);
+    std::vector<SharedCode> arrays;
     try {
-        DeleteControlsFile(fs, engine, form, Unmatched::Refuse);
+        DeleteControlsFile(fs, engine, form, Unmatched::Refuse,
+                           backup.empty() ? backup : form + backup,
+                           [&](const std::vector<SharedCode>& a) {
+                               arrays = a;
+                               return allElements;
+                           });
     } catch (const FormFileError& e) {
-        return Failed(io, form, e);
+        std::string reason = ReasonOf(io, form, e);
+        if (e.number() == formfile_err::Refused)
+            reason += " (--all-elements deletes them for every element)";
+        return Failed(io, form, e, reason);
     }
     io.out << "wrote " << form << " (deleted " << (codeOnly ? "the code of " : "")
-           << NameList(controls) << ")\n";
+           << NameList(controls);
+    for (const SharedCode& a : arrays)
+        io.out << "; " << a.name << ": all " << a.elements << " elements";
+    if (!backup.empty())
+        io.out << "; the form as it was is in " << form + backup;
+    io.out << ")\n";
     return 0;
 }
 

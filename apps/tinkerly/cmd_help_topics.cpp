@@ -14,6 +14,12 @@ int RunHelpTopics(Io& io, Args args) {
     FileBytes bytes;
     if (!ReadInput(io, args[0], bytes))
         return kError;
+    // Any other file would list nothing and look like a source without
+    // topics.
+    std::string_view text = bytes.view();
+    std::size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos || text.substr(start, 5) != "{\\rtf")
+        return Fail(io, args[0], "not an RTF file (it does not begin with {\\rtf)");
     for (const std::string& entry : ReadHelpTopics(bytes.view()))
         io.out << entry << "\n";
     return 0;

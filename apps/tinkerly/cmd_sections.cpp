@@ -132,8 +132,10 @@ int RunSaveSection(Io& io, Args args) {
     if (std::string why = BackupRefusal(fs, path, backup); !why.empty())
         return Fail(io, backup, "Can't make backup file! (" + why + ")");
     try {
-        SectionMerge merge =
-            MergeSection(bytes, text, s->name == kDeclarations, ContainsNoCase(path, ".FRM"));
+        SectionMerge merge = MergeSection(bytes, text,
+                                          s->name == kDeclarations ? SectionKind::Declarations
+                                                                   : SectionKind::Procedure,
+                                          ModuleFileKindOf(path));
         CommitWithBackup(fs, *session, bytes, merge.bytes, backup);
         if (!merge.procedureFound)
             Fail(io, path, "eof: no procedure of that name; the text was added at the end");

@@ -16,7 +16,9 @@ namespace {
     "  --backup SUFFIX  with --in-place: keep each original as FILE plus SUFFIX\n"                 \
     "  --check          print the FILEs that would change; exit 1 if there are any\n"              \
     "Each file keeps its line ends; with -i or --check only the code of a module changes:\n"       \
-    "a form's description and a module's Attribute lines stay as they are.\n"
+    "a form's description and a module's Attribute lines stay as they are.\n"                      \
+    "A rewritten file is a new file under the old name, so a crash leaves the old or the\n"        \
+    "new one: a symbolic link is written through, a hard link keeps the old content.\n"
 
 constexpr const char* kBatchOptions = BATCH_OPTIONS;
 
@@ -52,18 +54,27 @@ const std::vector<Subcommand>& Subcommands() {
          "  --name NAME      the clone's internal form name\n"
          "  --force          overwrite NEW, and its pictures file, when they exist\n",
          "tinkerly clone-form Orders.frm Invoices.frm --name frmInvoices"},
-        {"copy-controls", "SRC TARGET [--control NAME]... [--menus] [--with-pictures]",
+        {"copy-controls",
+         "SRC TARGET [--control NAME]... [--menus] [--with-pictures] [--rename] [--backup SUFFIX]",
          "Copy controls (and menus) with their code into another form file", RunCopyControls,
          "  --control NAME   a control placed directly on the form, with all it contains "
-         "(repeatable)\n"
+         "(repeatable);\n"
+         "                   one inside a container that is not given is left out, and named\n"
          "  --menus          every top-level menu of SRC with its submenus\n"
-         "  --with-pictures  copy the controls' pictures into TARGET's own pictures file\n",
+         "  --with-pictures  copy the controls' pictures into TARGET's own pictures file\n"
+         "  --rename         a name TARGET has already goes in under the next free name\n"
+         "                   (cmdOK as cmdOK1), its procedures renamed; without it, exit 1\n"
+         "  --backup SUFFIX  keep TARGET as it was as TARGET plus SUFFIX\n",
          "tinkerly copy-controls Orders.frm Invoices.frm --control cmdPrint --with-pictures"},
-        {"delete-controls", "FORM --control NAME... [--code-only]",
+        {"delete-controls",
+         "FORM --control NAME... [--code-only] [--all-elements] [--backup SUFFIX]",
          "Delete controls and their code (or only the code) from a form file", RunDeleteControls,
          "  --control NAME   a control placed directly on the form (repeatable); its event code "
          "goes too\n"
-         "  --code-only      delete only the code; the controls stay\n",
+         "  --code-only      delete only the code; the controls stay\n"
+         "  --all-elements   a control array's code serves every element: needed to delete it\n"
+         "                   (without it, exit 1 naming the array and its elements)\n"
+         "  --backup SUFFIX  keep FORM as it was as FORM plus SUFFIX\n",
          "tinkerly delete-controls Orders.frm --control cmdOld --control lblOld"},
         {"codegen", "msgbox|inputbox|commondialog [OPTIONS]",
          "Print the Basic code a CodeGen designer pastes for the choices given", RunCodegen,

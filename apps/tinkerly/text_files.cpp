@@ -1,6 +1,7 @@
 #include "text_files.h"
 
 #include <memory>
+#include <new>
 #include <ostream>
 #include <set>
 
@@ -194,13 +195,13 @@ int RunOnFiles(Io& io, const BatchOptions& options, const std::vector<std::strin
             return kError;
         }
     }
-    for (const std::string& path : files) {
+    auto one = [&](const std::string& path) {
         std::string bytes, result, error;
         // Most files of a run in place usually need nothing: a look without
         // the lock settles those. Anything else is done again under it.
         std::string seen, seenResult;
         if (options.inPlace && LooksUnchanged(fs, path, transform, seen, seenResult))
-            continue;
+            return;
         // The file stays locked against other rewrites from the read to the
         // rename; --check only reads.
         std::unique_ptr<ReplaceSession> session;
@@ -216,21 +217,21 @@ int RunOnFiles(Io& io, const BatchOptions& options, const std::vector<std::strin
         } catch (const BasicError& e) {
             Fail(io, path, e);
             failed = true;
-            continue;
+            return;
         }
         if (!seenResult.empty() && bytes == seen)
             result = std::move(seenResult);
         else if (!TransformFile(path, bytes, transform, result, error)) {
             Fail(io, path, error + " (left as it was)");
             failed = true;
-            continue;
+            return;
         }
         if (result == bytes)
-            continue;
+            return;
         if (options.check) {
             io.out << path << "\n";
             wouldChange = true;
-            continue;
+            return;
         }
         try {
             if (options.backup.empty())
@@ -240,6 +241,14 @@ int RunOnFiles(Io& io, const BatchOptions& options, const std::vector<std::strin
             io.out << "wrote " << path << "\n";
         } catch (const BasicError& e) {
             Fail(io, path, ReasonOf(io, path, e) + " (left as it was)");
+            failed = true;
+        }
+    };
+    for (const std::string& path : files) {
+        try {
+            one(path);
+        } catch (const std::bad_alloc&) {
+            Fail(io, path, "Out of memory (left as it was)");
             failed = true;
         }
     }

@@ -6,7 +6,7 @@
 # and tinkerly's definitions and assignments against All Instances. Each time
 # is the median of RUNS runs (default 7) with the output written to a file;
 # before timing, both tools' (file, line) matches are checked to be the same.
-# The engine's case-folded against case-kept scan is timed by bench_finder.
+# The engine alone, files in memory, is timed by bench_finder.
 # Usage: bench/finder/compare_rg.sh [BUILD_DIR] [TEXT]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -68,7 +68,4 @@ if [ -x "$bench" ]; then
   TK_FINDER_PROJECT=$work/p TK_FINDER_TEXT=$text "$bench" --benchmark_repetitions="$runs" \
     --benchmark_report_aggregates_only=true 2>/dev/null | grep -E "median" >"$work/bench" || true
   cat "$work/bench"
-  # The engine alone, files in memory: case folded against case kept.
-  awk '/nocase:0\/kind:0_median/ { kept = $2 } /nocase:1\/kind:0_median/ { folded = $2 }
-       END { if (kept > 0) printf "engine:       case ignored %s ms, case kept %s ms: %.2fx (goal <= 1.3)\n", folded, kept, folded / kept }' "$work/bench"
 fi

@@ -46,15 +46,15 @@ std::size_t Bytes() {
     return n;
 }
 
-// Arguments: ignore case (0/1), kind (0 all, 1 definitions, 2 assignments).
+// Argument: kind (0 all, 1 definitions, 2 assignments).
 void BM_Scan(benchmark::State& state) {
     if (Files().empty()) {
         state.SkipWithError("set TK_FINDER_PROJECT to a folder written by finder_make_project");
         return;
     }
     const std::string text = Text();
-    const tk::TextFinder finder(text, state.range(0) != 0);
-    const auto kind = static_cast<tk::MatchKind>(state.range(1));
+    const tk::TextFinder finder(text);
+    const auto kind = static_cast<tk::MatchKind>(state.range(0));
     long matches = 0;
     for (auto _ : state) {
         matches = 0;
@@ -69,12 +69,6 @@ void BM_Scan(benchmark::State& state) {
     state.counters["matches"] = static_cast<double>(matches);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Bytes()));
 }
-BENCHMARK(BM_Scan)
-    ->ArgNames({"nocase", "kind"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->Args({1, 2})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scan)->ArgNames({"kind"})->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -15,8 +15,10 @@ AddIn::~AddIn() {
 }
 
 void AddIn::UnloadToolWindows() {
-    for (const auto& [name, loaded] : unloadAtDisconnect_) {
-        if (!*loaded)
+    for (const auto& entry : unloadAtDisconnect_) {
+        // Not a structured binding: clang will not capture one in a lambda.
+        const auto& name = entry.first;
+        if (!*entry.second)
             continue;
         ResumeNext([&] {
             if (Form* f = window<Form>(name))

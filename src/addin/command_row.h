@@ -24,12 +24,12 @@ struct ButtonFace {
 };
 
 struct CommandRow {
-    const char* id;       // unique; a toolbar button's control name
-    CommandPlace place;   //
-    const char* caption;  // the menu line's caption, or the button's tool tip
-    const char* helpPage; // the heading of its page in the manual
-    CommandHandler run = nullptr;
-    ButtonFace button{}; // toolbar rows only
+    const char* id;               // unique; a toolbar button's control name
+    CommandPlace place;           // its submenu, or the toolbar
+    const char* caption;          // the menu line's caption, or the button's tool tip
+    const char* helpPage;         // the heading of its page in the manual
+    CommandHandler run = nullptr; // what a click runs: the prologue, then the flow
+    ButtonFace button{};          // toolbar rows only
 };
 
 } // namespace tk

@@ -7,6 +7,7 @@
 #include "files/file_system.h"
 #include "platform/runtime.h"
 #include "text/basic_error.h"
+#include "text/strings.h"
 
 namespace tk {
 
@@ -66,6 +67,29 @@ std::string HiddenToolbarSettingsLine(const std::string& oldLine) {
     std::string line = oldLine.size() >= 2 ? oldLine : std::string(kDefaultSettingsLine);
     line[1] = 'N';
     return line;
+}
+
+std::string IndentSettingsLine(const std::string& oldLine, int indentWidth) {
+    std::string line = oldLine.size() >= 12 ? oldLine : std::string(kDefaultSettingsLine);
+    line[0] = static_cast<char>('0' + std::clamp(indentWidth, 1, 9));
+    return line;
+}
+
+std::string SetIndentWidth(AddIn& addin, const std::string& value) {
+    std::string t = Trim(value);
+    if (t.size() != 1 || t[0] < '1' || t[0] > '9')
+        return "The indent width is a number from 1 to 9.";
+    std::string line;
+    ResumeNext([&] { line = ReadSettingsLine(addin.runtime.files(), addin.settingsPath()); });
+    try {
+        WriteSettingsLine(addin.runtime.files(), addin.settingsPath(),
+                          IndentSettingsLine(line, t[0] - '0'));
+    } catch (const BasicError& e) {
+        return "The settings file " + addin.settingsPath() +
+               " could not be written: " + e.description();
+    }
+    addin.settings.indentWidth = t[0] - '0';
+    return {};
 }
 
 void LoadSettings(AddIn& addin) {

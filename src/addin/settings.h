@@ -34,6 +34,12 @@ std::string ToolbarSettingsLine(const std::string& oldLine, int indentWidth, boo
 // The line with character 2 set to "N".
 std::string HiddenToolbarSettingsLine(const std::string& oldLine);
 
+// The line with character 1 set to the indent width (1 to 9).
+std::string IndentSettingsLine(const std::string& oldLine, int indentWidth);
+// The indent width the user set in the IDE's options: kept, and written to
+// the settings file at once. "" when taken, else why it was refused.
+std::string SetIndentWidth(AddIn& addin, const std::string& value);
+
 // Reads the settings file into the add-in's settings (connect time).
 void LoadSettings(AddIn& addin);
 

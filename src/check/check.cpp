@@ -8,6 +8,7 @@
 #include "files/project_entry.h"
 #include "ide/model/project_loader.h"
 #include "text/basic_error.h"
+#include "text/strings.h"
 
 namespace tk::check {
 
@@ -25,6 +26,13 @@ std::string Relative(const std::string& dir, const std::string& path) {
     return path.starts_with(prefix) ? path.substr(prefix.size()) : path;
 }
 
+bool IsDesignerKey(std::string_view key) {
+    for (std::string_view k : {"UserControl", "PropertyPage", "UserDocument", "Designer"})
+        if (EqualsNoCase(key, k))
+            return true;
+    return false;
+}
+
 const char* KindName(const ProjectFile& f) {
     return f.key.empty() ? "File" : f.key.c_str();
 }
@@ -40,8 +48,12 @@ Report CheckProject(FileSystem& files, const std::string& projectPath) {
     std::vector<Finding>& out = report.findings;
 
     for (const ProjectFile& f : project.files()) {
-        if (f.kind == FileKind::Other)
-            continue; // resource and related files: the IDE does not read them
+        // User controls, property pages, user documents and designers are
+        // forms of their kind; resource and related files the IDE does not
+        // read.
+        const bool designer = IsDesignerKey(f.key);
+        if (f.kind == FileKind::Other && !designer)
+            continue;
         if (f.path.empty()) {
             out.push_back({projectFile, f.line, Severity::Error, "empty-entry",
                            std::string(KindName(f)) + " entry names no file"});
@@ -74,8 +86,10 @@ Report CheckProject(FileSystem& files, const std::string& projectPath) {
         }
         ++report.files;
         std::string file = Relative(dir, path);
-        if (f.kind == FileKind::Form)
-            CheckForm(files, path, bytes, file, out);
+        if (f.kind == FileKind::Form || designer)
+            // A designer's procedures are named for objects its description
+            // need not list: no orphan test there.
+            CheckForm(files, path, bytes, file, out, !EqualsNoCase(f.key, "Designer"));
         else
             CheckCode(bytes, 1, file, nullptr, out);
     }

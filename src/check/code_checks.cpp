@@ -52,15 +52,47 @@ std::optional<Header> ProcedureHeader(std::string_view line) {
     return h;
 }
 
-// "End Sub", "End Function" or "End Property", perhaps with a comment.
-bool IsProcedureEnd(std::string_view line) {
+// "Sub", "Function" or "Property" for "End Sub", ... (perhaps with a
+// comment); "" for any other line.
+std::string ProcedureEndKind(std::string_view line) {
     std::string_view rest = line;
     if (!EqualsNoCase(NextWord(rest), "End"))
-        return false;
+        return {};
     std::string_view what = NextWord(rest);
-    return EqualsNoCase(what, "Sub") || EqualsNoCase(what, "Function") ||
-           EqualsNoCase(what, "Property");
+    for (const char* kind : {"Sub", "Function", "Property"})
+        if (EqualsNoCase(what, kind))
+            return kind;
+    return {};
 }
+
+// "Begin VB.CommandButton cmdOK" (or VB3's "Begin CommandButton cmdOK"):
+// no Basic statement begins with Begin, so in the code it is a control
+// block the description lost. The class and the name.
+std::optional<std::pair<std::string, std::string>> ControlBlockStart(std::string_view trimmed) {
+    std::string_view rest = trimmed;
+    if (!EqualsNoCase(NextWord(rest), "Begin"))
+        return std::nullopt;
+    std::string_view cls = NextWord(rest);
+    std::string_view name = NextWord(rest);
+    if (cls.empty() || name.empty() || !TrimView(rest).empty())
+        return std::nullopt;
+    return std::make_pair(std::string(cls), std::string(name));
+}
+
+// A designer's own events are named for it, not for a control.
+bool IsOwnPrefix(std::string_view upper) {
+    for (std::string_view own : {"FORM", "MDIFORM", "USERCONTROL", "PROPERTYPAGE", "USERDOCUMENT"})
+        if (upper == own)
+            return true;
+    return false;
+}
+
+struct LostBlock {
+    std::string cls, name;
+    long line = 0;
+    int depth = 0;
+    int inside = 0; // controls nested in it
+};
 
 bool IsComment(std::string_view trimmed) {
     return trimmed.starts_with('\'') || EqualsNoCase(trimmed, "Rem") ||
@@ -75,12 +107,26 @@ struct Open {
 } // namespace
 
 void CheckCode(std::string_view code, long firstLine, const std::string& file,
-               const std::set<std::string>* controls, std::vector<Finding>& out) {
+               const std::set<std::string>* controls, std::vector<Finding>& out,
+               bool afterDescription) {
     std::optional<Open> open;
     auto unterminated = [&](const char* before) {
         out.push_back({file, open->line, Severity::Error, "unterminated-procedure",
                        open->header.kind + " " + open->header.name + " has no End " +
                            open->header.kind + " before " + before});
+    };
+    std::optional<LostBlock> lost;
+    auto reportLost = [&] {
+        std::string inside = lost->inside == 0   ? ""
+                             : lost->inside == 1 ? " and the control inside it"
+                                                 : " and the " + std::to_string(lost->inside) +
+                                                       " controls inside it";
+        out.push_back({file, lost->line, Severity::Error, "lost-control",
+                       "control " + lost->name + " (" + lost->cls +
+                           ") stands after the form's End: an End too many closes the "
+                           "description early, and the IDE drops " +
+                           lost->name + inside});
+        lost.reset();
     };
     long lineNo = firstLine;
     std::size_t pos = 0;
@@ -98,6 +144,20 @@ void CheckCode(std::string_view code, long firstLine, const std::string& file,
                                " characters; the editor accepts at most " +
                                std::to_string(ide::kMaxLineLength)});
         std::string_view trimmed = TrimView(line);
+        if (afterDescription && (lost || ControlBlockStart(trimmed))) {
+            // The lines of a lost block are properties and Ends, not code.
+            if (auto block = ControlBlockStart(trimmed)) {
+                if (!lost)
+                    lost = LostBlock{block->first, block->second, lineNo, 0, 0};
+                else
+                    ++lost->inside;
+                ++lost->depth;
+            } else if (EqualsNoCase(trimmed, "End") && --lost->depth == 0) {
+                reportLost();
+            }
+            ++lineNo;
+            continue;
+        }
         if (!trimmed.empty() && !IsComment(trimmed)) {
             if (auto header = ProcedureHeader(trimmed)) {
                 if (open)
@@ -107,19 +167,25 @@ void CheckCode(std::string_view code, long firstLine, const std::string& file,
                 if (controls && bar != std::string::npos && bar > 0) {
                     std::string control = UCase(std::string_view(header->name).substr(0, bar));
                     std::string_view event = std::string_view(header->name).substr(bar + 1);
-                    if (IsEventName(event) && control != "FORM" && control != "MDIFORM" &&
+                    if (IsControlEventName(event) && !IsOwnPrefix(control) &&
                         !controls->count(control))
                         out.push_back({file, lineNo, Severity::Warning, "orphan-event",
                                        "orphaned event procedure " + header->name +
                                            ": the form has no control named " +
                                            header->name.substr(0, bar)});
                 }
-            } else if (open && IsProcedureEnd(trimmed)) {
+            } else if (std::string kind = ProcedureEndKind(trimmed); open && !kind.empty()) {
+                if (kind != open->header.kind)
+                    out.push_back({file, lineNo, Severity::Error, "mismatched-end",
+                                   open->header.kind + " " + open->header.name + " (line " +
+                                       std::to_string(open->line) + ") ends with End " + kind});
                 open.reset();
             }
         }
         ++lineNo;
     }
+    if (lost)
+        reportLost();
     if (open)
         unterminated("the end of the module");
 }

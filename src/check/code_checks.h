@@ -13,8 +13,11 @@ namespace tk::check {
 
 // `code` starts at line `firstLine` of `file`. `controls` holds the form's
 // control names, upper-cased; null for a module or class, whose procedures
-// are not event procedures of controls.
+// are not event procedures of controls. `afterDescription`: the code
+// follows a form's description, so a control block in it was lost from
+// there.
 void CheckCode(std::string_view code, long firstLine, const std::string& file,
-               const std::set<std::string>* controls, std::vector<Finding>& out);
+               const std::set<std::string>* controls, std::vector<Finding>& out,
+               bool afterDescription = false);
 
 } // namespace tk::check

@@ -65,4 +65,16 @@ bool IsEventName(std::string_view event) {
     return names.count(UCase(event)) > 0;
 }
 
+bool IsControlEventName(std::string_view event) {
+    static const std::set<std::string> names = [] {
+        std::set<std::string> all;
+        for (const KindEvents& k : kKinds)
+            if (std::string_view(k.kind) != "Form")
+                for (const char* e : k.events)
+                    all.insert(UCase(e));
+        return all;
+    }();
+    return names.count(UCase(event)) > 0;
+}
+
 } // namespace tk::check

@@ -6,7 +6,13 @@
 
 namespace tk::check {
 
-// Whether some control kind raises an event of this name (any case).
+// Whether some control kind, or the form, raises an event of this name
+// (any case).
 bool IsEventName(std::string_view event);
+
+// Whether a control kind other than the form raises it: a procedure named
+// for a missing control and Load, Initialize or Terminate (events only a
+// form or a class raises) was never an event procedure of a control.
+bool IsControlEventName(std::string_view event);
 
 } // namespace tk::check

@@ -16,7 +16,8 @@ const std::vector<FindingCode>& FindingCodes() {
          "the form description does not parse or its blocks do not balance; the line is where "
          "reading stopped"},
         {"form-line", Severity::Warning,
-         "a line of the form the IDE skips (not a property line, binary data in the code)"},
+         "a line of the form the IDE skips (not a property line; binary data in the code: a NUL "
+         "or the end-of-file mark Ctrl+Z, not other control characters)"},
         {"frx-missing", Severity::Error, "a property refers to a .frx file that does not exist"},
         {"frx-offset", Severity::Error,
          "a property refers to an offset at or past the end of its .frx file"},
@@ -27,10 +28,16 @@ const std::vector<FindingCode>& FindingCodes() {
          "a control array element without an Index beside elements that have one"},
         {"duplicate-index", Severity::Error, "two elements of a control array share an Index"},
         {"orphan-event", Severity::Warning,
-         "an event procedure for a control the form does not have"},
+         "an event procedure for a control the form does not have (an event some control kind "
+         "raises; Load, Initialize and the like belong to Form_, MDIForm_ and Class_)"},
         {"unterminated-procedure", Severity::Error,
          "a procedure without its End Sub, End Function or End Property before the next "
          "procedure or the end of the module"},
+        {"mismatched-end", Severity::Error,
+         "a procedure closed by the End of another kind (a Function by End Sub)"},
+        {"lost-control", Severity::Error,
+         "a control block after the form's End: an End too many closed the description early "
+         "and the IDE drops the control"},
         {"long-line", Severity::Warning, "a code line longer than the IDE's editor accepts"},
     };
     return codes;

@@ -126,7 +126,7 @@ void CheckNames(const std::vector<FormControl*>& controls, const std::string& fi
 } // namespace
 
 void CheckForm(FileSystem& files, const std::string& path, const std::string& bytes,
-               const std::string& file, std::vector<Finding>& out) {
+               const std::string& file, std::vector<Finding>& out, bool orphans) {
     FormFile form = FormFile::Parse(bytes);
     for (const ide::FormWarning& w : form.warnings()) {
         bool stop =
@@ -148,7 +148,7 @@ void CheckForm(FileSystem& files, const std::string& path, const std::string& by
         return;
     std::string after = form.AttributeText() + form.CodeText();
     long first = LinesIn(bytes) - LinesIn(after) + 1;
-    CheckCode(after, first, file, &names, out);
+    CheckCode(after, first, file, orphans ? &names : nullptr, out, true);
 }
 
 } // namespace tk::check

@@ -11,8 +11,9 @@
 
 namespace tk::check {
 
-// `path` is the form on disk; `file` the name findings carry.
+// `path` is the form on disk; `file` the name findings carry. With
+// `orphans`, event procedures of controls the form lacks are reported.
 void CheckForm(FileSystem& files, const std::string& path, const std::string& bytes,
-               const std::string& file, std::vector<Finding>& out);
+               const std::string& file, std::vector<Finding>& out, bool orphans = true);
 
 } // namespace tk::check

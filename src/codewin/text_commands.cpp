@@ -1,6 +1,10 @@
 #include "codewin/text_commands.h"
 
 #include "codewin/indenter.h"
+
+#include <algorithm>
+#include <cstring>
+
 #include "text/strings.h"
 #include "text/text.h"
 
@@ -26,50 +30,75 @@ template <typename Each> void ForEachLine(std::string_view text, Each each) {
 }
 
 std::size_t LeadingBlanks(std::string_view s) {
-    std::size_t n = s.find_first_not_of(' ');
-    return n == std::string_view::npos ? s.size() : n;
+    std::size_t n = 0;
+    while (n < s.size() && s[n] == ' ')
+        ++n;
+    return n;
 }
 
 } // namespace
 
 std::string CommentText(std::string_view text) {
+    // Every line grows by one apostrophe at most: written through a pointer
+    // into room made once, a module of short lines costs little more than
+    // a copy.
     std::string out;
-    out.reserve(text.size() + text.size() / 16 + 2);
+    out.resize(text.size() + text.size() / 8 + 16);
+    char* w = out.data();
+    auto room = [&](std::size_t n) {
+        std::size_t used = static_cast<std::size_t>(w - out.data());
+        if (out.size() - used < n) {
+            out.resize(std::max(out.size() * 2, used + n));
+            w = out.data() + used;
+        }
+    };
     ForEachLine(text, [&](std::string_view line, bool ended) {
+        room(line.size() + 3);
         if (ended && line.empty()) {
-            out.append(CrLf);
+            *w++ = '\r';
+            *w++ = '\n';
             return;
         }
         // The whole piece is trimmed, line end included: blanks before a
         // CR LF stay, and only a last line without one loses its trailing
         // blanks.
         std::size_t lead = LeadingBlanks(line);
-        out.append(lead, ' ');
-        out.push_back('\'');
+        std::memset(w, ' ', lead);
+        w += lead;
+        *w++ = '\'';
+        std::string_view rest = ended ? line.substr(lead) : TrimView(line);
+        std::memcpy(w, rest.data(), rest.size());
+        w += rest.size();
         if (ended) {
-            out.append(line.substr(lead));
-            out.append(CrLf);
-        } else {
-            out.append(TrimView(line));
+            *w++ = '\r';
+            *w++ = '\n';
         }
     });
+    out.resize(static_cast<std::size_t>(w - out.data()));
     return out;
 }
 
 std::string UncommentText(std::string_view text) {
+    // Never longer than the text: written through a pointer.
     std::string out;
-    out.reserve(text.size());
+    out.resize(text.size());
+    char* w = out.data();
+    auto put = [&](std::string_view piece) {
+        std::memcpy(w, piece.data(), piece.size());
+        w += piece.size();
+    };
     ForEachLine(text, [&](std::string_view line, bool ended) {
         std::size_t apostrophe = line.find('\'');
         if (apostrophe == std::string_view::npos) {
-            out.append(line);
+            put(line);
         } else {
-            out.append(line.substr(0, apostrophe));
-            out.append(line.substr(apostrophe + 1));
+            put(line.substr(0, apostrophe));
+            put(line.substr(apostrophe + 1));
         }
         if (ended)
-            out.append(CrLf);
+            put(CrLf);
     });
+    out.resize(static_cast<std::size_t>(w - out.data()));
     return out;
 }
 

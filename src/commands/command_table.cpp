@@ -15,7 +15,6 @@
 #include "editor/frm_edit1.h"
 #include "finder/finder_state.h"
 #include "finder/frm_code_finder.h"
-#include "finder/match_rules.h"
 #include "formfile/form_file_flows.h"
 #include "help/frm_about.h"
 #include "help/frm_help_context_id.h"
@@ -264,13 +263,13 @@ constexpr CommandRow kRows[] = {
      Toolbar,
      "Find Variable Definition",
      "Find Variable Definition button",
-     [](AddIn& a) { QuickSearch(a, find_type::Definitions); },
+     [](AddIn& a) { QuickSearch(a, FindRequest::Definitions); },
      {"hbFindDefinition", "FD"}},
     {"tbFindModifiers",
      Toolbar,
      "Find Modifiers",
      "Find Modifiers button",
-     [](AddIn& a) { QuickSearch(a, find_type::Assignments); },
+     [](AddIn& a) { QuickSearch(a, FindRequest::Assignments); },
      {"hbFindModifiers", "FM"}},
     {"tbOptions",
      Toolbar,

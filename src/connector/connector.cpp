@@ -43,6 +43,11 @@ void Connector::ConnectAddIn(host::Application& VBDriverInstance) {
     VBInstance = &VBDriverInstance;
     addin_.VBInstance = &VBDriverInstance;
     LoadSettings(addin_);
+    // The indent width the settings line keeps, on the IDE's Tools > Options.
+    VBInstance->AddOptions("Tinkerly",
+                           {{"Tinkerly &indent width (1-9):",
+                             [this] { return std::to_string(addin_.settings.indentWidth); },
+                             [this](const std::string& v) { return SetIndentWidth(addin_, v); }}});
     addMenus();
     connectLines();
     RegisterTextWork(addin_);
@@ -85,6 +90,8 @@ void Connector::showToolbar() {
 }
 
 void Connector::DisconnectAddIn(int) {
+    if (VBInstance)
+        VBInstance->RemoveOptions("Tinkerly");
     for (Line& line : lines_)
         if (line.menuLine)
             line.menuLine->DisconnectEvents(line.connection);

@@ -17,7 +17,9 @@ SectionMerge SaveSection(FileSystem& fs, const std::string& path, std::string_vi
     ReplaceSession session(fs, path);
     std::string before = source.empty() || session.existed() ? session.Read() : std::string();
     std::string from = source.empty() ? before : fs.ReadAll(source);
-    SectionMerge merge = MergeSection(from, text, declarations, ContainsNoCase(path, ".FRM"));
+    SectionMerge merge =
+        MergeSection(from, text, declarations ? SectionKind::Declarations : SectionKind::Procedure,
+                     ModuleFileKindOf(path));
     if (backup.empty() || !session.existed())
         session.Commit(merge.bytes);
     else

@@ -42,12 +42,12 @@ std::string EditorUncommentText(std::string_view text) {
     });
 }
 
-long FindInText(std::string_view text, std::string_view what, long start, bool down,
-                bool matchCase) {
+long FindInText(std::string_view text, std::string_view what, long start, SearchDirection direction,
+                LetterCase letterCase) {
     if (what.empty())
         return -1;
     std::string upperText, upperWhat;
-    if (!matchCase) {
+    if (letterCase == LetterCase::Ignore) {
         upperText = UCase(text);
         upperWhat = UCase(what);
         text = upperText;
@@ -55,7 +55,7 @@ long FindInText(std::string_view text, std::string_view what, long start, bool d
     }
     if (start < 0)
         start = 0;
-    if (down) {
+    if (direction == SearchDirection::Down) {
         if (static_cast<std::size_t>(start) > text.size())
             return -1;
         std::size_t at = text.find(what, static_cast<std::size_t>(start));

@@ -92,6 +92,9 @@ void FrmEdit1::declareMenus() {
     menu("mnuFileExit", "E&xit", "mnuFile", "^E");
 
     menu("mnuEdit", "&Edit", "");
+    menu("mnuUndo", "&Undo", "mnuEdit", "^Z");
+    menu("mnuRedo", "&Redo", "mnuEdit", "^Y");
+    menu("mnuEditSep0", "-", "mnuEdit");
     menu("mnuCut", "Cu&t", "mnuEdit", "^X");
     menu("mnuCopy", "&Copy", "mnuEdit", "^C");
     menu("mnuConcatenate", "C&oncatenate", "mnuEdit", "^O");
@@ -120,7 +123,7 @@ void FrmEdit1::declareMenus() {
     menu("mnuTile", "&Tile", "mnuWindows");
     menu("mnuCascade", "&Cascade", "mnuWindows");
 
-    menu("mnuHelp", "&Help", "", "", false);
+    menu("mnuHelp", "&Help", "");
     menu("mnuHelponHelp", "&Help", "mnuHelp");
     menu("mnuAbout", "&About Tb Tinkerly", "mnuHelp");
 }
@@ -176,7 +179,12 @@ void FrmEdit1::connectFileEvents() {
     on("mnuSaveAs", Event::Click, [this](Control&, EventArgs&) { saveAs(); });
     on("mnuFileClose", Event::Click, [this](Control&, EventArgs&) { closeFile(); });
     on("mnuFileExit", Event::Click, [this](Control&, EventArgs&) { Unload(); });
-    on("txtEdit", Event::Change, [this](Control&, EventArgs&) { TextChanged = true; });
+    on("txtEdit", Event::Change, [this](Control& c, EventArgs&) {
+        TextChanged = true;
+        history_.Record(c.text(), runtime().actionSerial());
+    });
+    on("mnuUndo", Event::Click, [this](Control&, EventArgs&) { Undo(); });
+    on("mnuRedo", Event::Click, [this](Control&, EventArgs&) { Redo(); });
     on("cbProc", Event::Click, [this](Control&, EventArgs&) { sectionChosen(); });
     on("cbProc", Event::KeyPress, [this](Control&, EventArgs& e) {
         if (e.keyAscii == 13)
@@ -225,6 +233,27 @@ void FrmEdit1::OnQueryUnload(bool& cancel, UnloadMode) {
     }
     // Only a window that really closes counts as closed.
     Editor(addin_).Loaded = false;
+}
+
+void FrmEdit1::textLoaded() {
+    history_.Reset(txtEdit().text());
+}
+
+void FrmEdit1::showRestored(const std::optional<TextHistory::Restored>& r) {
+    if (!r)
+        return;
+    txtEdit().setText(r->text);
+    txtEdit().setSelection(r->selStart, r->selLength);
+    TextChanged = true;
+    focusText();
+}
+
+void FrmEdit1::Undo() {
+    showRestored(history_.Undo(txtEdit().text()));
+}
+
+void FrmEdit1::Redo() {
+    showRestored(history_.Redo(txtEdit().text()));
 }
 
 void FrmEdit1::OnUnload(bool&) {
@@ -286,6 +315,7 @@ void FrmEdit1::reloadFromDisk() {
         txtEdit().setText(LoadSection(index));
         refreshCaptionForSection(section);
         TextChanged = false;
+        textLoaded();
         break;
     }
 }
@@ -383,6 +413,7 @@ void FrmEdit1::OpenFile(const std::string& path) {
             "by\nthis editor!",
             mb::Exclamation, "Large File Warning");
     TextChanged = false;
+    textLoaded();
     noteFileStamp();
     ResumeNext([&] { files.Close(kModuleFile); });
 }
@@ -414,6 +445,7 @@ void FrmEdit1::BuildSectionList() {
         screen.SetMousePointer(pointer::Default);
         setCaption(Trim(name) + " of " + UCase(EditorFileName));
         TextChanged = false;
+        textLoaded();
     } catch (const std::exception& e) {
         screen.SetMousePointer(pointer::Default);
         Say(addin_, ErrorMessage(e), mb::Critical, "Tinkerly Error");
@@ -479,6 +511,7 @@ void FrmEdit1::sectionChosen() {
     refreshCaptionForSection(name);
     runtime().DoEvents();
     TextChanged = false;
+    textLoaded();
     CurrentSection = name;
     CurrentSectionIndex = index;
 }

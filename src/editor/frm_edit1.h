@@ -11,6 +11,7 @@
 #include "files/file_system.h"
 #include "platform/common_dialog.h"
 #include "platform/form.h"
+#include "text/text_history.h"
 
 namespace tk {
 
@@ -41,6 +42,11 @@ public:
     void ConvertXBaseProc();
 
     Control& txtEdit() const { return ctl("txtEdit"); }
+    // Edit > Undo / Redo: typing in a row is one step, each command another.
+    void Undo();
+    void Redo();
+    bool canUndo() const { return history_.canUndo(); }
+    bool canRedo() const { return history_.canRedo(); }
     Control& cbProc() const { return ctl("cbProc"); }
     CommonDialog& CMDialog1() { return dialog_; }
 
@@ -66,6 +72,9 @@ private:
     void saveSectionForClose(const std::string& path);
     void refreshCaptionForSection(const std::string& name);
     bool showingDeclarations() const;
+    // A file or section was read into the box: nothing to undo.
+    void textLoaded();
+    void showRestored(const std::optional<TextHistory::Restored>& r);
 
     // The file as it was opened or last saved here, watched for changes by
     // other programs: an unchanged text follows them, a changed one asks.
@@ -100,6 +109,7 @@ private:
     AddIn& addin_;
     CommonDialog dialog_;
     std::string lineEnd_ = "\r\n"; // the ends of the file shown in file mode
+    TextHistory history_;
     FileStamp stamp_;
     std::string stampedPath_;
     int watch_ = 0;

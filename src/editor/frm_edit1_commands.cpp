@@ -74,6 +74,13 @@ void FrmEdit1::connectCommandEvents() {
     click("menuFontSizeToggle", &FrmEdit1::fontSizeToggle, false);
     click("mnuPrint", &FrmEdit1::printSelectedText, false);
     on("mnuAbout", Event::Click, [this](Control&, EventArgs&) { ShowAbout(addin_); });
+    on("mnuHelponHelp", Event::Click, [this](Control&, EventArgs&) {
+        ResumeNext([&] {
+            dialog_.HelpFile = addin_.helpPath();
+            dialog_.HelpCommand = cdl::HelpContents;
+            dialog_.ShowHelp();
+        });
+    });
 
     click("Command3D3", &FrmEdit1::concatenate, true);
     click("tbPrint", &FrmEdit1::printSelectedText, true);
@@ -206,8 +213,10 @@ void FrmEdit1::search() {
         Control& box = txtEdit();
         long s = box.selStart();
         long start = Editor(addin_).LastFoundPos == s && !Editor(addin_).NewSearch ? s + 1 : s;
-        long at = FindInText(box.text(), Editor(addin_).FindWhat, start,
-                             Editor(addin_).SearchDown == 1, Editor(addin_).MatchCase != 0);
+        long at =
+            FindInText(box.text(), Editor(addin_).FindWhat, start,
+                       Editor(addin_).SearchDown == 1 ? SearchDirection::Down : SearchDirection::Up,
+                       Editor(addin_).MatchCase != 0 ? LetterCase::Match : LetterCase::Ignore);
         if (at >= 0)
             box.setSelection(static_cast<int>(at),
                              static_cast<int>(Editor(addin_).FindWhat.size()));

@@ -55,12 +55,37 @@ std::optional<std::string> HeaderName(std::string_view line) {
 // What the reader stopped at after recording a section.
 enum class AddStatus { EndOfFile = 0, Header = 1, ProcedureEnd = 2 };
 
-bool BeginsAddHeader(std::string_view u) {
+// The trimmed line, in any case.
+bool BeginsAddHeader(std::string_view t) {
     for (const char* p : {"FUNCTION ", "FUNC ", "PROCEDURE ", "SUB ", "PRIVATE SU", "PRIVATE FU",
                           "PUBLIC FUN", "PUBLIC SUB"})
-        if (StartsWith(u, p))
+        if (StartsWithNoCase(t, p))
             return true;
-    return StartsWith(u, "STATIC") && (Contains(u, "FUNCTION") || Contains(u, "SUB"));
+    return StartsWithNoCase(t, "STATIC") &&
+           (ContainsNoCase(t, "FUNCTION") || ContainsNoCase(t, "SUB"));
+}
+
+// Whether the line, trimmed, starts with a letter that BeginsAddHeader or
+// a procedure's end could start with.
+bool MayEndASection(std::string_view line) {
+    std::size_t i = 0;
+    while (i < line.size() && line[i] == ' ')
+        ++i;
+    if (i == line.size())
+        return false;
+    switch (line[i]) {
+    case 'F':
+    case 'f':
+    case 'P':
+    case 'p':
+    case 'S':
+    case 's':
+    case 'E':
+    case 'e':
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::string SecondWord(std::string_view u) {
@@ -148,10 +173,15 @@ std::vector<ModuleSection> BuildSectionList(std::string_view bytes, std::string_
         while (!reader.Eof()) {
             readPosition = reader.Position();
             current = reader.Next();
-            std::string u = UCase(Trim(current));
-            if (BeginsAddHeader(u))
+            // Both tests need the line to start with F, P, S or E: most
+            // lines are passed over without making their upper case.
+            if (!MayEndASection(current))
+                continue;
+            std::string_view t = TrimView(current);
+            if (BeginsAddHeader(t))
                 return AddStatus::Header;
-            if (StartsWith(u, "END") && (Contains(u, "FUNCTION") || Contains(u, "SUB")))
+            if (StartsWithNoCase(t, "END") &&
+                (ContainsNoCase(t, "FUNCTION") || ContainsNoCase(t, "SUB")))
                 return AddStatus::ProcedureEnd;
         }
         return AddStatus::EndOfFile;

@@ -63,12 +63,16 @@ std::string WithLineEnds(std::string_view text, std::string_view eol, bool final
     return out;
 }
 
-SectionMerge MergeSection(std::string_view module, std::string_view text, bool declarations,
-                          bool formFile) {
+ModuleFileKind ModuleFileKindOf(std::string_view path) {
+    return ContainsNoCase(path, ".FRM") ? ModuleFileKind::Form : ModuleFileKind::Other;
+}
+
+SectionMerge MergeSection(std::string_view module, std::string_view text, SectionKind section,
+                          ModuleFileKind file) {
     SectionMerge result;
     std::size_t sectionStart = 0, sectionEnd = 0;
-    if (declarations) {
-        if (formFile)
+    if (section == SectionKind::Declarations) {
+        if (file == ModuleFileKind::Form)
             sectionStart = static_cast<std::size_t>(FormDescriptionEnd(module) - 1);
         sectionEnd = SkipSection(module, sectionStart);
     } else {

@@ -15,13 +15,19 @@ struct SectionMerge {
     bool procedureFound = true; // false: no header named it, the text went to the end
 };
 
+enum class SectionKind { Declarations, Procedure };
+// A form file's declarations follow its description, which stays first.
+enum class ModuleFileKind { Form, Other };
+// A form file is one whose path holds ".FRM" (any case), as the editor tells.
+ModuleFileKind ModuleFileKindOf(std::string_view path);
+
 // `text` is the editor's text (CR LF lines). For the declarations of a form
 // file, the form description stays first. A procedure replaces the first
 // header that names the same procedure (HeaderProcedureNameAt of the text's
 // first line, any case) through its End Sub / End Function or up to the next
 // header; when none does, the text is appended.
-SectionMerge MergeSection(std::string_view module, std::string_view text, bool declarations,
-                          bool formFile);
+SectionMerge MergeSection(std::string_view module, std::string_view text, SectionKind section,
+                          ModuleFileKind file);
 
 // The line end the file's first ended line uses ("\r\n", "\n" or "\r");
 // "\r\n" when no line has one.

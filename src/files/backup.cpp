@@ -49,7 +49,7 @@ template <typename Step> auto OnBackup(const std::string& backup, Step step) {
     try {
         return step();
     } catch (const BasicError& e) {
-        Raise(e.number(), "backup " + backup + ": " + e.description());
+        throw BasicError(e.number(), "backup " + backup + ": " + e.description(), e.cause());
     }
 }
 
@@ -57,10 +57,16 @@ template <typename Step> auto OnBackup(const std::string& backup, Step step) {
 
 void CommitWithBackup(FileSystem& fs, ReplaceSession& file, std::string_view before,
                       std::string_view after, const std::string& backup) {
+    CommitWithBackup(
+        fs, file, before, [&](FileHandle& out) { out.Write(after); }, backup);
+}
+
+void CommitWithBackup(FileSystem& fs, ReplaceSession& file, std::string_view before,
+                      const std::function<void(FileHandle&)>& produce, const std::string& backup) {
     auto kept = OnBackup(backup, [&] { return std::make_unique<ReplaceSession>(fs, backup); });
     kept->TakePermissionsOf(file.target());
     OnBackup(backup, [&] { kept->Prepare(before); });
-    file.Prepare(after);
+    file.Prepare(produce);
     file.Publish();
     try {
         OnBackup(backup, [&] { kept->Publish(); });

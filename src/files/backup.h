@@ -3,12 +3,14 @@
 // under another name in the same folder, and the previous backup is
 // replaced only once the file itself has been replaced.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tk {
 
+class FileHandle;
 class FileSystem;
 class ReplaceSession;
 
@@ -27,5 +29,8 @@ std::string BackupRefusal(FileSystem& fs, const std::string& file, const std::st
 // succeeds. The backup takes the file's owner, group and mode.
 void CommitWithBackup(FileSystem& fs, ReplaceSession& file, std::string_view before,
                       std::string_view after, const std::string& backup);
+// The same, with the new content written by `produce` as it goes.
+void CommitWithBackup(FileSystem& fs, ReplaceSession& file, std::string_view before,
+                      const std::function<void(FileHandle&)>& produce, const std::string& backup);
 
 } // namespace tk

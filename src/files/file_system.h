@@ -142,6 +142,17 @@ public:
     // Whether two existing paths name one file (another spelling, a link).
     virtual bool SameFile(const std::string& a, const std::string& b) = 0;
 
+    // Every name in `directory` (files, folders, links; "." and ".." left
+    // out), unsorted, into `names`; false, leaving it empty, where the
+    // backend cannot list a folder cheaply or this one cannot be read. A
+    // reader of many names in one folder uses it to match names without
+    // regard to case the way Resolve does.
+    virtual bool ListNames(const std::string& directory, std::vector<std::string>& names) {
+        (void)directory;
+        names.clear();
+        return false;
+    }
+
     // The file's stamp now, links followed; `exists` false when it is gone.
     virtual FileStamp Stamp(const std::string& path) = 0;
 

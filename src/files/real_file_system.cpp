@@ -307,8 +307,8 @@ std::unique_ptr<FileHandle> Opened(int fd, const std::string& path, OpenMode mod
             ::close(fd);
             throw BasicError(err::PathFileAccessError, {}, "Not a regular file");
         }
-        // Opened without waiting (a pipe would wait for a writer); reads wait.
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        // Opened without waiting, as a pipe would wait for a writer; a plain
+        // file's reads wait all the same.
     }
     return std::make_unique<RealFileHandle>(fd, path, static_cast<std::uint64_t>(st.st_size));
 }
@@ -620,6 +620,24 @@ namespace tk {
 
 bool RealFileSystem::SameFile(const std::string& a, const std::string& b) {
     return SameInode(Resolve(a), Resolve(b));
+}
+
+} // namespace tk
+
+namespace tk {
+
+bool RealFileSystem::ListNames(const std::string& directory, std::vector<std::string>& names) {
+    names.clear();
+    DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (!dir)
+        return false;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    ::closedir(dir);
+    return true;
 }
 
 } // namespace tk

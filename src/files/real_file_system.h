@@ -28,6 +28,7 @@ public:
     std::vector<std::string> ListDirectories(const std::string& directory) override;
     void MakeDirectories(const std::string& path) override;
     bool SameFile(const std::string& a, const std::string& b) override;
+    bool ListNames(const std::string& directory, std::vector<std::string>& names) override;
     FileStamp Stamp(const std::string& path) override;
 };
 

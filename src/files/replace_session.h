@@ -7,7 +7,9 @@
 // is renamed over the file, so a failure at any step leaves the old bytes.
 // Temporaries left by runs that were killed are removed when a later run
 // takes the lock. A symbolic link is written through: the file it names is
-// replaced and the link stays. A session made to create a file refuses one
+// replaced and the link stays. A hard link is not: the name gets the new
+// file, the other names keep the old one (writing over the old inode
+// instead would give up the all-or-nothing replace). A session made to create a file refuses one
 // that exists, up to the rename itself, so two runs cannot both create it.
 
 #include <functional>

@@ -1,27 +1,43 @@
 #include "finder/file_scan.h"
 
+#include <algorithm>
 #include <cstring>
 
-#ifdef _WIN32
-namespace {
-
-// The C library of Windows has no memrchr.
-const void* memrchr(const void* data, int c, std::size_t size) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    while (size > 0)
-        if (p[--size] == static_cast<unsigned char>(c))
-            return p + size;
-    return nullptr;
-}
-
-} // namespace
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace tk {
 
 FileScan::FileScan(const TextFinder& finder, std::string_view searchText, std::string_view bytes)
+    : FileScan(finder, searchText, bytes, 1, "declarations") {}
+
+FileScan::FileScan(const TextFinder& finder, std::string_view searchText, std::string_view bytes,
+                   long firstLine, std::string_view title)
     : finder_(finder), searchText_(searchText), bytes_(bytes),
-      impossible_(searchText.find('\n') != std::string_view::npos) {}
+      impossible_(searchText.find('\n') != std::string_view::npos), lineAtCounted_(firstLine),
+      title_(title) {}
+
+long FileScan::EndLine() {
+    lineAtCounted_ +=
+        static_cast<long>(CountLineFeeds(bytes_.data() + counted_, bytes_.data() + bytes_.size()));
+    counted_ = bytes_.size();
+    return lineAtCounted_;
+}
+
+std::string_view FileScan::EndTitle() {
+    const std::size_t size = bytes_.size();
+    if (titled_ >= size)
+        return title_;
+    // The piece's last line, and back from it to the lines already seen.
+    std::size_t end = bytes_[size - 1] == '\n' ? size - 1 : size;
+    const void* lf =
+        end > titled_ ? ::memrchr(bytes_.data() + titled_, '\n', end - titled_) : nullptr;
+    std::size_t begin =
+        lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes_.data()) + 1 : titled_;
+    trackTitle(begin, end);
+    return title_;
+}
 
 // A line ends at LF; a CR before it belongs to the line end.
 std::string_view FileScan::lineAt(std::size_t begin, std::size_t end) const {
@@ -30,26 +46,84 @@ std::string_view FileScan::lineAt(std::size_t begin, std::size_t end) const {
     return bytes_.substr(begin, end - begin);
 }
 
-void FileScan::trackTitle(std::size_t begin, std::size_t end) {
-    // The latest header at or before this line wins: look back from it
-    // to the lines already seen, and stop at the first header found.
-    const char* data = bytes_.data();
-    std::size_t lineBegin = begin, lineEnd = end;
-    while (true) {
-        std::string_view line = lineAt(lineBegin, lineEnd);
-        if (IsProcedureHeader(line)) {
-            title_ = ProcedureTitle(line);
-            break;
+namespace {
+
+// Whether the line starting at `p` may be a header: its first byte after
+// blanks starts "Sub", "Function", "Private" or "Static".
+inline bool MayBeHeader(const char* p, const char* end) {
+    while (p < end && *p == ' ')
+        ++p;
+    return p < end && (*p == 'S' || *p == 'F' || *p == 'P');
+}
+
+#if defined(__x86_64__)
+// The line feeds of each 32-byte block, from the last block back, as bits.
+__attribute__((target("avx2"))) unsigned LineFeedsAvx2(const char* p) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    return static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))));
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+} // namespace
+
+// Calls `line(begin)` for the start of each line of [from, to), the last
+// first, while it returns false: one look at each block of bytes, not a
+// search for each line.
+template <class Line>
+void EachLineStartBackwards(const char* data, std::size_t from, std::size_t to, Line line) {
+    std::size_t p = to;
+#if defined(__x86_64__)
+    if (HasAvx2()) {
+        while (p >= from + 32) {
+            unsigned mask = LineFeedsAvx2(data + p - 32);
+            while (mask != 0) {
+                unsigned bit = 31u - static_cast<unsigned>(__builtin_clz(mask));
+                std::size_t lf = p - 32 + bit;
+                if (lf + 1 < to && line(lf + 1))
+                    return;
+                mask &= ~(1u << bit);
+            }
+            p -= 32;
         }
-        if (lineBegin <= titled_ || lineBegin == 0)
-            break;
-        lineEnd = lineBegin - 1; // the LF that ends the line before
-        const void* lf =
-            lineEnd > titled_ ? memrchr(data + titled_, '\n', lineEnd - titled_) : nullptr;
-        lineBegin =
-            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : titled_;
     }
+#endif
+    while (p > from) {
+        --p;
+        if (data[p] == '\n' && p + 1 < to && line(p + 1))
+            return;
+    }
+    line(from);
+}
+
+void FileScan::trackTitle(std::size_t begin, std::size_t end) {
+    // The latest header at or before this line wins: look back from it to
+    // the lines already seen, and stop at the first header found.
+    const char* data = bytes_.data();
+    const std::size_t from = std::min(titled_, begin);
     titled_ = end < bytes_.size() ? end + 1 : end;
+    std::string_view line = lineAt(begin, end);
+    if (IsProcedureHeader(line)) {
+        title_ = ProcedureTitle(line);
+        return;
+    }
+    EachLineStartBackwards(data, from, begin, [&](std::size_t start) {
+        if (!MayBeHeader(data + start, data + begin))
+            return false;
+        const void* lf = ::memchr(data + start, '\n', begin - start);
+        std::size_t stop =
+            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : begin;
+        std::string_view candidate = lineAt(start, stop);
+        if (!IsProcedureHeader(candidate))
+            return false;
+        title_ = ProcedureTitle(candidate);
+        return true;
+    });
 }
 
 bool FileScan::Next(MatchKind kind, FoundLine& found) {
@@ -61,7 +135,7 @@ bool FileScan::Next(MatchKind kind, FoundLine& found) {
             pos_ = size;
             break;
         }
-        const void* lf = hit > pos_ ? memrchr(data + pos_, '\n', hit - pos_) : nullptr;
+        const void* lf = hit > pos_ ? ::memrchr(data + pos_, '\n', hit - pos_) : nullptr;
         std::size_t begin =
             lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : pos_;
         const void* next = ::memchr(data + hit, '\n', size - hit);

@@ -23,6 +23,17 @@ public:
     // `finder` must be built from `searchText` with case ignored; both and
     // `bytes` must outlive the scan.
     FileScan(const TextFinder& finder, std::string_view searchText, std::string_view bytes);
+    // One piece of a file searched a piece at a time: `bytes` holds whole
+    // lines (the last piece may end without a line end), the first of them
+    // numbered `firstLine`, in the procedure `title`.
+    FileScan(const TextFinder& finder, std::string_view searchText, std::string_view bytes,
+             long firstLine, std::string_view title);
+
+    // After the last Next, for the piece that follows: the number of the
+    // line after this piece, and the title in force at its end (a view into
+    // this piece or into the title it was given).
+    long EndLine();
+    std::string_view EndTitle();
 
     // The next matching line after the last one returned; false at the end.
     // The kind may change from call to call.
@@ -41,7 +52,7 @@ private:
     std::size_t counted_ = 0; // line feeds before this offset are counted
     long lineAtCounted_ = 1;  // number of the line that starts at counted_
     std::size_t titled_ = 0;  // headers before this offset have been seen
-    std::string_view title_ = "declarations";
+    std::string_view title_;
 };
 
 } // namespace tk

@@ -132,13 +132,13 @@ void FrmCodeFinder::OnActivate() {
     if (Finder(addin_).SearchText.empty())
         return;
     switch (Finder(addin_).FindType) {
-    case find_type::AllInstances:
+    case FindRequest::AllInstances:
         ctl("rbAllInstances").setValue(1);
         break;
-    case find_type::Definitions:
+    case FindRequest::Definitions:
         ctl("rbShowDefinitions").setValue(1);
         break;
-    case find_type::Assignments:
+    case FindRequest::Assignments:
         ctl("rbShowAssignments").setValue(1);
         break;
     default:
@@ -150,7 +150,7 @@ void FrmCodeFinder::OnActivate() {
 void FrmCodeFinder::OnQueryUnload(bool&, UnloadMode) {
     Finder(addin_).Loaded = false;
     Finder(addin_).SearchText = "";
-    Finder(addin_).FindType = find_type::None;
+    Finder(addin_).FindType = FindRequest::None;
 }
 
 void FrmCodeFinder::OnUnload(bool&) {
@@ -181,7 +181,7 @@ void FrmCodeFinder::FindCode() {
         return;
     }
     search_ = std::move(search);
-    Finder(addin_).SearchState = search_state::Searching;
+    Finder(addin_).SearchState = SearchStatus::Searching;
     resume();
 }
 
@@ -252,7 +252,7 @@ void FrmCodeFinder::resume() {
         }
         FoundLine found;
         if (search->scan && search->scan->Next(kind(), found)) {
-            Finder(addin_).SearchState = search_state::Waiting;
+            Finder(addin_).SearchState = SearchStatus::Waiting;
             ctl("txtCode").setText(std::string(found.text));
             ctl("lblLineNumber").setCaption(std::to_string(found.number));
             ctl("lblProcedure").setCaption(std::string(found.title));
@@ -290,20 +290,20 @@ void FrmCodeFinder::findNext() {
         Say(addin_, "You have not entered a search string!", mb::Critical, "Search Aborted");
         return;
     }
-    Finder(addin_).SearchState = search_state::Searching;
+    Finder(addin_).SearchState = SearchStatus::Searching;
     if (waiting())
         resume();
 }
 
 void FrmCodeFinder::stopSearch() {
     ctl("pbFind").setEnabled(true);
-    Finder(addin_).SearchState = search_state::Stop;
+    Finder(addin_).SearchState = SearchStatus::Stop;
     if (waiting())
         endSearch();
 }
 
 void FrmCodeFinder::close() {
-    Finder(addin_).SearchState = search_state::Close;
+    Finder(addin_).SearchState = SearchStatus::Close;
     Unload();
 }
 

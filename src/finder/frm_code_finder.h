@@ -19,11 +19,6 @@ namespace tk {
 
 class AddIn;
 
-// SearchState's values.
-namespace search_state {
-inline constexpr int Waiting = 1, Searching = 2, Close = 3, Stop = 5;
-}
-
 class FrmCodeFinder : public Form {
 public:
     explicit FrmCodeFinder(AddIn& addin);
@@ -44,7 +39,7 @@ protected:
 
 private:
     struct Search {
-        explicit Search(const std::string& text) : text(text), finder(text, true) {}
+        explicit Search(const std::string& text) : text(text), finder(text) {}
         std::string text;
         TextFinder finder;
         bool inProject = true;

@@ -6,11 +6,6 @@
 
 namespace tk {
 
-// The find types as the window and its callers number them.
-namespace find_type {
-inline constexpr int None = 0, AllInstances = 1, Definitions = 2, Assignments = 3;
-}
-
 enum class MatchKind { AllInstances, Definitions, Assignments };
 
 // A line (as read, without its line end) that starts a procedure: after its

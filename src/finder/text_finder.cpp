@@ -47,19 +47,15 @@ bool HasAvx2() {
 
 } // namespace
 
-TextFinder::TextFinder(std::string_view needle, bool ignoreCase)
-    : needle_(needle), ignoreCase_(ignoreCase) {
+TextFinder::TextFinder(std::string_view needle) : needle_(needle) {
     const auto& fold = FoldTable();
-    if (ignoreCase_)
-        for (char& c : needle_)
-            c = static_cast<char>(fold[static_cast<unsigned char>(c)]);
+    for (char& c : needle_)
+        c = static_cast<char>(fold[static_cast<unsigned char>(c)]);
     if (needle_.empty())
         return;
 
     // The other spelling of a folded byte: the byte whose upper case it is.
     auto otherCase = [&](unsigned char up) {
-        if (!ignoreCase_)
-            return up;
         unsigned char low = static_cast<unsigned char>(LowerChar(static_cast<char>(up)));
         return fold[low] == up ? low : up;
     };
@@ -90,8 +86,6 @@ TextFinder::TextFinder(std::string_view needle, bool ignoreCase)
 }
 
 bool TextFinder::matchesAt(const char* p) const {
-    if (!ignoreCase_)
-        return std::memcmp(p, needle_.data(), needle_.size()) == 0;
     const auto& fold = FoldTable();
     for (std::size_t i = 0; i < needle_.size(); ++i)
         if (fold[static_cast<unsigned char>(p[i])] != static_cast<unsigned char>(needle_[i]))
@@ -199,10 +193,41 @@ std::size_t TextFinder::Find(std::string_view haystack, std::size_t from) const 
     return std::string_view::npos;
 }
 
+#if defined(__x86_64__)
+namespace {
+
+// Counts whole 32-byte blocks; returns where it stopped.
+__attribute__((target("avx2"))) const char* CountLineFeedsAvx2(const char* p, const char* end,
+                                                               std::size_t& count) {
+    const __m256i lf = _mm256_set1_epi8('\n');
+    while (end - p >= 32) {
+        // Up to 255 blocks before the byte counters could overflow.
+        __m256i acc = _mm256_setzero_si256();
+        int blocks = 0;
+        while (end - p >= 32 && blocks < 255) {
+            __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+            acc = _mm256_sub_epi8(acc, _mm256_cmpeq_epi8(v, lf));
+            p += 32;
+            ++blocks;
+        }
+        __m256i sums = _mm256_sad_epu8(acc, _mm256_setzero_si256());
+        count += static_cast<std::size_t>(_mm256_extract_epi64(sums, 0)) +
+                 static_cast<std::size_t>(_mm256_extract_epi64(sums, 1)) +
+                 static_cast<std::size_t>(_mm256_extract_epi64(sums, 2)) +
+                 static_cast<std::size_t>(_mm256_extract_epi64(sums, 3));
+    }
+    return p;
+}
+
+} // namespace
+#endif
+
 std::size_t CountLineFeeds(const char* begin, const char* end) {
     std::size_t count = 0;
     const char* p = begin;
 #if defined(__x86_64__)
+    if (HasAvx2())
+        p = CountLineFeedsAvx2(p, end, count);
     const __m128i lf = _mm_set1_epi8('\n');
     while (end - p >= 16) {
         // Up to 255 blocks before the byte counters could overflow.

@@ -1,5 +1,5 @@
 #pragma once
-// Finds a search text in a whole buffer, with or without regard to case
+// Finds a search text in a whole buffer without regard to case
 // (Windows-1252 case pairs). Built once per search: the folded text and the
 // two bytes the scan tests first are worked out here, not per file.
 
@@ -11,20 +11,18 @@ namespace tk {
 
 class TextFinder {
 public:
-    TextFinder(std::string_view needle, bool ignoreCase);
+    explicit TextFinder(std::string_view needle);
 
     // Offset of the first occurrence at or after `from`, npos when none.
     // An empty needle is found at `from`.
     std::size_t Find(std::string_view haystack, std::size_t from = 0) const;
 
     std::size_t size() const { return needle_.size(); }
-    bool ignoreCase() const { return ignoreCase_; }
 
 private:
     bool matchesAt(const char* p) const;
 
-    std::string needle_; // folded to upper case when case is ignored
-    bool ignoreCase_;
+    std::string needle_; // folded to upper case
     // The two needle positions scanned for, rarest bytes first, and each
     // one's two spellings (the same byte twice when it has no other case).
     std::size_t pos1_ = 0, pos2_ = 0;

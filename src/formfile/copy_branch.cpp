@@ -32,6 +32,8 @@ std::string FormFileEngine::Copy(std::string_view sourceBytes, std::string_view 
     CollectControlCode(in);
     if (RewriteCopiedBlocks)
         RewriteCopiedBlocks(CopiedControlsText, CopiedMenuText);
+    if (RewriteCopiedCode)
+        RewriteCopiedCode(CopiedCodeText);
 
     FormTextWriter out(targetBytes.size() + CopiedControlsText.size() + CopiedMenuText.size() +
                            CopiedCodeText.size(),

@@ -48,6 +48,8 @@ public:
     // Copy: called with the collected control and menu blocks before they
     // are merged, to rewrite lines that point into the source's files.
     std::function<void(std::string& controls, std::string& menus)> RewriteCopiedBlocks;
+    // Copy: called with the collected procedures before they are merged.
+    std::function<void(std::string& code)> RewriteCopiedCode;
 
     // Where the new text goes as it is produced; when unset, Clone, Copy and
     // Delete return it whole.

@@ -75,39 +75,15 @@ void ReopenProject(AddIn& addin) {
     addin.VBInstance->ReopenProject(true, "");
 }
 
-// The form as it was, kept beside it as NAME.FR~ once a rewrite has
-// worked: copied first to a name of its own, so a rewrite that fails
-// leaves every file, an older backup included, as it was.
-class FormBackup {
-public:
-    FormBackup(AddIn& addin, const std::string& form) : fs_(addin.runtime.files()) {
-        if (!fs_.IsRegularFile(form))
-            return;
-        std::string resolved = fs_.Resolve(form);
-        path_ = JoinPath(DirectoryOf(resolved), StemOf(resolved) + ".FR~");
-        fresh_ = path_ + ".new";
-        fs_.FileCopy(resolved, fresh_);
-    }
-    ~FormBackup() {
-        if (!fresh_.empty())
-            ResumeNext([&] { fs_.Kill(fresh_); });
-    }
-    FormBackup(const FormBackup&) = delete;
-    FormBackup& operator=(const FormBackup&) = delete;
-    // The rewrite worked: the copy becomes the backup. Returns its path, ""
-    // when there was no form to keep.
-    std::string Keep() {
-        if (fresh_.empty())
-            return {};
-        fs_.RenameOver(fresh_, path_);
-        fresh_.clear();
-        return path_;
-    }
-
-private:
-    FileSystem& fs_;
-    std::string path_, fresh_;
-};
+// Where the form as it was is kept once a rewrite has worked: NAME.FR~
+// beside it; "" when there is no form to keep.
+std::string FormBackupPath(AddIn& addin, const std::string& form) {
+    FileSystem& fs = addin.runtime.files();
+    if (!fs.IsRegularFile(form))
+        return {};
+    std::string resolved = fs.Resolve(form);
+    return JoinPath(DirectoryOf(resolved), StemOf(resolved) + ".FR~");
+}
 
 std::string BackupNote(const std::string& backup) {
     return backup.empty() ? std::string() : "\n\nThe form as it was is kept in " + backup + ".";
@@ -185,26 +161,57 @@ void CopyBranch(AddIn& addin, const std::string& source) {
         return;
     }
     std::string backup;
+    CopyReport report;
     try {
-        FormBackup keep(addin, target);
-        CopyControlsFile(addin.runtime.files(), engine, source, target);
-        backup = keep.Keep();
+        backup = FormBackupPath(addin, target);
+        report = CopyControlsFile(
+            addin.runtime.files(), engine, source, target, Unmatched::Ignore, backup,
+            [&](const NamePairs& renames) {
+                std::string list;
+                for (const auto& [from, to] : renames)
+                    list += "\n    " + from + " as " + to;
+                return Ask(addin,
+                           "The form you are copying to has controls of these names\n"
+                           "already. Copy them under new names?" +
+                               list,
+                           mb::YesNo + mb::Question, "Names Already Used") == answer::Yes;
+            });
         ReopenProject(addin);
     } catch (const std::exception& e) {
         SharedErrorBox(addin, Description(e));
         return;
     }
-    Say(addin, "Copy Controls has copied the Controls." + BackupNote(backup), mb::Information,
-        "Copy Controls Complete");
+    std::string notes;
+    for (const auto& [from, to] : report.renamed)
+        notes += "\n" + from + " was copied as " + to + ".";
+    for (const auto& [name, container] : report.leftOut)
+        notes += "\n" + name + " was not copied: it is inside " + container +
+                 ", which was not selected.";
+    if (engine.CopyPictures)
+        notes +=
+            report.picturesCopied ? "\nTheir pictures were copied." : "\nNo pictures were copied.";
+    Say(addin, "Copy Controls has copied the Controls." + notes + BackupNote(backup),
+        mb::Information, "Copy Controls Complete");
 }
 
 void DeleteBranch(AddIn& addin, const std::string& source) {
     FormFileEngine& engine = Session(addin).engine;
     std::string backup;
     try {
-        FormBackup keep(addin, source);
-        DeleteControlsFile(addin.runtime.files(), engine, source);
-        backup = keep.Keep();
+        backup = FormBackupPath(addin, source);
+        DeleteControlsFile(
+            addin.runtime.files(), engine, source, Unmatched::Ignore, backup,
+            [&](const std::vector<SharedCode>& arrays) {
+                std::string list;
+                for (const SharedCode& a : arrays)
+                    list += "\n    " + a.name + ": " + std::to_string(a.elements) + " elements";
+                return Ask(addin,
+                           "These are control arrays whose elements share\n"
+                           "their event procedures. Deleting the code deletes\n"
+                           "it for every element. Go on?" +
+                               list,
+                           mb::YesNo + mb::Exclamation, "Control Arrays") == answer::Yes;
+            });
         ReopenProject(addin);
     } catch (const std::exception& e) {
         SharedErrorBox(addin, Description(e));

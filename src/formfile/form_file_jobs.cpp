@@ -1,22 +1,18 @@
 #include "formfile/form_file_jobs.h"
 
+#include "files/backup.h"
 #include "files/file_bytes.h"
 #include "files/path.h"
 #include "files/replace_session.h"
 #include "formfile/form_paths.h"
 #include "formfile/picture_carrier.h"
 #include "text/basic_error.h"
+#include "text/crlf_scan.h"
 #include "text/line_ends.h"
 #include "text/strings.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <optional>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace tk {
 
@@ -33,14 +29,17 @@ template <class Step> auto AsRole(FormRole role, Step&& step) {
     }
 }
 
+// Which tool a run is, where the checks of the selection differ.
+enum class Job { Copy, Delete };
+
 // The first selected name that would change nothing: no block placed on
 // the form and no procedure is tied to it. Copy ties blocks by exact name,
 // delete by containment, as the engine's runs do.
 std::string FirstUnmatched(const std::vector<std::string>& names, std::string_view form,
-                           std::string_view target, bool copy) {
+                           std::string_view target, Job job) {
     for (const auto& name : names) {
         bool matched;
-        if (copy) {
+        if (job == Job::Copy) {
             // The merge may have used the collected blocks up: look at
             // them as they were collected.
             FormFileEngine probe;
@@ -76,10 +75,11 @@ template <class Run> void WriteInto(FileHandle& out, FormFileEngine& engine, Run
 
 // The refusal of a run whose selection names something that matches
 // nothing.
-[[noreturn]] void RefuseUnmatched(const std::string& name, bool copy) {
+[[noreturn]] void RefuseUnmatched(const std::string& name, Job job) {
     throw FormFileError(FormRole::Source, err::InvalidProcedureCall,
-                        copy ? "No control named " + name + " (nothing copied)"
-                             : "No control or code named " + name + " (nothing deleted)");
+                        job == Job::Copy
+                            ? "No control named " + name + " (nothing copied)"
+                            : "No control or code named " + name + " (nothing deleted)");
 }
 
 // Notes, during the real run, which asked names the engine compared with a
@@ -121,38 +121,70 @@ private:
     std::size_t left_ = asked_.size();
 };
 
-// Commits the engine's run straight into the temporary file. With `refuse`,
+// Commits the engine's run straight into the temporary file. With Refuse,
 // a name that matches nothing fails the commit, so the file is left as it
 // was, and it is reported before a failure of the file system, as when the
 // names were checked before the write began.
-template <class Run>
-void StreamCommit(ReplaceSession& session, FormFileEngine& engine, FormRole role,
-                  const std::vector<std::string>& asked, bool refuse, std::string_view form,
-                  std::string_view target, bool copy, Run run) {
+template <class Commit, class Run>
+void StreamCommit(Commit commit, FormFileEngine& engine, FormRole role,
+                  const std::vector<std::string>& asked, Unmatched unmatched, std::string_view form,
+                  std::string_view target, Job job, Run run) {
     std::optional<MatchTracker> tracker;
-    if (refuse)
+    if (unmatched == Unmatched::Refuse)
         tracker.emplace(engine, asked);
     AsRole(role, [&] {
         try {
-            session.Commit([&](FileHandle& out) {
+            commit([&](FileHandle& out) {
                 WriteInto(out, engine, run);
                 if (!tracker)
                     return;
                 std::vector<std::string> unsure = tracker->Unmarked();
-                if (std::string name = FirstUnmatched(unsure, form, target, copy); !name.empty())
-                    RefuseUnmatched(name, copy);
+                if (std::string name = FirstUnmatched(unsure, form, target, job); !name.empty())
+                    RefuseUnmatched(name, job);
             });
         } catch (const FormFileError&) {
             throw;
         } catch (const BasicError&) {
-            if (refuse)
-                if (std::string name = FirstUnmatched(asked, form, target, copy); !name.empty())
-                    RefuseUnmatched(name, copy);
+            if (tracker)
+                if (std::string name = FirstUnmatched(asked, form, target, job); !name.empty())
+                    RefuseUnmatched(name, job);
             throw;
         }
         return 0;
     });
 }
+
+// The form's commit, keeping its old bytes as `backup` when one is given.
+// A backup name that would cost data refuses the run before it starts.
+class FormCommit {
+public:
+    FormCommit(FileSystem& fs, const std::string& form, const std::string& backup, FormRole role)
+        : fs_(fs), backup_(backup) {
+        if (backup.empty())
+            return;
+        if (std::string why = BackupRefusal(fs, form, backup); !why.empty())
+            throw FormFileError(role, err::PathFileAccessError, backup + ": " + why);
+    }
+    void Start(ReplaceSession& session, std::string_view before) {
+        session_ = &session;
+        before_ = before;
+    }
+    void operator()(const std::function<void(FileHandle&)>& produce) const {
+        if (backup_.empty())
+            session_->Commit(produce);
+        else
+            CommitWithBackup(fs_, *session_, before_, produce, backup_);
+    }
+    void operator()(std::string_view bytes) const {
+        (*this)([&](FileHandle& out) { out.Write(bytes); });
+    }
+
+private:
+    FileSystem& fs_;
+    std::string backup_;
+    ReplaceSession* session_ = nullptr;
+    std::string_view before_;
+};
 
 // The pictures files of a copy with pictures.
 struct PictureCopy {
@@ -179,44 +211,6 @@ PictureCopy PreparePictures(FileSystem& fs, const std::string& sourcePath,
         std::make_unique<PictureCarrier>(StemOf(sourcePath), std::move(sourceBytes),
                                          StemOf(copy.targetPath), copy.targetBytes.size());
     return copy;
-}
-
-// Whether every line of the text that ends ends in CR LF, as the engine
-// writes them.
-bool EndsAreCrLf(std::string_view text) {
-    if (text.empty())
-        return true;
-    if (text[0] == '\n')
-        return false;
-    // Eight bytes at a time: a word with the high bit set in each byte that
-    // is zero, exactly (no false alarms from neighbouring bytes).
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    auto zeroBytes = [](std::uint64_t x) { return ~(((x & kLow7) + kLow7) | x | kLow7); };
-    const char* p = text.data();
-    std::size_t i = 1;
-#if defined(__SSE2__)
-    // Sixteen bytes at a time where the processor has the instructions.
-    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-    for (; i + 16 <= text.size(); i += 16) {
-        __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
-        __m128i bare = _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(here, lf));
-        if (_mm_movemask_epi8(bare))
-            return false;
-    }
-#endif
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t here, before;
-        std::memcpy(&here, p + i, 8);
-        std::memcpy(&before, p + i - 1, 8);
-        if (zeroBytes(here ^ ('\n' * kOnes)) & ~zeroBytes(before ^ ('\r' * kOnes)))
-            return false;
-    }
-    for (; i < text.size(); ++i)
-        if (p[i] == '\n' && p[i - 1] != '\r')
-            return false;
-    return true;
 }
 
 // The engine writes CR LF lines; a rewritten file keeps its own line ends,
@@ -302,6 +296,21 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
         FindCompanions(fs, CompanionPathFor(sourcePath), CompanionPathFor(newPath), from, to);
         mayRefuse = !FindNameNoCase(fs, newPath).empty() || (!from.empty() && fs.Exists(to));
     }
+    // Refusing, the clone is created only where no file is, up to the
+    // rename itself: of two runs onto one new name, one fails.
+    const OnExisting onExisting =
+        existing == Existing::Refuse ? OnExisting::Refuse : OnExisting::Replace;
+    auto write = [&](const std::function<void(FileHandle&)>& produce) {
+        try {
+            ReplaceSession session(fs, newPath, onExisting);
+            session.Commit(produce);
+        } catch (const BasicError& e) {
+            if (e.number() == err::FileAlreadyExists && onExisting == OnExisting::Refuse)
+                throw FormFileError(FormRole::Target, err::FileAlreadyExists,
+                                    "File already exists");
+            throw;
+        }
+    };
     // The engine writes CR LF; a clone of a form with other line ends is
     // made whole first and given its source's ends.
     const bool crlf = EndsAreCrLf(source.view());
@@ -309,7 +318,7 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
     if (!mayRefuse && crlf) {
         AsRole(FormRole::Target, [&] {
             try {
-                fs.ReplaceFile(newPath, [&](FileHandle& out) {
+                write([&](FileHandle& out) {
                     WriteInto(out, engine, [&] { clone = runClone(engine); });
                 });
             } catch (const FormFileError&) {
@@ -343,7 +352,7 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
     }
     if (mayRefuse || !crlf) {
         AsRole(FormRole::Target, [&] {
-            fs.ReplaceFile(newPath, clone.bytes);
+            write([&](FileHandle& out) { out.Write(clone.bytes); });
             return 0;
         });
     }
@@ -361,7 +370,8 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
         if (fs.Exists(companionTo) && fs.SameFile(companionFrom, companionTo))
             return result;
         std::string pictures = fs.ReadAll(companionFrom);
-        fs.ReplaceFile(companionTo, pictures);
+        ReplaceSession session(fs, companionTo, onExisting);
+        session.Commit(pictures);
         result.companionCopied = true;
     } catch (const BasicError& e) {
         result.companionError = e.description();
@@ -369,12 +379,32 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
     return result;
 }
 
-void CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string& sourcePath,
-                      const std::string& targetPath, Unmatched unmatched) {
-    const std::vector<std::string> asked = Names(engine.SelectedControls);
+namespace {
+
+std::string NamesText(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return text;
+}
+
+std::string LeftOutText(const NamePairs& leftOut) {
+    std::string text;
+    for (const auto& [name, container] : leftOut)
+        text += (text.empty() ? "" : "; ") + name + " is inside " + container +
+                ", which is not selected";
+    return text;
+}
+
+} // namespace
+
+CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string& sourcePath,
+                            const std::string& targetPath, Unmatched unmatched,
+                            const std::string& backup, const RenameConsent& rename) {
     if (SameFormPath(sourcePath, targetPath) || fs.SameFile(sourcePath, targetPath))
         throw FormFileError(FormRole::Target, err::InvalidProcedureCall,
                             "Output Form Name can't be the same as the original!");
+    FormCommit commit(fs, targetPath, backup, FormRole::Target);
     FileBytes source = AsRole(FormRole::Source, [&] { return ReadFileBytes(fs, sourcePath); });
     // The target stays locked from its read to its rewrite.
     auto session =
@@ -382,42 +412,79 @@ void CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string&
     FileBytes targetBytes =
         AsRole(FormRole::Target, [&] { return ReadFileBytes(fs, session->target()); });
     const std::string_view target = targetBytes.view();
-    const bool refuse = unmatched == Unmatched::Refuse;
-    if (!engine.CopyPictures && EndsAreCrLf(target)) {
-        // Nothing to restore or to write first: the merge goes straight to disk.
-        StreamCommit(*session, engine, FormRole::Target, asked, refuse, source.view(), target, true,
-                     [&] { engine.Copy(source.view(), target); });
-        return;
+    commit.Start(*session, target);
+
+    CopyReport report;
+    CopyPlan plan =
+        PlanCopy(source.view(), target, Names(engine.SelectedControls), engine.CopyMenus);
+    if (!plan.leftOut.empty()) {
+        // Its block would stay behind and its code come alone.
+        report.leftOut = plan.leftOut;
+        std::erase_if(engine.SelectedControls, [&](const ControlObject& c) {
+            return std::any_of(plan.leftOut.begin(), plan.leftOut.end(),
+                               [&](const auto& l) { return l.first == c.ControlName; });
+        });
+        if (engine.SelectedControls.empty() && !engine.CopyMenus)
+            throw FormFileError(FormRole::Source, formfile_err::Refused,
+                                LeftOutText(plan.leftOut) + " (nothing copied)");
     }
-    if (refuse)
-        if (std::string name = FirstUnmatched(asked, source.view(), target, true); !name.empty())
-            RefuseUnmatched(name, true);
+    if (!plan.clashes.empty()) {
+        if (!rename || !rename(plan.freeNames))
+            throw FormFileError(
+                FormRole::Target, formfile_err::Refused,
+                (plan.clashes.size() == 1 ? "A control named " : "Controls named ") +
+                    NamesText(plan.clashes) +
+                    " already on the form (nothing "
+                    "copied)");
+        report.renamed = plan.freeNames;
+    }
+    const std::vector<std::string> asked = Names(engine.SelectedControls);
     PictureCopy pictures;
     if (engine.CopyPictures)
         pictures = PreparePictures(fs, sourcePath, targetPath);
-    std::string merged;
-    {
-        // The hook points at this run's pictures only while it runs.
-        struct Unhook {
-            FormFileEngine& engine;
-            ~Unhook() { engine.RewriteCopiedBlocks = nullptr; }
-        } unhook{engine};
-        if (pictures.carrier)
-            engine.RewriteCopiedBlocks = [&](std::string& controls, std::string& menus) {
+    // The hooks point at this run's pictures and names only while it runs.
+    struct Unhook {
+        FormFileEngine& engine;
+        ~Unhook() {
+            engine.RewriteCopiedBlocks = nullptr;
+            engine.RewriteCopiedCode = nullptr;
+        }
+    } unhook{engine};
+    if (pictures.carrier || !report.renamed.empty())
+        engine.RewriteCopiedBlocks = [&](std::string& controls, std::string& menus) {
+            if (pictures.carrier) {
                 pictures.carrier->Rewrite(controls);
                 pictures.carrier->Rewrite(menus);
-            };
-        merged = engine.Copy(source.view(), target);
+            }
+            RenameInBlocks(controls, report.renamed);
+            RenameInBlocks(menus, report.renamed);
+        };
+    if (!report.renamed.empty())
+        engine.RewriteCopiedCode = [&](std::string& code) { RenameInCode(code, report.renamed); };
+    if (!engine.CopyPictures && EndsAreCrLf(target)) {
+        // Nothing to restore or to write first: the merge goes straight to disk.
+        StreamCommit(commit, engine, FormRole::Target, asked, unmatched, source.view(), target,
+                     Job::Copy, [&] { engine.Copy(source.view(), target); });
+        return report;
+    }
+    if (unmatched == Unmatched::Refuse)
+        if (std::string name = FirstUnmatched(asked, source.view(), target, Job::Copy);
+            !name.empty())
+            RefuseUnmatched(name, Job::Copy);
+    std::string merged = engine.Copy(source.view(), target);
+    if (pictures.carrier) {
+        report.picturesCopied = !pictures.carrier->appended().empty();
+        report.otherPictureFiles = pictures.carrier->otherFiles();
     }
     auto commitForm = [&] {
         AsRole(FormRole::Target, [&] {
-            session->Commit(KeepLineEnds(target, merged));
+            commit(KeepLineEnds(target, merged));
             return 0;
         });
     };
-    if (!pictures.carrier || pictures.carrier->appended().empty()) {
+    if (!report.picturesCopied) {
         commitForm();
-        return;
+        return report;
     }
     // The pictures go first: until the form refers to them, the records
     // appended are harmless. A form that cannot be written takes them back.
@@ -438,26 +505,37 @@ void CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string&
         }
         throw;
     }
+    return report;
 }
 
 void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string& path,
-                        Unmatched unmatched) {
+                        Unmatched unmatched, const std::string& backup,
+                        const SharedCodeConsent& allElements) {
     const std::vector<std::string> asked = Names(engine.SelectedControls);
+    FormCommit commit(fs, path, backup, FormRole::Source);
     auto session =
         AsRole(FormRole::Source, [&] { return std::make_unique<ReplaceSession>(fs, path); });
     FileBytes form = AsRole(FormRole::Source, [&] { return ReadFileBytes(fs, session->target()); });
-    const bool refuse = unmatched == Unmatched::Refuse;
+    commit.Start(*session, form.view());
+    if (std::vector<SharedCode> arrays = SharedArrayCode(form.view(), asked);
+        !arrays.empty() && (!allElements || !allElements(arrays))) {
+        std::string text;
+        for (const SharedCode& a : arrays)
+            text += (text.empty() ? "" : "; ") + a.name + " is a control array: its " +
+                    std::to_string(a.elements) + " elements share their event procedures";
+        throw FormFileError(FormRole::Source, formfile_err::Refused, text + " (nothing deleted)");
+    }
     if (EndsAreCrLf(form.view())) {
-        StreamCommit(*session, engine, FormRole::Source, asked, refuse, form.view(), {}, false,
-                     [&] { engine.Delete(form.view()); });
+        StreamCommit(commit, engine, FormRole::Source, asked, unmatched, form.view(), {},
+                     Job::Delete, [&] { engine.Delete(form.view()); });
         return;
     }
-    if (refuse)
-        if (std::string name = FirstUnmatched(asked, form.view(), {}, false); !name.empty())
-            RefuseUnmatched(name, false);
+    if (unmatched == Unmatched::Refuse)
+        if (std::string name = FirstUnmatched(asked, form.view(), {}, Job::Delete); !name.empty())
+            RefuseUnmatched(name, Job::Delete);
     std::string kept = engine.Delete(form.view());
     AsRole(FormRole::Source, [&] {
-        session->Commit(KeepLineEnds(form.view(), kept));
+        commit(KeepLineEnds(form.view(), kept));
         return 0;
     });
 }

@@ -5,10 +5,13 @@
 // is a FormFileError naming the input at fault (Source: the form read or,
 // for delete, rewritten; Target: the file written by clone or copy).
 
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "files/file_system.h"
+#include "formfile/copy_plan.h"
 #include "formfile/form_file_engine.h"
 #include "formfile/form_tools.h"
 
@@ -53,11 +56,32 @@ enum class Unmatched { Ignore, Refuse };
 // are appended to the target's (created when missing) and the references
 // rewritten to it; a reference that does not fit the source's file refuses
 // the copy. After any failure every file holds the bytes it held before.
-void CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string& sourcePath,
-                      const std::string& targetPath, Unmatched unmatched = Unmatched::Ignore);
+// With `backup` given, the target as it was read under its lock is kept
+// there (see CommitWithBackup).
+//
+// A selected control inside a container that is not selected is left out
+// (the engine takes only blocks placed on the form) and so is its code; a
+// copy that would leave out everything is refused. A name the copy brings
+// that the target has already is refused unless `rename` agrees to the
+// next free names, which the copied blocks and procedures then take.
+struct CopyReport {
+    NamePairs leftOut; // a selected name and the container that holds it
+    NamePairs renamed; // a name in the source and the one it took in the target
+    bool picturesCopied = false;
+    std::set<std::string> otherPictureFiles; // named by copied blocks and left as they are
+};
+using RenameConsent = std::function<bool(const NamePairs& renames)>;
+CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string& sourcePath,
+                            const std::string& targetPath, Unmatched unmatched = Unmatched::Ignore,
+                            const std::string& backup = {}, const RenameConsent& rename = {});
 
-// Deletes what the engine's selection and KeepControls ask for.
+// Deletes what the engine's selection and KeepControls ask for; `backup`
+// as for CopyControlsFile. A selected control array's event procedures
+// serve all its elements: unless `allElements` agrees, given the arrays
+// and their sizes, the run is refused.
+using SharedCodeConsent = std::function<bool(const std::vector<SharedCode>& arrays)>;
 void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string& path,
-                        Unmatched unmatched = Unmatched::Ignore);
+                        Unmatched unmatched = Unmatched::Ignore, const std::string& backup = {},
+                        const SharedCodeConsent& allElements = {});
 
 } // namespace tk

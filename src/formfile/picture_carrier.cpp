@@ -31,8 +31,12 @@ void PictureCarrier::Rewrite(std::string& blocks) {
 
 std::string PictureCarrier::RewriteLine(std::string_view line) {
     std::optional<FrxReference> ref = FindFrxReference(line);
-    if (!ref || !EqualsNoCase(ref->Name(line), sourceStem_))
+    if (!ref)
         return std::string(line);
+    if (!EqualsNoCase(ref->Name(line), sourceStem_)) {
+        otherFiles_.insert(UCase(ref->Name(line)) + ".FRX");
+        return std::string(line);
+    }
     const std::string where(TrimView(line));
     if (!sourceFrx_)
         throw FormFileError(FormRole::Source, err::FileNotFound,

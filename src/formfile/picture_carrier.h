@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,9 @@ public:
     // The records to append to the target's file, in order; "" when the
     // blocks referred to none.
     const std::string& appended() const { return appended_; }
+    // The names of other pictures files the blocks refer to (left as they
+    // are), upper-cased, each once.
+    const std::set<std::string>& otherFiles() const { return otherFiles_; }
 
 private:
     std::string RewriteLine(std::string_view line);
@@ -40,6 +44,7 @@ private:
     std::uint64_t targetSize_;
     std::string appended_;
     std::map<std::uint64_t, std::uint64_t> moved_; // source offset -> target offset
+    std::set<std::string> otherFiles_;
 };
 
 } // namespace tk

@@ -13,7 +13,9 @@
 // IDE (a removed SubMenu ends with its removal).
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace tk::host {
 
@@ -93,9 +95,25 @@ public:
     virtual MenuItems& Items() = 0;
 };
 
+// A setting an add-in lets the user change on the IDE's Tools > Options
+// (the substitute IDE's own extension of the object model): `set` returns
+// "" when it took the value, else why it refused it.
+struct Option {
+    std::string caption;
+    std::function<std::string()> get;
+    std::function<std::string(const std::string&)> set;
+};
+
 class Application {
 public:
     virtual ~Application() = default;
+    // The add-in named `owner` offers these settings (replacing any it
+    // offered before), and takes them back.
+    virtual void AddOptions(const std::string& owner, std::vector<Option> options) {
+        (void)owner;
+        (void)options;
+    }
+    virtual void RemoveOptions(const std::string& owner) { (void)owner; }
     // nullptr when no project is open.
     virtual Project* ActiveProject() = 0;
     virtual SubMenu& AddInMenu() = 0;

@@ -48,17 +48,26 @@ IconFile ReadNeIcons(std::string_view bytes) {
                 groups.emplace_back(id, spans.size()), spans.emplace_back(offset, length);
         }
     }
+    // A length counts whole alignment units, so the last resource of a file
+    // may claim padding the file does not have: it is read by its content.
+    const std::uint64_t unit = std::uint64_t{1} << shift;
+    auto slice = [&](std::pair<std::uint64_t, std::uint64_t> span, const char* what) {
+        auto [offset, length] = span;
+        if (offset < v.size() && offset + length > v.size() && offset + length - v.size() < unit)
+            length = v.size() - offset;
+        return v.Slice(offset, length, what);
+    };
     PixelBudget budget;
     int imagesLeft = kMaxImagesPerFile;
     for (auto& [id, span] : groups) {
-        ByteView data = v.Slice(spans[span].first, spans[span].second, "group icon resource");
+        ByteView data = slice(spans[span], "group icon resource");
         IconGroup g = ReadIconGroup(
             data,
             [&](std::uint16_t icon) -> std::optional<ByteView> {
                 auto it = icons.find(icon);
                 if (it == icons.end())
                     return std::nullopt;
-                return v.Slice(it->second.first, it->second.second, "icon resource");
+                return slice(it->second, "icon resource");
             },
             budget, imagesLeft);
         g.name = id & 0x8000 ? "#" + std::to_string(id & 0x7FFF) : "(named)";

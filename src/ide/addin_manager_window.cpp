@@ -22,8 +22,13 @@ void AddInManagerWindow::Declare() {
         box.value = manager_.connected(progIds_[static_cast<std::size_t>(i)]) ? 1 : 0;
         add(box);
     }
-    add(Decl("cmdOK", ControlKind::CommandButton, "OK", 3960, 120, 1215, 375));
-    add(Decl("cmdCancel", ControlKind::CommandButton, "Cancel", 3960, 600, 1215, 375));
+    ControlDecl ok = Decl("cmdOK", ControlKind::CommandButton, "OK", 3960, 120, 1215, 375);
+    ok.isDefault = true; // Enter, also on a check box
+    add(ok);
+    ControlDecl cancel =
+        Decl("cmdCancel", ControlKind::CommandButton, "Cancel", 3960, 600, 1215, 375);
+    cancel.cancel = true;
+    add(cancel);
     on("cmdOK", Event::Click, [this](Control&, EventArgs&) {
         Apply();
         Unload();

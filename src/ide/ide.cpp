@@ -5,6 +5,7 @@
 #include "files/profile.h"
 #include "ide/addin_manager.h"
 #include "ide/host_objects.h"
+#include "ide/options_window.h"
 #include "ide/workspace.h"
 #include "platform/common_dialog.h"
 #include "platform/keys.h"
@@ -39,6 +40,14 @@ struct Ide::ActiveWatch : DesktopObserver {
     Ide& ide;
 };
 
+// Tells each code window when its caret moves, for Previous Position.
+struct Ide::CaretWatch : RuntimeObserver {
+    void ControlChanged(Control& c) override {
+        if (auto* w = dynamic_cast<CodeWindow*>(&c.form()); w && c.name() == "txtCode")
+            w->NoteCaret();
+    }
+};
+
 Ide::Ide(Runtime& runtime, IdeOptions options)
     : runtime_(runtime), options_(std::move(options)), workspace_(NewWorkspace(runtime.files())),
       hostProject_(std::make_unique<HostProject>(*this)),
@@ -47,18 +56,79 @@ Ide::Ide(Runtime& runtime, IdeOptions options)
       properties_(std::make_unique<PropertiesWindow>(*this)),
       debug_(std::make_unique<DebugWindow>(*this)), watch_(std::make_unique<ActiveWatch>(*this)) {
     runtime_.desktop().addObserver(watch_.get());
+    caretWatch_ = std::make_unique<CaretWatch>();
+    runtime_.addObserver(caretWatch_.get());
     attachWorkspace();
+    settings_ = LoadIdeSettings(runtime_.files(), vbIniPath());
+    runtime_.setCodePage(settings_.codePage);
     addInMenu_.setOnChange([this] { main_->RebuildAddInMenus(); });
     addIns_ =
         std::make_unique<AddInManager>(runtime_, *this, JoinPath(options_.windowsDir, "VB.INI"));
 }
 
 Ide::~Ide() {
+    runtime_.removeObserver(caretWatch_.get());
+    optionsWindow_.reset();
     unwatchProjectFiles();
     workspace_->setBeforeDesignChange(nullptr);
     addIns_.reset();
     runtime_.desktop().removeObserver(watch_.get());
     addInMenu_.setOnChange(nullptr);
+}
+
+std::string Ide::vbIniPath() const {
+    return JoinPath(options_.windowsDir, "VB.INI");
+}
+
+void Ide::ShowOptions() {
+    Record("Tools Options");
+    if (optionsWindow_ && optionsWindow_->loaded()) {
+        runtime_.desktop().Activate(*optionsWindow_);
+        return;
+    }
+    optionsWindow_ = std::make_unique<OptionsWindow>(*this);
+    optionsWindow_->Show(true);
+}
+
+bool Ide::ApplySettings(const IdeSettings& s) {
+    try {
+        SaveIdeSettings(runtime_.files(), vbIniPath(), s);
+    } catch (const BasicError& e) {
+        runtime_.dialogs().MsgBox("The options could not be saved in " + vbIniPath() + ": " +
+                                      e.description(),
+                                  mb::Critical, "Microsoft Visual Basic");
+        return false;
+    }
+    settings_ = s;
+    runtime_.setCodePage(s.codePage);
+    for (auto& w : codeWindows_)
+        if (w->loaded())
+            applyEditorSettings(*w);
+    return true;
+}
+
+void Ide::applyEditorSettings(CodeWindow& w) {
+    FontChoice& f = w.editor().font();
+    f.name = settings_.fontName;
+    f.size = settings_.fontSize;
+    f.bold = false;
+    w.ControlChanged(w.editor());
+}
+
+std::vector<host::Option> Ide::addInOptions() const {
+    std::vector<host::Option> all;
+    for (const auto& [owner, options] : addInOptions_)
+        all.insert(all.end(), options.begin(), options.end());
+    return all;
+}
+
+void Ide::AddOptions(const std::string& owner, std::vector<host::Option> options) {
+    RemoveOptions(owner);
+    addInOptions_.emplace_back(owner, std::move(options));
+}
+
+void Ide::RemoveOptions(const std::string& owner) {
+    std::erase_if(addInOptions_, [&](const auto& o) { return o.first == owner; });
 }
 
 int Ide::captionAllowance() const {
@@ -202,11 +272,13 @@ CodeWindow& Ide::ShowCodeWindow(const std::string& moduleName) {
         w = created.get();
         codeWindows_.push_back(std::move(created));
         w->Load();
+        applyEditorSettings(*w);
         w->LoadText(text);
     }
     if (!w->loaded()) {
         std::string text = workspace_->code(w->moduleName());
         w->Load();
+        applyEditorSettings(*w);
         w->LoadText(text);
     }
     w->Show();
@@ -714,12 +786,18 @@ void Ide::HandleKeys(Window& target, const std::vector<KeyStroke>& strokes) {
     } else if (keys == "ALT+V R" || keys == "F4") {
         ShowPropertiesWindow();
     } else if (keys == "ALT+T O") {
-        Record("Tools Options");
+        ShowOptions();
     } else if (keys == "CTRL+SHIFT+F2") {
-        Record("Previous Position");
+        PreviousPosition();
     } else {
         Record("Keys " + DescribeKeys(strokes));
     }
+}
+
+void Ide::PreviousPosition() {
+    Record("Previous Position");
+    if (CodeWindow* w = activeCodeWindow())
+        w->JumpBack();
 }
 
 void Ide::ChooseAddInLine(int index) {

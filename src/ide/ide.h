@@ -14,6 +14,7 @@
 #include "host/host.h"
 #include "ide/addin_manager.h"
 #include "ide/addin_menu.h"
+#include "ide/ide_settings.h"
 #include "ide/ide_windows.h"
 #include "platform/desktop.h"
 
@@ -25,6 +26,7 @@ struct KeyStroke;
 namespace tk::ide {
 
 class HostProject;
+class OptionsWindow;
 class HostForm;
 class Workspace;
 struct ProjectItem;
@@ -98,7 +100,20 @@ public:
     bool canRedoDesign(const std::string& formName) const;
     void ChooseAddInLine(int index);
 
-    // Things the headless IDE only records (Tools Options, the jump back).
+    // Tools > Options and what it edits.
+    void ShowOptions();
+    const IdeSettings& settings() const { return settings_; }
+    // Saves the settings to VB.INI and shows them; false (and a box) when
+    // they cannot be saved.
+    bool ApplySettings(const IdeSettings& s);
+    std::vector<host::Option> addInOptions() const;
+    OptionsWindow* optionsWindow() const { return optionsWindow_.get(); }
+
+    // Previous Position: back to where the active code window's caret
+    // came from.
+    void PreviousPosition();
+
+    // Things the headless IDE only records.
     void Record(const std::string& what) { log_.push_back(what); }
     const std::vector<std::string>& log() const { return log_; }
 
@@ -117,6 +132,8 @@ public:
     host::Project* ActiveProject() override;
     host::SubMenu& AddInMenu() override { return addInMenu_; }
     void ReopenProject(bool discardChanges, const std::string& name) override;
+    void AddOptions(const std::string& owner, std::vector<host::Option> options) override;
+    void RemoveOptions(const std::string& owner) override;
 
     // Called by the windows.
     void SelectionChanged(DesignerWindow& designer);
@@ -148,6 +165,8 @@ private:
     void beforeDesignChange(const std::string& formName);
     void designUndo(DesignerWindow& d, bool redo);
     void attachWorkspace();
+    void applyEditorSettings(CodeWindow& w);
+    std::string vbIniPath() const;
     void placeNewDesigner(DesignerWindow& d);
     void rebuildWindows();
     void closeDocuments();
@@ -173,6 +192,8 @@ private:
     std::unique_ptr<AddInManager> addIns_;
     std::function<void()> onExit_;
     struct ActiveWatch;
+    struct CaretWatch;
+    std::unique_ptr<CaretWatch> caretWatch_;
     std::unique_ptr<ActiveWatch> watch_;
     // Each form's design before each undoable step and after each undone one.
     struct FormHistory {
@@ -182,6 +203,9 @@ private:
     std::map<std::string, FormHistory> formHistory_; // by upper-cased form name
     bool restoringDesign_ = false;
     std::vector<int> fileWatches_;
+    IdeSettings settings_;
+    std::vector<std::pair<std::string, std::vector<host::Option>>> addInOptions_;
+    std::unique_ptr<OptionsWindow> optionsWindow_;
     bool askingAboutDisk_ = false;
 };
 

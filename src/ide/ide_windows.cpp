@@ -1,5 +1,8 @@
 #include "ide/ide_windows.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "ide/ide.h"
 #include "ide/workspace.h"
 #include "platform/runtime.h"
@@ -83,8 +86,7 @@ void MainWindow::Declare() {
     on("tbAddModule", Event::Click, [this](Control&, EventArgs&) { ide_.AddFileAsked(false); });
     on("tbAddInManager", Event::Click,
        [this](Control&, EventArgs&) { ide_.addIns().ShowWindow(); });
-    on("mnuToolsOptions", Event::Click,
-       [this](Control&, EventArgs&) { ide_.Record("Tools Options"); });
+    on("mnuToolsOptions", Event::Click, [this](Control&, EventArgs&) { ide_.ShowOptions(); });
     on("mnuAddInManager", Event::Click,
        [this](Control&, EventArgs&) { ide_.addIns().ShowWindow(); });
     on("mnuAddInLine", Event::Click,
@@ -95,30 +97,62 @@ void MainWindow::Declare() {
 void MainWindow::RebuildAddInMenus() {
     if (!loaded())
         return;
-    std::vector<Control*> old;
-    for (auto& c : controls())
-        if (c->name() == "mnuAddInSub" || c->name() == "mnuAddInLine")
-            old.push_back(c.get());
-    for (Control* c : old)
-        remove(*c);
+    // The menu controls as the tree wants them, in order.
+    struct Wanted {
+        bool sub;
+        const std::string* caption;
+        int index, container; // container: the position of its submenu here
+    };
+    std::vector<Wanted> wanted;
+    wanted.reserve(ide_.addInMenu().items().entries().size() * 8);
     int sub = 0;
     int line = 0;
     for (const auto& e : ide_.addInMenu().items().entries()) {
         if (!e.submenu)
             continue;
-        ControlDecl s = Decl("mnuAddInSub", ControlKind::Menu, e.submenu->caption());
-        s.index = sub;
-        s.container = "mnuAddIns";
-        Control& subControl = add(s);
-        for (const auto& l : e.submenu->items().entries()) {
-            if (!l.line)
-                continue;
-            ControlDecl d = Decl("mnuAddInLine", ControlKind::Menu, l.line->caption());
-            d.index = line++;
-            Control& lineControl = add(d);
-            lineControl.setContainer(&subControl);
-        }
-        ++sub;
+        int at = static_cast<int>(wanted.size());
+        wanted.push_back({true, &e.submenu->caption(), sub++, -1});
+        for (const auto& l : e.submenu->items().entries())
+            if (l.line)
+                wanted.push_back({false, &l.line->caption(), line++, at});
+    }
+    // An add-in builds its menus a line at a time: when the controls there
+    // are the first of those wanted and the last of the form, only the new
+    // ones are added, which keeps a long menu from costing its square.
+    auto isMenu = [](const Control& c) {
+        return c.name() == "mnuAddInSub" || c.name() == "mnuAddInLine";
+    };
+    std::vector<Control*> have;
+    bool trailing = true;
+    for (auto& c : controls()) {
+        if (isMenu(*c))
+            have.push_back(c.get());
+        else if (!have.empty())
+            trailing = false;
+    }
+    bool prefix = trailing && have.size() <= wanted.size();
+    Control* addIns = have.empty() ? nullptr : find("mnuAddIns");
+    for (std::size_t i = 0; prefix && i < have.size(); ++i) {
+        const Wanted& w = wanted[i];
+        const Control& c = *have[i];
+        prefix = c.name() == (w.sub ? "mnuAddInSub" : "mnuAddInLine") &&
+                 c.caption() == *w.caption && c.index() == w.index &&
+                 c.container() == (w.sub ? addIns : have[static_cast<std::size_t>(w.container)]);
+    }
+    if (!prefix) {
+        removeWhere(isMenu);
+        have.clear();
+    }
+    for (std::size_t i = have.size(); i < wanted.size(); ++i) {
+        const Wanted& w = wanted[i];
+        ControlDecl d = Decl(w.sub ? "mnuAddInSub" : "mnuAddInLine", ControlKind::Menu, *w.caption);
+        d.index = w.index;
+        if (w.sub)
+            d.container = "mnuAddIns";
+        Control& c = add(d);
+        if (!w.sub)
+            c.setContainer(have[static_cast<std::size_t>(w.container)]);
+        have.push_back(&c);
     }
 }
 
@@ -136,11 +170,9 @@ void CodeWindow::Declare() {
     ControlDecl d = Decl("txtCode", ControlKind::TextBox, "", 0, 0, width(), height());
     d.multiLine = true;
     add(d);
-    undo_.clear();
-    redo_.clear();
-    shown_.clear();
-    typedTo_ = -1;
-    on("txtCode", Event::Change, [this](Control&, EventArgs&) { recordChange(); });
+    history_.Reset("");
+    on("txtCode", Event::Change,
+       [this](Control& c, EventArgs&) { history_.Record(c.text(), runtime().actionSerial()); });
     // Keys pressed in the window itself; sent keystrokes come through the IDE.
     on("txtCode", Event::KeyDown, [this](Control&, EventArgs& e) {
         if (e.shift != 2)
@@ -154,71 +186,85 @@ void CodeWindow::Declare() {
 
 void CodeWindow::LoadText(const std::string& text) {
     setText(text);
-    undo_.clear();
-    redo_.clear();
-    typedTo_ = -1;
+    history_.Reset(editor().text());
+    positions_.clear();
+    caret_ = editor().selStart();
+}
+
+void CodeWindow::show(const std::optional<TextHistory::Restored>& r) {
+    if (!r)
+        return;
+    editor().setText(r->text); // its Change records nothing: the history shows it already
+    editor().setSelection(r->selStart, r->selLength);
+}
+
+void CodeWindow::Undo() {
+    if (loaded())
+        show(history_.Undo(editor().text()));
+}
+void CodeWindow::Redo() {
+    if (loaded())
+        show(history_.Redo(editor().text()));
 }
 
 namespace {
 
-// The part of `before` that `after` replaced: [start, start + oldLength)
-// became [start, start + newLength).
-struct Changed {
-    int start, oldLength, newLength;
-};
-Changed Difference(const std::string& before, const std::string& after) {
-    std::size_t prefix = 0;
-    const std::size_t shorter = std::min(before.size(), after.size());
-    while (prefix < shorter && before[prefix] == after[prefix])
-        ++prefix;
-    std::size_t suffix = 0;
-    while (suffix < shorter - prefix &&
-           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
-        ++suffix;
-    return {static_cast<int>(prefix), static_cast<int>(before.size() - prefix - suffix),
-            static_cast<int>(after.size() - prefix - suffix)};
+constexpr int kFarLines = 10;
+constexpr std::size_t kMostPositions = 50;
+
+int LineOf(const std::string& text, int pos) {
+    return static_cast<int>(std::count(text.begin(), text.begin() + pos, '\n'));
+}
+
+// Where the procedure holding `pos` starts; 0 in the declarations.
+std::size_t ProcedureStart(const std::string& text, int pos) {
+    std::size_t found = 0, line = 0;
+    while (line < static_cast<std::size_t>(pos) && line < text.size()) {
+        std::size_t end = text.find('\n', line);
+        std::string head = UCase(Trim(text.substr(line, std::min(end, text.size()) - line)));
+        for (const char* scope : {"PRIVATE ", "PUBLIC ", "STATIC "})
+            if (StartsWith(head, scope))
+                head = Trim(head.substr(std::string(scope).size()));
+        if (StartsWith(head, "SUB ") || StartsWith(head, "FUNCTION ") ||
+            StartsWith(head, "PROPERTY "))
+            found = line;
+        if (end == std::string::npos)
+            break;
+        line = end + 1;
+    }
+    return found;
 }
 
 } // namespace
 
-void CodeWindow::recordChange() {
-    std::string now = editor().text();
-    if (restoring_ || now == shown_) {
-        shown_ = now;
+void CodeWindow::NoteCaret() {
+    if (!loaded() || jumping_)
         return;
+    const std::string& text = editor().text();
+    int now = std::min(editor().selStart(), static_cast<int>(text.size()));
+    int before = std::min(caret_, static_cast<int>(text.size()));
+    if (now == before)
+        return;
+    bool far = std::abs(LineOf(text, now) - LineOf(text, before)) > kFarLines ||
+               ProcedureStart(text, now) != ProcedureStart(text, before);
+    if (far) {
+        positions_.push_back(before);
+        if (positions_.size() > kMostPositions)
+            positions_.erase(positions_.begin());
     }
-    Changed d = Difference(shown_, now);
-    bool typed = d.oldLength == 0 && d.newLength == 1 &&
-                 now[static_cast<std::size_t>(d.start)] != '\r' &&
-                 now[static_cast<std::size_t>(d.start)] != '\n';
-    // A character typed right after the last one joins its step.
-    if (!(typed && d.start == typedTo_ && !undo_.empty()))
-        undo_.push_back(shown_);
-    redo_.clear();
-    typedTo_ = typed ? d.start + 1 : -1;
-    shown_ = std::move(now);
+    caret_ = now;
 }
 
-void CodeWindow::restore(std::vector<std::string>& from, std::vector<std::string>& to) {
-    if (from.empty() || !loaded())
-        return;
-    std::string text = std::move(from.back());
-    from.pop_back();
-    to.push_back(editor().text());
-    Changed d = Difference(editor().text(), text);
-    restoring_ = true;
-    editor().setText(text);
-    restoring_ = false;
-    shown_ = text;
-    typedTo_ = -1;
-    editor().setSelection(d.start, d.newLength);
-}
-
-void CodeWindow::Undo() {
-    restore(undo_, redo_);
-}
-void CodeWindow::Redo() {
-    restore(redo_, undo_);
+bool CodeWindow::JumpBack() {
+    if (!loaded() || positions_.empty())
+        return false;
+    int to = std::min(positions_.back(), static_cast<int>(editor().text().size()));
+    positions_.pop_back();
+    jumping_ = true;
+    editor().setSelection(to, 0);
+    jumping_ = false;
+    caret_ = to;
+    return true;
 }
 
 void CodeWindow::RequestClose() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/form.h"
+#include "text/text_history.h"
 
 namespace tk::ide {
 
@@ -53,23 +54,30 @@ public:
     // selected.
     void Undo();
     void Redo();
-    bool canUndo() const { return !undo_.empty(); }
-    bool canRedo() const { return !redo_.empty(); }
+    bool canUndo() const { return history_.canUndo(); }
+    bool canRedo() const { return history_.canRedo(); }
     // Closing keeps the code: the IDE takes the text back first.
     void RequestClose() override;
+
+    // The caret moved (told by the IDE): a move into another procedure, or
+    // of more than a screenful of lines, keeps where it came from, and
+    // Previous Position (Shift+Ctrl+F2) goes back through those places,
+    // the latest first. False when there is none.
+    void NoteCaret();
+    bool JumpBack();
+    const std::vector<int>& positions() const { return positions_; }
 
 protected:
     void Declare() override;
     void OnResize() override;
 
 private:
-    void recordChange();
-    void restore(std::vector<std::string>& from, std::vector<std::string>& to);
+    void show(const std::optional<TextHistory::Restored>& r);
     std::string moduleName_;
-    std::vector<std::string> undo_, redo_; // texts before each step / after each undone one
-    std::string shown_;                    // the text after the last change
-    int typedTo_ = -1; // where the last typed character ended, -1 after other edits
-    bool restoring_ = false;
+    TextHistory history_;
+    std::vector<int> positions_;
+    int caret_ = 0;
+    bool jumping_ = false;
 };
 
 // A form's designer: shows the designed form and keeps the selection of

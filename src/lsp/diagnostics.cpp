@@ -51,7 +51,7 @@ std::vector<check::Finding> FileFindings(Workspace& workspace, const std::string
         }
         return out;
     }
-    const TextDocument* doc = workspace.Get(path);
+    std::shared_ptr<const TextDocument> doc = workspace.Get(path);
     if (!doc)
         return out;
     std::string file = project ? RelativeTo(project->directory, path)

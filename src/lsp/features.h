@@ -15,22 +15,25 @@ namespace tk::lsp {
 using CancelCheck = std::function<bool()>;
 
 Json Definition(Workspace& workspace, const std::string& path, Position position);
-Json References(Workspace& workspace, const std::string& path, Position position,
-                bool withDeclaration, const CancelCheck& cancelled);
+// As JSON text: the list may hold every line of the project.
+std::string References(Workspace& workspace, const std::string& path, Position position,
+                       bool withDeclaration, const CancelCheck& cancelled);
 Json Hover(Workspace& workspace, const std::string& path, Position position);
 
 Json FoldingRanges(const TextDocument& doc, const std::string& path);
 
-// Whole-file formatting, or with `range` the edits that fall inside it.
-Json Formatting(const TextDocument& doc, const std::string& path, const Json& options,
-                const Range* range);
+// Whole-file formatting by `width` blanks a level, or with `range` the
+// edits on the lines it covers.
+Json Formatting(const TextDocument& doc, const std::string& path, int width, const Range* range);
 
 Json PrepareRename(Workspace& workspace, const std::string& path, Position position);
 // `newName` in the code page's bytes.
 Json Rename(Workspace& workspace, const std::string& path, Position position,
             const std::string& newName);
 
-Json CodeActions(Workspace& workspace, const std::string& path, Range range, const Json& context);
+// Indent works by `indentWidth` blanks a level, as the add-in's command.
+Json CodeActions(Workspace& workspace, const std::string& path, Range range, const Json& context,
+                 int indentWidth);
 
 // The form tools as commands.
 const std::vector<const char*>& FormCommandNames();

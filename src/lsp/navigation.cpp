@@ -3,10 +3,13 @@
 // search find it, with the form's controls and event procedures on top.
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "check/event_names.h"
 #include "finder/match_rules.h"
+#include "finder/ordered_work.h"
 #include "lsp/features.h"
 #include "lsp/navigation.h"
 #include "lsp/outline.h"
@@ -125,7 +128,7 @@ struct Found {
 
 Lookup LookUp(Workspace& workspace, const std::string& path, Position position) {
     Lookup out;
-    const TextDocument* doc = workspace.Get(path);
+    std::shared_ptr<const TextDocument> doc = workspace.Get(path);
     if (!doc)
         return out;
     std::string_view line = doc->Line(position.line);
@@ -148,7 +151,7 @@ std::vector<Target> FindDefinitions(Workspace& workspace, const std::string& pat
     std::vector<Target> out;
     if (at.word.empty() || (at.word[0] >= '0' && at.word[0] <= '9'))
         return out;
-    const TextDocument* doc = workspace.Get(path);
+    std::shared_ptr<const TextDocument> doc = workspace.Get(path);
     if (!doc)
         return out;
     bool isForm = SourceKindOf(path) == SourceKind::Form;
@@ -162,7 +165,7 @@ std::vector<Target> FindDefinitions(Workspace& workspace, const std::string& pat
     // Qualified: Form1.cmdOK, Module1.Proc.
     if (!at.qualifier.empty()) {
         for (const std::string& file : workspace.AllFiles()) {
-            const TextDocument* d = workspace.Get(file);
+            std::shared_ptr<const TextDocument> d = workspace.Get(file);
             if (!d)
                 continue;
             Outline o = BuildOutline(*d, SourceKindOf(file) == SourceKind::Form);
@@ -221,7 +224,8 @@ std::vector<Target> FindDefinitions(Workspace& workspace, const std::string& pat
 
     // The module's own declarations and procedures, then the project's.
     auto fileTargets = [&](const std::string& file, const TextDocument& d, bool own) {
-        Outline o = &d == doc ? outline : BuildOutline(d, SourceKindOf(file) == SourceKind::Form);
+        Outline o =
+            &d == doc.get() ? outline : BuildOutline(d, SourceKindOf(file) == SourceKind::Form);
         for (const WordHit& h : FindWord(d, at.word)) {
             if (h.line < o.codeStart)
                 continue;
@@ -251,7 +255,7 @@ std::vector<Target> FindDefinitions(Workspace& workspace, const std::string& pat
     for (const std::string& file : workspace.AllFiles()) {
         if (file == path)
             continue;
-        if (const TextDocument* d = workspace.Get(file)) {
+        if (std::shared_ptr<const TextDocument> d = workspace.Get(file)) {
             std::size_t before = out.size();
             fileTargets(file, *d, false);
             // A module named so: its first line (a form's is its Begin line).
@@ -266,32 +270,42 @@ std::vector<Target> FindDefinitions(Workspace& workspace, const std::string& pat
 Json Definition(Workspace& workspace, const std::string& path, Position position) {
     Json out = Json::array();
     for (const Target& t : FindDefinitions(workspace, path, LookUp(workspace, path, position))) {
-        const TextDocument* d = workspace.Get(t.path);
+        std::shared_ptr<const TextDocument> d = workspace.Get(t.path);
         out.push_back(Location(t.path, WordRange(*d, t.line, t.column, t.length)));
     }
     return out;
 }
 
-Json References(Workspace& workspace, const std::string& path, Position position,
-                bool withDeclaration, const CancelCheck& cancelled) {
-    Json out = Json::array();
+std::string References(Workspace& workspace, const std::string& path, Position position,
+                       bool withDeclaration, const CancelCheck& cancelled) {
     Lookup at = LookUp(workspace, path, position);
     if (at.word.empty())
-        return out;
+        return "[]";
     std::vector<Target> definitions;
     if (!withDeclaration)
         definitions = FindDefinitions(workspace, path, at);
-    for (const std::string& file : workspace.AllFiles()) {
-        if (cancelled && cancelled())
-            break;
-        const TextDocument* d = workspace.Get(file);
+    // Files are searched on worker threads, each giving its part of the
+    // answer; the workspace is only read meanwhile.
+    std::vector<std::string> files = workspace.AllFiles();
+    std::vector<std::shared_ptr<const TextDocument>> held(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i)
+        held[i] = workspace.Cached(files[i]);
+    std::atomic<bool> stop = false;
+    std::string out = "[";
+    auto work = [&](std::size_t i) -> std::string {
+        if (stop)
+            return {};
+        const std::string& file = files[i];
+        std::shared_ptr<const TextDocument> d = held[i] ? held[i] : workspace.Read(file);
         if (!d)
-            continue;
+            return {};
         std::vector<WordHit> hits = FindWord(*d, at.word);
         if (hits.empty())
-            continue;
+            return {};
         bool isForm = SourceKindOf(file) == SourceKind::Form;
         Outline o = isForm ? BuildOutline(*d, true) : Outline{};
+        std::string uri = UriFromPath(file);
+        std::string part;
         for (const WordHit& h : hits) {
             // In a description only a control's name on its Begin line counts.
             if (isForm && h.line < o.codeStart) {
@@ -307,10 +321,24 @@ Json References(Workspace& workspace, const std::string& path, Position position
                     isDefinition || (t.path == file && t.line == h.line && t.column == h.column);
             if (isDefinition)
                 continue;
-            out.push_back(Location(file, WordRange(*d, h.line, h.column, at.word.size())));
+            part += ',';
+            AppendLocation(part, uri, WordRange(*d, h.line, h.column, at.word.size()));
         }
-    }
-    return out;
+        return part;
+    };
+    auto deliver = [&](std::size_t, std::string& part) {
+        if (part.empty())
+            return;
+        out.append(part, out.size() == 1 ? 1 : 0, std::string::npos);
+    };
+    auto idle = [&](std::size_t) {
+        if (cancelled && cancelled())
+            stop = true;
+    };
+    unsigned threads = std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
+    RunInOrder<std::string>(files.size(), threads, work, deliver, idle,
+                            std::chrono::milliseconds(20));
+    return out + "]";
 }
 
 Json Hover(Workspace& workspace, const std::string& path, Position position) {
@@ -319,14 +347,14 @@ Json Hover(Workspace& workspace, const std::string& path, Position position) {
     if (targets.empty())
         return nullptr;
     const Target& t = targets.front();
-    const TextDocument* d = workspace.Get(t.path);
+    std::shared_ptr<const TextDocument> d = workspace.Get(t.path);
     std::string text(TrimView(d->Line(t.line)));
     std::string where = std::filesystem::path(t.path).filename().string();
     if (t.kind != TargetKind::Module)
         where += ":" + std::to_string(t.line + 1);
     std::string value =
         "```vb\n" + ToUtf8(text, d->codePage()) + "\n```\n" + ToUtf8(where, d->codePage());
-    const TextDocument* here = workspace.Get(path);
+    std::shared_ptr<const TextDocument> here = workspace.Get(path);
     std::size_t start = here->LineStart(at.line) + at.column;
     return {{"contents", {{"kind", "markdown"}, {"value", value}}},
             {"range", ToJson(here->RangeOf(start, start + at.word.size()))}};

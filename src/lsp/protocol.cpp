@@ -82,6 +82,39 @@ std::string UriFromPath(std::string_view path) {
     return uri;
 }
 
+void AppendString(std::string& out, std::string_view utf8) {
+    static const char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (unsigned char c : utf8) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+}
+
+void AppendRange(std::string& out, const Range& range) {
+    out += R"({"start":{"line":)" + std::to_string(range.start.line) + R"(,"character":)" +
+           std::to_string(range.start.character) + R"(},"end":{"line":)" +
+           std::to_string(range.end.line) + R"(,"character":)" +
+           std::to_string(range.end.character) + "}}";
+}
+
+void AppendLocation(std::string& out, std::string_view uri, const Range& range) {
+    out += R"({"uri":)";
+    AppendString(out, uri);
+    out += R"(,"range":)";
+    AppendRange(out, range);
+    out += '}';
+}
+
 std::string Dump(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

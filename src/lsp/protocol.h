@@ -44,4 +44,10 @@ std::string UriFromPath(std::string_view path);
 // JSON text with any invalid UTF-8 replaced, so a reply is always sent.
 std::string Dump(const Json& value);
 
+// Written directly, for answers with thousands of entries: a quoted JSON
+// string of valid UTF-8, a range, a location.
+void AppendString(std::string& out, std::string_view utf8);
+void AppendRange(std::string& out, const Range& range);
+void AppendLocation(std::string& out, std::string_view uri, const Range& range);
+
 } // namespace tk::lsp

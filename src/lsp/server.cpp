@@ -33,8 +33,8 @@ void Server::Send(const Json& message) {
     send_(Dump(message));
 }
 
-void Server::Reply(const Json& id, const Json& result) {
-    Send({{"jsonrpc", "2.0"}, {"id", id}, {"result", result}});
+void Server::Reply(const Json& id, Json result) {
+    Send({{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
 }
 
 void Server::ReplyError(const Json& id, int code, const std::string& message) {
@@ -119,10 +119,13 @@ void Server::Dispatch(const Json& message) {
     try {
         if (Cancelled())
             throw ProtocolError(error_code::RequestCancelled, "cancelled");
-        Json result = Request(name, params);
+        Answer result = Request(name, params);
         if (Cancelled())
             throw ProtocolError(error_code::RequestCancelled, "cancelled");
-        Reply(id, result);
+        if (!result.raw.empty())
+            send_(R"({"jsonrpc":"2.0","id":)" + Dump(id) + R"(,"result":)" + result.raw + "}");
+        else
+            Reply(id, std::move(result.json));
     } catch (const ProtocolError& e) {
         ReplyError(id, e.code, e.what());
     } catch (const Json::exception& e) {
@@ -135,7 +138,7 @@ void Server::Dispatch(const Json& message) {
     current_.clear();
 }
 
-Json Server::Request(const std::string& method, const Json& params) {
+Server::Answer Server::Request(const std::string& method, const Json& params) {
     if (method == "initialize") {
         if (initialized_)
             throw ProtocolError(error_code::InvalidRequest, "initialize was sent twice");
@@ -147,18 +150,23 @@ Json Server::Request(const std::string& method, const Json& params) {
         throw ProtocolError(error_code::InvalidRequest, "the server is shutting down");
     if (method == "shutdown") {
         shutdown_ = true;
-        return nullptr;
+        return Json();
     }
     auto cancelled = [this] { return Cancelled(); };
+    if (method == "workspace/executeCommand")
+        return ExecuteCommand(params);
     if (method == "workspace/symbol")
-        return WorkspaceSymbols(workspace_, StringMember(params, "query"), cancelled);
+        return Answer(WorkspaceSymbols(workspace_, StringMember(params, "query"), cancelled));
 
     static const std::set<std::string> kDocumentMethods = {
-        "textDocument/documentSymbol", "textDocument/definition", "textDocument/references",
-        "textDocument/hover", "textDocument/foldingRange"};
+        "textDocument/documentSymbol",  "textDocument/definition",    "textDocument/references",
+        "textDocument/hover",           "textDocument/foldingRange",  "textDocument/formatting",
+        "textDocument/rangeFormatting", "textDocument/prepareRename", "textDocument/rename",
+        "textDocument/codeAction"};
     if (kDocumentMethods.count(method)) {
         std::string path = PathOf(params);
-        const TextDocument& doc = DocumentOf(path);
+        auto held = DocumentOf(path);
+        const TextDocument& doc = *held;
         if (method == "textDocument/documentSymbol")
             return DocumentSymbols(doc, path);
         if (method == "textDocument/definition")
@@ -166,13 +174,27 @@ Json Server::Request(const std::string& method, const Json& params) {
         if (method == "textDocument/references") {
             bool withDeclaration =
                 Member(Member(params, "context"), "includeDeclaration") == Json(true);
-            return References(workspace_, path, PositionFrom(Member(params, "position")),
-                              withDeclaration, cancelled);
+            return Answer(References(workspace_, path, PositionFrom(Member(params, "position")),
+                                     withDeclaration, cancelled));
         }
         if (method == "textDocument/hover")
             return Hover(workspace_, path, PositionFrom(Member(params, "position")));
         if (method == "textDocument/foldingRange")
             return FoldingRanges(doc, path);
+        if (method == "textDocument/formatting")
+            return Formatting(doc, path, formatWidth_, nullptr);
+        if (method == "textDocument/rangeFormatting") {
+            Range range = RangeFrom(Member(params, "range"));
+            return Formatting(doc, path, formatWidth_, &range);
+        }
+        if (method == "textDocument/prepareRename")
+            return PrepareRename(workspace_, path, PositionFrom(Member(params, "position")));
+        if (method == "textDocument/rename")
+            return Rename(workspace_, path, PositionFrom(Member(params, "position")),
+                          FromUtf8(StringMember(params, "newName"), workspace_.codePage()));
+        if (method == "textDocument/codeAction")
+            return CodeActions(workspace_, path, RangeFrom(Member(params, "range")),
+                               Member(params, "context"), indentWidth_);
     }
     throw ProtocolError(error_code::MethodNotFound, "unknown method " + method);
 }
@@ -220,6 +242,16 @@ Json Server::Initialize(const Json& params) {
     }
     if (const Json& ms = Member(options, "debounceMs"); ms.is_number_integer())
         debounce_ = std::chrono::milliseconds(std::max<long>(0, ms.get<long>()));
+    if (const Json& width = Member(options, "formatWidth"); !width.is_null()) {
+        if (!width.is_number_integer() || width.get<long>() < 0 || width.get<long>() > 16)
+            throw ProtocolError(error_code::InvalidParams, "formatWidth must be 0 to 16");
+        formatWidth_ = width.get<int>();
+    }
+    if (const Json& width = Member(options, "indentWidth"); !width.is_null()) {
+        if (!width.is_number_integer() || width.get<long>() < 0 || width.get<long>() > 9)
+            throw ProtocolError(error_code::InvalidParams, "indentWidth must be 0 to 9");
+        indentWidth_ = width.get<int>();
+    }
     if (const Json& pid = Member(params, "processId"); pid.is_number_integer())
         clientProcess_ = pid.get<long>();
     watchRegistration_ =
@@ -250,6 +282,9 @@ Json Server::Initialize(const Json& params) {
             workspace_.AddProject(p);
     initialized_ = true;
 
+    Json commands = Json::array();
+    for (const char* c : FormCommandNames())
+        commands.push_back(c);
     return {{"capabilities",
              {{"positionEncoding", "utf-16"},
               {"textDocumentSync",
@@ -260,6 +295,12 @@ Json Server::Initialize(const Json& params) {
               {"referencesProvider", true},
               {"hoverProvider", true},
               {"foldingRangeProvider", true},
+              {"documentFormattingProvider", true},
+              {"documentRangeFormattingProvider", true},
+              {"renameProvider", {{"prepareProvider", true}}},
+              {"codeActionProvider",
+               {{"codeActionKinds", {"quickfix", "refactor", "refactor.rewrite"}}}},
+              {"executeCommandProvider", {{"commands", commands}}},
               {"workspace",
                {{"workspaceFolders", {{"supported", true}, {"changeNotifications", true}}}}}}},
             {"serverInfo", {{"name", "tinkerly"}}}};
@@ -286,11 +327,11 @@ std::string Server::PathOf(const Json& params) {
     return Workspace::Normalize(PathFromUri(StringMember(Member(params, "textDocument"), "uri")));
 }
 
-const TextDocument& Server::DocumentOf(const std::string& path) {
-    const TextDocument* doc = workspace_.Get(path);
+std::shared_ptr<const TextDocument> Server::DocumentOf(const std::string& path) {
+    std::shared_ptr<const TextDocument> doc = workspace_.Get(path);
     if (!doc)
         throw ProtocolError(error_code::InvalidParams, "unknown document " + path);
-    return *doc;
+    return doc;
 }
 
 void Server::DidOpen(const Json& params) {
@@ -372,6 +413,29 @@ void Server::DidChangeWatchedFiles(const Json& params) {
     }
 }
 
+Json Server::ExecuteCommand(const Json& params) {
+    std::string command = StringMember(params, "command");
+    FormCommandResult result = RunFormCommand(workspace_, command, Member(params, "arguments"));
+    auto writes = std::make_shared<std::vector<PendingWrite>>(std::move(result.writes));
+    Ask("workspace/applyEdit", {{"label", result.label}, {"edit", result.edit}},
+        [this, writes](const Json& answer) {
+            // The pictures file follows only an edit the editor applied.
+            if (Member(answer, "applied") != Json(true))
+                return;
+            for (const PendingWrite& w : *writes) {
+                try {
+                    CommitWrite(workspace_, w);
+                } catch (const std::exception& e) {
+                    Send({{"jsonrpc", "2.0"},
+                          {"method", "window/showMessage"},
+                          {"params",
+                           {{"type", 1}, {"message", std::string("tinkerly: ") + e.what()}}}});
+                }
+            }
+        });
+    return nullptr;
+}
+
 void Server::Publish(const std::string& path, const Json& diagnostics) {
     Send({{"jsonrpc", "2.0"},
           {"method", "textDocument/publishDiagnostics"},
@@ -388,7 +452,7 @@ void Server::PublishProject(ProjectState& project) {
         if (workspace_.IsOpen(path) && workspace_.ProjectOf(path) == &project)
             all[path];
     for (auto& [path, findings] : all) {
-        const TextDocument* doc = workspace_.Get(path);
+        std::shared_ptr<const TextDocument> doc = workspace_.Get(path);
         if (!doc)
             continue;
         pending_.erase(path);
@@ -401,7 +465,7 @@ void Server::PublishProject(ProjectState& project) {
 }
 
 void Server::PublishFile(const std::string& path) {
-    const TextDocument* doc = workspace_.Get(path);
+    std::shared_ptr<const TextDocument> doc = workspace_.Get(path);
     if (!doc) {
         if (published_.erase(path))
             Publish(path, Json::array());

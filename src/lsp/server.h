@@ -49,9 +49,17 @@ public:
 
 private:
     void Dispatch(const Json& message);
-    Json Request(const std::string& method, const Json& params);
+    // A request's result: JSON, or for the large answers (thousands of
+    // locations) JSON text written directly, which costs far less.
+    struct Answer {
+        Answer(Json value) : json(std::move(value)) {}
+        explicit Answer(std::string text) : raw(std::move(text)) {}
+        Json json;
+        std::string raw;
+    };
+    Answer Request(const std::string& method, const Json& params);
     void Notification(const std::string& method, const Json& params);
-    void Reply(const Json& id, const Json& result);
+    void Reply(const Json& id, Json result);
     void ReplyError(const Json& id, int code, const std::string& message);
     void Send(const Json& message);
     // A request of ours to the client; `done` gets the result (null on an error).
@@ -64,11 +72,12 @@ private:
     void DidSave(const Json& params);
     void DidClose(const Json& params);
     void DidChangeWatchedFiles(const Json& params);
+    Json ExecuteCommand(const Json& params);
 
     // The document a request names; raises InvalidParams for a file the
     // server cannot read.
     std::string PathOf(const Json& params);
-    const TextDocument& DocumentOf(const std::string& path);
+    std::shared_ptr<const TextDocument> DocumentOf(const std::string& path);
 
     void ScheduleDiagnostics(const std::string& path, bool now);
     void PublishFile(const std::string& path);
@@ -83,6 +92,8 @@ private:
     long clientProcess_ = 0;
     std::chrono::milliseconds debounce_{200};
     bool watchRegistration_ = false;
+    int indentWidth_ = 3; // the add-in's Indent
+    int formatWidth_ = 4; // as `tinkerly format`, whatever the editor's tab size
 
     std::map<std::string, Clock::time_point> pending_; // diagnostics due per file
     std::set<std::string> published_;                  // files with diagnostics shown

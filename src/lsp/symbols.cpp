@@ -101,14 +101,14 @@ Json DocumentSymbols(const TextDocument& doc, const std::string& path) {
     return out;
 }
 
-Json WorkspaceSymbols(Workspace& workspace, const std::string& query,
-                      const std::function<bool()>& cancelled) {
-    Json out = Json::array();
+std::string WorkspaceSymbols(Workspace& workspace, const std::string& query,
+                             const std::function<bool()>& cancelled) {
+    std::string out = "[";
     std::string folded = FromUtf8(query, workspace.codePage());
     for (const std::string& path : workspace.AllFiles()) {
         if (cancelled && cancelled())
             break;
-        const TextDocument* doc = workspace.Get(path);
+        std::shared_ptr<const TextDocument> doc = workspace.Get(path);
         if (!doc)
             continue;
         SourceKind kind = SourceKindOf(path);
@@ -119,12 +119,17 @@ Json WorkspaceSymbols(Workspace& workspace, const std::string& query,
         std::string uri = UriFromPath(path);
         auto add = [&](const std::string& name, int symbolKind, Range range,
                        const std::string& container) {
-            Json s = {{"name", ToUtf8(name, doc->codePage())},
-                      {"kind", symbolKind},
-                      {"location", {{"uri", uri}, {"range", ToJson(range)}}}};
-            if (!container.empty())
-                s["containerName"] = ToUtf8(container, doc->codePage());
-            out.push_back(std::move(s));
+            if (out.size() > 1)
+                out += ',';
+            out += R"({"name":)";
+            AppendString(out, ToUtf8(name, doc->codePage()));
+            out += R"(,"kind":)" + std::to_string(symbolKind) + R"(,"location":)";
+            AppendLocation(out, uri, range);
+            if (!container.empty()) {
+                out += R"(,"containerName":)";
+                AppendString(out, ToUtf8(container, doc->codePage()));
+            }
+            out += '}';
         };
         if (Matches(module, folded))
             add(module, kind == SourceKind::Module ? Module : Class, {}, "");
@@ -139,7 +144,7 @@ Json WorkspaceSymbols(Workspace& workspace, const std::string& query,
                 add(p.name, ProcedureKind(p),
                     NameRange(*doc, p.header, p.nameColumn, p.name.size()), module);
     }
-    return out;
+    return out + "]";
 }
 
 } // namespace tk::lsp

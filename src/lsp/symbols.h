@@ -14,8 +14,9 @@ Json DocumentSymbols(const TextDocument& doc, const std::string& path);
 
 // Symbols whose name holds `query` in any case; all for an empty query.
 // Stops early, returning what it has, when `cancelled` says so.
-Json WorkspaceSymbols(Workspace& workspace, const std::string& query,
-                      const std::function<bool()>& cancelled);
+// As JSON text, which may hold every symbol of the project.
+std::string WorkspaceSymbols(Workspace& workspace, const std::string& query,
+                             const std::function<bool()>& cancelled);
 
 // The module's name: its VB_Name attribute, else the file's stem.
 std::string ModuleNameOf(const TextDocument& doc, const std::string& path);

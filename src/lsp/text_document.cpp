@@ -6,6 +6,7 @@ namespace tk::lsp {
 
 TextDocument::TextDocument(std::string bytes, CodePage page)
     : bytes_(std::move(bytes)), page_(page) {
+    bytes_.shrink_to_fit(); // a file read in pieces may hold twice its size
     Reindex();
 }
 
@@ -15,8 +16,9 @@ void TextDocument::Reindex() {
     for (std::size_t i = 0; i < n; ++i) {
         char c = bytes_[i];
         if (c == '\n' || (c == '\r' && (i + 1 == n || bytes_[i + 1] != '\n')))
-            starts_.push_back(i + 1);
+            starts_.push_back(static_cast<std::uint32_t>(i + 1));
     }
+    starts_.shrink_to_fit();
 }
 
 std::size_t TextDocument::LineStart(long line) const {
@@ -41,7 +43,8 @@ std::string_view TextDocument::Line(long line) const {
 }
 
 long TextDocument::LineOf(std::size_t offset) const {
-    auto it = std::upper_bound(starts_.begin(), starts_.end(), offset);
+    auto it = std::upper_bound(starts_.begin(), starts_.end(), offset,
+                               [](std::size_t o, std::uint32_t start) { return o < start; });
     return static_cast<long>(it - starts_.begin()) - 1;
 }
 

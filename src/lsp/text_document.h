@@ -4,6 +4,7 @@
 // CR LF, LF or a lone CR, as the protocol counts them.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,7 +57,9 @@ private:
 
     std::string bytes_;
     CodePage page_ = CodePage::Windows1252;
-    std::vector<std::size_t> starts_; // offset of each line's first byte
+    // Offset of each line's first byte; 32 bits, as the workspace reads no
+    // file of 4 GB or more.
+    std::vector<std::uint32_t> starts_;
 };
 
 } // namespace tk::lsp

@@ -28,7 +28,7 @@ std::vector<WordHit> FindWord(const TextDocument& doc, std::string_view word) {
     if (word.empty())
         return hits;
     const std::string& bytes = doc.bytes();
-    TextFinder finder(word, true);
+    TextFinder finder(word);
     for (std::size_t at = finder.Find(bytes); at != std::string::npos;
          at = finder.Find(bytes, at + 1)) {
         std::size_t end = at + word.size();

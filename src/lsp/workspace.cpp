@@ -14,6 +14,34 @@ namespace tk::lsp {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// What tells one version of a file on disk from the next.
+struct DiskState {
+    bool regular = false;
+    long long size = 0, mtime = 0;
+};
+
+bool StateOf([[maybe_unused]] FileSystem& files, const std::string& path, DiskState& state) {
+#ifdef _WIN32
+    // Through the file layer: a narrow name for stat would be taken in the
+    // ANSI code page.
+    FileStamp stamp = files.Stamp(path);
+    if (!stamp.exists)
+        return false;
+    state = {files.IsRegularFile(path), static_cast<long long>(stamp.size), stamp.modifiedNs};
+#else
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    state = {S_ISREG(st.st_mode), static_cast<long long>(st.st_size),
+             static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+#endif
+    return true;
+}
+
+} // namespace
+
 SourceKind SourceKindOf(const std::string& path) {
     std::string ext = UCase(fs::path(path).extension().string());
     if (ext == ".FRM" || ext == ".CTL")
@@ -139,7 +167,7 @@ std::vector<std::string> Workspace::AllFiles() const {
 
 void Workspace::Open(const std::string& path, std::string bytes) {
     open_[path] = TextDocument(std::move(bytes), page_);
-    disk_.erase(path);
+    Forget(path);
 }
 
 void Workspace::Close(const std::string& path) {
@@ -151,40 +179,73 @@ TextDocument* Workspace::OpenDocument(const std::string& path) {
     return it == open_.end() ? nullptr : &it->second;
 }
 
-const TextDocument* Workspace::Get(const std::string& path) {
+std::shared_ptr<const TextDocument> Workspace::Get(const std::string& path) {
     if (auto it = open_.find(path); it != open_.end())
-        return &it->second;
-#ifdef _WIN32
-    // The file layer's stamp: a narrow name for stat would be taken in the
-    // ANSI code page.
-    FileStamp stamp = fs_.Stamp(path);
-    if (!stamp.exists || !fs_.IsRegularFile(path)) {
-        disk_.erase(path);
+        return {std::shared_ptr<const TextDocument>(), &it->second}; // owned by open_
+    DiskState st;
+    if (!StateOf(fs_, path, st) || !st.regular || st.size >= (1LL << 32)) {
+        Forget(path);
         return nullptr;
     }
-    long long size = static_cast<long long>(stamp.size);
-    long long mtime = stamp.modifiedNs;
-#else
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        disk_.erase(path);
+    long long mtime = st.mtime;
+    if (auto it = disk_.find(path); it != disk_.end()) {
+        if (it->second.mtime == mtime && it->second.size == st.size)
+            return it->second.text;
+        Forget(path);
+    }
+    DiskCopy copy;
+    try {
+        copy.text = std::make_shared<const TextDocument>(fs_.ReadAll(path), page_);
+    } catch (const BasicError&) {
         return nullptr;
     }
-    long long size = st.st_size;
-    long long mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-#endif
-    DiskCopy& copy = disk_[path];
-    if (copy.mtime != mtime || copy.size != size) {
-        try {
-            copy.text = TextDocument(fs_.ReadAll(path), page_);
-        } catch (const BasicError&) {
-            disk_.erase(path);
-            return nullptr;
-        }
-        copy.mtime = mtime;
-        copy.size = size;
+    copy.mtime = mtime;
+    copy.size = st.size;
+    auto text = copy.text;
+    Keep(path, std::move(copy));
+    return text;
+}
+
+std::shared_ptr<const TextDocument> Workspace::Cached(const std::string& path) {
+    if (auto it = open_.find(path); it != open_.end())
+        return {std::shared_ptr<const TextDocument>(), &it->second};
+    auto it = disk_.find(path);
+    DiskState st;
+    if (it == disk_.end() || !StateOf(fs_, path, st))
+        return nullptr;
+    long long mtime = st.mtime;
+    if (it->second.mtime != mtime || it->second.size != st.size)
+        return nullptr;
+    return it->second.text;
+}
+
+std::shared_ptr<const TextDocument> Workspace::Read(const std::string& path) {
+    try {
+        return std::make_shared<const TextDocument>(fs_.ReadAll(path), page_);
+    } catch (const BasicError&) {
+        return nullptr;
     }
-    return &copy.text;
+}
+
+void Workspace::Keep(const std::string& path, DiskCopy copy) {
+    std::size_t size = copy.text->bytes().size();
+    if (size > kDiskCacheBytes)
+        return;
+    while (diskBytes_ + size > kDiskCacheBytes && !diskOrder_.empty()) {
+        Forget(diskOrder_.front());
+    }
+    diskBytes_ += size;
+    diskOrder_.push_back(path);
+    disk_.emplace(path, std::move(copy));
+}
+
+void Workspace::Forget(const std::string& path) {
+    auto it = disk_.find(path);
+    if (it == disk_.end())
+        return;
+    diskBytes_ -= it->second.text->bytes().size();
+    disk_.erase(it);
+    diskOrder_.erase(std::find(diskOrder_.begin(), diskOrder_.end(), path));
 }
 
 } // namespace tk::lsp

@@ -4,6 +4,7 @@
 // editor when it holds the file open, else from the disk (read again
 // whenever its size or modification time changes).
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -57,10 +58,17 @@ public:
     bool IsOpen(const std::string& path) const { return open_.count(path) > 0; }
     TextDocument* OpenDocument(const std::string& path);
 
-    // The file's text, open or on disk; null when it cannot be read.
-    const TextDocument* Get(const std::string& path);
+    // The file's text, open or on disk; null when it cannot be read. A
+    // holder keeps its copy even when the workspace reads the file again.
+    std::shared_ptr<const TextDocument> Get(const std::string& path);
+    // Without touching the disk copies, so worker threads may call it while
+    // the workspace stands still: the open document or the copy kept, when
+    // it is current, else null (Cached); the file read afresh (Read).
+    std::shared_ptr<const TextDocument> Cached(const std::string& path);
+    std::shared_ptr<const TextDocument> Read(const std::string& path);
+
     // Drops the disk copy so the next Get reads the file again.
-    void Forget(const std::string& path) { disk_.erase(path); }
+    void Forget(const std::string& path);
 
     // An absolute, normalized path, as the maps use.
     static std::string Normalize(const std::string& path);
@@ -69,14 +77,21 @@ private:
     struct DiskCopy {
         long long mtime = 0;
         long long size = -1;
-        TextDocument text;
+        std::shared_ptr<const TextDocument> text;
     };
+    // Files on disk are kept only up to this many bytes, the latest read
+    // first, so the server's memory follows what it works on, not the
+    // size of the project; the others are read again when needed.
+    static constexpr std::size_t kDiskCacheBytes = std::size_t{2} << 20;
+    void Keep(const std::string& path, DiskCopy copy);
     void Index();
 
     CodePage page_ = CodePage::Windows1252;
     OverlayFileSystem fs_;
     std::map<std::string, TextDocument> open_;
     std::map<std::string, DiskCopy> disk_;
+    std::deque<std::string> diskOrder_; // oldest first
+    std::size_t diskBytes_ = 0;
     std::vector<std::unique_ptr<ProjectState>> projects_;
     std::map<std::string, ProjectState*> owner_;
 };

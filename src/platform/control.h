@@ -181,6 +181,7 @@ public:
     void refreshListing();
 
     FontChoice& font() { return font_; }
+    const FontChoice& font() const { return font_; }
     // Takes a font change into account (an auto-sized label grows with it).
     void fontChanged();
 

@@ -115,6 +115,27 @@ void Form::remove(Control& control) {
         runtime_.controlsChanged(*this);
 }
 
+void Form::removeWhere(const std::function<bool(const Control&)>& which) {
+    bool any = false;
+    for (auto& c : controls_) {
+        if (!which(*c))
+            continue;
+        any = true;
+        if (c->kind() == ControlKind::Timer)
+            runtime_.loop().DisarmTimer(*c);
+        if (activeControl_ == c.get())
+            activeControl_ = nullptr;
+    }
+    if (!any)
+        return;
+    for (auto& c : controls_)
+        if (c->container() && which(*c->container()))
+            c->setContainer(nullptr);
+    std::erase_if(controls_, [&](const std::unique_ptr<Control>& c) { return which(*c); });
+    if (loaded_)
+        runtime_.controlsChanged(*this);
+}
+
 void Form::Load() {
     if (loaded_)
         return;

@@ -97,6 +97,8 @@ public:
     // removes one made at run time.
     Control& add(const ControlDecl& decl);
     void remove(Control& control);
+    // Removes every control `which` picks, in one pass.
+    void removeWhere(const std::function<bool(const Control&)>& which);
 
 protected:
     virtual void Declare() {}

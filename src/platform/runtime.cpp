@@ -103,4 +103,13 @@ void Runtime::controlChanged(Control& c) {
         o->ControlChanged(c);
 }
 
+void Runtime::setCodePage(int page) {
+    if (page == codePage_)
+        return;
+    codePage_ = page;
+    auto observers = observers_;
+    for (RuntimeObserver* o : observers)
+        o->CodePageChanged();
+}
+
 } // namespace tk

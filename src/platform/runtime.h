@@ -28,6 +28,7 @@ struct RuntimeObserver {
     virtual void FormUnloaded(Form&) {}
     virtual void ControlChanged(Control&) {}
     virtual void ControlsChanged(Form&) {} // controls added or removed at run time
+    virtual void CodePageChanged() {}
 };
 
 struct Services {
@@ -101,6 +102,11 @@ public:
     };
     std::uint64_t actionSerial() const { return actionSerial_; }
 
+    // The code page texts are shown in (Windows-1252 unless chosen); the
+    // observers are told when it changes, so every window shows it anew.
+    int codePage() const { return codePage_; }
+    void setCodePage(int page);
+
     // Loaded forms, in load order.
     const std::vector<Form*>& forms() const { return forms_; }
     Form* findForm(const std::string& name) const;
@@ -124,6 +130,7 @@ private:
     std::string lastFileFolder_;
     std::unique_ptr<IconService> icons_;
     std::string appHelpFile_;
+    int codePage_ = 1252;
     int actionDepth_ = 0;
     std::uint64_t actionSerial_ = 0;
 };

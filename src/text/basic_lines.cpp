@@ -1,11 +1,13 @@
 #include "text/basic_lines.h"
 
+#include "text/crlf_scan.h"
+
 namespace tk {
 
 LineSpan BasicLineAt(std::string_view text, std::size_t pos) {
     LineSpan span;
     span.begin = pos;
-    std::size_t i = text.find_first_of("\r\n", pos);
+    std::size_t i = FindLineBreak(text, pos);
     if (i == std::string_view::npos) {
         span.end = span.next = text.size();
         return span;

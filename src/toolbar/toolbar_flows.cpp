@@ -65,7 +65,7 @@ void SendIdeKeys(AddIn& addin, const char* sequence) {
     ResumeNext([&] { rt.SendKeys(sequence, true); });
 }
 
-void QuickSearch(AddIn& addin, int findType) {
+void QuickSearch(AddIn& addin, FindRequest findType) {
     Runtime& rt = addin.runtime;
     ResumeNext([&] {
         PrepareCommand(addin);

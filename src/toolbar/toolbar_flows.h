@@ -6,6 +6,7 @@ namespace tk {
 
 class AddIn;
 class FrmTAB2;
+enum class FindRequest : int;
 
 // The toolbar's state between its loads.
 struct HotButtonState {
@@ -35,7 +36,7 @@ void SendIdeKeys(AddIn& addin, const char* sequence);
 // The quick searches copy the selected word and hand it to the Code
 // Finder, whose first activation starts the search; a window already open
 // is only brought forward. Any failure ends the handler quietly.
-void QuickSearch(AddIn& addin, int findType);
+void QuickSearch(AddIn& addin, FindRequest findType);
 
 // Empties the IDE's Debug window, when there is one.
 void ClearDebugWindow(AddIn& addin);

@@ -94,6 +94,57 @@ const Fixture kFixtures[] = {
      {"M.bas:3: error: unterminated-procedure: Sub A has no End Sub before the next procedure",
       "M.bas:6: error: unterminated-procedure: Property C has no End Property before the end of "
       "the module"}},
+    // The IDE loads control characters in strings as code; only a NUL or
+    // the end-of-file mark is binary, and each such line is named.
+    {"BinaryOnlyNulAndEndOfFile",
+     {{"P.vbp", "Form=F.frm\r\n"},
+      {"F.frm", Form("", "Sub A()\r\n  e = \"\x1B[0m\"\r\n  f = \"\x1B\x07\"\r\n  g = \"\x01\"\r\n"
+                         "  h = \"\x1A\"\r\n" +
+                             std::string("  n = \"\0\"\r\n", 11) + "End Sub\r\n")}},
+     {"F.frm:10: warning: form-line: binary data in the code section",
+      "F.frm:11: warning: form-line: binary data in the code section"}},
+    // Load, Initialize, Terminate are raised by forms and classes only: a
+    // general procedure with another prefix is no event procedure.
+    {"OrphanOnlyForControlEvents",
+     {{"P.vbp", "Form=F.frm\r\n"},
+      {"F.frm",
+       Form(kButton, "Sub Settings_Load()\r\nEnd Sub\r\nSub Grid_Initialize()\r\nEnd Sub\r\n"
+                     "Sub Sheet_Terminate()\r\nEnd Sub\r\nSub Timer9_Timer()\r\nEnd Sub\r\n"
+                     "Sub Form_Terminate()\r\nEnd Sub\r\n")}},
+     {"F.frm:15: warning: orphan-event: orphaned event procedure Timer9_Timer: the form has no "
+      "control named Timer9"}},
+    {"WrongEndKind",
+     {{"P.vbp", "Module=M; M.bas\r\n"},
+      {"M.bas", "Attribute VB_Name = \"M\"\r\nFunction B() As Integer\r\n  B = 1\r\nEnd Sub\r\n"
+                "Sub C()\r\nEnd Sub\r\n"}},
+     {"M.bas:4: error: mismatched-end: Function B (line 2) ends with End Sub"}},
+    // A hand edit left one End too many: the next control block, with a
+    // control inside it, sits in the code and the IDE drops it.
+    {"DescriptionClosedEarly",
+     {{"P.vbp", "Form=F.frm\r\n"},
+      {"F.frm", "VERSION 5.00\r\nBegin VB.Form F\r\n" + kButton +
+                    "   End\r\n   Begin VB.Frame fraLost\r\n      Begin VB.Label lblIn\r\n"
+                    "      End\r\n   End\r\nEnd\r\nAttribute VB_Name = \"F\"\r\n"
+                    "Sub fraLost_Click()\r\nEnd Sub\r\n"}},
+     {"F.frm:7: error: lost-control: control fraLost (VB.Frame) stands after the form's End: an "
+      "End "
+      "too many closes the description early, and the IDE drops fraLost and the control inside it",
+      "F.frm:13: warning: orphan-event: orphaned event procedure fraLost_Click: the form has no "
+      "control named fraLost"}},
+    // User controls and property pages are read as forms of their kind.
+    {"UserControlAndPropertyPage",
+     {{"P.vbp", "Form=F.frm\r\nUserControl=Dial.ctl\r\nPropertyPage=Page.pag\r\n"},
+      {"F.frm", Form("")},
+      {"Dial.ctl", "VERSION 5.00\r\nBegin VB.UserControl Dial\r\n" + kButton +
+                       "End\r\nAttribute VB_Name = \"Dial\"\r\nSub UserControl_Resize()\r\n"
+                       "End Sub\r\nSub cmdOK_Click()\r\nEnd Sub\r\nSub cmdGone_Click()\r\n"
+                       "End Sub\r\n"},
+      {"Page.pag", "VERSION 5.00\r\nBegin VB.PropertyPage Page\r\nEnd\r\n"
+                   "Attribute VB_Name = \"Page\"\r\nSub PropertyPage_ApplyChanges()\r\n"}},
+     {"Dial.ctl:12: warning: orphan-event: orphaned event procedure cmdGone_Click: the form has no "
+      "control named cmdGone",
+      "Page.pag:5: error: unterminated-procedure: Sub PropertyPage_ApplyChanges has no End Sub "
+      "before the end of the module"}},
     {"LongLine",
      {{"P.vbp", "Module=M; M.bas\r\n"},
       {"M.bas", "Sub A()\r\n  x = \"" + std::string(1020, 'x') + "\"\r\n  y = \"" +

@@ -90,6 +90,19 @@ TEST_F(InPlace, NothingToChangeStillNamesAReadOnlyFile) {
     EXPECT_EQ(FileBytes(dir / "ro-ok.bas"), kLfIndented);
 }
 
+// As --help says: the name gets the new file; a hard link keeps the old
+// content, a symbolic link is written through.
+TEST_F(InPlace, HardLinkKeepsTheOldContentSymbolicLinkIsWrittenThrough) {
+    ASSERT_EQ(::link((dir / "a.bas").c_str(), (dir / "hard.bas").c_str()), 0);
+    ASSERT_EQ(::symlink("b.bas", (dir / "soft.bas").c_str()), 0);
+    CliRun run = Tinkerly(dir.path(), {"indent", "-i", "a.bas", "soft.bas"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(FileBytes(dir / "a.bas"), kLfIndented);
+    EXPECT_EQ(FileBytes(dir / "hard.bas"), kLf);
+    EXPECT_EQ(FileBytes(dir / "b.bas"), kCrLfIndented);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "soft.bas"));
+}
+
 TEST_F(InPlace, BackupKeepsTheOriginalOfChangedFilesOnly) {
     CliRun run = Tinkerly(dir.path(), {"indent", "-i", "--backup", ".orig", "a.bas", "ok.bas"});
     EXPECT_EQ(run.code, 0) << run.err;

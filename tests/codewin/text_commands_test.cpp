@@ -84,6 +84,19 @@ TEST(CommentThenUncomment, GivesTheOriginalBack) {
     EXPECT_EQ(UncommentText(CommentText("a\r\nb  ")), "a\r\nb");
 }
 
+// Short lines grow by far more than a long module does: the output must
+// make room as it goes.
+TEST(Comment, ManyShortLinesGrowPastTheFirstGuess) {
+    std::string text, expected;
+    for (int i = 0; i < 5000; ++i) {
+        text += "a\r\n";
+        expected += "'a\r\n";
+    }
+    text += "b";
+    expected += "'b";
+    EXPECT_EQ(CommentText(text), expected);
+}
+
 TEST(Concatenate, TwiceFromAnEmptyClipboardJoinsBothSelections) {
     std::string clipboard;
     clipboard = ConcatenateText(clipboard, "A\r\n");

@@ -45,8 +45,9 @@ int SaveEachUnchanged(const std::string& bytes, const std::string& path) {
         LoadedSection loaded = LoadSection(bytes, s.start, declarations);
         if (loaded.tooLarge || loaded.text.empty())
             continue;
-        SectionMerge m =
-            MergeSection(bytes, loaded.text, declarations, ContainsNoCase(path, ".FRM"));
+        SectionMerge m = MergeSection(
+            bytes, loaded.text, declarations ? SectionKind::Declarations : SectionKind::Procedure,
+            ModuleFileKindOf(path));
         EXPECT_TRUE(m.procedureFound) << path << " " << s.name;
         EXPECT_EQ(m.bytes, bytes) << path << " section " << s.name;
         ++checked;

@@ -1,6 +1,6 @@
-// The editor window beside other programs writing its file: an untouched
+// The editor window beside other programs writing its file (an untouched
 // text follows the disk, an edited one asks, and Save never writes over a
-// change it has not shown without asking.
+// change it has not shown without asking), and its undo.
 
 #include <gtest/gtest.h>
 
@@ -84,6 +84,44 @@ TEST(EditorFileChangedElsewhere, ASaveAfterOurOwnSaveDoesNotAsk) {
     Desk::save(f);
     EXPECT_EQ(d.boxes(), 0u);
     EXPECT_EQ(test::FileBytes(d.path), "three\r\n");
+}
+
+TEST(EditorUndo, TypingIsOneStepEachCommandAnotherAndRedoTakesThemBack) {
+    Desk d;
+    FrmEdit1& f = d.openFile("one\r\n");
+    EXPECT_FALSE(f.canUndo()) << "reading a file is no step";
+    f.UserType(f.txtEdit(), "one\r\nx");
+    f.UserType(f.txtEdit(), "one\r\nxy");
+    d.sim.runtime().SendKeys("^D", true); // Delete All Text, one key from Copy
+    EXPECT_EQ(f.txtEdit().text(), "");
+    d.sim.runtime().SendKeys("^Z", true);
+    EXPECT_EQ(f.txtEdit().text(), "one\r\nxy");
+    f.Fire(f.ctl("mnuUndo"), Event::Click);
+    EXPECT_EQ(f.txtEdit().text(), "one\r\n");
+    EXPECT_FALSE(f.canUndo());
+    d.sim.runtime().SendKeys("^Y", true);
+    EXPECT_EQ(f.txtEdit().text(), "one\r\nxy");
+    EXPECT_EQ(f.txtEdit().selText(), "xy") << "what came back is selected";
+    EXPECT_TRUE(f.TextChanged);
+    // Comment over the whole text: copy, comment and paste is one step.
+    f.txtEdit().setSelection(0, 0);
+    f.Fire(f.ctl("mnuComment"), Event::Click);
+    d.sim.runtime().DoEvents();
+    ASSERT_EQ(f.txtEdit().text(), "'one\r\n'xy\r\n");
+    EXPECT_FALSE(f.canRedo()) << "a new edit drops what could be redone";
+    f.Fire(f.ctl("mnuUndo"), Event::Click);
+    EXPECT_EQ(f.txtEdit().text(), "one\r\nxy");
+}
+
+TEST(EditorUndo, AnotherFileStartsAFreshHistory) {
+    Desk d;
+    FrmEdit1& f = d.openFile("one\r\n");
+    f.UserType(f.txtEdit(), "changed\r\n");
+    d.writeElsewhere("two\r\n");
+    d.sim.user().answerMsgBox(answer::Yes); // reload
+    d.writeElsewhere("three\r\n");
+    EXPECT_EQ(f.txtEdit().text(), "three\r\n");
+    EXPECT_FALSE(f.canUndo());
 }
 
 } // namespace

@@ -22,21 +22,27 @@ struct FindCase {
     const char* text;
     const char* what;
     long start;
-    bool down, matchCase;
+    SearchDirection direction;
+    LetterCase letterCase;
     long at;
 };
 
 TEST(EditorFind, DownUpAndCase) {
     const FindCase cases[] = {
-        {"ab ab", "ab", 0, true, true, 0},  {"ab ab", "ab", 1, true, true, 3},
-        {"ab ab", "ab", 4, true, true, -1}, {"xx ab", "AB", 0, true, false, 3},
-        {"xx ab", "AB", 0, true, true, -1}, {"ab ab", "ab", 4, false, true, 0},
-        {"ab ab", "ab", 5, false, true, 3}, {"ab", "ab", 1, false, true, -1},
-        {"abc", "", 0, true, true, -1},
+        {"ab ab", "ab", 0, SearchDirection::Down, LetterCase::Match, 0},
+        {"ab ab", "ab", 1, SearchDirection::Down, LetterCase::Match, 3},
+        {"ab ab", "ab", 4, SearchDirection::Down, LetterCase::Match, -1},
+        {"xx ab", "AB", 0, SearchDirection::Down, LetterCase::Ignore, 3},
+        {"xx ab", "AB", 0, SearchDirection::Down, LetterCase::Match, -1},
+        {"ab ab", "ab", 4, SearchDirection::Up, LetterCase::Match, 0},
+        {"ab ab", "ab", 5, SearchDirection::Up, LetterCase::Match, 3},
+        {"ab", "ab", 1, SearchDirection::Up, LetterCase::Match, -1},
+        {"abc", "", 0, SearchDirection::Down, LetterCase::Match, -1},
     };
     for (const FindCase& c : cases)
-        EXPECT_EQ(FindInText(c.text, c.what, c.start, c.down, c.matchCase), c.at)
-            << c.text << " / " << c.what << " from " << c.start << (c.down ? " down" : " up");
+        EXPECT_EQ(FindInText(c.text, c.what, c.start, c.direction, c.letterCase), c.at)
+            << c.text << " / " << c.what << " from " << c.start
+            << (c.direction == SearchDirection::Down ? " down" : " up");
 }
 
 } // namespace

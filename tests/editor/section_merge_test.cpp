@@ -12,8 +12,8 @@ struct MergeCase {
     const char* name;
     std::string module;
     std::string text;
-    bool declarations;
-    bool formFile;
+    SectionKind section;
+    ModuleFileKind file;
     std::string result;
     bool found = true;
 };
@@ -22,7 +22,7 @@ class Merge : public ::testing::TestWithParam<MergeCase> {};
 
 TEST_P(Merge, Writes) {
     const MergeCase& c = GetParam();
-    SectionMerge m = MergeSection(c.module, c.text, c.declarations, c.formFile);
+    SectionMerge m = MergeSection(c.module, c.text, c.section, c.file);
     EXPECT_EQ(m.bytes, c.result);
     EXPECT_EQ(m.procedureFound, c.found);
 }
@@ -32,54 +32,59 @@ const std::string kMain = "Dim a\r\nSub A (x)\r\n  a = x\r\nEnd Sub\r\nSub B ()\
 INSTANTIATE_TEST_SUITE_P(
     Sections, Merge,
     ::testing::Values(
-        MergeCase{"ProcedureBetweenOthers", kMain, "Sub A (x)\r\n  a = x + 1\r\nEnd Sub\r\n", false,
-                  false, "Dim a\r\nSub A (x)\r\n  a = x + 1\r\nEnd Sub\r\nSub B ()\r\nEnd Sub\r\n"},
-        MergeCase{"Declarations", kMain, "Dim a, b\r\n", true, false,
+        MergeCase{"ProcedureBetweenOthers", kMain, "Sub A (x)\r\n  a = x + 1\r\nEnd Sub\r\n",
+                  SectionKind::Procedure, ModuleFileKind::Other,
+                  "Dim a\r\nSub A (x)\r\n  a = x + 1\r\nEnd Sub\r\nSub B ()\r\nEnd Sub\r\n"},
+        MergeCase{"Declarations", kMain, "Dim a, b\r\n", SectionKind::Declarations,
+                  ModuleFileKind::Other,
                   "Dim a, b\r\nSub A (x)\r\n  a = x\r\nEnd Sub\r\nSub B ()\r\nEnd Sub\r\n"},
         // A longer name, or a comment naming the procedure, is not it.
         MergeCase{"NotALongerNameOrAComment",
                   "' Sub A is below\r\nSub AB ()\r\nEnd Sub\r\nSub A (x)\r\nEnd Sub\r\n",
-                  "Sub A (y)\r\nEnd Sub\r\n", false, false,
+                  "Sub A (y)\r\nEnd Sub\r\n", SectionKind::Procedure, ModuleFileKind::Other,
                   "' Sub A is below\r\nSub AB ()\r\nEnd Sub\r\nSub A (y)\r\nEnd Sub\r\n"},
         // Continued headers all show as "_"; the name on the next line decides.
         MergeCase{
             "ContinuedHeaders",
             "Function _\r\n  One()\r\nEnd Function\r\nFunction _\r\n  Two()\r\nEnd Function\r\n",
-            "Function _\r\n  Two()\r\n  Two = 2\r\nEnd Function\r\n", false, false,
+            "Function _\r\n  Two()\r\n  Two = 2\r\nEnd Function\r\n", SectionKind::Procedure,
+            ModuleFileKind::Other,
             "Function _\r\n  One()\r\nEnd Function\r\nFunction _\r\n  Two()\r\n  Two = 2\r\nEnd "
             "Function\r\n"},
         MergeCase{"NameWithoutRegardToCase", "Public Function Calc% ()\r\nEnd Function\r\n",
-                  "Function calc% ()\r\n  calc = 2\r\nEnd Function\r\n", false, false,
-                  "Function calc% ()\r\n  calc = 2\r\nEnd Function\r\n"},
+                  "Function calc% ()\r\n  calc = 2\r\nEnd Function\r\n", SectionKind::Procedure,
+                  ModuleFileKind::Other, "Function calc% ()\r\n  calc = 2\r\nEnd Function\r\n"},
         MergeCase{"MissingProcedureIsAppended", "Dim a\r\nSub B ()\r\nEnd Sub",
-                  "Sub C ()\r\nEnd Sub\r\n", false, false,
+                  "Sub C ()\r\nEnd Sub\r\n", SectionKind::Procedure, ModuleFileKind::Other,
                   "Dim a\r\nSub B ()\r\nEnd Sub\r\nSub C ()\r\nEnd Sub\r\n", false},
         // Private declarations are declarations: the old ones end at the
         // first header, and a Static Sub is one.
         MergeCase{"PrivateVariablesDoNotEndTheDeclarations",
                   "Private mCount As Integer\r\nPublic Total As Long\r\nSub A ()\r\nEnd Sub\r\n",
-                  "Private mCount As Long\r\n", true, false,
+                  "Private mCount As Long\r\n", SectionKind::Declarations, ModuleFileKind::Other,
                   "Private mCount As Long\r\nSub A ()\r\nEnd Sub\r\n"},
         MergeCase{"StaticSubEndsTheDeclarations", "Dim n\r\nStatic Sub Tally ()\r\nEnd Sub\r\n",
-                  "Dim n, m\r\n", true, false, "Dim n, m\r\nStatic Sub Tally ()\r\nEnd Sub\r\n"},
-        MergeCase{"PrgProcedureWithoutEnd",
-                  "PROCEDURE One\r\nRETURN\r\nFUNCTION Two\r\nRETURN x\r\n",
-                  "PROCEDURE One\r\n? 1\r\nRETURN\r\n", false, false,
-                  "PROCEDURE One\r\n? 1\r\nRETURN\r\nFUNCTION Two\r\nRETURN x\r\n"},
+                  "Dim n, m\r\n", SectionKind::Declarations, ModuleFileKind::Other,
+                  "Dim n, m\r\nStatic Sub Tally ()\r\nEnd Sub\r\n"},
+        MergeCase{
+            "PrgProcedureWithoutEnd", "PROCEDURE One\r\nRETURN\r\nFUNCTION Two\r\nRETURN x\r\n",
+            "PROCEDURE One\r\n? 1\r\nRETURN\r\n", SectionKind::Procedure, ModuleFileKind::Other,
+            "PROCEDURE One\r\n? 1\r\nRETURN\r\nFUNCTION Two\r\nRETURN x\r\n"},
         MergeCase{
             "FormDescriptionStaysFirst",
             "VERSION 4.00\r\nBegin VB.Form F\r\nEnd\r\nDim a\r\nSub Form_Load ()\r\nEnd Sub\r\n",
-            "Dim b\r\n", true, true,
+            "Dim b\r\n", SectionKind::Declarations, ModuleFileKind::Form,
             "VERSION 4.00\r\nBegin VB.Form F\r\nEnd\r\nDim b\r\nSub Form_Load ()\r\nEnd Sub\r\n"},
         // An LF file stays LF, and no empty line is added to a text that
         // already ends with its line end.
         MergeCase{"LfFileKeepsLf", "Dim a\nSub A (x)\nEnd Sub\nSub B ()\nEnd Sub\n",
-                  "Sub A (x)\r\n  y\r\nEnd Sub\r\n", false, false,
+                  "Sub A (x)\r\n  y\r\nEnd Sub\r\n", SectionKind::Procedure, ModuleFileKind::Other,
                   "Dim a\nSub A (x)\n  y\nEnd Sub\nSub B ()\nEnd Sub\n"},
-        MergeCase{"TextWithoutFinalLineEndGetsOne", kMain, "Dim z", true, false,
+        MergeCase{"TextWithoutFinalLineEndGetsOne", kMain, "Dim z", SectionKind::Declarations,
+                  ModuleFileKind::Other,
                   "Dim z\r\nSub A (x)\r\n  a = x\r\nEnd Sub\r\nSub B ()\r\nEnd Sub\r\n"},
         MergeCase{"FileWithoutFinalLineEndKeepsThat", "Dim a\r\nSub B ()\r\nEnd Sub",
-                  "Sub B ()\r\n x\r\nEnd Sub\r\n", false, false,
+                  "Sub B ()\r\n x\r\nEnd Sub\r\n", SectionKind::Procedure, ModuleFileKind::Other,
                   "Dim a\r\nSub B ()\r\n x\r\nEnd Sub"}),
     [](const auto& info) { return std::string(info.param.name); });
 

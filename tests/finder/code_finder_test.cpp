@@ -57,13 +57,13 @@ const std::string kComplete =
 TEST(CodeFinder, ACallersRequestSearchesAtTheFirstActivationAndWaitsAtEachMatch) {
     Desk d;
     Finder(d.addin).SearchText = "Total";
-    Finder(d.addin).FindType = find_type::Definitions;
+    Finder(d.addin).FindType = FindRequest::Definitions;
     FrmCodeFinder& f = d.open();
     EXPECT_TRUE(Finder(d.addin).Loaded);
     EXPECT_EQ(f.caption(), "Tinkerly Code Finder");
     EXPECT_EQ(f.ctl("rbShowDefinitions").value(), 1);
     EXPECT_EQ(d.shown(f), "Main.frm:4:declarations:Dim Total As Integer");
-    EXPECT_EQ(Finder(d.addin).SearchState, search_state::Waiting);
+    EXPECT_EQ(Finder(d.addin).SearchState, SearchStatus::Waiting);
     EXPECT_FALSE(f.ctl("pbFind").enabled());
 
     // Showing the open window again only brings it forward.
@@ -87,7 +87,7 @@ TEST(CodeFinder, ACallersRequestSearchesAtTheFirstActivationAndWaitsAtEachMatch)
     // Find Next with no search waiting changes nothing visible.
     const std::size_t seen = d.sim.user().shown().size();
     Desk::click(f, "pbFindNext");
-    EXPECT_EQ(Finder(d.addin).SearchState, search_state::Searching);
+    EXPECT_EQ(Finder(d.addin).SearchState, SearchStatus::Searching);
     EXPECT_EQ(d.sim.user().shown().size(), seen);
 }
 
@@ -105,7 +105,7 @@ TEST(CodeFinder, StopAndCloseEndAWaitingSearchWithoutTheCompletionBox) {
     Desk::click(f, "pbFindNext");
     EXPECT_EQ(d.shown(f), "Main.frm:6:Private Sub cmdAdd_Click :    Total = Total + 1");
     Desk::click(f, "pbStopSearch");
-    EXPECT_EQ(Finder(d.addin).SearchState, search_state::Stop);
+    EXPECT_EQ(Finder(d.addin).SearchState, SearchStatus::Stop);
     EXPECT_TRUE(f.ctl("pbFind").enabled());
     Desk::click(f, "pbFindNext");
     EXPECT_EQ(d.shown(f), "Main.frm:6:Private Sub cmdAdd_Click :    Total = Total + 1");
@@ -121,9 +121,9 @@ TEST(CodeFinder, StopAndCloseEndAWaitingSearchWithoutTheCompletionBox) {
     Desk::click(f, "pbClose");
     EXPECT_FALSE(f.loaded());
     EXPECT_FALSE(Finder(d.addin).Loaded);
-    EXPECT_EQ(Finder(d.addin).SearchState, search_state::Close);
+    EXPECT_EQ(Finder(d.addin).SearchState, SearchStatus::Close);
     EXPECT_EQ(Finder(d.addin).SearchText, "");
-    EXPECT_EQ(Finder(d.addin).FindType, find_type::None);
+    EXPECT_EQ(Finder(d.addin).FindType, FindRequest::None);
     EXPECT_TRUE(d.boxes().empty());
 }
 

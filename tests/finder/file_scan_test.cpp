@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "finder/file_scan.h"
+#include "finder/piece_scan.h"
 #include "finder/text_finder.h"
 #include "text/strings.h"
 
@@ -25,7 +28,7 @@ std::ostream& operator<<(std::ostream& os, const Hit& h) {
 
 std::vector<Hit> Scan(const std::string& bytes, const std::string& text,
                       MatchKind kind = MatchKind::AllInstances) {
-    TextFinder finder(text, true);
+    TextFinder finder(text);
     FileScan scan(finder, text, bytes);
     std::vector<Hit> hits;
     FoundLine f;
@@ -47,6 +50,43 @@ const std::string kModule = "Attribute VB_Name = \"Sums\"\r\n"      // 1
                             "Function Twice ()\r\n"                 // 11
                             "    If total = 0 Then Twice = 0\r\n"   // 12
                             "End Function";                         // 13, no line end
+
+// A file read a piece at a time finds what the whole file finds: titles
+// from pieces long gone, lines cut by a read or by a piece, a last line
+// without an end, a line longer than a piece.
+TEST(PieceScan, FindsWhatTheWholeFileFinds) {
+    std::mt19937 rng(3);
+    std::string bytes;
+    for (int i = 0; bytes.size() < 3 * kScanPiece; ++i) {
+        if (i % 400 == 0)
+            bytes += "Sub P" + std::to_string(i) + " ()\r\n";
+        bytes += rng() % 50 == 0 ? "    total = total + 1\r\n" : "    x = x + 1\n";
+        if (i == 7000)
+            bytes += std::string(kScanPiece + 10, 'y') + " Total\r\n";
+    }
+    bytes += kModule;
+    for (const std::string text : {"total", "Twice", "Sub"}) {
+        std::vector<Hit> pieces;
+        std::string buffer;
+        std::size_t at = 0;
+        TextFinder finder(text);
+        ScanInPieces(
+            finder, text, MatchKind::AllInstances, buffer,
+            [&](char* data, std::size_t room) {
+                std::size_t n =
+                    std::min<std::size_t>({room, 1 + rng() % 100000, bytes.size() - at});
+                std::memcpy(data, bytes.data() + at, n);
+                at += n;
+                return n;
+            },
+            [&](const FoundLine& f) {
+                pieces.push_back({f.number, std::string(f.title), std::string(f.text)});
+            });
+        std::vector<Hit> whole = Scan(bytes, text);
+        ASSERT_GE(whole.size(), 2u);
+        EXPECT_EQ(pieces, whole) << text;
+    }
+}
 
 TEST(FileScan, NumbersLinesAndCarriesTheTitle) {
     const std::vector<Hit> want = {
@@ -106,18 +146,14 @@ TEST(TextFinder, FindsWhatAPlainSearchFinds) {
         std::string needle = randomText(len);
         if (!hay.empty() && rng() % 3 == 0 && hay.size() >= len)
             needle = hay.substr(hay.size() - len);
-        for (bool ignoreCase : {true, false}) {
-            TextFinder finder(needle, ignoreCase);
-            for (std::size_t from = 0; from <= hay.size(); from += 1 + rng() % 17) {
-                std::size_t want = std::string::npos;
-                for (std::size_t i = from;
-                     i + needle.size() <= hay.size() && want == std::string::npos; ++i) {
-                    std::string_view at(hay.data() + i, needle.size());
-                    if (ignoreCase ? EqualsNoCase(at, needle) : at == needle)
-                        want = i;
-                }
-                ASSERT_EQ(finder.Find(hay, from), want) << "round " << round << " from " << from;
-            }
+        TextFinder finder(needle);
+        for (std::size_t from = 0; from <= hay.size(); from += 1 + rng() % 17) {
+            std::size_t want = std::string::npos;
+            for (std::size_t i = from; i + needle.size() <= hay.size() && want == std::string::npos;
+                 ++i)
+                if (EqualsNoCase(std::string_view(hay.data() + i, needle.size()), needle))
+                    want = i;
+            ASSERT_EQ(finder.Find(hay, from), want) << "round " << round << " from " << from;
         }
     }
 }

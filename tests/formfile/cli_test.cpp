@@ -432,6 +432,33 @@ TEST_F(TinkerlyFormFile, TwoRunsAtOnceLoseNoChange) {
     }
 }
 
+// Two clones onto one new name, started together without --force: exactly
+// one is written, the other fails naming the file, and the clone on disk
+// is the winner's whole.
+TEST_F(TinkerlyFormFile, TwoClonesOntoOneNewNameOneWins) {
+    std::string bin = test::ShellQuoted(TINKERLY_BIN), src = test::ShellQuoted(dir / "Main.frm"),
+                to = test::ShellQuoted(dir / "New.frm"), rc = dir / "rc";
+    for (int trial = 0; trial < 10; ++trial) {
+        SCOPED_TRACE(trial);
+        std::filesystem::remove(dir / "New.frm");
+        std::filesystem::remove(dir / "New.frx");
+        std::string clone = bin + " clone-form " + src + " " + to + " --name ";
+        std::string script =
+            clone + "frmA >/dev/null 2>" + test::ShellQuoted(dir / "a.err") + " & a=$!; " + clone +
+            "frmB >/dev/null 2>" + test::ShellQuoted(dir / "b.err") +
+            " & b=$!; wait $a; x=$?; wait $b; echo $x $? >" + test::ShellQuoted(rc);
+        ASSERT_EQ(std::system(("sh -c " + test::ShellQuoted(script)).c_str()), 0);
+        std::string codes = FileBytes(rc);
+        ASSERT_TRUE(codes == "0 1\n" || codes == "1 0\n") << codes;
+        std::string loser = FileBytes(dir / (codes == "0 1\n" ? "b.err" : "a.err"));
+        EXPECT_NE(loser.find("New.frm: File already exists"), std::string::npos) << loser;
+        std::string winner = codes == "0 1\n" ? "frmA" : "frmB";
+        EXPECT_NE(FileBytes(dir / "New.frm").find("Begin VB.Form " + winner), std::string::npos);
+        for (const std::string& name : test::NamesIn(dir.path()))
+            EXPECT_EQ(name.find(".tk~"), std::string::npos) << name;
+    }
+}
+
 TEST_F(TinkerlyFormFile, UsageErrors) {
     std::string form = dir / "Main.frm";
     const std::vector<std::string> cases[] = {
@@ -456,6 +483,108 @@ TEST_F(TinkerlyFormFile, UsageErrors) {
         EXPECT_NE(run.err.find("\nUsage: tinkerly " + args[0] + " "), std::string::npos) << run.err;
     }
     EXPECT_EQ(test::Snapshot(dir.path()), before);
+}
+
+} // namespace
+} // namespace tk
+
+namespace tk {
+namespace {
+
+// Small forms for copy and delete that say what they did: a source with a
+// button, a frame holding a label, and pictures; a control array.
+class CopyAndDeleteSay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PutFile(
+            dir / "S.frm",
+            CrLfText({"VERSION 5.00", "Begin VB.Form S", "   Begin VB.CommandButton cmdOK",
+                      "      Picture = \"Old.frx\":0000", "   End", "   Begin VB.Frame fraBox",
+                      "      Begin VB.Label lblIn", "      End", "   End", "End",
+                      "Attribute VB_Name = \"S\"", "Sub cmdOK_Click ()",
+                      "   cmdOK.Caption = \"cmdOK\"", "End Sub", "Sub lblIn_Click ()", "End Sub"}));
+        PutFile(dir / "S.frx", std::string("\x04\0\0\0lt\0\0", 8));
+        PutFile(dir / "Old.frx", std::string("\x04\0\0\0lt\0\0", 8));
+        PutFile(dir / "T.frm",
+                CrLfText({"VERSION 5.00", "Begin VB.Form T", "End", "Attribute VB_Name = \"T\""}));
+        PutFile(
+            dir / "A.frm",
+            CrLfText({"VERSION 5.00", "Begin VB.Form A", "   Begin VB.Label L", "      Index = 0",
+                      "   End", "   Begin VB.Label L", "      Index = 1", "   End",
+                      "   Begin VB.Label L", "      Index = 2", "   End", "End",
+                      "Attribute VB_Name = \"A\"", "Sub L_Click (Index As Integer)", "End Sub"}));
+    }
+    CliRun Run(const std::vector<std::string>& args) { return test::RunTinkerly(args, dir.path()); }
+    test::TempDir dir;
+};
+
+TEST_F(CopyAndDeleteSay, ATakenNameIsRefusedUnlessRenamed) {
+    CliRun run = Run({"copy-controls", "S.frm", "T.frm", "--control", "cmdOK"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string once = FileBytes(dir / "T.frm");
+    run = Run({"copy-controls", "S.frm", "T.frm", "--control", "cmdOK"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "tinkerly: T.frm: A control named cmdOK already on the form (nothing "
+                       "copied) (--rename gives the copies the next free names)\n");
+    EXPECT_EQ(FileBytes(dir / "T.frm"), once);
+    run = Run(
+        {"copy-controls", "S.frm", "T.frm", "--control", "cmdOK", "--rename", "--backup", ".bak"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "wrote T.frm (copied cmdOK from S.frm; cmdOK as cmdOK1; the target as it "
+                       "was is in T.frm.bak)\n");
+    EXPECT_EQ(FileBytes(dir / "T.frm.bak"), once);
+    const std::string twice = FileBytes(dir / "T.frm");
+    EXPECT_NE(twice.find("   Begin VB.CommandButton cmdOK1\r\n"), std::string::npos) << twice;
+    EXPECT_NE(twice.find("Sub cmdOK1_Click ()\r\n   cmdOK1.Caption = \"cmdOK\"\r\n"),
+              std::string::npos)
+        << "the procedure and its use of the name are renamed, the string is not";
+    EXPECT_EQ(twice.find("Sub cmdOK_Click ()"), twice.rfind("Sub cmdOK_Click ()"))
+        << "one procedure of the old name";
+}
+
+TEST_F(CopyAndDeleteSay, AControlInAContainerNotSelectedIsNamed) {
+    CliRun run =
+        Run({"copy-controls", "S.frm", "T.frm", "--control", "cmdOK", "--control", "lblIn"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "wrote T.frm (copied cmdOK from S.frm; lblIn not copied: it is inside "
+                       "fraBox, which is not selected)\n");
+    EXPECT_EQ(FileBytes(dir / "T.frm").find("lblIn"), std::string::npos)
+        << "neither its block nor its code";
+    run = Run({"copy-controls", "S.frm", "T.frm", "--control", "lblIn"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "tinkerly: S.frm: lblIn is inside fraBox, which is not selected (nothing "
+                       "copied)\n");
+}
+
+TEST_F(CopyAndDeleteSay, PicturesAreAnnouncedOnlyWhenCopied) {
+    // cmdOK's picture is in Old.frx, not in S.frx: nothing to carry.
+    CliRun run = Run({"copy-controls", "S.frm", "T.frm", "--control", "cmdOK", "--with-pictures"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "wrote T.frm (copied cmdOK from S.frm; no pictures copied, OLD.FRX is not "
+                       "S.frm's pictures file)\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "T.frx"));
+}
+
+TEST_F(CopyAndDeleteSay, AnArraysSharedCodeNeedsAllElements) {
+    const std::string before = FileBytes(dir / "A.frm");
+    for (bool codeOnly : {true, false}) {
+        std::vector<std::string> args = {"delete-controls", "A.frm", "--control", "L"};
+        if (codeOnly)
+            args.push_back("--code-only");
+        CliRun run = Run(args);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err, "tinkerly: A.frm: L is a control array: its 3 elements share their "
+                           "event procedures (nothing deleted) (--all-elements deletes them for "
+                           "every element)\n");
+        EXPECT_EQ(FileBytes(dir / "A.frm"), before);
+    }
+    CliRun run = Run({"delete-controls", "A.frm", "--control", "L", "--code-only", "--all-elements",
+                      "--backup", "~"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "wrote A.frm (deleted the code of L; L: all 3 elements; the form as it was "
+                       "is in A.frm~)\n");
+    EXPECT_EQ(FileBytes(dir / "A.frm").find("L_Click"), std::string::npos);
+    EXPECT_EQ(FileBytes(dir / "A.frm~"), before);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "form_verify.h"
 #include "formfile/form_file_jobs.h"
 #include "formfile/form_lines.h"
+#include "support/countdown.h"
 #include "support/temp_dir.h"
 
 namespace tk {
@@ -79,6 +80,10 @@ const JobCase kJobs[] = {
              EXPECT_FALSE(r.companionError.empty());
          }
      }},
+    {"CloneNew",
+     [](FileSystem& fs, const test::TempDir& dir) {
+         CloneFormFile(fs, dir / "main.frm", dir / "new.frm", "frmNew", Existing::Refuse);
+     }},
 };
 
 TEST(FormFileJobs, WriteThroughSafeReplace) {
@@ -131,12 +136,11 @@ TEST(FormFileJobs, CopyWithPicturesCarriesTheRecords) {
     EXPECT_EQ(FileBytes(dir / "Main.frx"), kPictures);
 }
 
-// A failed job leaves every file as it was; a job that gets through
-// leaves every file as the fault-free run does, except that the companion
-// copy of a clone is best effort and may leave the companion as it was.
-TEST(FormFileJobs, NoSingleFailureChangesAFile) {
-    const FaultKind kinds[] = {FaultKind::Open, FaultKind::Write, FaultKind::Flush,
-                               FaultKind::Rename};
+// Whichever file-system call fails, a failed job leaves every file as it
+// was and no temporary behind; a job that gets through leaves every file as
+// the fault-free run does, except that the companion copy of a clone is
+// best effort and may leave the companion as it was.
+TEST(FormFileJobs, NoFailureOfAnyCallChangesAFile) {
     for (const auto& job : kJobs) {
         std::map<std::string, test::FileState> before, after;
         {
@@ -148,37 +152,48 @@ TEST(FormFileJobs, NoSingleFailureChangesAFile) {
             after = test::Snapshot(dir.path());
         }
         ASSERT_NE(before, after);
-        for (FaultKind kind : kinds) {
-            int failed = 0;
-            for (int nth = 1; nth <= 4; ++nth) {
-                SCOPED_TRACE(std::string(job.name) + " fault kind " +
-                             std::to_string(static_cast<int>(kind)) + " at " + std::to_string(nth));
-                test::TempDir dir;
-                LayOut(dir);
-                RealFileSystem real;
-                FaultyFileSystem fs(real);
-                fs.FailAt(kind, nth);
+        SCOPED_TRACE(job.name);
+        std::unique_ptr<test::TempDir> dir;
+        RealFileSystem real;
+        std::unique_ptr<FaultyFileSystem> fs;
+        bool threw = false;
+        int failed = 0;
+        int calls = test::CountDown(
+            [&]() -> FaultyFileSystem& {
+                dir = std::make_unique<test::TempDir>();
+                LayOut(*dir);
+                fs = std::make_unique<FaultyFileSystem>(real);
+                return *fs;
+            },
+            [&] {
+                threw = false;
                 try {
-                    job.run(fs, dir);
+                    job.run(*fs, *dir);
                 } catch (const BasicError&) {
-                    EXPECT_EQ(fs.failures(), 1);
-                    EXPECT_EQ(test::Snapshot(dir.path()), before);
+                    threw = true;
+                }
+            },
+            [&](int k) {
+                auto now = test::Snapshot(dir->path());
+                if (threw) {
+                    EXPECT_NE(k, 0);
+                    EXPECT_EQ(now, before);
                     ++failed;
-                    continue;
+                    return;
                 }
-                auto now = test::Snapshot(dir.path());
-                if (fs.failures() == 0 || job.name != std::string("Clone")) {
+                if (k == 0 || !std::string(job.name).starts_with("Clone")) {
                     EXPECT_EQ(now, after);
-                    continue;
+                    return;
                 }
-                now.erase("clone.frx");
                 auto formOnly = after;
-                formOnly.erase("clone.frx");
+                for (const char* companion : {"clone.frx", "new.frx"}) {
+                    now.erase(companion);
+                    formOnly.erase(companion);
+                }
                 EXPECT_EQ(now, formOnly);
-            }
-            EXPECT_GT(failed, 0) << job.name << " never reached a fault of kind "
-                                 << static_cast<int>(kind);
-        }
+            });
+        EXPECT_GT(failed, 0);
+        EXPECT_GT(calls, 3);
     }
 }
 
@@ -361,6 +376,10 @@ TEST(FormFileJobs, NamesAreRefusedOnlyWhenTheyMatchNothingAlone) {
     const std::string form = test::CrLfText(
         {"VERSION 4.00", "Begin VB.Form F", "   Begin VB.Label Label1", "   End", "End",
          "Attribute VB_Name = \"F\"", "Sub Label1_Click ()", "Sub Extra_Click ()", "End Sub"});
+    // A target without a Label1, so no name is taken.
+    const std::string target =
+        test::CrLfText({"VERSION 4.00", "Begin VB.Form Target", "   Begin VB.Label Label2",
+                        "   End", "End", "Attribute VB_Name = \"Target\""});
     struct Case {
         const char* name;
         bool copy;
@@ -381,7 +400,7 @@ TEST(FormFileJobs, NamesAreRefusedOnlyWhenTheyMatchNothingAlone) {
             SCOPED_TRACE(std::string(c.name) + " fault " + std::to_string(fault));
             test::TempDir dir;
             PutFile(dir / "f.frm", form);
-            PutFile(dir / "target.frm", kTarget);
+            PutFile(dir / "target.frm", target);
             auto before = test::Snapshot(dir.path());
             RealFileSystem real;
             FaultyFileSystem fs(real);
@@ -391,7 +410,7 @@ TEST(FormFileJobs, NamesAreRefusedOnlyWhenTheyMatchNothingAlone) {
                 fs.FailAt(FaultKind::Rename, 1);
             FormFileEngine engine, whole;
             engine.SelectedControls = whole.SelectedControls = ControlsNamed(c.names);
-            std::string expected = c.copy ? whole.Copy(form, kTarget) : whole.Delete(form);
+            std::string expected = c.copy ? whole.Copy(form, target) : whole.Delete(form);
             try {
                 if (c.copy)
                     CopyControlsFile(fs, engine, dir / "f.frm", dir / "target.frm",

@@ -12,6 +12,7 @@
 #include "files/real_file_system.h"
 #include "ide/ide.h"
 #include "platform/sim/sim_platform.h"
+#include "support/countdown.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -104,6 +105,57 @@ TEST(FormRewriteBackup, TheFormAsItWasIsKeptAndTheBoxSaysWhere) {
               std::string::npos)
         << box.text;
     EXPECT_FALSE(std::filesystem::exists(p.dir / "Main.FR~.new"));
+}
+
+// Delete Controls with each file-system call from the menu choice on
+// failing in turn: the form is the original or the complete result, no
+// temporary is left, the settings stay, and a run that did not delete says
+// so in a box.
+TEST(DeleteUnderFault, EveryCallFailedInTurn) {
+    std::unique_ptr<Project> p;
+    auto start = [&]() -> FaultyFileSystem& {
+        p = std::make_unique<Project>();
+        p->ide->ShowDesigner("frmMain").Select({"cmdClear"});
+        p->sim.user().answerMsgBox(answer::OK);
+        p->sim.user().answerMsgBox(answer::Yes);
+        p->sim.user().answerFileDialog(p->dir / "Main.frm");
+        return p->files;
+    };
+    auto run = [&] {
+        ASSERT_TRUE(p->ide->ChooseMenuLine("Tinkerly &Utilities", "&Delete Controls"));
+    };
+    start();
+    const auto before = p->Files();
+    const std::string settingsBefore = test::FileBytes(p->dir / "tinkerly.ini");
+    run();
+    const auto after = p->Files();
+    ASSERT_NE(after, before);
+    std::size_t boxes = 0;
+    int reported = 0;
+    int calls = test::CountDown(
+        [&]() -> FaultyFileSystem& {
+            FaultyFileSystem& files = start();
+            boxes = p->sim.user().messageBoxes().size();
+            return files;
+        },
+        run,
+        [&](int k) {
+            auto now = p->Files();
+            EXPECT_TRUE(now == before || now == after);
+            EXPECT_EQ(test::FileBytes(p->dir / "tinkerly.ini"), settingsBefore);
+            if (k == 0) {
+                EXPECT_EQ(now, after);
+            } else if (now == before) {
+                // A fault opening the form ends the dialog early, with its own box.
+                reported += p->LastBoxTitle() == "CopyMenu Error";
+                EXPECT_TRUE(p->LastBoxTitle() == "CopyMenu Error" ||
+                            p->LastBoxTitle() == "Open Error")
+                    << p->LastBoxTitle();
+                EXPECT_GT(p->sim.user().messageBoxes().size(), boxes);
+            }
+        });
+    EXPECT_GT(reported, 3);
+    EXPECT_GT(calls, 5);
 }
 
 TEST(CopyUnderFault, RenameFailureKeepsTheTargetAndReportsIt) {

@@ -176,6 +176,20 @@ TEST(IconExecutables, GroupsOfPeAndNeFilesAreCountedAndDrawn) {
     }
 }
 
+// The last resource's length counts its alignment padding; a file that
+// ends without that padding still holds the whole resource.
+TEST(IconExecutables, TheLastNeResourceMayLackItsPadding) {
+    const std::string dot = test::Dot(kRed);
+    std::string exe = test::NeFile(1, dot);
+    exe.resize(exe.size() - 12); // the group's 20 bytes, padded to 32
+    IconFile f = ReadIconFile(exe);
+    ASSERT_EQ(f.groups.size(), 1u);
+    ASSERT_TRUE(f.groups[0].entries.at(0).image);
+    EXPECT_EQ(f.groups[0].entries[0].image->pixels, std::vector<std::uint32_t>{0xFFFF0000u});
+    exe.resize(exe.size() - 1); // into the group's own bytes
+    EXPECT_NE(ErrorOf(exe).find("runs past the end"), std::string::npos) << ErrorOf(exe);
+}
+
 TEST(IconFaults, CraftedInputIsRefusedWithAClearReason) {
     const std::string dot = test::Dot(kRed);
     std::string hugePalette =

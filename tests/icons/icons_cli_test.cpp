@@ -66,11 +66,19 @@ TEST(IconsCli, ErrorsNameTheFileAndTheReason) {
 
 TEST(HelpTopicsCli, PrintsTheEntriesTheWindowShows) {
     test::TempDir dir;
-    test::PutFile(dir / "help.rtf", "${\\footnote Main Topic}\r\n+{\\footnote index:00042}\r\n"
-                                    "x\r\n${\\footnote Plain}\r\n");
+    test::PutFile(dir / "help.rtf",
+                  "{\\rtf1\\ansi\r\n${\\footnote Main Topic}\r\n"
+                  "+{\\footnote index:00042}\r\nx\r\n${\\footnote Plain}\r\n}\r\n");
     CliRun run = Tinkerly({"help-topics", dir / "help.rtf"});
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, "Main Topic, 00042\nPlain\n");
+    // Any other file is refused by name, not read as a source without topics.
+    test::PutFile(dir / "notes.txt", "${\\footnote Main Topic}\r\n");
+    run = Tinkerly({"help-topics", dir / "notes.txt"});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "tinkerly: " + dir / "notes.txt" +
+                           ": not an RTF file (it does not begin with {\\rtf)\n");
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 // debouncing, cancellation, and the lookups.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "lsp/server.h"
 #include "support/temp_dir.h"
@@ -47,7 +49,7 @@ public:
     // The last diagnostics published for the file; null when none were.
     Json Diagnostics(const std::string& path) const {
         for (auto it = sent.rbegin(); it != sent.rend(); ++it)
-            if ((*it)["method"] == "textDocument/publishDiagnostics" &&
+            if (it->value("method", "") == "textDocument/publishDiagnostics" &&
                 (*it)["params"]["uri"] == UriFromPath(path))
                 return (*it)["params"]["diagnostics"];
         return nullptr;
@@ -336,6 +338,128 @@ TEST(ServerCodePage, Utf8FilesCountSurrogatePairs) {
     EXPECT_EQ(bad.Request("initialize",
                           {{"initializationOptions", {{"codePage", "ebcdic"}}}})["error"]["code"],
               -32602);
+}
+
+} // namespace
+} // namespace tk::lsp
+
+namespace tk::lsp {
+namespace {
+
+// The request of ours the client got last, by method.
+Json LastAsked(const Client& client, const std::string& method) {
+    for (auto it = client.sent.rbegin(); it != client.sent.rend(); ++it)
+        if (it->value("method", "") == method && it->contains("id"))
+            return *it;
+    return nullptr;
+}
+
+TEST_F(ServerTest, AClonesPicturesAreWrittenOnlyOnceTheEditorAppliedTheForm) {
+    client.Initialize(dir.path());
+    for (bool applied : {false, true}) {
+        SCOPED_TRACE(applied);
+        Json reply = client.Request(
+            "workspace/executeCommand",
+            {{"command", "tinkerly.cloneForm"},
+             {"arguments",
+              {UriFromPath(Path("Pics.frm")), UriFromPath(Path("Copy.frm")), "frmCopy"}}});
+        EXPECT_TRUE(reply["result"].is_null()) << reply.dump();
+        Json ask = LastAsked(client, "workspace/applyEdit");
+        ASSERT_FALSE(ask.is_null());
+        Json changes = ask["params"]["edit"]["documentChanges"];
+        EXPECT_EQ(changes[0]["kind"], "create");
+        EXPECT_EQ(changes[0]["uri"], UriFromPath(Path("Copy.frm")));
+        std::string text = changes[1]["edits"][0]["newText"];
+        EXPECT_NE(text.find("Begin VB.Form frmCopy\r\n"), std::string::npos);
+        EXPECT_NE(text.find("\"Copy.frx\":0000"), std::string::npos);
+        // Nothing on disk until the editor answers.
+        EXPECT_FALSE(std::filesystem::exists(Path("Copy.frx")));
+        client.server().Handle(
+            Dump({{"jsonrpc", "2.0"}, {"id", ask["id"]}, {"result", {{"applied", applied}}}}));
+        EXPECT_EQ(std::filesystem::exists(Path("Copy.frx")), applied);
+        EXPECT_FALSE(std::filesystem::exists(Path("Copy.frm"))); // the editor's to create
+    }
+    EXPECT_EQ(test::FileBytes(Path("Copy.frx")), test::FileBytes(Path("Pics.frx")));
+    // Now the pictures file is in the way.
+    Json again = client.Request(
+        "workspace/executeCommand",
+        {{"command", "tinkerly.cloneForm"},
+         {"arguments", {UriFromPath(Path("Pics.frm")), UriFromPath(Path("Copy.frm")), "frmCopy"}}});
+    EXPECT_EQ(again["error"]["message"], "File already exists: " + Path("Copy.frx"));
+}
+
+TEST_F(ServerTest, FormToolsRefuseWhatTheyCannotDo) {
+    client.Initialize(dir.path());
+    struct Case {
+        const char* what;
+        Json arguments;
+        const char* command;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a control inside a frame",
+         {UriFromPath(Path("Main.frm")), {"cmdGo"}},
+         "tinkerly.deleteControls",
+         "no control named cmdGo directly on the form"},
+        {"not a form",
+         {UriFromPath(Path("Util.bas")), {"x"}},
+         "tinkerly.deleteControls",
+         "Util.bas is not a form file"},
+        {"onto itself",
+         {UriFromPath(Path("Pics.frm")), UriFromPath(Path("Pics.frm")), {"imgLogo"}},
+         "tinkerly.copyControls",
+         "Output Form Name can't be the same as the original!"},
+        {"an existing form",
+         {UriFromPath(Path("Pics.frm")), UriFromPath(Path("Target.frm")), "frmX"},
+         "tinkerly.cloneForm",
+         "File already exists: " + Path("Target.frm")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json reply = client.Request("workspace/executeCommand",
+                                    {{"command", c.command}, {"arguments", c.arguments}});
+        EXPECT_EQ(reply["error"]["message"], c.message);
+    }
+    EXPECT_EQ(client.Request("workspace/executeCommand",
+                             {{"command", "tinkerly.frobnicate"}})["error"]["code"],
+              -32602);
+    EXPECT_TRUE(LastAsked(client, "workspace/applyEdit").is_null());
+}
+
+} // namespace
+} // namespace tk::lsp
+
+namespace tk::lsp {
+namespace {
+
+// The server on pipes, as the editor runs it: garbage is answered, and a
+// client that goes away without a word ends the server.
+TEST(RunServer, AnswersGarbageAndEndsWhenTheClientIsGone) {
+    int in[2], out[2];
+    ASSERT_EQ(::pipe(in), 0);
+    ASSERT_EQ(::pipe(out), 0);
+    int status = -1;
+    std::thread server([&] { status = RunServer(in[0], out[1]); });
+    std::string input = "Content-Length: 5\r\n\r\n{bad}"
+                        "Content-Length: nope\r\n\r\n"
+                        "Content-Length: 58\r\n\r\n"
+                        R"({"jsonrpc":"2.0","id":1,"method":"shutdown","params":null})";
+    ASSERT_EQ(::write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    ::close(in[1]);
+    server.join();
+    ::close(out[1]);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    ::close(in[0]);
+    EXPECT_EQ(status, 1); // no exit notification
+    EXPECT_NE(output.find(R"("code":-32700,"message":"the message is not JSON")"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("bad message header: Content-Length is not a number"), std::string::npos);
+    EXPECT_NE(output.find(R"("code":-32002)"), std::string::npos); // shutdown before initialize
 }
 
 } // namespace

@@ -75,6 +75,8 @@ void File(Runner& r, const Args& a) {
 
 void Files(Runner& r, const Args& a) {
     std::string given = a.size() > 2 ? a[2] : ".";
+    if (r.session().PathInside(given).empty())
+        r.Fail("dump files: " + given + " is outside the run's folder");
     std::string text = "files " + given + ":";
     for (const auto& n : r.session().sim().files().List(r.session().Path(given), "*"))
         text += " " + n;

@@ -1,5 +1,7 @@
 #include "scenario/runner.h"
 
+#include "platform/sim/scripted_user.h"
+
 #include <ostream>
 
 #include "ide/ide.h"
@@ -106,10 +108,14 @@ bool Runner::Step() {
             Fail("unbalanced quote or bad escape");
         if (args.empty())
             continue;
-        Execute(args);
-        // Back in the message loop: queued keystrokes arrive.
-        if (s_.started())
-            s_.sim().runtime().DeliverPendingKeys();
+        try {
+            Execute(args);
+            // Back in the message loop: queued keystrokes arrive.
+            if (s_.started())
+                s_.sim().runtime().DeliverPendingKeys();
+        } catch (const UnfitAnswer& e) {
+            Fail(e.message);
+        }
         return true;
     }
     return false;

@@ -45,6 +45,25 @@ std::string MakeRunFolder() {
 
 Session::Session() {
     root_ = MakeRunFolder();
+    Prepare();
+}
+
+namespace {
+
+void EmptyFolder(const std::string& root) {
+    std::error_code ec;
+    for (fs::directory_iterator it(StdPath(root), ec), end; !ec && it != end; it.increment(ec))
+        fs::remove_all(it->path(), ec);
+}
+
+} // namespace
+
+Session::Session(const std::string& root) : root_(root), ownRoot_(false) {
+    EmptyFolder(root_);
+    Prepare();
+}
+
+void Session::Prepare() {
     GuardRunFolder(root_);
     appDir_ = root_ + "/app";
     windowsDir_ = root_ + "/windows";
@@ -65,7 +84,10 @@ Session::~Session() {
     std::error_code ec;
     if (!previousDir_.empty())
         fs::current_path(StdPath(previousDir_), ec);
-    fs::remove_all(StdPath(root_), ec);
+    if (ownRoot_)
+        fs::remove_all(StdPath(root_), ec);
+    else
+        EmptyFolder(root_);
     ReleaseRunFolder();
 }
 
@@ -113,6 +135,17 @@ std::string Session::PathInside(const std::string& given) const {
     if (!root.ends_with('/'))
         root += '/';
     return normal.starts_with(root) ? normal : std::string();
+}
+
+std::string Session::TypedPathInside(const std::string& typed) const {
+    std::string p = ToSlashes(typed);
+    if (!p.empty() && p[0] == '/')
+        return {};
+    std::string normal = std::filesystem::path(JoinPath(workDir_, p)).lexically_normal().string();
+    std::string root = std::filesystem::path(root_).lexically_normal().string();
+    if (!root.ends_with('/'))
+        root += '/';
+    return normal.starts_with(root) ? typed : std::string();
 }
 
 std::string Session::Hide(const std::string& text) const {

@@ -18,6 +18,10 @@ namespace tk::scenario {
 class Session {
 public:
     Session();
+    // A session in `root`, an existing folder of the caller's that it
+    // empties before and after, so many runs in one process share one
+    // folder instead of making and removing one each.
+    explicit Session(const std::string& root);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -49,12 +53,18 @@ public:
     // The same for a path the script writes or reads back: inside the
     // run's folder, or "" for an absolute path or one that climbs out.
     std::string PathInside(const std::string& given) const;
+    // A path typed into a dialog, which the program takes relative to its
+    // current folder (the work directory): the same, or "" when outside.
+    std::string TypedPathInside(const std::string& typed) const;
     // Replaces the temporary root in a text by "$ROOT", so output does not
     // depend on where the session ran.
     std::string Hide(const std::string& text) const;
 
 private:
+    void Prepare();
+
     std::string root_, appDir_, windowsDir_, workDir_, projectDir_, previousDir_;
+    bool ownRoot_ = true;
     SimPlatform sim_;
     std::unique_ptr<TinkerlyServer> server_;
     std::unique_ptr<ide::Ide> ide_;

@@ -132,7 +132,12 @@ void Choose(Runner& r, const Args& a) {
     Control& c = r.FindControl(f, r.Arg(a, 2));
     const std::string& item = r.Arg(a, 3);
     if (c.kind() == ControlKind::DirList || c.kind() == ControlKind::DriveList) {
-        std::string path = c.kind() == ControlKind::DirList ? r.session().Path(item) : item;
+        std::string path = item;
+        if (c.kind() == ControlKind::DirList) {
+            if (r.session().PathInside(item).empty())
+                r.Fail("choose: " + item + " is outside the run's folder");
+            path = r.session().Path(item);
+        }
         if (!r.session().sim().files().IsDirectory(path))
             r.Fail("no directory " + Quote(item));
         if (c.enabled())
@@ -230,9 +235,14 @@ void Answer(Runner& r, const Args& a) {
     } else if (kind == "input") {
         user.answerInputBox(cancel ? std::nullopt : std::optional<std::string>(value));
     } else if (kind == "file") {
+        // Whatever the dialog returns, the program will read or write.
+        if (!cancel && r.session().PathInside(value).empty())
+            r.Fail("answer file: " + value + " is outside the run's folder");
         user.answerFileDialog(cancel ? std::nullopt
                                      : std::optional<std::string>(r.session().Path(value)));
     } else if (kind == "file-as-typed") {
+        if (r.session().TypedPathInside(value).empty())
+            r.Fail("answer file-as-typed: " + value + " is outside the run's folder");
         user.answerFileDialog(value);
     } else {
         r.Fail("unknown answer kind " + kind);

@@ -21,13 +21,6 @@ std::optional<int> FormControl::index() const {
     return static_cast<int>(*n);
 }
 
-std::vector<FormControl*> FormControl::children() const {
-    std::vector<FormControl*> out;
-    for (const auto& c : children_)
-        out.push_back(c.get());
-    return out;
-}
-
 std::optional<std::string> FormControl::Get(std::string_view name) const {
     if (EqualsNoCase(name, "Name"))
         return name_;
@@ -65,6 +58,7 @@ void FormControl::Rename(std::string_view newName) {
         begin.end = text().eol;
     name_ = std::string(newName);
     text().changed = true;
+    ++text().renames;
 
     if (isForm() && text().vbNameLine) {
         TextLine& attr = **text().vbNameLine;

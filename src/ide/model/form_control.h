@@ -26,7 +26,7 @@ public:
     std::optional<int> index() const;
 
     FormControl* parent() const { return parent_; }
-    std::vector<FormControl*> children() const;
+    const std::vector<FormControl*>& children() const { return childList_; }
     bool isForm() const { return parent_ == nullptr; }
 
     // "Name" is the block's name; every other name is a property line.
@@ -68,6 +68,7 @@ private:
     std::size_t nameOffset_; // where the name starts on the Begin line
     FormControl* parent_;
     std::vector<std::unique_ptr<FormControl>> children_;
+    std::vector<FormControl*> childList_; // the same, as handed out: not copied per call
 };
 
 } // namespace tk::ide

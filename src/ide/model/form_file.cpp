@@ -27,7 +27,7 @@ void Collect(FormControl* root, std::vector<FormControl*>& out) {
         FormControl* c = pending.back();
         pending.pop_back();
         out.push_back(c);
-        std::vector<FormControl*> children = c->children();
+        const std::vector<FormControl*>& children = c->children();
         pending.insert(pending.end(), children.rbegin(), children.rend());
     }
 }
@@ -51,12 +51,20 @@ std::vector<FormControl*> FormFile::controls() const {
 }
 
 FormControl* FormFile::Find(std::string_view name, std::optional<int> index) const {
-    for (FormControl* c : controls()) {
-        if (!EqualsNoCase(c->name(), name))
-            continue;
+    // Indexed once, and again only after a rename: looking each control up
+    // by walking them all made opening a large form quadratic.
+    if (!byName_ || indexedAt_ != text_->renames) {
+        byName_.emplace();
+        for (FormControl* c : controls())
+            (*byName_)[UCase(c->name())].push_back(c);
+        indexedAt_ = text_->renames;
+    }
+    auto named = byName_->find(UCase(name));
+    if (named == byName_->end())
+        return nullptr;
+    for (FormControl* c : named->second)
         if (!index || c->index() == index)
             return c;
-    }
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ide/model/form_control.h"
@@ -81,6 +82,9 @@ private:
     LineList::iterator bodyStart_; // first code line after the Attribute lines
     std::vector<FormWarning> warnings_;
     std::optional<long> stoppedAt_;
+    // Find's index: the blocks by upper-case name, in file order.
+    mutable std::optional<std::unordered_map<std::string, std::vector<FormControl*>>> byName_;
+    mutable unsigned long indexedAt_ = 0;
 };
 
 } // namespace tk::ide

@@ -109,6 +109,7 @@ struct FormParser {
             text, it, lineNo, std::string(cls), std::string(name), nameOffset, parent));
         FormControl* raw = c.get();
         if (parent) {
+            parent->childList_.push_back(c.get());
             parent->children_.push_back(std::move(c));
         } else {
             file.form_ = std::move(c);
@@ -199,7 +200,6 @@ struct FormParser {
     void Run() {
         LineList& lines = text.lines;
         enum class Phase { Header, Description, Code, Stopped } phase = Phase::Header;
-        bool binaryCode = false;
         for (auto it = lines.begin(); it != lines.end(); ++it) {
             ++lineNo;
             std::string_view s = TrimBlanks(it->text);
@@ -233,10 +233,8 @@ struct FormParser {
                 break;
             }
             case Phase::Code:
-                if (!binaryCode && HasBinaryBytes(it->text)) {
+                if (HasRefusedCodeBytes(it->text))
                     Warn("binary data in the code section");
-                    binaryCode = true;
-                }
                 break;
             case Phase::Stopped:
                 break;

@@ -16,6 +16,9 @@ struct FormText {
     int majorVersion = 0;     // from the VERSION line; 0 when absent
     bool vb3 = false;         // VERSION 2/3 file, or blocks without library prefix
     bool changed = false;
+    // Counts the renames of blocks, so a lookup by name knows when the
+    // names it indexed are stale.
+    unsigned long renames = 0;
     // The code section's "Attribute VB_Name" line, renamed with the form.
     std::optional<LineList::iterator> vbNameLine;
 };

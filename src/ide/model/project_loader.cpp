@@ -1,5 +1,7 @@
 #include "ide/model/project_loader.h"
 
+#include <memory>
+
 #include "files/project_entry.h"
 #include "text/basic_error.h"
 
@@ -25,11 +27,13 @@ std::string ReadNamedFile(FileSystem& files, const std::string& path) {
             Raise(err::FileNotFound, ErrorText(err::FileNotFound) + ": " + path);
         std::string reason = e.cause().empty() ? e.description() : e.cause();
         bool directory = false;
-        ResumeNext([&] { directory = files.IsDirectory(path); });
+        if (e.cause().empty())
+            ResumeNext([&] { directory = files.IsDirectory(path); });
         if (directory)
             reason = "it is a directory";
-        Raise(err::PathFileAccessError,
-              ErrorText(err::PathFileAccessError) + ": " + path + " (" + reason + ")");
+        throw BasicError(err::PathFileAccessError,
+                         ErrorText(err::PathFileAccessError) + ": " + path + " (" + reason + ")",
+                         e.cause());
     }
 }
 
@@ -41,9 +45,18 @@ Project LoadProject(FileSystem& files, const std::string& path) {
     // As Project::directory() gives it.
     std::size_t slash = where.find_last_of('/');
     std::string directory = slash == std::string::npos ? std::string() : where.substr(0, slash);
-    return Project::Parse(bytes, where, [&files, directory](const std::string& written) {
-        return LocateProjectEntry(files, directory, written).path;
-    });
+    // One locator for the lines as loaded, so a folder is read once, not
+    // once a line; files added later are looked for afresh.
+    auto loading = std::make_shared<std::unique_ptr<ProjectEntryLocator>>(
+        std::make_unique<ProjectEntryLocator>(files, directory));
+    Project project =
+        Project::Parse(bytes, where, [&files, directory, loading](const std::string& written) {
+            if (*loading)
+                return (*loading)->Locate(written).path;
+            return LocateProjectEntry(files, directory, written).path;
+        });
+    loading->reset();
+    return project;
 }
 
 FormFile LoadForm(FileSystem& files, const std::string& path) {

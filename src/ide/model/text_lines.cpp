@@ -50,4 +50,8 @@ bool HasBinaryBytes(std::string_view text) {
     return false;
 }
 
+bool HasRefusedCodeBytes(std::string_view text) {
+    return text.find('\0') != std::string_view::npos || text.find('\x1A') != std::string_view::npos;
+}
+
 } // namespace tk::ide

@@ -48,4 +48,9 @@ inline constexpr std::size_t kMaxLineLength = 1023;
 // that no text form or project file contains.
 bool HasBinaryBytes(std::string_view text);
 
+// True when a code line holds a byte the IDE does not load as text: a NUL,
+// or the end-of-file mark (Ctrl+Z) at which its reader stops. Other control
+// characters, an ESC in a string constant say, load as written.
+bool HasRefusedCodeBytes(std::string_view text);
+
 } // namespace tk::ide

@@ -1,8 +1,10 @@
 #include "ide/qt/ide_views.h"
 
+#include <QFontMetricsF>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "ide/ide.h"
 #include "ide/ide_windows.h"
 #include "ide/qt/designer_view.h"
 #include "ide/qt/toolbox_pictures.h"
@@ -18,10 +20,21 @@ void InstallIdeViews(tk::qt::QtViews& views) {
     });
     views.addFontRule([](const Control& c) -> std::optional<QFont> {
         const std::string& cls = c.form().className();
-        if ((cls == "VBCodeWin" && c.name() == "txtCode") ||
-            (cls == "OEBDebug" && c.name() == "txtDebug"))
+        if (cls == "VBCodeWin" && c.name() == "txtCode")
+            return tk::qt::ToQFont(c.font()); // as Tools > Options chose
+        if (cls == "OEBDebug" && c.name() == "txtDebug")
             return tk::qt::MonospaceFont(10);
         return std::nullopt;
+    });
+    views.addControlStyler([](const Control& c, QWidget* w) {
+        auto* code = dynamic_cast<const CodeWindow*>(&c.form());
+        auto* edit = qobject_cast<QPlainTextEdit*>(w);
+        if (!code || !edit || c.name() != "txtCode")
+            return;
+        qreal tab = code->ide().settings().tabWidth *
+                    QFontMetricsF(edit->font()).horizontalAdvance(QLatin1Char(' '));
+        if (edit->tabStopDistance() != tab)
+            edit->setTabStopDistance(tab);
     });
     views.addControlStyler([](const Control& c, QWidget* w) {
         // The code window's undo is the IDE's own (it also takes back what

@@ -8,6 +8,7 @@
 #include "platform/qt/control_kinds.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_view.h"
+#include "platform/qt/menu_bar_view.h"
 #include "platform/qt/qt_views.h"
 #include "platform/qt/windows1252.h"
 
@@ -106,6 +107,12 @@ bool ControlView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         return key(watched, event);
+    case QEvent::ShortcutOverride: {
+        // A text box would keep Ctrl+Z, Ctrl+C, ... for itself; the form's
+        // own menu line for the key comes first.
+        auto* ke = static_cast<QKeyEvent*>(event);
+        return owner_.menuBar().hasShortcut(QKeySequence(ke->keyCombination()));
+    }
     case QEvent::FocusIn:
         user([c = &control_] { c->form().Fire(*c, Event::GotFocus); });
         return false;

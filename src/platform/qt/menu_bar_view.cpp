@@ -160,6 +160,13 @@ void MenuBarView::rebuild() {
     }
 }
 
+bool MenuBarView::hasShortcut(const QKeySequence& key) const {
+    for (const auto& [control, a] : actions_)
+        if (a->isEnabled() && !a->menu() && !a->shortcut().isEmpty() && a->shortcut() == key)
+            return true;
+    return false;
+}
+
 void MenuBarView::sync(const Control& c) {
     QAction* a = action(c);
     if (!a)

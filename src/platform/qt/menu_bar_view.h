@@ -31,6 +31,9 @@ public:
     void update();
     void sync(const Control& menu);
     QAction* action(const Control& menu) const;
+    // Whether an enabled line of the menu answers this key: such a key goes
+    // to the line before any control sees it, as accelerators do.
+    bool hasShortcut(const QKeySequence& key) const;
     void detach() { detached_ = true; }
 
 private:

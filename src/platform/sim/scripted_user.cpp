@@ -19,6 +19,25 @@ int ScriptedUser::DefaultAnswer(int style) {
     }
 }
 
+bool ScriptedUser::HasButton(int style, int a) {
+    switch (style & 7) {
+    case 0:
+        return a == answer::OK;
+    case 1:
+        return a == answer::OK || a == answer::Cancel;
+    case 2:
+        return a == answer::Abort || a == answer::Retry || a == answer::Ignore;
+    case 3:
+        return a == answer::Yes || a == answer::No || a == answer::Cancel;
+    case 4:
+        return a == answer::Yes || a == answer::No;
+    case 5:
+        return a == answer::Retry || a == answer::Cancel;
+    default:
+        return true; // not a button set of Basic's: any answer stands
+    }
+}
+
 std::vector<ShownDialog> ScriptedUser::messageBoxes() const {
     std::vector<ShownDialog> boxes;
     for (const auto& s : shown_)
@@ -32,6 +51,9 @@ int ScriptedUser::MsgBox(const std::string& text, int style, const std::string& 
     if (!msgBoxAnswers_.empty()) {
         a = msgBoxAnswers_.front();
         msgBoxAnswers_.pop_front();
+        if (!HasButton(style, a))
+            throw UnfitAnswer{"the answer " + std::to_string(a) + " is no button of the box \"" +
+                              title + "\" (style " + std::to_string(style) + ")"};
     }
     shown_.push_back({"MsgBox", text, style, title, std::to_string(a), {}});
     return a;

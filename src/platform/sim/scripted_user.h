@@ -25,6 +25,13 @@ struct ShownDialog {
     std::string folder; // file dialogs: the folder it opened in
 };
 
+// Raised when the answer queued for a message box names a button the box
+// does not have. Not a std::exception, so "errors ignored" steps let it
+// pass, as UnansweredModal.
+struct UnfitAnswer {
+    std::string message;
+};
+
 class ScriptedUser : public Dialogs {
 public:
     explicit ScriptedUser(FileSystem& files) : files_(files) {}
@@ -52,6 +59,8 @@ public:
 
     // The button a box answers with when no answer was queued: its first.
     static int DefaultAnswer(int style);
+    // Whether a box of `style` has the button `answer`.
+    static bool HasButton(int style, int answer);
 
     int MsgBox(const std::string& text, int style, const std::string& title) override;
     std::string InputBox(const std::string& prompt, const std::string& title,

@@ -407,6 +407,19 @@ TEST(FormCode, ReplacingTheCodeKeepsAttributesAndTheFileLineEnd) {
               "Attribute VB_Name = \"Form1\"\nAttribute VB_Creatable = False\n");
 }
 
+// Lookups by name see renames made after an earlier lookup.
+TEST(FormEditNames, FindFollowsARename) {
+    FormFile form = FormFile::Parse(Fixture("\r\n"));
+    FormControl* label = form.Find("label1");
+    ASSERT_NE(label, nullptr);
+    label->Rename("lblTitle");
+    EXPECT_EQ(form.Find("Label1"), nullptr);
+    EXPECT_EQ(form.Find("LBLTITLE"), label);
+    label->Rename("Label1");
+    EXPECT_EQ(form.Find("lblTitle"), nullptr);
+    EXPECT_EQ(form.Find("Label1"), label);
+}
+
 TEST(FormEditErrors, UnwritableValuesAndNamesRaise380AndChangeNothing) {
     FormFile form = FormFile::Parse(Fixture("\r\n"));
     FormControl* label = form.Find("Label1");

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -175,7 +176,10 @@ TEST_F(WorkbenchTest, AddInsMenuHoldsTinkerlysFourSubmenusAndTheirLines) {
         lines += static_cast<int>(shown.size());
     }
     EXPECT_EQ(subs, std::vector<std::string>(kSubMenuCaptions.begin(), kSubMenuCaptions.end()));
-    EXPECT_EQ(lines, 36);
+    auto menuRows =
+        std::count_if(CommandTable().begin(), CommandTable().end(),
+                      [](const CommandRow& r) { return r.place != CommandPlace::Toolbar; });
+    EXPECT_EQ(lines, menuRows);
     for (QAction* a : mainBar()->actions())
         EXPECT_NE(a->menu(), nullptr)
             << "no line strayed onto the bar: " << a->text().toStdString();

@@ -1,0 +1,60 @@
+#pragma once
+// One file's search read a piece at a time, so a file of any size needs a
+// buffer of about one piece (more only for a line longer than that): the
+// memory of a search does not grow with the files it reads.
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "finder/file_scan.h"
+
+namespace tk {
+
+inline constexpr std::size_t kScanPiece = std::size_t{1} << 18;
+
+// Reads through `read(data, room)` (bytes read, 0 at the end) into
+// `buffer`, which the caller keeps from file to file, and calls
+// `found(line)` for each matching line in order. The line's views last
+// until `found` returns.
+template <class Read, class Found>
+void ScanInPieces(const TextFinder& finder, std::string_view text, MatchKind kind,
+                  std::string& buffer, Read read, Found found) {
+    if (buffer.size() < kScanPiece)
+        buffer.resize(kScanPiece);
+    std::size_t have = 0;
+    long line = 1;
+    std::string title = "declarations";
+    bool ended = false;
+    while (!ended) {
+        if (have == buffer.size())
+            buffer.resize(buffer.size() * 2); // one line fills the buffer
+        while (have < buffer.size()) {
+            std::size_t n = read(buffer.data() + have, buffer.size() - have);
+            if (n == 0) {
+                ended = true;
+                break;
+            }
+            have += n;
+        }
+        std::size_t cut = have;
+        if (!ended) {
+            const void* lf = ::memrchr(buffer.data(), '\n', have);
+            if (!lf)
+                continue;
+            cut = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer.data()) + 1;
+        }
+        FileScan scan(finder, text, std::string_view(buffer.data(), cut), line, title);
+        FoundLine hit;
+        while (scan.Next(kind, hit))
+            found(hit);
+        if (!ended) {
+            line = scan.EndLine();
+            title = std::string(scan.EndTitle());
+            std::memmove(buffer.data(), buffer.data() + cut, have - cut);
+            have -= cut;
+        }
+    }
+}
+
+} // namespace tk

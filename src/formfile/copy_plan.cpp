@@ -1,0 +1,186 @@
+#include "formfile/copy_plan.h"
+
+#include <algorithm>
+#include <set>
+
+#include "formfile/form_outline.h"
+#include "text/strings.h"
+
+namespace tk {
+
+namespace {
+
+bool Selected(const std::vector<std::string>& selected, const std::string& name) {
+    return std::find(selected.begin(), selected.end(), name) != selected.end();
+}
+
+// "Command1" -> "Command2", "cmdOK" -> "cmdOK1": the first number past the
+// name's own that no name in `taken` (upper case) has.
+std::string NextFreeName(const std::string& name, std::set<std::string>& taken) {
+    std::size_t digits = name.size();
+    while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9')
+        --digits;
+    std::string base = name.substr(0, digits);
+    unsigned long n =
+        digits < name.size() && name.size() - digits < 9 ? std::stoul(name.substr(digits)) : 0;
+    for (;;) {
+        std::string candidate = base + std::to_string(++n);
+        if (taken.insert(UCase(candidate)).second)
+            return candidate;
+    }
+}
+
+bool IsWordChar(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' ||
+           u >= 0xC0;
+}
+
+// The new spelling of a word, or nothing when it is not renamed.
+const std::string* Renamed(std::string_view word, const NamePairs& renames, std::size_t& cut) {
+    for (const auto& [from, to] : renames) {
+        if (word.size() < from.size() || !EqualsNoCase(word.substr(0, from.size()), from))
+            continue;
+        if (word.size() == from.size() || word[from.size()] == '_') {
+            cut = from.size();
+            return &to;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CopyPlan PlanCopy(std::string_view sourceBytes, std::string_view targetBytes,
+                  const std::vector<std::string>& selected, bool copyMenus) {
+    const std::vector<OutlineControl> source = OutlineControls(sourceBytes);
+    const std::vector<OutlineControl> target = OutlineControls(targetBytes);
+    CopyPlan plan;
+    std::set<std::string> onForm;
+    for (const OutlineControl& c : source)
+        if (c.depth == 1)
+            onForm.insert(c.name);
+    std::set<std::string> reported;
+    for (const OutlineControl& c : source)
+        if (c.depth > 1 && Selected(selected, c.name) && !onForm.count(c.name) &&
+            reported.insert(c.name).second)
+            plan.leftOut.emplace_back(c.name, c.container);
+
+    std::set<std::string> targetNames, taken;
+    for (const OutlineControl& c : target) {
+        targetNames.insert(UCase(c.name));
+        taken.insert(UCase(c.name));
+    }
+    std::set<std::string> clashing;
+    for (const OutlineControl& c : source) {
+        taken.insert(UCase(c.name));
+        const bool menu = c.cls == "VB.Menu";
+        const std::string& top = c.depth == 1 ? c.name : c.container;
+        const bool copied = Selected(selected, top) || (copyMenus && menu);
+        if (copied && targetNames.count(UCase(c.name)) && clashing.insert(UCase(c.name)).second)
+            plan.clashes.push_back(c.name);
+    }
+    for (const std::string& name : plan.clashes)
+        plan.freeNames.emplace_back(name, NextFreeName(name, taken));
+    return plan;
+}
+
+void RenameInBlocks(std::string& blocks, const NamePairs& renames) {
+    std::string out;
+    out.reserve(blocks.size() + 16);
+    std::size_t pos = 0;
+    while (pos < blocks.size()) {
+        std::size_t end = blocks.find("\r\n", pos);
+        end = end == std::string::npos ? blocks.size() : end + 2;
+        std::string_view line = std::string_view(blocks).substr(pos, end - pos);
+        pos = end;
+        std::string_view t = TrimView(line);
+        if (!StartsWith(t, "Begin ")) {
+            out += line;
+            continue;
+        }
+        // "Begin", the class, the name: the name is the third word.
+        std::size_t at = line.find("Begin ") + 6;
+        at = line.find_first_not_of(' ', at);
+        at = line.find(' ', at);
+        at = at == std::string_view::npos ? at : line.find_first_not_of(' ', at);
+        std::size_t stop = at;
+        while (stop != std::string_view::npos && stop < line.size() && IsWordChar(line[stop]))
+            ++stop;
+        std::size_t cut = 0;
+        const std::string* to = at == std::string_view::npos
+                                    ? nullptr
+                                    : Renamed(line.substr(at, stop - at), renames, cut);
+        if (to && cut == stop - at) {
+            out += line.substr(0, at);
+            out += *to;
+            out += line.substr(stop);
+        } else {
+            out += line;
+        }
+    }
+    blocks = std::move(out);
+}
+
+void RenameInCode(std::string& code, const NamePairs& renames) {
+    std::string out;
+    out.reserve(code.size() + 64);
+    bool inString = false, inComment = false;
+    for (std::size_t i = 0; i < code.size();) {
+        char c = code[i];
+        if (c == '\n') {
+            inString = inComment = false;
+            out += c;
+            ++i;
+        } else if (inComment) {
+            out += c;
+            ++i;
+        } else if (c == '"') {
+            inString = !inString;
+            out += c;
+            ++i;
+        } else if (!inString && c == '\'') {
+            inComment = true;
+            out += c;
+            ++i;
+        } else if (!inString && IsWordChar(c) && (i == 0 || !IsWordChar(code[i - 1]))) {
+            std::size_t end = i;
+            while (end < code.size() && IsWordChar(code[end]))
+                ++end;
+            std::string_view word = std::string_view(code).substr(i, end - i);
+            std::size_t cut = 0;
+            if (EqualsNoCase(word, "Rem") && (end == code.size() || code[end] == ' '))
+                inComment = true;
+            if (const std::string* to = Renamed(word, renames, cut)) {
+                out += *to;
+                out += word.substr(cut);
+            } else {
+                out += word;
+            }
+            i = end;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    code = std::move(out);
+}
+
+std::vector<SharedCode> SharedArrayCode(std::string_view formBytes,
+                                        const std::vector<std::string>& selected) {
+    const std::vector<OutlineControl> controls = OutlineControls(formBytes);
+    std::vector<SharedCode> shares;
+    std::set<std::string> seen;
+    for (const std::string& name : selected) {
+        if (!seen.insert(UCase(name)).second)
+            continue;
+        int elements = 0;
+        for (const OutlineControl& c : controls)
+            elements += c.depth == 1 && c.hasIndex && EqualsNoCase(c.name, name);
+        if (elements >= 2)
+            shares.push_back({name, elements});
+    }
+    return shares;
+}
+
+} // namespace tk
