@@ -572,18 +572,51 @@ std::string RealFileSystem::FollowLinks(const std::string& path) {
     throw BasicError(err::PathNotFound, {}, "Too many levels of symbolic links");
 }
 
+namespace {
+
+// Whether this user's rights on the file include writing its data, asked of
+// its security descriptor: opening it to see would fail too while another
+// run replaces it.
+bool AccessAllowsWriting(const std::wstring& path) {
+    constexpr SECURITY_INFORMATION kParts =
+        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+    DWORD need = 0;
+    ::GetFileSecurityW(path.c_str(), kParts, nullptr, 0, &need);
+    if (need == 0)
+        return true; // nothing to ask: the write itself will tell
+    std::string descriptor(need, '\0');
+    auto* sd = reinterpret_cast<PSECURITY_DESCRIPTOR>(descriptor.data());
+    HANDLE process = nullptr, token = nullptr;
+    if (!::GetFileSecurityW(path.c_str(), kParts, sd, need, &need) ||
+        !::OpenProcessToken(::GetCurrentProcess(),
+                            TOKEN_QUERY | TOKEN_DUPLICATE | TOKEN_IMPERSONATE, &process))
+        return true;
+    bool allowed = true;
+    if (::DuplicateToken(process, SecurityImpersonation, &token)) {
+        GENERIC_MAPPING mapping{FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
+                                FILE_ALL_ACCESS};
+        DWORD wanted = FILE_WRITE_DATA;
+        ::MapGenericMask(&wanted, &mapping);
+        PRIVILEGE_SET privileges;
+        DWORD privilegesSize = sizeof privileges, granted = 0;
+        BOOL status = FALSE;
+        if (::AccessCheck(sd, token, wanted, &mapping, &privileges, &privilegesSize, &granted,
+                          &status))
+            allowed = status != FALSE;
+        ::CloseHandle(token);
+    }
+    ::CloseHandle(process);
+    return allowed;
+}
+
+} // namespace
+
 bool RealFileSystem::MayWrite(const std::string& path) {
     std::string real = ToSlashes(path);
     DWORD a = AttributesOf(real);
     if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_READONLY))
         return false;
-    Handle h(::CreateFileW(ApiPath(real).c_str(), FILE_WRITE_DATA, kShareAll, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (h)
-        return true;
-    // Held open by someone else is no lack of permission.
-    DWORD e = ::GetLastError();
-    return e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION;
+    return AccessAllowsWriting(ApiPath(real));
 }
 
 namespace {
@@ -770,6 +803,26 @@ FileStamp RealFileSystem::Stamp(const std::string& path) {
                           info.ftLastWriteTime.dwLowDateTime;
     stamp.modifiedNs = static_cast<std::int64_t>(ticks) * 100;
     return stamp;
+}
+
+bool RealFileSystem::ListNames(const std::string& directory, std::vector<std::string>& names) {
+    names.clear();
+    std::wstring search = ApiPath(directory.empty() ? "." : ToSlashes(directory));
+    if (search.empty() || search.back() != L'\\')
+        search += L'\\';
+    search += L'*';
+    WIN32_FIND_DATAW found;
+    HANDLE find = ::FindFirstFileExW(search.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                     nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (find == INVALID_HANDLE_VALUE)
+        return ::GetLastError() == ERROR_FILE_NOT_FOUND && IsDir(directory); // an empty root
+    do {
+        std::string name = Utf8FromWide(found.cFileName);
+        if (name != "." && name != "..")
+            names.push_back(std::move(name));
+    } while (::FindNextFileW(find, &found));
+    ::FindClose(find);
+    return true;
 }
 
 bool RealFileSystem::SameFile(const std::string& a, const std::string& b) {

@@ -15,8 +15,4 @@ std::string Utf8FromWide(std::wstring_view text);
 // and "\\?\" (or "\\?\UNC\") in front when it is long.
 std::wstring ApiPath(std::string_view path);
 
-// The root a path starts from, in "/" form: "C:/", "C:", "//server/share/",
-// "//?/C:/" or "/"; "" for a relative path.
-std::string PathRoot(std::string_view path);
-
 } // namespace tk

@@ -51,32 +51,4 @@ std::wstring ApiPath(std::string_view path) {
     return L"\\\\?\\" + full;
 }
 
-std::string PathRoot(std::string_view path) {
-    std::string p = ToSlashes(path);
-    auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-    if (p.rfind("//?/", 0) == 0 || p.rfind("//./", 0) == 0) {
-        std::string rest = p.substr(4);
-        if (rest.rfind("UNC/", 0) == 0) {
-            // //?/UNC/server/share/
-            std::size_t server = rest.find('/', 4);
-            std::size_t share = server == std::string::npos ? server : rest.find('/', server + 1);
-            return p.substr(0, 4) +
-                   (share == std::string::npos ? rest + "/" : rest.substr(0, share + 1));
-        }
-        return p.substr(0, 4) + PathRoot(rest);
-    }
-    if (p.size() >= 2 && isLetter(p[0]) && p[1] == ':')
-        return p.size() >= 3 && p[2] == '/' ? p.substr(0, 3) : p.substr(0, 2);
-    if (p.rfind("//", 0) == 0) {
-        std::size_t server = p.find('/', 2);
-        if (server == std::string::npos)
-            return p + "/";
-        std::size_t share = p.find('/', server + 1);
-        return share == std::string::npos ? p + "/" : p.substr(0, share + 1);
-    }
-    if (!p.empty() && p[0] == '/')
-        return "/";
-    return {};
-}
-
 } // namespace tk

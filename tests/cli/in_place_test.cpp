@@ -93,6 +93,9 @@ TEST_F(InPlace, NothingToChangeStillNamesAReadOnlyFile) {
 // As --help says: the name gets the new file; a hard link keeps the old
 // content, a symbolic link is written through.
 TEST_F(InPlace, HardLinkKeepsTheOldContentSymbolicLinkIsWrittenThrough) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX links; Wine makes no symbolic links";
+#else
     ASSERT_EQ(::link((dir / "a.bas").c_str(), (dir / "hard.bas").c_str()), 0);
     ASSERT_EQ(::symlink("b.bas", (dir / "soft.bas").c_str()), 0);
     CliRun run = Tinkerly(dir.path(), {"indent", "-i", "a.bas", "soft.bas"});
@@ -101,6 +104,7 @@ TEST_F(InPlace, HardLinkKeepsTheOldContentSymbolicLinkIsWrittenThrough) {
     EXPECT_EQ(FileBytes(dir / "hard.bas"), kLf);
     EXPECT_EQ(FileBytes(dir / "b.bas"), kCrLfIndented);
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "soft.bas"));
+#endif
 }
 
 TEST_F(InPlace, BackupKeepsTheOriginalOfChangedFilesOnly) {

@@ -83,19 +83,18 @@ TEST(SectionsCli, ARewriteRacingASaveIsNotLost) {
     test::PutFile(c.dir / "in", "Sub A ()\r\nx = 2\r\nEnd Sub\r\n");
     for (int trial = 0; trial < 20; ++trial) {
         test::PutFile(c.dir / "M.BAS", module);
-        int saved = -1, indented = -1;
+        test::CliRun saved{}, indented{};
         std::thread save([&] {
             saved = test::RunProgram(TINKERLY_EXE, {"save-section", "M.BAS", "A"}, c.dir.path(),
-                                     c.dir / "in")
-                        .code;
+                                     c.dir / "in");
         });
         std::thread indent([&] {
-            indented = test::RunProgram(TINKERLY_EXE, {"indent", "-i", "M.BAS"}, c.dir.path()).code;
+            indented = test::RunProgram(TINKERLY_EXE, {"indent", "-i", "M.BAS"}, c.dir.path());
         });
         save.join();
         indent.join();
-        EXPECT_EQ(saved, 0);
-        EXPECT_EQ(indented, 0);
+        EXPECT_EQ(saved.code, 0) << saved.err;
+        EXPECT_EQ(indented.code, 0) << indented.err;
         std::string now = test::FileBytes(c.dir / "M.BAS");
         EXPECT_NE(now.find("x = 2"), std::string::npos) << trial << ": " << now;
         EXPECT_NE(now.find("\r\n      y = 1\r\n"), std::string::npos) << trial << ": " << now;

@@ -436,23 +436,23 @@ TEST_F(TinkerlyFormFile, TwoRunsAtOnceLoseNoChange) {
 // one is written, the other fails naming the file, and the clone on disk
 // is the winner's whole.
 TEST_F(TinkerlyFormFile, TwoClonesOntoOneNewNameOneWins) {
-    std::string bin = test::ShellQuoted(TINKERLY_BIN), src = test::ShellQuoted(dir / "Main.frm"),
-                to = test::ShellQuoted(dir / "New.frm"), rc = dir / "rc";
     for (int trial = 0; trial < 10; ++trial) {
         SCOPED_TRACE(trial);
-        std::filesystem::remove(dir / "New.frm");
-        std::filesystem::remove(dir / "New.frx");
-        std::string clone = bin + " clone-form " + src + " " + to + " --name ";
-        std::string script =
-            clone + "frmA >/dev/null 2>" + test::ShellQuoted(dir / "a.err") + " & a=$!; " + clone +
-            "frmB >/dev/null 2>" + test::ShellQuoted(dir / "b.err") +
-            " & b=$!; wait $a; x=$?; wait $b; echo $x $? >" + test::ShellQuoted(rc);
-        ASSERT_EQ(std::system(("sh -c " + test::ShellQuoted(script)).c_str()), 0);
-        std::string codes = FileBytes(rc);
-        ASSERT_TRUE(codes == "0 1\n" || codes == "1 0\n") << codes;
-        std::string loser = FileBytes(dir / (codes == "0 1\n" ? "b.err" : "a.err"));
+        std::filesystem::remove(StdPath(dir / "New.frm"));
+        std::filesystem::remove(StdPath(dir / "New.frx"));
+        CliRun a{}, b{};
+        auto clone = [&](const char* name) {
+            return Tinkerly({"clone-form", dir / "Main.frm", dir / "New.frm", "--name", name});
+        };
+        std::thread first([&] { a = clone("frmA"); });
+        std::thread second([&] { b = clone("frmB"); });
+        first.join();
+        second.join();
+        ASSERT_TRUE((a.code == 0 && b.code == 1) || (a.code == 1 && b.code == 0))
+            << a.code << " " << b.code;
+        std::string loser = a.code == 0 ? b.err : a.err;
         EXPECT_NE(loser.find("New.frm: File already exists"), std::string::npos) << loser;
-        std::string winner = codes == "0 1\n" ? "frmA" : "frmB";
+        std::string winner = a.code == 0 ? "frmA" : "frmB";
         EXPECT_NE(FileBytes(dir / "New.frm").find("Begin VB.Form " + winner), std::string::npos);
         for (const std::string& name : test::NamesIn(dir.path()))
             EXPECT_EQ(name.find(".tk~"), std::string::npos) << name;

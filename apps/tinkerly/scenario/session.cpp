@@ -41,6 +41,19 @@ std::string MakeRunFolder() {
 #endif
 }
 
+// Copies the folder's files and folders into `to`, over what is there (by
+// hand: some libraries refuse a recursive copy into a folder that exists).
+void CopyTree(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to);
+    for (const auto& entry : fs::directory_iterator(from)) {
+        fs::path into = to / entry.path().filename();
+        if (entry.is_directory())
+            CopyTree(entry.path(), into);
+        else
+            fs::copy_file(entry.path(), into, fs::copy_options::overwrite_existing);
+    }
+}
+
 } // namespace
 
 Session::Session() {
@@ -109,8 +122,7 @@ void Session::OpenProjectCopy(const std::string& projectFile) {
     if (folder.empty())
         folder = ".";
     fs::path target = StdPath(workDir_) / fs::absolute(folder).filename();
-    fs::create_directories(target);
-    fs::copy(folder, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    CopyTree(folder, target);
     projectDir_ = Utf8Path(target);
     Start();
     ide_->OpenProject(Utf8Path(target / source.filename()));
@@ -139,10 +151,10 @@ std::string Session::PathInside(const std::string& given) const {
 
 std::string Session::TypedPathInside(const std::string& typed) const {
     std::string p = ToSlashes(typed);
-    if (!p.empty() && p[0] == '/')
+    if (!PathRoot(p).empty()) // absolute, or on a drive of its own
         return {};
-    std::string normal = std::filesystem::path(JoinPath(workDir_, p)).lexically_normal().string();
-    std::string root = std::filesystem::path(root_).lexically_normal().string();
+    std::string normal = Utf8Path(StdPath(JoinPath(workDir_, p)).lexically_normal());
+    std::string root = Utf8Path(StdPath(root_).lexically_normal());
     if (!root.ends_with('/'))
         root += '/';
     return normal.starts_with(root) ? typed : std::string();
