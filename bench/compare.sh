@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Times two builds of tinkerly side by side on the same generated inputs and
-# against the I/O floor (cat, or cp followed by sync), and checks that both
-# builds give the same bytes on those inputs and on the corpus.
+# Times two builds of tinkerly side by side on the same inputs built from the
+# corpus and against the I/O floor (cat, or cp followed by sync), and checks
+# that both builds give the same bytes on those inputs and on the corpus.
+# Then the shapes: find against ripgrep (few huge files, 20,000 tiny files in
+# one folder, a deep tree, an ordinary tree; a rare, a common and an absent
+# word, the (file, line) matches checked against rg's first), a run in place
+# over many files in one folder, the workbench on a big form; and the growth
+# of each command from one size to four times it (goal: at most 4.5x).
+# Every timing runs the commands in turn, RUNS rounds, and prints medians.
 #
 # Usage: bench/compare.sh OLD_TINKERLY NEW_TINKERLY
 #   The workbenches are taken from ../workbench/tinkerly-workbench beside
@@ -14,6 +20,7 @@
 #   WORK=DIR       where the inputs go (default: a fresh folder under /tmp,
 #                  removed at the end; a given WORK is kept and reused)
 #   ONLY=REGEX     time only the rows whose name matches
+#   SHAPES=0       skip the find, in-place, workbench and growth shapes
 #   CORPUS=DIR     the corpus for the output check (default ../shared/corpus)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -199,6 +206,12 @@ for f in "${basic_files[@]}" "$module"; do
   check_stdout "indent $f" "\"\$bin\" indent '$f'"
   check_stdout "indent --width 4 $f" "\"\$bin\" indent --width 4 '$f'"
 done
+# A procedure from the middle of the module, for section and save-section.
+name=$("$new" sections "$module" | awk '{ l[NR] = $0 } END { print l[int(NR / 2)] }' | cut -d'|' -f1)
+for f in "$module" "${basic_files[@]:0:5}"; do
+  check_stdout "sections $f" "\"\$bin\" sections '$f'"
+  check_stdout "section $f" "\"\$bin\" section '$f' '$name'"
+done
 for f in "${xbase_files[@]}" "$program"; do
   check_stdout "xbase2vb $f" "\"\$bin\" xbase2vb '$f'"
 done
@@ -231,18 +244,8 @@ echo "output check: $mismatches mismatch(es)"
 
 # ---------------------------------------------------------------- timing
 
-# time_once CMD PREPARE -> "milliseconds kilobytes" of one run of CMD, after
-# an untimed PREPARE.
-time_once() {
-  local cmd=$1 prepare=$2 start end
-  [ -n "$prepare" ] && bash -c "$prepare"
-  start=$(date +%s%N)
-  /usr/bin/time -f %M -o "$work/rss" bash -c "$cmd" >/dev/null 2>&1
-  end=$(date +%s%N)
-  echo "$(((end - start) / 1000000)) $(tail -1 "$work/rss")"
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# shellcheck source=timing.sh
+. "$root/bench/timing.sh"
 
 printf '\n%-26s %9s %9s %9s %8s %8s %8s %9s %9s\n' command old_ms new_ms floor_ms old/flr new/flr new/old old_MB new_MB
 # row NAME FLOOR_CMD PREPARE CMD_WITH_$bin: times old, new and floor in turn.
@@ -281,10 +284,16 @@ row() {
 # The text commands write to a file, as does the floor: cat to the same disk.
 out=$work/out.txt
 cat_floor="cat '$module' >'$out'"
+# save-section writes a backup and the module, each flushed.
+cp_floor_text="cp '$module' '$work/floor.bas' && cp '$module' '$work/floor.bak' && sync '$work/floor.bas' '$work/floor.bak'"
 row "comment ${text_mb}MB" "$cat_floor" "" "'\$bin' comment '$module' >'$out'"
 row "uncomment ${text_mb}MB" "$cat_floor" "" "'\$bin' uncomment '$module' >'$out'"
 row "indent ${text_mb}MB" "$cat_floor" "" "'\$bin' indent '$module' >'$out'"
 row "xbase2vb ${text_mb}MB" "cat '$program' >'$out'" "" "'\$bin' xbase2vb '$program' >'$out'"
+row "sections ${text_mb}MB" "$cat_floor" "" "'\$bin' sections '$module' >'$out'"
+row "section ${text_mb}MB" "$cat_floor" "" "'\$bin' section '$module' '$name' >'$out'"
+row "save-section ${text_mb}MB" "$cp_floor_text" "cp '$module' '$work/save.bas'; rm -f '$work/save.BAK'" \
+  "'\$bin' section '$module' '$name' | '\$bin' save-section '$work/save.bas' '$name'"
 
 # The form tools rewrite through a temporary file, flushed before the
 # rename, so the floor is a copy flushed to disk.
@@ -297,11 +306,166 @@ row "clone-form ${form_mb}MB" "$cp_floor" "$fresh" \
   "'\$bin' clone-form '$work/run.frm' '$work/clone.frm' --name frmClone"
 row "copy-controls ${form_mb}MB" "$cp_floor" "$fresh" \
   "'\$bin' copy-controls '$small' '$work/run.frm' --control cmdExtra"
+row "copy-controls NoSuch ${form_mb}MB" "$cp_floor" "$fresh" \
+  "'\$bin' copy-controls '$small' '$work/run.frm' --control NoSuch"
 row "project ${forms} forms" "cat '$work'/project/*.frm >/dev/null" "" \
   "cd '$work/project' && '\$bin' project Big.vbp >/dev/null"
 if [ -x "$old_wb" ] && [ -x "$new_wb" ]; then
   row "workbench --screenshot" "" "" \
     "QT_QPA_PLATFORM=offscreen '\$wb' --screenshot '$work/shot.png' '$root/samples/Sample/Sample.vbp'"
+fi
+
+# ---------------------------------------------------------------- shapes
+[ "${SHAPES:-1}" = 0 ] && { [ "$mismatches" -eq 0 ] || exit 1; exit 0; }
+
+# Lines of the corpus's Basic files, CR LF, to cut the trees from.
+unit=$work/unit.bas
+[ -s "$unit" ] || cat "${basic_files[@]}" | sed 's/\r$//; s/$/\r/' >"$unit"
+
+# make_tree DIR VBP FILES LINES PER_FOLDER: FILES modules of LINES lines
+# each, cut from the corpus in turn, PER_FOLDER to a folder, each folder
+# inside the one before (PER_FOLDER 0: all in DIR), and a project listing them.
+make_tree() {
+  local dir=$1 vbp=$2 files=$3 lines=$4 per=$5
+  [ -s "$dir/$vbp" ] && return 0
+  mkdir -p "$dir"
+  awk -v dir="$dir" -v vbp="$vbp" -v n="$files" -v lines="$lines" -v per="$per" '
+    { l[NR] = $0 }
+    END {
+      k = 1; path = ""
+      for (f = 0; f < n; f++) {
+        if (per > 0 && f % per == 0) {
+          path = path (path == "" ? "" : "/") "d" int(f / per)
+          system("mkdir -p \"" dir "/" path "\"")
+        }
+        rel = (path == "" ? "" : path "/") "m" f ".bas"
+        out = dir "/" rel
+        win = rel; gsub("/", "\\", win)
+        printf "Module=M%d; %s\r\n", f, win > (dir "/" vbp)
+        for (i = 0; i < lines; i++) { print l[k] > out; if (++k > NR) k = 1 }
+        close(out)
+      }
+    }' "$unit"
+}
+
+# make_huge DIR COUNT MB: COUNT modules of MB megabytes each.
+make_huge() {
+  local dir=$1 count=$2 mb=$3 i
+  [ -s "$dir/Huge.vbp" ] && return 0
+  mkdir -p "$dir"
+  for ((i = 1; i <= count; i++)); do
+    : >"$dir/big$i.bas"
+    while [ "$(stat -c %s "$dir/big$i.bas")" -lt $((mb * 1024 * 1024)) ]; do cat "$unit" >>"$dir/big$i.bas"; done
+    printf 'Module=Big%d; big%d.bas\r\n' "$i" "$i" >>"$dir/Huge.vbp"
+  done
+}
+
+make_huge "$work/huge" 4 48
+make_tree "$work/tiny" Tiny.vbp 20000 30 0
+make_tree "$work/deep" Deep.vbp 2000 300 50
+make_tree "$work/tree500" Tree.vbp 500 2950 0
+make_tree "$work/tree" Tree.vbp 2000 2950 0
+
+# The words: the corpus's rarest identifier of some use, a common keyword,
+# and one that never occurs.
+rare=$(grep -o -w -E '[A-Za-z][A-Za-z0-9_]{5,}' "$unit" | sort | uniq -c | awk '!w && $1 >= 20 && $1 <= 40 { w = $2 } END { print w }')
+common=Dim
+never=Qzxqjv
+
+# vs NAME CMD_A CMD_B: the two in turn; their medians, ratio and peaks.
+vs() {
+  local name=$1 a b
+  [[ $name =~ $only ]] || return 0
+  mapfile -t got < <(time_alternating "$runs" "$2" "$3")
+  read -r a ma <<<"${got[0]}"
+  read -r b mb <<<"${got[1]}"
+  awk -v n="$name" -v a="$a" -v b="$b" -v ma="$ma" -v mb="$mb" 'BEGIN {
+    printf "%-40s %9d %9d %8.2f %9.1f %9.1f\n", n, a, b, (b > 0 ? a / b : 0), ma / 1024, mb / 1024
+  }'
+}
+
+echo
+echo "find against ripgrep (rare word: $rare; common: $common; absent: $never)"
+printf '%-40s %9s %9s %8s %9s %9s\n' shape tk_ms rg_ms tk/rg tk_MB rg_MB
+for shape in huge:Huge.vbp tiny:Tiny.vbp deep:Deep.vbp tree:Tree.vbp; do
+  dir=$work/${shape%%:*} vbp=${shape##*:}
+  tr -d '\r' <"$dir/$vbp" | sed 's/^[^;]*; //' | tr '\\' '/' >"$work/list"
+  for word in "$rare" "$common" "$never"; do
+    (cd "$dir" && "$new" find "$word" "$vbp" --format '{file}:{line}\n' | sort) >"$work/ours" || true
+    (cd "$dir" && xargs -a "$work/list" -d '\n' rg -n -F -i --no-heading -- "$word" | cut -d: -f1,2 | sort) >"$work/theirs" || true
+    if ! cmp -s "$work/ours" "$work/theirs"; then
+      echo "MISMATCH: find $word in ${shape%%:*}: not rg's (file, line) matches" >&2
+      mismatches=$((mismatches + 1))
+    fi
+    rgcmd="xargs -a '$work/list' -d '\\n' rg"
+    vs "find ${shape%%:*} $word -j1" "cd '$dir' && '$new' find '$word' $vbp --threads 1 >'$out'" \
+      "cd '$dir' && $rgcmd -j1 -n -F -i -- '$word' >'$out'"
+    vs "find ${shape%%:*} $word" "cd '$dir' && '$new' find '$word' $vbp >'$out'" \
+      "cd '$dir' && $rgcmd -n -F -i -- '$word' >'$out'"
+  done
+done
+vs "find tree $rare --definitions/plain" \
+  "cd '$work/tree' && '$new' find '$rare' Tree.vbp --threads 1 --definitions >'$out'" \
+  "cd '$work/tree' && '$new' find '$rare' Tree.vbp --threads 1 >'$out'"
+vs "find tree $rare --assignments/plain" \
+  "cd '$work/tree' && '$new' find '$rare' Tree.vbp --threads 1 --assignments >'$out'" \
+  "cd '$work/tree' && '$new' find '$rare' Tree.vbp --threads 1 >'$out'"
+
+echo
+echo "a run in place over the $forms forms of one folder"
+printf '%-40s %9s %9s %8s %9s %9s\n' run tk_ms floor_ms tk/floor tk_MB floor_MB
+inplace=$work/inplace
+PREPARE="rm -rf '$inplace' '$work/cploop'; cp -r '$work/project' '$inplace'; mkdir '$work/cploop'" \
+  vs "indent -i --width 4 (all change) / cp loop" "cd '$inplace' && '$new' indent -i --width 4 Big.vbp" \
+  "for f in '$work'/project/*.frm; do cp \"\$f\" '$work/cploop/'; done"
+# The project's code is indented already: a run in place changes nothing.
+rm -rf "$inplace" && cp -r "$work/project" "$inplace"
+vs "indent -i (nothing to change) / --check" "cd '$inplace' && '$new' indent -i Big.vbp" \
+  "cd '$inplace' && '$new' indent --check Big.vbp"
+
+if [ -x "$new_wb" ]; then
+  for mb in 5 10; do
+    mkdir -p "$work/wb$mb"
+    make_form "$work/wb$mb/big.frm" $((mb * 1024 * 1024))
+    printf 'Form=big.frm\r\nName="Big"\r\n' >"$work/wb$mb/Big.vbp"
+  done
+fi
+
+# grow NAME SMALL_CMD BIG_CMD: the new build on an input and on four times it.
+grow() {
+  local name=$1 a b
+  [[ $name =~ $only ]] || return 0
+  mapfile -t got < <(time_alternating "$runs" "$2" "$3")
+  read -r a _ <<<"${got[0]}"
+  read -r b _ <<<"${got[1]}"
+  awk -v n="$name" -v a="$a" -v b="$b" 'BEGIN {
+    printf "%-40s %9d %9d %8.2f%s\n", n, a, b, (a > 0 ? b / a : 0), (a > 0 && b / a > 4.5 ? "  OVER 4.5" : "")
+  }'
+}
+
+echo
+echo "growth of the new build from one input to four times it (goal <= 4.5)"
+printf '%-40s %9s %9s %8s\n' command x1_ms x4_ms growth
+quarter=$work/quarter.bas
+quarter_prg=$work/quarter.prg
+head -c $((text_mb * 1024 * 1024 / 4)) "$module" | sed '$d' >"$quarter"
+head -c $((text_mb * 1024 * 1024 / 4)) "$program" | sed '$d' >"$quarter_prg"
+for c in comment uncomment indent sections; do
+  grow "$c" "'$new' $c '$quarter' >'$out'" "'$new' $c '$module' >'$out'"
+done
+grow "xbase2vb" "'$new' xbase2vb '$quarter_prg' >'$out'" "'$new' xbase2vb '$program' >'$out'"
+grow "find tree $rare (500 -> 2000 files)" "cd '$work/tree500' && '$new' find '$rare' Tree.vbp >'$out'" \
+  "cd '$work/tree' && '$new' find '$rare' Tree.vbp >'$out'"
+mkdir -p "$work/q"
+[ -s "$work/q/Big.vbp" ] || (cd "$work/project" && cp Big.vbp ../q/ && for ((f = 0; f < forms / 4; f++)); do cp "frm$f.frm" ../q/; done &&
+  awk -v n=$((forms / 4)) 'NR <= n || !/^Form=/' Big.vbp >../q/Big.vbp)
+PREPARE="rm -rf '$work/q1' '$inplace'; cp -r '$work/q' '$work/q1'; cp -r '$work/project' '$inplace'" \
+  grow "indent -i --width 4 ($((forms / 4)) -> $forms forms)" \
+  "cd '$work/q1' && '$new' indent -i --width 4 Big.vbp" "cd '$inplace' && '$new' indent -i --width 4 Big.vbp"
+if [ -x "$new_wb" ]; then
+  grow "workbench open (5 -> 10 MB form; goal <= 2.2)" \
+    "QT_QPA_PLATFORM=offscreen '$new_wb' --screenshot '$work/shot.png' '$work/wb5/Big.vbp'" \
+    "QT_QPA_PLATFORM=offscreen '$new_wb' --screenshot '$work/shot.png' '$work/wb10/Big.vbp'"
 fi
 
 [ "$mismatches" -eq 0 ] || { echo "compare: $mismatches output mismatch(es)" >&2; exit 1; }

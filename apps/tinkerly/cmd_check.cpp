@@ -111,6 +111,7 @@ int RunCheck(Io& io, Args args) {
     auto count = [](int n, const char* what) {
         return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
     };
+    io.out.flush(); // the findings before the summary, on a terminal too
     io.err << count(errors, "error") << ", " << count(warnings, "warning") << " in "
            << count(report.files, "file") << "\n";
     return errors > 0 || (strict && warnings > 0) ? kFindings : kNothingToReport;

@@ -3,8 +3,6 @@
 // the window would stop at them. Files are searched in parallel; the output
 // keeps the file order.
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -95,41 +93,14 @@ struct FileResult {
     long matches = 0;
 };
 
-// Opens a file whose path exists exactly as given, with plain system
-// calls; -1 when it cannot (another case on disk, a directory, no such
-// file): the caller then takes the run time's way, which matches names
-// without regard to case and names the error. Opened without waiting: a
-// pipe would wait for a writer.
-int OpenExact(const std::string& path) {
-#ifdef _WIN32
-    // Windows opens a name in any case: only the run time's way finds out
-    // how the disk spells it, which is the name shown.
-    (void)path;
-    return -1;
-#else
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd; // a plain file's reads wait all the same
-#endif
-}
-
 // The path shown for a file: relative to the project's folder (or DIR),
 // "/" between folders, in the case the disk spells it.
-std::string ShownPath(FileSystem& files, const std::string& directory, const std::string& path,
-                      bool exact = false) {
+std::string ShownPath(FileSystem& files, const std::string& directory, const std::string& path) {
     std::string rel = ToSlashes(path);
     std::string base = ToSlashes(directory);
     if (!base.empty() && rel.size() > base.size() && rel.compare(0, base.size(), base) == 0 &&
         rel[base.size()] == '/')
         rel = rel.substr(base.size() + 1);
-    if (exact)
-        return rel;
     std::string real = files.Resolve(path);
     if (real.size() >= rel.size() && EqualsNoCase(real.substr(real.size() - rel.size()), rel))
         rel = real.substr(real.size() - rel.size());
@@ -188,51 +159,30 @@ private:
         const SearchEntry& entry = entries[i];
         // Each worker keeps its buffer from file to file.
         thread_local std::string buffer;
-        // Most entries name their file exactly; only the others pay for the
-        // lookups of the path rule.
+        // Most entries name their file as written; only the others pay for
+        // the lookups of the path rule.
         std::string path =
             inProject ? ProjectWrittenPath(directory, entry) : DirectoryEntryPath(directory, entry);
         std::string shown;
-        bool exact = false;
         auto found = [&](const FoundLine& line) {
             if (shown.empty())
-                shown = ShownPath(files_, directory, path, exact);
+                shown = ShownPath(files_, directory, path);
             ++r.matches;
             append(r.output, line, shown, entry);
         };
-        if (int fd = OpenExact(ToSlashes(path)); fd >= 0) {
-            bool failed = false;
-            exact = true;
-            try {
-                ScanInPieces(
-                    finder_, text_, kind_, buffer,
-                    [&](char* data, std::size_t room) {
-                        ssize_t n;
-                        do
-                            n = ::read(fd, data, room);
-                        while (n < 0 && errno == EINTR);
-                        failed = failed || n < 0;
-                        return n < 0 ? std::size_t{0} : static_cast<std::size_t>(n);
-                    },
-                    found);
-            } catch (const std::bad_alloc&) {
-                ::close(fd);
-                r = FileResult();
-                r.error = ErrorLine(ShownPath(files_, directory, path), "Out of memory");
-                return r;
-            }
-            ::close(fd);
-            if (!failed)
-                return r;
-            // The run time's read names the error.
-            r = FileResult();
-            shown.clear();
-            exact = false;
-        }
         try {
-            if (inProject)
+            std::unique_ptr<FileHandle> file;
+            try {
+                file = files_.Open(path, OpenMode::Read);
+            } catch (const BasicError& e) {
+                bool missing = e.number() == err::FileNotFound || e.number() == err::PathNotFound;
+                if (!inProject || !missing || !e.cause().empty())
+                    throw;
+                // Not where it is written: the file of that name in the
+                // project's folder, by the path rule.
                 path = ProjectEntryPath(files_, directory, entry);
-            auto file = files_.Open(path, OpenMode::Read);
+                file = files_.Open(path, OpenMode::Read);
+            }
             ScanInPieces(
                 finder_, text_, kind_, buffer,
                 [&](char* data, std::size_t room) { return file->Read(data, room); }, found);

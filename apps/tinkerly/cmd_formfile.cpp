@@ -55,17 +55,25 @@ int RunCloneForm(Io& io, Args args) {
     std::string name;
     bool named = TakeOption(args, "--name", name);
     bool force = TakeFlag(args, "--force");
+    std::string backup;
+    if (int failed = 0; !TakeBackup(io, args, backup, failed))
+        return failed;
     if (auto bad = UnknownOption(args); !bad.empty())
         return UsageError(io, "unknown option '" + bad + "'");
     if (args.size() != 2 || !named)
         return UsageError(io, "expected SRC and NEW, and --name NAME");
+    if (!backup.empty() && !force)
+        return UsageError(io, "--backup goes with --force (only a replaced form is kept)");
     const std::string& source = args[0];
     const std::string& target = args[1];
     FileSystem& fs = io.fs;
     try {
         CloneFileResult r =
-            CloneFormFile(fs, source, target, name, force ? Existing::Replace : Existing::Refuse);
+            CloneFormFile(fs, source, target, name, force ? Existing::Replace : Existing::Refuse,
+                          backup.empty() ? backup : target + backup);
         std::string done = "cloned from " + source + " as " + name;
+        if (!r.backupPath.empty())
+            done += "; the form it replaced is in " + r.backupPath;
         if (r.companionCopied)
             io.out << "wrote " << target << " and " << r.companionTo << " (" << done << ")\n";
         else if (!r.companionError.empty())

@@ -42,8 +42,8 @@ int RunScript(Io& io, Args args) {
             return 1;
         }
     } catch (const std::exception& e) {
-        io.err << "tinkerly: " << e.what() << "\n";
-        return 1;
+        // No run folder to run it in.
+        return Fail(io, args[0], e.what());
     }
     return 0;
 }

@@ -132,10 +132,17 @@ int RunSaveSection(Io& io, Args args) {
     if (std::string why = BackupRefusal(fs, path, backup); !why.empty())
         return Fail(io, backup, "Can't make backup file! (" + why + ")");
     try {
+        // The section named is the one replaced when the text's header names
+        // it too, or names nothing: a name listed twice, or an empty one,
+        // would lead a search by name elsewhere.
+        std::optional<std::size_t> at;
+        std::string header = HeaderProcedureNameAt(text, 0);
+        if (s->name != kDeclarations && (header.empty() || EqualsNoCase(header, s->name)))
+            at = static_cast<std::size_t>(s->start - 1);
         SectionMerge merge = MergeSection(bytes, text,
                                           s->name == kDeclarations ? SectionKind::Declarations
                                                                    : SectionKind::Procedure,
-                                          ModuleFileKindOf(path));
+                                          ModuleFileKindOf(path), at);
         CommitWithBackup(fs, *session, bytes, merge.bytes, backup);
         if (!merge.procedureFound)
             Fail(io, path, "eof: no procedure of that name; the text was added at the end");

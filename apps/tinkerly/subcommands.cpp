@@ -48,11 +48,12 @@ const std::vector<Subcommand>& Subcommands() {
         {"xbase2vb", "[FILE] | --in-place FILE... | --check FILE...",
          "Convert xBase source to Basic, as the editor's Convert command does", RunXbase2vb,
          kBatchOptions, "tinkerly xbase2vb ORDERS.PRG > Orders.bas"},
-        {"clone-form", "SRC NEW --name NAME [--force]",
+        {"clone-form", "SRC NEW --name NAME [--force [--backup SUFFIX]]",
          "Copy a form file under a new name, as Clone Form does, with its pictures file",
          RunCloneForm,
          "  --name NAME      the clone's internal form name\n"
-         "  --force          overwrite NEW, and its pictures file, when they exist\n",
+         "  --force          overwrite NEW, and its pictures file, when they exist\n"
+         "  --backup SUFFIX  with --force: keep the form NEW replaces as NEW plus SUFFIX\n",
          "tinkerly clone-form Orders.frm Invoices.frm --name frmInvoices"},
         {"copy-controls",
          "SRC TARGET [--control NAME]... [--menus] [--with-pictures] [--rename] [--backup SUFFIX]",

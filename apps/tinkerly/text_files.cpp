@@ -139,8 +139,11 @@ std::vector<std::string> FilesToDo(Io& io, const std::vector<std::string>& paths
         }
         try {
             ide::Project project = ide::LoadProject(fs, path);
+            // User controls, property pages, user documents and designers
+            // are modules too, though the project lists them apart.
             for (const auto& file : project.files())
-                if (file.kind != ide::FileKind::Other)
+                if (file.kind != ide::FileKind::Other ||
+                    HeaderKindOf(file.path) != HeaderKind::None)
                     add(file.resolvedPath);
         } catch (const BasicError& e) {
             Fail(io, path, e);

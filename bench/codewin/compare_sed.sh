@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times `tinkerly comment` against sed "s/^/'/" on the same generated module
-# and prints how many times as long tinkerly takes (below 1: faster).
+# in turn and prints how many times as long tinkerly takes (below 1: faster),
+# medians of RUNS runs (default 20).
 # Usage: bench/codewin/compare_sed.sh [TINKERLY_BINARY] [LINES]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -54,28 +55,12 @@ fi
 tinkerly_cmd="'$bin' comment '$module' >/dev/null"
 sed_cmd="sed \"s/^/'/\" '$module' >/dev/null"
 
-if command -v hyperfine >/dev/null 2>&1; then
-  hyperfine --warmup 3 --min-runs 20 --export-csv "$work/times.csv" \
-    -n tinkerly "$tinkerly_cmd" -n sed "$sed_cmd"
-  # Columns: command,mean,stddev,median,user,system,min,max (seconds).
-  t_mean=$(awk -F, '$1 == "tinkerly" { print $2 }' "$work/times.csv")
-  s_mean=$(awk -F, '$1 == "sed" { print $2 }' "$work/times.csv")
-else
-  runs=20
-  mean_of() {
-    local total=0 start end
-    for _ in $(seq "$runs"); do
-      start=$(date +%s%N)
-      bash -c "$1"
-      end=$(date +%s%N)
-      total=$((total + end - start))
-    done
-    awk -v t="$total" -v r="$runs" 'BEGIN { printf "%.6f", t / r / 1e9 }'
-  }
-  bash -c "$tinkerly_cmd"; bash -c "$sed_cmd"  # warm the cache
-  t_mean=$(mean_of "$tinkerly_cmd")
-  s_mean=$(mean_of "$sed_cmd")
-fi
+# shellcheck source=../timing.sh
+. "$root/bench/timing.sh"
+bash -c "$tinkerly_cmd"; bash -c "$sed_cmd" # warm the cache
+mapfile -t times < <(time_alternating "${RUNS:-20}" "$tinkerly_cmd" "$sed_cmd")
+t_mean=$(awk -v ms="${times[0]%% *}" 'BEGIN { print ms / 1000 }')
+s_mean=$(awk -v ms="${times[1]%% *}" 'BEGIN { print ms / 1000 }')
 
 awk -v t="$t_mean" -v s="$s_mean" 'BEGIN {
   printf "tinkerly comment: %.2f ms\nsed s/^/'"'"'/:     %.2f ms\nratio tinkerly/sed: %.2f\n", t * 1000, s * 1000, t / s

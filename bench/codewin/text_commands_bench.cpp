@@ -1,6 +1,7 @@
-// Comment, Uncomment and Indent over generated modules of 100,000 lines and
-// multiples of it: the time should grow with the size, not faster.
+// Comment, Uncomment, Indent and the whole-file formatter over generated modules of 100,000 lines
+// and multiples of it: the time should grow with the size, not faster.
 
+#include "codewin/format_module.h"
 #include "codewin/text_commands.h"
 
 #include <benchmark/benchmark.h>
@@ -71,6 +72,10 @@ void BM_Indent(benchmark::State& state) {
     Run(state, [](const std::string& t) { return tk::IndentText(t, 3); });
 }
 
+void BM_FormatModule(benchmark::State& state) {
+    Run(state, [](const std::string& t) { return tk::FormatModule(t, {}); });
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     b->Arg(100000)
         ->Arg(200000)
@@ -82,5 +87,6 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Comment)->Apply(Sizes);
 BENCHMARK(BM_Uncomment)->Apply(Sizes);
 BENCHMARK(BM_Indent)->Apply(Sizes);
+BENCHMARK(BM_FormatModule)->Apply(Sizes);
 
 } // namespace

@@ -4,7 +4,8 @@
 #   tinkerly --threads 1  vs  rg -j1 -n -F -i   (one thread each)
 #   tinkerly              vs  rg -n -F -i       (default threads each)
 # and tinkerly's definitions and assignments against All Instances. Each time
-# is the median of RUNS runs (default 7) with the output written to a file;
+# is the median of RUNS runs (default 7), the commands in turn, with the output
+# written to a file;
 # before timing, both tools' (file, line) matches are checked to be the same.
 # The engine alone, files in memory, is timed by bench_finder.
 # Usage: bench/finder/compare_rg.sh [BUILD_DIR] [TEXT]
@@ -30,18 +31,8 @@ grep -a -o -E '[a-z]+\\[^\\]+\.(frm|bas|cls)' Synthetic.vbp | tr '\\' '/' >"$wor
 mapfile -t files <"$work/files"
 out=$work/out
 
-# Median wall time in milliseconds of running "$@" RUNS times.
-median() {
-  local times=()
-  for ((i = 0; i < runs; i++)); do
-    local t0 t1
-    t0=$(date +%s%N)
-    "$@" >"$out" 2>/dev/null || [ $? -eq 1 ]
-    t1=$(date +%s%N)
-    times+=($(((t1 - t0) / 1000000)))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
-}
+# shellcheck source=../timing.sh
+. "$root/bench/timing.sh"
 
 "$bin" find "$text" Synthetic.vbp --format '{file}:{line}\n' | sort >"$work/ours" || true
 rg -n -F -i --no-heading -- "$text" "${files[@]}" | cut -d: -f1,2 | sort >"$work/theirs" || true
@@ -54,16 +45,20 @@ echo "text \"$text\": $(wc -l <"$work/ours") matching lines, same (file, line) p
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
-t1=$(median "$bin" find "$text" Synthetic.vbp --threads 1)
-r1=$(median rg -j1 -n -F -i -- "$text" "${files[@]}")
-tn=$(median "$bin" find "$text" Synthetic.vbp)
-rn=$(median rg -n -F -i -- "$text" "${files[@]}")
-td=$(median "$bin" find "$text" Synthetic.vbp --threads 1 --definitions)
-ta=$(median "$bin" find "$text" Synthetic.vbp --threads 1 --assignments)
-echo "one thread:   tinkerly ${t1} ms, rg -j1 ${r1} ms: $(ratio "$t1" "$r1")x (goal <= 1.5)"
-echo "all threads:  tinkerly ${tn} ms, rg ${rn} ms: $(ratio "$tn" "$rn")x (goal <= 1.5)"
-echo "definitions:  ${td} ms: $(ratio "$td" "$t1")x All Instances (goal <= 1.5)"
-echo "assignments:  ${ta} ms: $(ratio "$ta" "$t1")x All Instances (goal <= 1.5)"
+list=$(printf "'%s' " "${files[@]}")
+mapfile -t times < <(time_alternating "$runs" \
+  "'$bin' find '$text' Synthetic.vbp --threads 1 >'$out'" \
+  "rg -j1 -n -F -i -- '$text' $list >'$out'" \
+  "'$bin' find '$text' Synthetic.vbp >'$out'" \
+  "rg -n -F -i -- '$text' $list >'$out'" \
+  "'$bin' find '$text' Synthetic.vbp --threads 1 --definitions >'$out'" \
+  "'$bin' find '$text' Synthetic.vbp --threads 1 --assignments >'$out'")
+t1=${times[0]%% *} r1=${times[1]%% *} tn=${times[2]%% *} rn=${times[3]%% *}
+td=${times[4]%% *} ta=${times[5]%% *}
+echo "one thread:   tinkerly ${t1} ms, rg -j1 ${r1} ms: $(ratio "$t1" "$r1")x (goal <= 1.0)"
+echo "all threads:  tinkerly ${tn} ms, rg ${rn} ms: $(ratio "$tn" "$rn")x (goal <= 1.0)"
+echo "definitions:  ${td} ms: $(ratio "$td" "$t1")x All Instances (goal <= 1.1)"
+echo "assignments:  ${ta} ms: $(ratio "$ta" "$t1")x All Instances (goal <= 1.1)"
 if [ -x "$bench" ]; then
   TK_FINDER_PROJECT=$work/p TK_FINDER_TEXT=$text "$bench" --benchmark_repetitions="$runs" \
     --benchmark_report_aggregates_only=true 2>/dev/null | grep -E "median" >"$work/bench" || true

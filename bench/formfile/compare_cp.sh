@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Times `tinkerly delete-controls` deleting one control from a generated
-# form file against `cp` of the same file, and prints how many times as
-# long tinkerly takes. tinkerly reads, rewrites, flushes to disk and renames;
-# cp only copies, so the ratio includes that flush.
+# form file against `cp` of the same file followed by `sync`, in turn, and
+# prints how many times as long tinkerly takes (medians of RUNS runs).
+# tinkerly reads, rewrites, flushes to disk and renames.
 # Usage: bench/formfile/compare_cp.sh [TINKERLY_BINARY] [MEGABYTES]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -58,21 +58,11 @@ if grep -q cmdTarget "$form" || [ "$(wc -l <"$form")" -ne $(($(wc -l <"$pristine
   exit 1
 fi
 
-t_total=0 c_total=0
-for _ in $(seq "$runs"); do
-  cp "$pristine" "$form"
-  start=$(date +%s%N)
-  "$bin" delete-controls "$form" --control cmdTarget >/dev/null
-  end=$(date +%s%N)
-  t_total=$((t_total + end - start))
-  rm -f "$work/copy.frm"
-  start=$(date +%s%N)
-  cp "$pristine" "$work/copy.frm"
-  end=$(date +%s%N)
-  c_total=$((c_total + end - start))
-done
-
-awk -v t="$t_total" -v c="$c_total" -v r="$runs" 'BEGIN {
-  t /= r * 1e6; c /= r * 1e6
-  printf "tinkerly delete-controls: %.1f ms\ncp:                       %.1f ms\nratio tinkerly/cp:        %.2f\n", t, c, t / c
+# shellcheck source=../timing.sh
+. "$root/bench/timing.sh"
+mapfile -t times < <(PREPARE="cp '$pristine' '$form'; rm -f '$work/copy.frm'" time_alternating "$runs" \
+  "'$bin' delete-controls '$form' --control cmdTarget" \
+  "cp '$pristine' '$work/copy.frm' && sync '$work/copy.frm'")
+awk -v t="${times[0]%% *}" -v c="${times[1]%% *}" 'BEGIN {
+  printf "tinkerly delete-controls: %d ms\ncp + sync:                %d ms\nratio tinkerly/cp+sync:   %.2f\n", t, c, t / c
 }'

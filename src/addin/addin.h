@@ -102,6 +102,9 @@ public:
 
     // The work the polling timer runs for each PendingAction value.
     std::map<Pending, std::function<void()>> deferredWork;
+    // Opens the editor window on a module at a procedure (the editor's
+    // flow, given here so the Code Finder reaches it without linking it).
+    std::function<void(const std::string& path, const std::string& procedure)> openEditorAt;
 
     std::string settingsPath() const; // tinkerly.ini in the program's directory
     std::string helpPath() const;     // tinkerly.hlp in the program's directory

@@ -61,6 +61,18 @@ Report CheckProject(FileSystem& files, const std::string& projectPath) {
         }
         const std::string& path = f.resolvedPath;
         if (!files.Exists(path)) {
+            // A loop of links is there but cannot be read: said as elsewhere.
+            std::string loop;
+            try {
+                files.FollowLinks(path);
+            } catch (const BasicError& e) {
+                loop = e.cause().empty() ? e.description() : e.cause();
+            }
+            if (!loop.empty()) {
+                out.push_back({projectFile, f.line, Severity::Error, "unreadable-file",
+                               f.path + " cannot be read: " + loop});
+                continue;
+            }
             out.push_back({projectFile, f.line, Severity::Error, "missing-file",
                            std::string(KindName(f)) + " " + f.path + " does not exist"});
             continue;

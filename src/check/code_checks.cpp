@@ -1,5 +1,7 @@
 #include "check/code_checks.h"
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 
 #include "check/event_names.h"
@@ -74,7 +76,14 @@ std::optional<std::pair<std::string, std::string>> ControlBlockStart(std::string
         return std::nullopt;
     std::string_view cls = NextWord(rest);
     std::string_view name = NextWord(rest);
-    if (cls.empty() || name.empty() || !TrimView(rest).empty())
+    auto isName = [](std::string_view word, std::string_view extra) {
+        return !word.empty() && std::all_of(word.begin(), word.end(), [&](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_' ||
+                   extra.find(c) != std::string_view::npos;
+        });
+    };
+    // A class (VB.Label, {GUID}) and a name; "Begin a, b" calls a Sub.
+    if (!isName(cls, ".{}-") || !isName(name, "") || !TrimView(rest).empty())
         return std::nullopt;
     return std::make_pair(std::string(cls), std::string(name));
 }
@@ -116,6 +125,7 @@ void CheckCode(std::string_view code, long firstLine, const std::string& file,
                            open->header.kind + " before " + before});
     };
     std::optional<LostBlock> lost;
+    bool seenProcedure = false;
     auto reportLost = [&] {
         std::string inside = lost->inside == 0   ? ""
                              : lost->inside == 1 ? " and the control inside it"
@@ -144,7 +154,8 @@ void CheckCode(std::string_view code, long firstLine, const std::string& file,
                                " characters; the editor accepts at most " +
                                std::to_string(ide::kMaxLineLength)});
         std::string_view trimmed = TrimView(line);
-        if (afterDescription && (lost || ControlBlockStart(trimmed))) {
+        // Lost blocks come straight after the early End, before any code.
+        if (afterDescription && !open && !seenProcedure && (lost || ControlBlockStart(trimmed))) {
             // The lines of a lost block are properties and Ends, not code.
             if (auto block = ControlBlockStart(trimmed)) {
                 if (!lost)
@@ -160,6 +171,7 @@ void CheckCode(std::string_view code, long firstLine, const std::string& file,
         }
         if (!trimmed.empty() && !IsComment(trimmed)) {
             if (auto header = ProcedureHeader(trimmed)) {
+                seenProcedure = true;
                 if (open)
                     unterminated("the next procedure");
                 open = Open{*header, lineNo};

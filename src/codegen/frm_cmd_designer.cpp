@@ -72,7 +72,9 @@ void FrmCMDDesigner::declareControls() {
     ControlDecl dialog = Decl("CommonDialog1", ControlKind::CommonDialog, "", 6000, 4680);
     add(dialog);
     add(Decl("pbShowCode", ControlKind::CommandButton, "Show Code", 1560, 4740, 1335, 375));
-    add(Decl("pbExit", ControlKind::CommandButton, "Exit", 4440, 4740, 1335, 375));
+    ControlDecl exit = Decl("pbExit", ControlKind::CommandButton, "Exit", 4440, 4740, 1335, 375);
+    exit.cancel = true;
+    add(exit);
     add(Decl("pbPaintIt", ControlKind::CommandButton, "Paint It", 3000, 4740, 1335, 375));
     add(Decl("pbTest", ControlKind::CommandButton, "Test", 120, 4740, 1335, 375));
     add(Decl("lblFilter", ControlKind::Label, "Filter", 2760, 870, 4215, 255));

@@ -5,6 +5,7 @@
 #include "codegen/code_delivery.h"
 #include "codegen/designer_state.h"
 #include "platform/runtime.h"
+#include "text/basic_error.h"
 
 namespace tk {
 
@@ -47,6 +48,7 @@ void FrmInputBox::Declare() {
 void FrmInputBox::OnLoad() {
     CenterForm(*this);
     Designers(addin_).InputBoxLoaded = true;
+    ResumeNext([&] { SetFocus(ctl("txtWindowCaption")); }); // the top field
 }
 
 void FrmInputBox::OnUnload(bool&) {

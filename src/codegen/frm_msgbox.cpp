@@ -5,6 +5,7 @@
 #include "codegen/code_delivery.h"
 #include "codegen/designer_state.h"
 #include "platform/runtime.h"
+#include "text/basic_error.h"
 
 namespace tk {
 
@@ -85,8 +86,9 @@ void FrmMsgBox::declareControls() {
 
     add(Tipped(Decl("pbShowCode", ControlKind::CommandButton, "Show Code", 1560, 4200, 1335, 375),
                "Show generated code"));
-    add(Tipped(Decl("pbExit", ControlKind::CommandButton, "Exit", 4440, 4200, 1335, 375),
-               "Exit without code paste"));
+    ControlDecl exit = Decl("pbExit", ControlKind::CommandButton, "Exit", 4440, 4200, 1335, 375);
+    exit.cancel = true; // Esc leaves without pasting
+    add(Tipped(exit, "Exit without code paste"));
     add(Tipped(Decl("pbPaintIt", ControlKind::CommandButton, "Paint It", 3000, 4200, 1335, 375),
                "Paste to the previous code window"));
     add(Tipped(Decl("pbTest", ControlKind::CommandButton, "Test", 120, 4200, 1335, 375),
@@ -140,6 +142,7 @@ void FrmMsgBox::OnLoad() {
     iconValue_ = msgbox::Stop;
     modalValue_ = msgbox::NotModal;
     ctl("txtMessage").setText(kDefaultMessage);
+    ResumeNext([&] { SetFocus(ctl("txtTitle")); });
 }
 
 void FrmMsgBox::OnUnload(bool&) {

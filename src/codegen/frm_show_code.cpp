@@ -21,7 +21,11 @@ void FrmShowCode::Declare() {
     ControlDecl image = Decl("Image1", ControlKind::Image, "", 240, 4080, 480, 480);
     image.picture = "tinkerly";
     add(image);
-    add(Decl("pbClose", ControlKind::CommandButton, "Close", 5760, 4140, 1215, 375));
+    // Enter and Esc both close the preview.
+    ControlDecl close = Decl("pbClose", ControlKind::CommandButton, "Close", 5760, 4140, 1215, 375);
+    close.isDefault = true;
+    close.cancel = true;
+    add(close);
     on("pbClose", Event::Click, [this](Control&, EventArgs&) { Unload(); });
 }
 

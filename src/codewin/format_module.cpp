@@ -253,7 +253,12 @@ private:
         std::string_view end;  // "\r\n", "\n" or nothing
     };
 
-    std::int64_t Indent() const { return static_cast<std::int64_t>(stack_.size()) * width_; }
+    // Deeper blocks than any real module has stay at this level, so a
+    // crafted nest cannot make the output grow with the square of its depth.
+    static constexpr std::size_t kMaxLevels = 64;
+    std::int64_t Indent() const {
+        return static_cast<std::int64_t>(std::min(stack_.size(), kMaxLevels)) * width_;
+    }
     void Directive(std::string_view line);
     std::optional<std::int64_t> Statements(std::string_view s);
     std::optional<std::int64_t> Statement(std::string_view s, bool& stop);

@@ -6,6 +6,7 @@
 #include "arrange/arrange_flows.h"
 #include "codewin/text_flows.h"
 #include "commands/command_table.h"
+#include "editor/frm_edit1.h"
 #include "files/file_system.h"
 #include "files/profile.h"
 #include "platform/runtime.h"
@@ -48,6 +49,9 @@ void Connector::ConnectAddIn(host::Application& VBDriverInstance) {
                            {{"Tinkerly &indent width (1-9):",
                              [this] { return std::to_string(addin_.settings.indentWidth); },
                              [this](const std::string& v) { return SetIndentWidth(addin_, v); }}});
+    addin_.openEditorAt = [this](const std::string& path, const std::string& procedure) {
+        OpenEditorAt(addin_, path, procedure);
+    };
     addMenus();
     connectLines();
     RegisterTextWork(addin_);

@@ -643,6 +643,45 @@ EditorState& Editor(AddIn& addin) {
     return addin.state<EditorState>();
 }
 
+bool FrmEdit1::ShowSection(const std::string& name) {
+    for (std::size_t i = 0; i < SectionIndex.size(); ++i) {
+        if (!EqualsNoCase(Trim(SectionIndexName(SectionIndex[i])), Trim(name)))
+            continue;
+        int index = static_cast<int>(i);
+        cbProc().setListIndex(index);
+        cbProc().setText(SectionIndexName(SectionIndex[i]));
+        CurrentSection = SectionIndexName(SectionIndex[i]);
+        CurrentSectionIndex = index;
+        txtEdit().setText(LoadSection(index));
+        refreshCaptionForSection(CurrentSection);
+        TextChanged = false;
+        textLoaded();
+        return true;
+    }
+    return false;
+}
+
+void OpenEditorAt(AddIn& addin, const std::string& path, const std::string& procedure) {
+    ShowEditor(addin);
+    auto* f = addin.window<FrmEdit1>("frmEdit1");
+    if (!f)
+        return;
+    if (f->TextChanged) {
+        int a = Ask(addin, ConfirmSaveText(f->EditorFileName), mb::YesNoCancel + mb::Exclamation,
+                    "Confirm Save");
+        if (a == answer::Cancel)
+            return;
+        if (a == answer::Yes)
+            f->SaveFile(f->EditorFileName);
+        if (a == answer::Yes && f->TextChanged)
+            return; // the save failed: the text stays
+    }
+    f->ModuleMode = true;
+    f->OpenFile(path);
+    f->ShowSection(procedure);
+    ResumeNext([&] { f->SetFocus(f->txtEdit()); });
+}
+
 void ShowEditor(AddIn& addin) {
     addin.unloadAtDisconnect("frmEdit1", Editor(addin).Loaded);
     auto& editor = addin.toolWindow<FrmEdit1>("frmEdit1", addin);

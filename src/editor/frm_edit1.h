@@ -33,6 +33,8 @@ public:
 
     void OpenWithDialog(const std::string& filter);
     void OpenFile(const std::string& path);
+    // Module mode at the named section; false when it has none of that name.
+    bool ShowSection(const std::string& name);
     void BuildSectionList();
     std::string LoadSection(int index);
     std::string AskSaveName();
@@ -119,5 +121,9 @@ private:
 
 // Shows frmEdit1 modeless unless it is already open.
 void ShowEditor(AddIn& addin);
+// Shows it with the module at `path` open section by section, at the
+// procedure of that name (the declarations when there is none); a changed
+// text there is asked about first.
+void OpenEditorAt(AddIn& addin, const std::string& path, const std::string& procedure);
 
 } // namespace tk

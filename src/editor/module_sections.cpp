@@ -1,5 +1,7 @@
 #include "editor/module_sections.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <optional>
 
@@ -247,38 +249,55 @@ std::string HeaderProcedureNameAt(std::string_view text, std::size_t pos) {
     return name;
 }
 
-LoadedSection LoadSection(std::string_view bytes, long start, bool declarations) {
-    LoadedSection out;
-    if (start < 1 || static_cast<std::size_t>(start - 1) > bytes.size())
-        Raise(err::InputPastEndOfFile);
-    LineReader reader(bytes, static_cast<std::size_t>(start - 1));
+SectionExtent SectionExtentAt(std::string_view bytes, std::size_t from, bool declarations) {
+    SectionExtent extent{std::min(from, bytes.size()), false};
+    LineReader reader(bytes, extent.end);
     if (reader.Eof())
-        return out; // an empty section at the end of the file
+        return extent; // an empty section at the end of the file
     std::string_view first = reader.Next();
     if (declarations && OpensWithHeader(first))
-        return out;
-    out.text.assign(first);
-    out.text += "\r\n";
+        return extent;
+    extent.end = reader.pos;
     while (!reader.Eof()) {
+        std::size_t begin = reader.pos;
         std::string_view line = reader.Next();
         std::string u = UCase(Trim(line));
         if (StartsWith(u, "END ")) {
             std::string second = SecondWord(u);
             if (second == "FUNCTION" || second == "SUB") {
-                out.text.append(line);
-                out.text += "\r\n";
+                extent.end = reader.pos;
+                extent.closed = true;
                 break;
             }
         }
-        if (StartsNextSection(line))
+        if (StartsNextSection(line)) {
+            extent.end = begin;
             break;
-        out.text.append(line);
+        }
+        extent.end = reader.pos;
+    }
+    return extent;
+}
+
+LoadedSection LoadSection(std::string_view bytes, long start, bool declarations) {
+    LoadedSection out;
+    if (start < 1 || static_cast<std::size_t>(start - 1) > bytes.size())
+        Raise(err::InputPastEndOfFile);
+    const std::size_t from = static_cast<std::size_t>(start - 1);
+    const SectionExtent extent = SectionExtentAt(bytes, from, declarations);
+    LineReader reader(bytes, from);
+    bool firstLine = true;
+    while (reader.pos < extent.end) {
+        out.text.append(reader.Next());
         out.text += "\r\n";
-        if (out.text.size() > kMaxSectionChars) {
+        // The closing End line is taken whatever the size so far.
+        bool closing = extent.closed && reader.pos >= extent.end && !firstLine;
+        if (!firstLine && !closing && out.text.size() > kMaxSectionChars) {
             out.text.clear();
             out.tooLarge = true;
             break;
         }
+        firstLine = false;
     }
     return out;
 }

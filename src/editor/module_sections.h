@@ -61,4 +61,13 @@ inline constexpr std::size_t kWarnSectionChars = 30000;
 // the end of the file.
 LoadedSection LoadSection(std::string_view bytes, long start, bool declarations);
 
+// The bytes LoadSection reads for the section starting at byte `from`
+// (from 0): [from, end). `closed` tells whether its last line is the End
+// Sub / End Function that closes it.
+struct SectionExtent {
+    std::size_t end = 0;
+    bool closed = false;
+};
+SectionExtent SectionExtentAt(std::string_view bytes, std::size_t from, bool declarations);
+
 } // namespace tk

@@ -1,5 +1,7 @@
 #include "editor/section_merge.h"
 
+#include <vector>
+
 #include "editor/module_sections.h"
 #include "text/basic_lines.h"
 #include "text/strings.h"
@@ -7,22 +9,6 @@
 namespace tk {
 
 namespace {
-
-// Where an old section's text ends: an End Sub / End Function line is part
-// of it, a header line belongs to the next section.
-std::size_t SkipSection(std::string_view module, std::size_t pos) {
-    while (pos < module.size()) {
-        LineSpan span = BasicLineAt(module, pos);
-        std::string_view line = module.substr(span.begin, span.end - span.begin);
-        std::string t = Trim(line);
-        if (StartsWith(t, "End Su") || StartsWith(t, "End Fu"))
-            return span.next;
-        if (StartsNextSection(line))
-            return span.begin;
-        pos = span.next;
-    }
-    return module.size();
-}
 
 std::string EndOfLineAt(std::string_view bytes, const LineSpan& span) {
     return std::string(bytes.substr(span.end, span.next - span.end));
@@ -37,6 +23,34 @@ std::string SectionLineEnd(std::string_view module, std::size_t from, std::size_
         pos = span.next;
     }
     return LineEndOf(module);
+}
+
+// The ends of the lines in [from, to), "" for one the file ends without.
+std::vector<std::string> LineEndsIn(std::string_view module, std::size_t from, std::size_t to) {
+    std::vector<std::string> ends;
+    for (std::size_t pos = from; pos < to;) {
+        LineSpan span = BasicLineAt(module, pos);
+        ends.push_back(EndOfLineAt(module, span));
+        pos = span.next;
+    }
+    return ends;
+}
+
+// The text's lines, each with the end of the old line in its place, or
+// `eol` past them; the last without one unless `finalEnd`.
+std::string WithOldEnds(std::string_view text, const std::vector<std::string>& old,
+                        std::string_view eol, bool finalEnd) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    std::size_t i = 0;
+    for (std::size_t pos = 0; pos < text.size(); ++i) {
+        LineSpan span = BasicLineAt(text, pos);
+        out.append(text.substr(span.begin, span.end - span.begin));
+        if (span.next < text.size() || finalEnd)
+            out.append(i < old.size() && !old[i].empty() ? std::string_view(old[i]) : eol);
+        pos = span.next;
+    }
+    return out;
 }
 
 bool EndsWithLineEnd(std::string_view s) {
@@ -68,13 +82,16 @@ ModuleFileKind ModuleFileKindOf(std::string_view path) {
 }
 
 SectionMerge MergeSection(std::string_view module, std::string_view text, SectionKind section,
-                          ModuleFileKind file) {
+                          ModuleFileKind file, std::optional<std::size_t> at) {
     SectionMerge result;
     std::size_t sectionStart = 0, sectionEnd = 0;
     if (section == SectionKind::Declarations) {
         if (file == ModuleFileKind::Form)
             sectionStart = static_cast<std::size_t>(FormDescriptionEnd(module) - 1);
-        sectionEnd = SkipSection(module, sectionStart);
+        sectionEnd = SectionExtentAt(module, sectionStart, true).end;
+    } else if (at && *at < module.size()) {
+        sectionStart = *at;
+        sectionEnd = SectionExtentAt(module, *at, false).end;
     } else {
         std::string name = HeaderProcedureNameAt(text, 0);
         result.procedureFound = false;
@@ -85,7 +102,7 @@ SectionMerge MergeSection(std::string_view module, std::string_view text, Sectio
                 EqualsNoCase(HeaderProcedureNameAt(module, span.begin), name)) {
                 result.procedureFound = true;
                 sectionStart = span.begin;
-                sectionEnd = SkipSection(module, span.next);
+                sectionEnd = SectionExtentAt(module, span.begin, false).end;
                 break;
             }
             pos = span.next;
@@ -104,7 +121,7 @@ SectionMerge MergeSection(std::string_view module, std::string_view text, Sectio
     result.bytes.append(module.substr(0, sectionStart));
     if (!result.procedureFound && !result.bytes.empty() && !EndsWithLineEnd(result.bytes))
         result.bytes += eol;
-    result.bytes += WithLineEnds(text, eol, finalEnd);
+    result.bytes += WithOldEnds(text, LineEndsIn(module, sectionStart, sectionEnd), eol, finalEnd);
     result.bytes.append(module.substr(sectionEnd));
     return result;
 }

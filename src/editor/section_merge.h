@@ -2,9 +2,12 @@
 // Writing one edited section back into its module file, as bytes: the old
 // text before the section, the new text, the old text after it. Lines
 // copied from the old file keep their own ends; the new text's lines get
-// the ends the old section used, so an unchanged section saves byte for
-// byte as it was.
+// the ends of the old section's lines in the same places (the section's
+// first end for lines past its last), so an unchanged section saves byte
+// for byte as it was.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,9 +28,11 @@ ModuleFileKind ModuleFileKindOf(std::string_view path);
 // file, the form description stays first. A procedure replaces the first
 // header that names the same procedure (HeaderProcedureNameAt of the text's
 // first line, any case) through its End Sub / End Function or up to the next
-// header; when none does, the text is appended.
+// header; when none does, the text is appended. With `at`, the procedure
+// replaced is the one whose header starts at that byte (from 0), whatever
+// the text's header names.
 SectionMerge MergeSection(std::string_view module, std::string_view text, SectionKind section,
-                          ModuleFileKind file);
+                          ModuleFileKind file, std::optional<std::size_t> at = std::nullopt);
 
 // The line end the file's first ended line uses ("\r\n", "\n" or "\r");
 // "\r\n" when no line has one.

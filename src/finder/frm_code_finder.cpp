@@ -6,6 +6,7 @@
 #include "files/file_system.h"
 #include "finder/finder_state.h"
 #include "finder/frm_select_directory.h"
+#include "finder/match_rules.h"
 #include "host/host.h"
 #include "platform/runtime.h"
 #include "text/basic_error.h"
@@ -112,7 +113,7 @@ void FrmCodeFinder::connectEvents() {
        [this](Control&, EventArgs&) { selectProject(kFilterButton); });
     on("mnuSelectProject", Event::Click,
        [this](Control&, EventArgs&) { selectProject(kFilterMenu); });
-    // Load Code Editor has no action.
+    click("pbLoadCodeEditor", &FrmCodeFinder::loadCodeEditor);
 }
 
 void FrmCodeFinder::OnLoad() {
@@ -228,6 +229,7 @@ bool FrmCodeFinder::openNext(Search& search) {
             continue;
         }
         ctl("lblFile").setCaption(entry.entry);
+        search.path = path;
         pointer(pointer::Hourglass);
         search.scan = std::make_unique<FileScan>(search.finder, search.text, search.bytes);
         return true;
@@ -302,6 +304,26 @@ void FrmCodeFinder::stopSearch() {
         endSearch();
 }
 
+void FrmCodeFinder::loadCodeEditor() {
+    if (!search_ || !search_->waiting || search_->path.empty()) {
+        Say(addin_, "Find some code first: Load Code Editor opens the file of the match.",
+            mb::Exclamation, "Load Code Editor");
+        return;
+    }
+    if (!addin_.openEditorAt)
+        return;
+    std::string procedure = ctl("lblProcedure").caption();
+    // "Sub Name(...)" and the like: the editor lists sections by name.
+    std::string name(ProcedureNameOf(procedure));
+    addin_.openEditorAt(search_->path, name);
+}
+
+void FrmCodeFinder::searchPlaceChanged() {
+    if (waiting())
+        endSearch();
+    ctl("pbFind").setEnabled(true);
+}
+
 void FrmCodeFinder::close() {
     Finder(addin_).SearchState = SearchStatus::Close;
     Unload();
@@ -311,6 +333,7 @@ void FrmCodeFinder::selectDirectory() {
     ShowSelectDirectory(addin_);
     ctl("lblSearchPath").setCaption(Finder(addin_).SearchDirectory);
     Finder(addin_).SearchInProject = false;
+    searchPlaceChanged();
 }
 
 void FrmCodeFinder::selectProject(const std::string& filter) {
@@ -321,6 +344,7 @@ void FrmCodeFinder::selectProject(const std::string& filter) {
     addin_.ProjectFileName = CMDialog1.FileName;
     Finder(addin_).SearchInProject = true;
     ctl("lblSearchPath").setCaption(addin_.ProjectFileName);
+    searchPlaceChanged();
 }
 
 FinderState& Finder(AddIn& addin) {

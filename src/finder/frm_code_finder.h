@@ -49,6 +49,7 @@ private:
         std::string bytes;    // the open file
         std::unique_ptr<FileScan> scan;
         bool waiting = false;
+        std::string path; // the open file as read
     };
 
     void declareControls();
@@ -59,6 +60,10 @@ private:
     bool openNext(Search& search);
     MatchKind kind() const;
     void endSearch();
+    void loadCodeEditor();
+    // A new folder or project: a search waiting at a match ends, and Find
+    // can start the next.
+    void searchPlaceChanged();
     void pointer(int shape);
 
     void find();

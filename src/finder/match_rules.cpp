@@ -93,6 +93,17 @@ std::string_view ProcedureTitle(std::string_view line) {
     return paren == std::string_view::npos ? line : line.substr(0, paren);
 }
 
+std::string_view ProcedureNameOf(std::string_view title) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t end = title.size();
+    while (end > 0 && blank(title[end - 1]))
+        --end;
+    std::size_t start = end;
+    while (start > 0 && !blank(title[start - 1]))
+        --start;
+    return title.substr(start, end - start);
+}
+
 bool PassesKindTest(std::string_view line, std::string_view searchText, MatchKind kind) {
     switch (kind) {
     case MatchKind::Definitions:

@@ -16,6 +16,10 @@ bool IsProcedureHeader(std::string_view line);
 // The line cut before its first "(".
 std::string_view ProcedureTitle(std::string_view line);
 
+// The procedure's name in a title: its last word ("CenterOnScreen" from
+// "Private Sub CenterOnScreen").
+std::string_view ProcedureNameOf(std::string_view title);
+
 // Whether a line that holds the search text (in any case) matches for the
 // kind: every such line for All Instances; the word tests otherwise.
 bool PassesKindTest(std::string_view line, std::string_view searchText, MatchKind kind);

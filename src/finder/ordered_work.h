@@ -29,6 +29,16 @@ void RunInOrder(std::size_t count, unsigned threads, const std::function<Result(
         threads = 1;
     if (threads > count)
         threads = static_cast<unsigned>(count);
+    if (threads == 1) {
+        // One worker would only hand each result over to a waiting caller:
+        // two thread switches an item, which for small files cost more than
+        // the items.
+        for (std::size_t i = 0; i < count; ++i) {
+            Result r = work(i);
+            deliver(i, r);
+        }
+        return;
+    }
     std::vector<std::optional<Result>> results(count);
     std::atomic<std::size_t> claimed{0};
     std::mutex mutex;

@@ -21,7 +21,7 @@ void AppendLine(std::string& text, std::string_view line) {
 
 } // namespace
 
-std::string FormFileEngine::Copy(std::string_view sourceBytes, std::string_view targetBytes) {
+void FormFileEngine::CollectCopy(std::string_view sourceBytes) {
     StartRun();
 
     FormCheck check(sourceBytes, FormRole::Source);
@@ -32,6 +32,10 @@ std::string FormFileEngine::Copy(std::string_view sourceBytes, std::string_view 
     CollectControlCode(in);
     if (RewriteCopiedBlocks)
         RewriteCopiedBlocks(CopiedControlsText, CopiedMenuText);
+}
+
+std::string FormFileEngine::Copy(std::string_view sourceBytes, std::string_view targetBytes) {
+    CollectCopy(sourceBytes);
     if (RewriteCopiedCode)
         RewriteCopiedCode(CopiedCodeText);
 

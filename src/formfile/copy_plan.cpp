@@ -4,7 +4,9 @@
 #include <set>
 
 #include "formfile/form_outline.h"
+#include "formfile/line_model.h"
 #include "text/strings.h"
+#include "text/text.h"
 
 namespace tk {
 
@@ -28,6 +30,44 @@ std::string NextFreeName(const std::string& name, std::set<std::string>& taken) 
         if (taken.insert(UCase(candidate)).second)
             return candidate;
     }
+}
+
+// The upper-case names of the target's controls (the form left out) that
+// begin, in any case, with one of `stems`: only those can clash with a
+// copied name or with a free name made from one. The target may be the
+// largest file of the run, so its lines are looked at where they lie and
+// only the names that matter are kept.
+std::set<std::string> TargetNamesLike(std::string_view formBytes,
+                                      const std::vector<std::string>& stems) {
+    std::set<std::string> names;
+    std::size_t depth = 0, pos = 0;
+    while (pos < formBytes.size()) {
+        std::size_t lf = formBytes.find('\n', pos);
+        std::size_t end = lf == std::string_view::npos ? formBytes.size() : lf;
+        std::string_view line = formBytes.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        pos = lf == std::string_view::npos ? formBytes.size() : lf + 1;
+        if (IsBlockStart(line)) {
+            if (depth++ == 0)
+                continue; // the form itself
+            std::string_view scan = line;
+            TakePlainWord(scan);
+            TakePlainWord(scan, "._");
+            std::string_view name = TakePlainWord(scan, "._");
+            for (const std::string& stem : stems)
+                if (StartsWithNoCase(name, stem)) {
+                    names.insert(UCase(name));
+                    break;
+                }
+        } else if (IsBlockEnd(line)) {
+            if (depth == 0)
+                continue;
+            if (--depth == 0)
+                break;
+        }
+    }
+    return names;
 }
 
 bool IsWordChar(char c) {
@@ -54,7 +94,13 @@ const std::string* Renamed(std::string_view word, const NamePairs& renames, std:
 CopyPlan PlanCopy(std::string_view sourceBytes, std::string_view targetBytes,
                   const std::vector<std::string>& selected, bool copyMenus) {
     const std::vector<OutlineControl> source = OutlineControls(sourceBytes);
-    const std::vector<OutlineControl> target = OutlineControls(targetBytes);
+    std::vector<std::string> stems;
+    for (const OutlineControl& c : source) {
+        std::size_t digits = c.name.size();
+        while (digits > 0 && c.name[digits - 1] >= '0' && c.name[digits - 1] <= '9')
+            --digits;
+        stems.push_back(c.name.substr(0, digits));
+    }
     CopyPlan plan;
     std::set<std::string> onForm;
     for (const OutlineControl& c : source)
@@ -66,11 +112,8 @@ CopyPlan PlanCopy(std::string_view sourceBytes, std::string_view targetBytes,
             reported.insert(c.name).second)
             plan.leftOut.emplace_back(c.name, c.container);
 
-    std::set<std::string> targetNames, taken;
-    for (const OutlineControl& c : target) {
-        targetNames.insert(UCase(c.name));
-        taken.insert(UCase(c.name));
-    }
+    const std::set<std::string> targetNames = TargetNamesLike(targetBytes, stems);
+    std::set<std::string> taken = targetNames;
     std::set<std::string> clashing;
     for (const OutlineControl& c : source) {
         taken.insert(UCase(c.name));

@@ -89,6 +89,10 @@ public:
     // The target with the selected top-level blocks of the source (and the
     // source's menus when CopyMenus is set) and their procedures merged in.
     std::string Copy(std::string_view sourceBytes, std::string_view targetBytes);
+    // Copy's first half alone: the source's selected blocks and their code
+    // collected (copiedControls, copiedCode) and RewriteCopiedBlocks called,
+    // with nothing merged. Raises as Copy does for the source.
+    void CollectCopy(std::string_view sourceBytes);
 
     // The form without the selected top-level blocks (kept when
     // KeepControls is set) and without every procedure tied to the

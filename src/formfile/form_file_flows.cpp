@@ -125,14 +125,19 @@ void CloneBranch(AddIn& addin, const std::string& source) {
         return;
     }
     // A clone that could not be written is reported, not announced as done.
+    std::string backup;
     try {
-        CloneFormFile(addin.runtime.files(), source, newPath, newName);
+        backup = CloneFormFile(addin.runtime.files(), source, newPath, newName, Existing::Replace,
+                               FormBackupPath(addin, newPath))
+                     .backupPath;
     } catch (const std::exception& e) {
         SharedErrorBox(addin, Description(e));
         return;
     }
     ResumeNext([&] { addin.VBInstance->ActiveProject()->AddFile(newPath); });
-    Say(addin, source + " has been cloned as " + newPath + "\nand added to your project.",
+    std::string kept =
+        backup.empty() ? std::string() : "\n\nThe form it replaced is kept in " + backup + ".";
+    Say(addin, source + " has been cloned as " + newPath + "\nand added to your project." + kept,
         mb::Exclamation, "Clone Complete");
 }
 

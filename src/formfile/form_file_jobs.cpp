@@ -34,9 +34,11 @@ enum class Job { Copy, Delete };
 
 // The first selected name that would change nothing: no block placed on
 // the form and no procedure is tied to it. Copy ties blocks by exact name,
-// delete by containment, as the engine's runs do.
+// delete by containment, as the engine's runs do. Without a target (one the
+// run has merged into already, so it holds nothing the probe could trip
+// on), a copy's probe collects from the source only.
 std::string FirstUnmatched(const std::vector<std::string>& names, std::string_view form,
-                           std::string_view target, Job job) {
+                           std::optional<std::string_view> target, Job job) {
     for (const auto& name : names) {
         bool matched;
         if (job == Job::Copy) {
@@ -48,7 +50,10 @@ std::string FirstUnmatched(const std::vector<std::string>& names, std::string_vi
             probe.RewriteCopiedBlocks = [&](std::string& controls, std::string&) {
                 blocks = !TrimView(controls).empty();
             };
-            probe.Copy(form, target);
+            if (target)
+                probe.Copy(form, *target);
+            else
+                probe.CollectCopy(form);
             matched = blocks || !TrimView(probe.copiedCode()).empty();
         } else {
             matched = DeleteControls(form, {name}, DeleteScope::ControlsAndCode) !=
@@ -139,7 +144,8 @@ void StreamCommit(Commit commit, FormFileEngine& engine, FormRole role,
                 if (!tracker)
                     return;
                 std::vector<std::string> unsure = tracker->Unmarked();
-                if (std::string name = FirstUnmatched(unsure, form, target, job); !name.empty())
+                if (std::string name = FirstUnmatched(unsure, form, std::nullopt, job);
+                    !name.empty())
                     RefuseUnmatched(name, job);
             });
         } catch (const FormFileError&) {
@@ -276,7 +282,7 @@ void FindCompanions(FileSystem& fs, const std::string& fromPath, const std::stri
 
 CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
                               const std::string& newPath, const std::string& newName,
-                              Existing existing) {
+                              Existing existing, const std::string& backup) {
     FormFileEngine engine;
     // The same file under another spelling would be overwritten by its clone.
     if (fs.SameFile(sourcePath, newPath))
@@ -300,10 +306,20 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
     // rename itself: of two runs onto one new name, one fails.
     const OnExisting onExisting =
         existing == Existing::Refuse ? OnExisting::Refuse : OnExisting::Replace;
+    // A form the clone replaces is kept first when the caller asks.
+    const bool replacing =
+        !backup.empty() && existing == Existing::Replace && fs.IsRegularFile(newPath);
     auto write = [&](const std::function<void(FileHandle&)>& produce) {
         try {
             ReplaceSession session(fs, newPath, onExisting);
-            session.Commit(produce);
+            if (replacing) {
+                FormCommit commit(fs, newPath, backup, FormRole::Target);
+                FileBytes old = ReadFileBytes(fs, session.target());
+                commit.Start(session, old.view());
+                commit(produce);
+            } else {
+                session.Commit(produce);
+            }
         } catch (const BasicError& e) {
             if (e.number() == err::FileAlreadyExists && onExisting == OnExisting::Refuse)
                 throw FormFileError(FormRole::Target, err::FileAlreadyExists,
@@ -358,6 +374,8 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
     }
 
     result.newPath = fs.Resolve(newPath);
+    if (replacing)
+        result.backupPath = backup;
     if (!clone.copyCompanion)
         return result;
     // The companion copy is best effort, as in the IDE: the form stands

@@ -26,6 +26,8 @@ struct CloneFileResult {
     // Why the companion was not copied although the form refers to one
     // (the form itself is written all the same); "" otherwise.
     std::string companionError;
+    // Where the form the clone replaced is kept; "" when it replaced none.
+    std::string backupPath;
 };
 
 // What a clone does to a form or pictures file already at its new name:
@@ -38,7 +40,8 @@ enum class Existing { Replace, Refuse };
 // file of that name in another case).
 CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
                               const std::string& newPath, const std::string& newName,
-                              Existing existing = Existing::Replace);
+                              Existing existing = Existing::Replace,
+                              const std::string& backup = {});
 
 // The path of the file in `path`'s folder (used as given) whose name is
 // `path`'s own without regard to case, the exact spelling first; "" when

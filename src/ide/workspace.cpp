@@ -19,6 +19,9 @@ namespace tk::ide {
 
 namespace {
 
+// The largest form a workspace opens for design (a listing reads any).
+constexpr std::uint64_t kLargestOpenedForm = std::uint64_t{32} << 20;
+
 [[noreturn]] void NoSuchMember(const std::string& name) {
     Raise(err::NoSuchPropertyOrMethod, "Object doesn't support this property or method: " + name);
 }
@@ -528,6 +531,14 @@ private:
         case FileKind::Form: {
             e.item.kind = ItemKind::Form;
             e.item.name = StemOf(f.resolvedPath);
+            // A form's model and designer take some fifteen times its size:
+            // a huge one is refused before the wait, naming its size.
+            if (!listing_ && e.stamp.size > kLargestOpenedForm)
+                Raise(err::OutOfMemory, FileNameOf(f.resolvedPath) + " is " +
+                                            std::to_string(e.stamp.size / (1024 * 1024)) +
+                                            " MB: a form over " +
+                                            std::to_string(kLargestOpenedForm / (1024 * 1024)) +
+                                            " MB is too large to open");
             try {
                 e.form = std::make_unique<FormFile>(LoadForm(files_, f.resolvedPath));
             } catch (const BasicError& err) {

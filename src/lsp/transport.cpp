@@ -6,6 +6,31 @@
 
 namespace tk::lsp {
 
+namespace {
+
+// Whole "Name: value" lines, each name a token.
+bool IsHeaderLines(std::string_view text) {
+    if (!text.ends_with('\n'))
+        return false;
+    while (!text.empty()) {
+        std::size_t eol = text.find('\n');
+        std::string_view line = text.substr(0, eol);
+        text.remove_prefix(eol + 1);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        std::size_t colon = line.find(':');
+        if (colon == 0 || colon == std::string_view::npos)
+            return false;
+        for (char c : line.substr(0, colon))
+            if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                  c == '-'))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool FrameReader::Fill() {
     if (ended_)
         return false;
@@ -38,6 +63,7 @@ bool FrameReader::ReadHeaderBlock(std::string& block, bool& tooLong) {
         if (end != std::string_view::npos && end <= kMaxHeader) {
             std::size_t skip = end == crlf ? 4 : 2;
             block.assign(rest.substr(0, end));
+            blockStart_ = pos_;
             pos_ += end + skip;
             return true;
         }
@@ -100,14 +126,48 @@ Frame FrameReader::Next() {
         return {Frame::End, {}, {}};
     if (tooLong)
         return {Frame::BadHeader, {}, "header block too long"};
+    // Bytes before the header (a stray write, or the rest of a message a
+    // wrong length cut short) are reported; reading resumes at the header.
+    if (std::size_t at = block.rfind("Content-Length:"); at != std::string::npos && at > 0) {
+        if (!IsHeaderLines(std::string_view(block).substr(0, at))) {
+            pos_ = blockStart_ + at;
+            return {Frame::BadHeader, {}, "bytes before the header"};
+        }
+    }
     std::size_t length = 0;
     std::string error;
     if (!ParseHeaders(block, length, error))
         return {Frame::BadHeader, {}, error};
-    while (buffer_.size() - pos_ < length)
+    // A body that cannot be an object and runs into the next header is cut
+    // there, without waiting for bytes a wrong length promised.
+    auto cutAt = [&](std::string_view body) -> std::size_t {
+        std::size_t first = body.find_first_not_of(" \t\r\n");
+        if (first == std::string_view::npos || body[first] == '{')
+            return std::string_view::npos;
+        return body.find("Content-Length:", 1);
+    };
+    while (buffer_.size() - pos_ < length) {
+        std::string_view partial(buffer_.data() + pos_, buffer_.size() - pos_);
+        if (std::size_t cut = cutAt(partial); cut != std::string_view::npos) {
+            Frame frame{Frame::Message, std::string(partial.substr(0, cut)), {}};
+            pos_ += cut;
+            return frame;
+        }
         if (!Fill())
             return {Frame::End, {}, {}};
+    }
     Frame frame{Frame::Message, buffer_.substr(pos_, length), {}};
+    // A body that is no JSON object but holds the next header was cut short
+    // by a wrong length: reading resumes at that header, so one bad length
+    // does not swallow the messages after it.
+    std::string_view body = TrimView(frame.body);
+    if (body.empty() || body.front() != '{' || body.back() != '}') {
+        std::size_t next = frame.body.find("Content-Length:", 1);
+        if (next != std::string::npos) {
+            frame.body.resize(next);
+            length = next;
+        }
+    }
     pos_ += length;
     return frame;
 }

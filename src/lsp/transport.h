@@ -2,7 +2,8 @@
 // The protocol's framing: "Content-Length: N" headers, a blank line, then
 // N bytes of JSON. Reading never trusts the peer: a header block that is
 // too long, lacks a usable length or asks for more than kMaxContent is
-// reported and skipped, and reading goes on with the next message.
+// reported and skipped, and reading goes on with the next message; a body
+// that a wrong length ran into the next header ends before that header.
 
 #include <cstddef>
 #include <functional>
@@ -37,6 +38,7 @@ private:
     Source read_;
     std::string buffer_;
     std::size_t pos_ = 0;
+    std::size_t blockStart_ = 0; // where the last header block began
     bool ended_ = false;
 };
 

@@ -8,6 +8,7 @@ namespace tk {
 
 namespace err {
 inline constexpr int InvalidProcedureCall = 5;
+inline constexpr int OutOfMemory = 7;
 inline constexpr int SubscriptOutOfRange = 9;
 inline constexpr int TypeMismatch = 13;
 inline constexpr int ObjectVariableNotSet = 91;

@@ -45,6 +45,9 @@ protected:
         ASSERT_EQ(::symlink("loop.bas", (d / "loop.bas").c_str()), 0);
         ASSERT_EQ(::symlink("/dev/zero", (d / "zero.bas").c_str()), 0);
         std::filesystem::create_directories(d / "dir.bas");
+        // Larger than the memory the runs get: a sparse file, no disk used.
+        test::PutFile(d / "huge.bas", "");
+        ASSERT_EQ(::truncate((d / "huge.bas").c_str(), std::int64_t{8} << 30), 0);
         std::filesystem::create_directories(d / "hostile");
         PutFile(d / "hostile/ok.bas", kIndented);
         ASSERT_EQ(::mkfifo((d / "hostile/pipe.bas").c_str(), 0644), 0);
@@ -52,9 +55,14 @@ protected:
         // lets it go on, so the test fails instead of hanging.
         for (const char* pipe : {"pipe.bas", "hostile/pipe.bas"})
             std::thread([path = d / pipe] {
-                while (true)
-                    ::close(::open(path.c_str(), O_WRONLY));
+                for (int fd; (fd = ::open(path.c_str(), O_WRONLY)) >= 0;)
+                    ::close(fd);
             }).detach();
+    }
+
+    static void TearDownTestSuite() {
+        delete dir;
+        dir = nullptr;
     }
 
     // The run, with its memory bounded: a reader that took a device for a
@@ -105,6 +113,12 @@ TEST_F(ExitCodes, TheSameInEverySubcommand) {
         {{"format", "--check", "bad.bas"}, 1, "bad.bas\n", {}},
         {{"check", "Gone.vbp"}, 1, "*", {}},
         {{"project", "Gone.vbp"}, 1, "*", {}},
+        {{"check", "Hostile.vbp"},
+         1,
+         "Hostile.vbp:1: error: pipe.bas is not a regular file\n"
+         "Hostile.vbp:2: error: zero.bas is not a regular file\n"
+         "Hostile.vbp:3: error: loop.bas cannot be read: Too many levels of symbolic links\n",
+         {"3 errors, 0 warnings in 2 files"}},
         {{"clone-form", "F.frm", "Taken.frm", "--name", "G"},
          1,
          "",
@@ -132,6 +146,13 @@ TEST_F(ExitCodes, TheSameInEverySubcommand) {
         {{"comment", "pipe.bas"}, 2, "", {"tinkerly: pipe.bas: Not a regular file"}},
         {{"comment", "/dev/zero"}, 2, "", {"tinkerly: /dev/zero: Not a regular file"}},
         {{"sections", "dir.bas"}, 2, "", {"tinkerly: dir.bas: Is a directory"}},
+        // Memory that cannot be had is an error naming the file, not an abort.
+        {{"sections", "huge.bas"}, 2, "", {"tinkerly: huge.bas: Out of memory"}},
+        {{"help-topics", "huge.bas"}, 2, "", {"tinkerly: huge.bas: Out of memory"}},
+        {{"indent", "--check", "huge.bas", "bad.bas"},
+         2,
+         "bad.bas\n",
+         {"tinkerly: huge.bas: Out of memory (left as it was)"}},
         {{"indent", "--check", "Hostile.vbp"},
          2,
          "",
@@ -160,12 +181,14 @@ TEST_F(ExitCodes, TheSameInEverySubcommand) {
         SCOPED_TRACE(line);
         test::CliRun run = Run(c.args);
         EXPECT_EQ(run.code, c.code) << run.err;
-        if (c.out != "*")
+        if (c.out != "*") {
             EXPECT_EQ(run.out, c.out);
+        }
         for (const std::string& e : c.errs)
             EXPECT_NE(("\n" + run.err).find("\n" + e + "\n"), std::string::npos) << run.err;
-        if (c.code == 2)
+        if (c.code == 2) {
             EXPECT_TRUE(run.err.starts_with("tinkerly: ")) << run.err;
+        }
     }
     // The in-place run wrote only the file it could read.
     EXPECT_EQ(test::FileBytes(*dir / "ok.bas").substr(0, 1), "'");

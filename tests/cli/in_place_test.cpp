@@ -237,6 +237,14 @@ TEST_F(InPlace, FormatWholeFiles) {
     run = Tinkerly(dir.path(), {"format", "--check", "f.bas"});
     EXPECT_EQ(run.code, 0) << "formatted once is formatted";
     EXPECT_EQ(run.out, "");
+    // A project's user controls are its modules too; its related documents are not.
+    PutFile(dir / "Dial.ctl", "VERSION 5.00\r\nBegin VB.UserControl Dial\r\nEnd\r\n"
+                              "Attribute VB_Name = \"Dial\"\r\nSub A()\r\nx = 1\r\nEnd Sub\r\n");
+    PutFile(dir / "notes.txt", "  x\r\n");
+    PutFile(dir / "P2.vbp", "Module=F; f.bas\r\nUserControl=Dial.ctl\r\nRelatedDoc=notes.txt\r\n");
+    run = Tinkerly(dir.path(), {"format", "--check", "P2.vbp"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "Dial.ctl\n");
     for (const auto& args : std::vector<std::vector<std::string>>{
              {"format", "--width", "17", "f.bas"},
              {"format", "--width", "x", "f.bas"},

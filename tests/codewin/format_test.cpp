@@ -188,6 +188,18 @@ TEST(FormatModule, KeepsHeaderAttributesAndEachLineEnd) {
     VerifyStable(expected, {});
 }
 
+// A crafted nest stops going deeper at 64 levels: the output stays linear.
+TEST(FormatModule, DeepNestsStopAtALevelCap) {
+    std::string nest = "Sub A()\r\n";
+    for (int i = 0; i < 5000; ++i)
+        nest += "For i = 1 To 2\r\n";
+    std::string out = FormatModule(nest, {});
+    EXPECT_LT(out.size(), nest.size() + 5001u * 64 * 4);
+    EXPECT_NE(out.find("\r\n" + std::string(256, ' ') + "For"), std::string::npos);
+    EXPECT_EQ(out.find(std::string(257, ' ')), std::string::npos);
+    VerifyStable(out, {});
+}
+
 TEST(FormatModule, ModuleNameLineStays) {
     const std::string bas = "Attribute VB_Name = \"Module1\"\n  Option Explicit\n";
     EXPECT_EQ(FormatModule(bas, {}), "Attribute VB_Name = \"Module1\"\nOption Explicit\n");

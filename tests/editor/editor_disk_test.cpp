@@ -124,5 +124,27 @@ TEST(EditorUndo, AnotherFileStartsAFreshHistory) {
     EXPECT_FALSE(f.canUndo());
 }
 
+TEST(EditorOpenAt, AModuleOpensAtTheNamedProcedureOrItsDeclarations) {
+    const struct {
+        const char* procedure;
+        const char* shown;
+    } cases[] = {
+        {"B", "Sub B ()\r\n  b = 2\r\nEnd Sub\r\n"},
+        {"declarations", "Dim a\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.procedure);
+        Desk d;
+        test::PutFile(
+            d.dir / "MAIN.BAS",
+            "Dim a\r\nSub A (x)\r\n  a = x\r\nEnd Sub\r\nSub B ()\r\n  b = 2\r\nEnd Sub\r\n");
+        OpenEditorAt(d.addin, d.dir / "MAIN.BAS", c.procedure);
+        FrmEdit1& f = *d.addin.window<FrmEdit1>("frmEdit1");
+        EXPECT_TRUE(f.ModuleMode);
+        EXPECT_EQ(f.txtEdit().text(), c.shown);
+        EXPECT_FALSE(f.TextChanged);
+    }
+}
+
 } // namespace
 } // namespace tk

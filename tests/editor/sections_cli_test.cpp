@@ -54,6 +54,48 @@ TEST(SectionsCli, Errors) {
     EXPECT_EQ(c.Run("sections"), 2);
 }
 
+// Every section listed goes back through section | save-section unchanged,
+// whatever the module's line ends and however odd its sections.
+TEST(SectionsCli, EverySectionListedRoundTripsByteForByte) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"lone CR", "M.BAS", "Dim a\r\nSub A ()\r\n  x = 1\rEnd Sub\r\nSub B ()\nEnd Sub"},
+        {"empty name", "M.BAS", "Dim a\r\nSub ()\r\n  x = 1\r\nEnd Sub\r\nSub B ()\r\nEnd Sub\r\n"},
+        {"one name twice", "M.BAS",
+         "Sub a ()\r\nx = 1\r\nEnd Sub\r\nSub A ()\r\nx = 2\r\nEnd Sub\r\n"},
+        {"End Sub in the declarations", "M.BAS",
+         "End Function\r\nx = 1\r\nFunction B (y)\r\nend sub\r\n"},
+        {"unbalanced form", "F.FRM",
+         "VERSION 4.00\r\nBegin VB.Form F\r\nEnd\r\nEnd\r\nDim a\r\nSub A ()\r\nEnd Sub\r\n"},
+        {"form without End", "F.FRM",
+         "Begin VB.Form F\r\n   Begin VB.Label L\nDim a\rSub A ()\r\nEnd Sub\r\n"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Cli c;
+        test::PutFile(c.dir / k.file, k.bytes);
+        ASSERT_EQ(c.Run(std::string("sections ") + k.file), 0) << c.err;
+        std::string listed = c.out;
+        for (std::size_t at = 0; at < listed.size();) {
+            std::size_t nl = listed.find('\n', at);
+            std::string entry = listed.substr(at, nl - at);
+            at = nl + 1;
+            std::string name = entry.substr(0, entry.rfind('|'));
+            SCOPED_TRACE(name);
+            ASSERT_EQ(c.Run(std::string("section ") + k.file + " '" + name + "'"), 0) << c.err;
+            if (c.out.find_first_not_of(" \t\r\n") == std::string::npos)
+                continue; // nothing to save: save-section refuses blank text
+            EXPECT_EQ(c.Run(std::string("save-section ") + k.file + " '" + name + "'", c.out), 0)
+                << c.err;
+            EXPECT_EQ(test::FileBytes(c.dir / k.file), k.bytes);
+        }
+    }
+}
+
 // A refused or failed save leaves the module and the old backup as they
 // were; a backup name that is the module itself is refused.
 TEST(SectionsCli, OldBackupSurvivesARefusedSave) {

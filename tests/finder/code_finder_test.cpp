@@ -170,5 +170,45 @@ TEST(CodeFinder, DirectorySearchLeavesClassFilesOut) {
     EXPECT_EQ(f.ctl("lblFile").caption(), "Calc.bas");
 }
 
+TEST(CodeFinder, LoadCodeEditorOpensTheMatchedFileAtItsProcedure) {
+    Desk d;
+    std::vector<std::string> opened;
+    d.addin.openEditorAt = [&](const std::string& path, const std::string& procedure) {
+        opened.push_back(path + "|" + procedure);
+    };
+    FrmCodeFinder& f = d.open();
+    Desk::click(f, "pbLoadCodeEditor"); // no match yet: it says so
+    EXPECT_EQ(d.boxes().size(), 1u);
+    EXPECT_TRUE(opened.empty());
+    d.sim.user().answerInputBox(std::string("total"));
+    Desk::click(f, "pbFind");
+    Desk::click(f, "pbFindNext");
+    Desk::click(f, "pbLoadCodeEditor");
+    Desk::click(f, "pbFindNext");
+    Desk::click(f, "pbLoadCodeEditor");
+    EXPECT_EQ(opened, (std::vector<std::string>{d.dir / "P/forms/Main.frm|cmdAdd_Click",
+                                                d.dir / "P/Calc.bas|TotalOf"}));
+}
+
+TEST(CodeFinder, ANewFolderOrProjectEndsAWaitingSearchAndFindWorksAgain) {
+    Desk d;
+    FrmCodeFinder& f = d.open();
+    d.sim.user().answerInputBox(std::string("total"));
+    Desk::click(f, "pbFind");
+    ASSERT_EQ(Finder(d.addin).SearchState, SearchStatus::Waiting);
+    ASSERT_FALSE(f.ctl("pbFind").enabled());
+    d.sim.user().setModalDriver([&](Form& picker) {
+        picker.ctl("Dir1").setPath(d.dir / "P");
+        picker.UserClick(picker.ctl("Command3D1"));
+        return true;
+    });
+    Desk::click(f, "pbSelectDirectory");
+    EXPECT_TRUE(f.ctl("pbFind").enabled());
+    d.sim.user().answerInputBox(std::string("TotalOf = a"));
+    Desk::click(f, "pbFind");
+    EXPECT_EQ(d.shown(f), "Calc.bas:2:Function TotalOf :    TotalOf = a");
+    EXPECT_TRUE(d.boxes().empty());
+}
+
 } // namespace
 } // namespace tk

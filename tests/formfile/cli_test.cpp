@@ -542,6 +542,19 @@ TEST_F(CopyAndDeleteSay, ATakenNameIsRefusedUnlessRenamed) {
         << "one procedure of the old name";
 }
 
+// The free name skips every name the target has, in any case and at any
+// depth, and only the target's names like the copied ones count.
+TEST_F(CopyAndDeleteSay, TheFreeNameSkipsNestedNamesOfTheTarget) {
+    PutFile(
+        dir / "N.frm",
+        CrLfText({"VERSION 5.00", "Begin VB.Form N", "   Begin VB.CommandButton cmdOK", "   End",
+                  "   Begin VB.Frame fraOne", "      Begin VB.Label CMDOK1", "      End", "   End",
+                  "   Begin VB.Label cmdOK3", "   End", "End", "Attribute VB_Name = \"N\""}));
+    CliRun run = Run({"copy-controls", "S.frm", "N.frm", "--control", "cmdOK", "--rename"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "wrote N.frm (copied cmdOK from S.frm; cmdOK as cmdOK2)\n");
+}
+
 TEST_F(CopyAndDeleteSay, AControlInAContainerNotSelectedIsNamed) {
     CliRun run =
         Run({"copy-controls", "S.frm", "T.frm", "--control", "cmdOK", "--control", "lblIn"});
@@ -563,6 +576,18 @@ TEST_F(CopyAndDeleteSay, PicturesAreAnnouncedOnlyWhenCopied) {
     EXPECT_EQ(run.out, "wrote T.frm (copied cmdOK from S.frm; no pictures copied, OLD.FRX is not "
                        "S.frm's pictures file)\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "T.frx"));
+}
+
+TEST_F(CopyAndDeleteSay, ACloneThatReplacesAFormKeepsIt) {
+    const std::string before = FileBytes(dir / "T.frm");
+    CliRun run = Run({"clone-form", "A.frm", "T.frm", "--name", "T2", "--backup", ".old"});
+    EXPECT_EQ(run.code, 2) << "a backup only goes with --force";
+    run = Run({"clone-form", "A.frm", "T.frm", "--name", "T2", "--force", "--backup", ".old"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "wrote T.frm (cloned from A.frm as T2; the form it replaced is in "
+                       "T.frm.old)\n");
+    EXPECT_EQ(FileBytes(dir / "T.frm.old"), before);
+    EXPECT_NE(FileBytes(dir / "T.frm").find("Begin VB.Form T2"), std::string::npos);
 }
 
 TEST_F(CopyAndDeleteSay, AnArraysSharedCodeNeedsAllElements) {

@@ -211,6 +211,23 @@ TEST(IdeOpen, UnreadableEntriesAreWarningsAndTheListingGoesOn) {
     EXPECT_FALSE(fs::exists(d.path / "Lost.frm"));
 }
 
+// A form too large to design is refused at once, by its size, before it is
+// read.
+TEST(IdeOpen, AHugeFormIsRefusedNamingItsSize) {
+    TempDir d;
+    test::PutFile((d.path / "P.vbp").string(), "Form=Huge.frm\r\n");
+    test::PutFile((d.path / "Huge.frm").string(), "");
+    fs::resize_file(d.path / "Huge.frm", std::uintmax_t{40} << 20); // sparse: no disk used
+    RealFileSystem files;
+    try {
+        OpenWorkspace(files, (d.path / "P.vbp").string());
+        ADD_FAILURE() << "opened";
+    } catch (const BasicError& e) {
+        EXPECT_EQ(e.number(), 7);
+        EXPECT_EQ(e.description(), "Huge.frm is 40 MB: a form over 32 MB is too large to open");
+    }
+}
+
 TEST(AddInManager, ConnectsWhatVbIniMarksWithOne) {
     TempDir tmp;
     std::ofstream(tmp.path / "vb.ini", std::ios::binary)

@@ -59,6 +59,29 @@ TEST(Framing, AnEndlessHeaderIsCutAndReadingResumes) {
     EXPECT_EQ(frames[1].body, "{}");
 }
 
+TEST(Framing, ALengthTooLongDoesNotSwallowTheNextMessage) {
+    std::string input = "Content-Length: 30\r\n\r\nxyz"
+                        "Content-Length: 2\r\n\r\n{}"
+                        "Content-Length: 23\r\n\r\n{\"a\":\"Content-Length:\"}";
+    std::vector<Frame> frames = FramesOf(input, 7);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].body, "xyz");
+    EXPECT_EQ(frames[1].body, "{}");
+    EXPECT_EQ(frames[2].body, "{\"a\":\"Content-Length:\"}"); // a whole object stays whole
+
+    // Stray bytes before a header, on its line or on lines of their own.
+    frames = FramesOf("\x01\xFFjunkContent-Length: 2\r\n\r\n{}"
+                      "no colon here\r\nContent-Length: 2\r\n\r\n{}"
+                      "Content-Type: x\r\nContent-Length: 2\r\n\r\n{}",
+                      5);
+    ASSERT_EQ(frames.size(), 5u);
+    EXPECT_EQ(frames[0].error, "bytes before the header");
+    EXPECT_EQ(frames[1].body, "{}");
+    EXPECT_EQ(frames[2].error, "bytes before the header");
+    EXPECT_EQ(frames[3].body, "{}");
+    EXPECT_EQ(frames[4].body, "{}");
+}
+
 TEST(Framing, WriterPutsTheLengthInBytes) {
     std::string out;
     FrameWriter writer([&](std::string_view bytes) {

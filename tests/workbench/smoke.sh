@@ -2,10 +2,13 @@
 # smoke.sh WORKBENCH SAMPLE_DIR
 # Starts Xvfb, runs the workbench on a copy of the sample project there and
 # drives it as a person would, with real pointer and key events (xdotool):
-# each Tinkerly submenu, Comment on a code window, the MsgBox designer, and
-# File > Exit answering the save question. Passes when the program ends
-# with status 0, the commented code was saved and the add-in wrote its
-# settings line on the way out. Exit 77 (skipped) when no X server starts.
+# each Tinkerly submenu, Comment on a code window saved with Save Project,
+# the MsgBox designer, Align Left undone in a designer and Align Top kept, a
+# module changed by another program while edited here (kept, then refused
+# at the save and read again), and File > Exit answering the questions.
+# Passes when the program ends with status 0, the files hold what those
+# answers say and the add-in wrote its settings line on the way out. Exit 77
+# (skipped) when no X server starts.
 set -uo pipefail
 
 workbench=$1
@@ -104,6 +107,36 @@ for letter in d c u p; do
     sleep 0.3
 done
 
+# The designer: Save and Clear selected (Clear with Ctrl), Align Left from
+# the menu, Ctrl+Z in the designer; then Clear and the status label, Align
+# Top. Twips over 15 give pixels; the designed menu bar is about 20 high.
+form=$(window "^Sample Notes$") || fail "the Main form's designer is not shown"
+click "$form" 40 250
+xdotool keydown ctrl
+click "$form" 140 250
+xdotool keyup ctrl
+click "$main" 800 60
+xdotool key alt+a
+sleep 0.3
+xdotool key p
+sleep 0.3
+xdotool key l
+sleep 0.5
+click "$form" 440 285
+xdotool key ctrl+z
+sleep 0.3
+click "$form" 140 250
+xdotool keydown ctrl
+click "$form" 300 252
+xdotool keyup ctrl
+click "$main" 800 60
+xdotool key alt+a
+sleep 0.3
+xdotool key p
+sleep 0.3
+xdotool key t
+sleep 0.5
+
 # Helpers' code window from the Project window (its first line clicked,
 # then Down to the fifth, Helpers.bas, and Enter), its first line selected
 # with the keyboard, then Comment from the menu.
@@ -136,14 +169,68 @@ sleep 0.5
 click "$designer" $(((4440 + 667) / 15)) $(((4200 + 187) / 15))
 gone "^Tinkerly MsgBox Designer$" || fail "the MsgBox designer's Exit did not close it"
 
-# File > Exit, and Yes (Enter) to saving the commented module.
+# Save Project writes the commented module.
+click "$main" 800 60
+xdotool key alt+f
+sleep 0.3
+xdotool key v
+for _ in $(seq 50); do
+    grep -q "^'Option Explicit" "$work/Sample/Helpers.bas" && break
+    sleep 0.1
+done
+grep -q "^'Option Explicit" "$work/Sample/Helpers.bas" \
+    || fail "Save Project did not write Helpers.bas with its first line commented"
+
+# A change in the code window, then another program rewrites the module:
+# asked whether to reload, No keeps ours.
+xdotool mousemove --window "$code" 200 100 click 1
+xdotool key ctrl+End
+xdotool type --delay 50 "' ours"
+sleep 0.3
+elsewhere="$work/Sample/Helpers.bas"
+printf 'Attribute VB_Name = "Helpers"\r\n'"' from another program"'\r\n' >"$elsewhere.new"
+mv "$elsewhere.new" "$elsewhere"
+box=$(window "^Microsoft Visual Basic$") || fail "the change made elsewhere was not noticed"
+sleep 0.3
+xdotool key alt+n
+gone "^Microsoft Visual Basic$" || fail "the reload question stayed"
+
+answer() { # waits for the IDE's box, answers it with the keys given
+    local id
+    id=$(window "^Microsoft Visual Basic$") || fail "$1"
+    sleep 0.4
+    xdotool key "$2"
+    # The next box may have the same title: this one must go.
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "^Microsoft Visual Basic$" 2>/dev/null \
+            | grep -qx "$id" || return 0
+        sleep 0.1
+    done
+    fail "the box stayed after $2 ($1)"
+}
+
+# File > Exit (Main.frm went with Save Project): Yes to saving Helpers.bas,
+# then Cancel at the question about writing over the change made
+# elsewhere: nothing ends.
 click "$main" 800 60
 xdotool key alt+f
 sleep 0.3
 xdotool key x
-box=$(window "^Microsoft Visual Basic$") || fail "Exit did not ask to save the changed module"
+answer "Exit did not ask to save Helpers.bas" Return
+answer "the save did not ask before writing over the change made elsewhere" Escape
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "Cancel at the overwrite question still ended the program"
+grep -q "from another program" "$work/Sample/Helpers.bas" \
+    || fail "Helpers.bas was written over although the user cancelled"
+
+# Exit again: Yes to saving Helpers.bas, No at the overwrite question
+# (read it again): the program ends and the other program's text stays.
+click "$main" 800 60
+xdotool key alt+f
 sleep 0.3
-xdotool key Return
+xdotool key x
+answer "the second Exit did not ask to save Helpers.bas" Return
+answer "the second save did not ask before writing over" alt+n
 
 status=
 for _ in $(seq 100); do
@@ -156,8 +243,14 @@ for _ in $(seq 100); do
 done
 [ -n "$status" ] || fail "the workbench was still running ten seconds after File > Exit"
 [ "$status" -eq 0 ] || fail "the workbench ended with status $status"
-grep -q "^'Option Explicit" "$work/Sample/Helpers.bas" \
-    || fail "Helpers.bas was not saved with its first line commented"
+grep -q "from another program" "$work/Sample/Helpers.bas" \
+    || fail "Helpers.bas lost the change made by the other program"
+grep -q "ours" "$work/Sample/Helpers.bas" && fail "Helpers.bas was written over"
+main_frm=$(tr -d '\r' <"$work/Sample/Main.frm")
+clear_left=$(printf '%s\n' "$main_frm" | sed -n '/Begin VB.CommandButton cmdClear/,/End/s/^ *Left *= *//p')
+status_top=$(printf '%s\n' "$main_frm" | sed -n '/Begin VB.Label lblStatus/,/End/s/^ *Top *= *//p')
+[ "$clear_left" = 1560 ] || fail "Align Left was not undone (cmdClear Left = $clear_left)"
+[ "$status_top" = 3240 ] || fail "Align Top was not saved (lblStatus Top = $status_top)"
 now=$(cat "$app/tinkerly.ini")
 [ "$now" != "$marker" ] || fail "the add-in did not write its settings line at exit"
-echo "workbench smoke test passed: submenus, Comment, MsgBox designer, File > Exit (status 0, settings line \"${now%$'\r'}\")"
+echo "workbench smoke test passed: submenus, Comment and Save Project, MsgBox designer, designer undo, a change elsewhere kept and refused, File > Exit (status 0, settings line \"${now%$'\r'}\")"

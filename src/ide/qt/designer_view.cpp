@@ -1,5 +1,6 @@
 #include "ide/qt/designer_view.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -56,6 +57,7 @@ constexpr int kGridTwips = 120;
 DesignerView::DesignerView(tk::qt::QtViews& views, DesignerWindow& window, QWidget* parent)
     : QWidget(parent), views_(views), window_(window) {
     setObjectName("designer");
+    setFocusPolicy(Qt::ClickFocus);
     setAutoFillBackground(true);
     setMouseTracking(false);
 }
@@ -338,6 +340,19 @@ void DesignerView::moveSelection(QPoint delta) {
         }
         window_.ide().SelectionChanged(window_); // the properties window shows the new values
     });
+}
+
+void DesignerView::keyPressEvent(QKeyEvent* e) {
+    bool ctrl = (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    if (ctrl && e->key() == Qt::Key_Z) {
+        views_.run([this] { window_.ide().EditUndo(); });
+        return;
+    }
+    if (ctrl && e->key() == Qt::Key_Y) {
+        views_.run([this] { window_.ide().EditRedo(); });
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void DesignerView::mouseDoubleClickEvent(QMouseEvent* e) {

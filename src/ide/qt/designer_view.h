@@ -5,7 +5,7 @@
 // selects a control, Ctrl+click adds it to the selection (or takes it out),
 // a rubber band drawn from an empty spot selects what it touches, and
 // dragging a selected control moves the selection. Double-clicking opens
-// the form's code.
+// the form's code; Ctrl+Z and Ctrl+Y undo and redo the design's changes.
 
 #include <QWidget>
 
@@ -47,6 +47,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     bool selected(const std::string& name) const;

@@ -40,8 +40,10 @@ void InstallIdeViews(tk::qt::QtViews& views) {
         // The code window's undo is the IDE's own (it also takes back what
         // an add-in pasted), not the widget's.
         if (c.form().className() == "VBCodeWin" && c.name() == "txtCode")
-            if (auto* edit = qobject_cast<QPlainTextEdit*>(w); edit && edit->isUndoRedoEnabled())
+            if (auto* edit = qobject_cast<QPlainTextEdit*>(w); edit && edit->isUndoRedoEnabled()) {
                 edit->setUndoRedoEnabled(false);
+                edit->setTabChangesFocus(false); // the code editor takes Tab as a character
+            }
     });
     views.addControlStyler([](const Control& c, QWidget* w) {
         // The toolbox and the main window's toolbar show pictures.

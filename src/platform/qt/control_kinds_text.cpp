@@ -67,6 +67,8 @@ void TextView::syncContent() {
 MemoView::MemoView(FormView& owner, Control& c, QWidget* parent) : ControlView(owner, c) {
     edit_ = new QPlainTextEdit(parent);
     edit_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // As on the old platform, Tab in a text box moves the focus.
+    edit_->setTabChangesFocus(true);
     setWidget(edit_);
     watch(edit_->viewport());
     QObject::connect(edit_, &QPlainTextEdit::textChanged, this, [this] {

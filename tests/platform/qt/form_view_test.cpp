@@ -214,6 +214,29 @@ TEST_F(FormViewTest, WhatTheUserDoesReachesTheHandlers) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(FormViewTest, TabLeavesAMultiLineBoxAndAMenuShortcutComesBeforeTheBoxsOwnKey) {
+    SampleForm form(rt());
+    form.Show();
+    auto& v = qt().views();
+    // Ctrl+O is the menu's, even with the caret in a text box.
+    auto* memo = As<QPlainTextEdit>(v.widget(form.ctl("txtCode")));
+    v.view(form)->activateWindow();
+    memo->setFocus();
+    QTest::keyClicks(memo, "ab");
+    QTest::keyClick(memo, Qt::Key_Tab);
+    EXPECT_EQ(form.ctl("txtCode").text(), "ab") << "no tab character typed";
+    EXPECT_FALSE(memo->hasFocus());
+    EXPECT_NE(form.activeControl(), &form.ctl("txtCode"));
+    memo->setFocus();
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_O, Qt::ControlModifier);
+    QApplication::sendEvent(memo, &override);
+    EXPECT_FALSE(override.isAccepted()) << "the box leaves the key to the menu line";
+    QKeyEvent plain(QEvent::ShortcutOverride, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::sendEvent(memo, &plain);
+    EXPECT_TRUE(plain.isAccepted()) << "a key no menu line has stays the box's";
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(FormViewTest, MultiLineSelectionStaysInStepBothWays) {
     SampleForm form(rt());
     form.Show();
