@@ -103,8 +103,8 @@ const std::vector<Subcommand>& Subcommands() {
          "from 1",
          RunSections, "", "tinkerly sections MAIN.BAS"},
         {"section", "FILE NAME",
-         "Print one section of a module (\"(declarations)\" or a procedure) with the file's line "
-         "ends",
+         "Print one section of a module (\"(declarations)\", a procedure, or a line of "
+         "sections) with the file's line ends",
          RunSection, "", "tinkerly section MAIN.BAS Report"},
         {"save-section", "FILE NAME < TEXT",
          "Replace a section with standard input as the editor's Save does, after copying FILE to "

@@ -1,6 +1,7 @@
 #include "formfile/copy_plan.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "formfile/form_outline.h"
@@ -211,17 +212,56 @@ void RenameInCode(std::string& code, const NamePairs& renames) {
 
 std::vector<SharedCode> SharedArrayCode(std::string_view formBytes,
                                         const std::vector<std::string>& selected) {
-    const std::vector<OutlineControl> controls = OutlineControls(formBytes);
+    // Only the blocks placed on the form under a selected name count: their
+    // lines are looked at where they lie, the others passed over, so a large
+    // form costs one look and no list of its controls.
+    std::map<std::string, int> elements;
+    for (const std::string& name : selected)
+        elements.emplace(UCase(name), 0);
+    std::size_t depth = 0, pos = 0;
+    int* counted = nullptr; // the selected name of the open block on the form
+    bool hasIndex = false;
+    auto close = [&] {
+        if (counted && hasIndex)
+            ++*counted;
+        counted = nullptr;
+    };
+    while (pos < formBytes.size()) {
+        std::size_t lf = formBytes.find('\n', pos);
+        std::size_t end = lf == std::string_view::npos ? formBytes.size() : lf;
+        std::string_view line = formBytes.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        pos = lf == std::string_view::npos ? formBytes.size() : lf + 1;
+        if (IsBlockStart(line)) {
+            if (++depth != 2)
+                continue;
+            std::string_view scan = line;
+            TakePlainWord(scan);
+            TakePlainWord(scan, "._");
+            auto named = elements.find(UCase(TakePlainWord(scan, "._")));
+            counted = named == elements.end() ? nullptr : &named->second;
+            hasIndex = false;
+        } else if (IsBlockEnd(line)) {
+            if (depth == 0)
+                continue;
+            if (depth == 2)
+                close();
+            if (--depth == 0)
+                break;
+        } else if (depth == 2 && counted) {
+            std::string_view scan = line;
+            hasIndex = hasIndex || EqualsNoCase(TakePlainWord(scan), "Index");
+        }
+    }
+    close(); // a block the text ends in
     std::vector<SharedCode> shares;
     std::set<std::string> seen;
     for (const std::string& name : selected) {
         if (!seen.insert(UCase(name)).second)
             continue;
-        int elements = 0;
-        for (const OutlineControl& c : controls)
-            elements += c.depth == 1 && c.hasIndex && EqualsNoCase(c.name, name);
-        if (elements >= 2)
-            shares.push_back({name, elements});
+        if (int n = elements[UCase(name)]; n >= 2)
+            shares.push_back({name, n});
     }
     return shares;
 }

@@ -84,14 +84,17 @@ TEST(SectionsCli, EverySectionListedRoundTripsByteForByte) {
             std::size_t nl = listed.find('\n', at);
             std::string entry = listed.substr(at, nl - at);
             at = nl + 1;
-            std::string name = entry.substr(0, entry.rfind('|'));
-            SCOPED_TRACE(name);
-            ASSERT_EQ(c.Run(std::string("section ") + k.file + " '" + name + "'"), 0) << c.err;
-            if (c.out.find_first_not_of(" \t\r\n") == std::string::npos)
-                continue; // nothing to save: save-section refuses blank text
-            EXPECT_EQ(c.Run(std::string("save-section ") + k.file + " '" + name + "'", c.out), 0)
-                << c.err;
-            EXPECT_EQ(test::FileBytes(c.dir / k.file), k.bytes);
+            // By name, and by the line listed, which tells one of two names apart.
+            for (const std::string& name : {entry.substr(0, entry.rfind('|')), entry}) {
+                SCOPED_TRACE(name);
+                ASSERT_EQ(c.Run(std::string("section ") + k.file + " '" + name + "'"), 0) << c.err;
+                if (c.out.find_first_not_of(" \t\r\n") == std::string::npos)
+                    continue; // nothing to save: save-section refuses blank text
+                EXPECT_EQ(c.Run(std::string("save-section ") + k.file + " '" + name + "'", c.out),
+                          0)
+                    << c.err;
+                EXPECT_EQ(test::FileBytes(c.dir / k.file), k.bytes);
+            }
         }
     }
 }

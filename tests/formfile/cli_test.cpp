@@ -610,6 +610,18 @@ TEST_F(CopyAndDeleteSay, AnArraysSharedCodeNeedsAllElements) {
                        "is in A.frm~)\n");
     EXPECT_EQ(FileBytes(dir / "A.frm").find("L_Click"), std::string::npos);
     EXPECT_EQ(FileBytes(dir / "A.frm~"), before);
+
+    // Elements are blocks on the form with an Index of their own: an Index
+    // of a control inside one, or a block of that name inside a container,
+    // makes no array.
+    PutFile(dir / "B.frm",
+            CrLfText({"VERSION 5.00", "Begin VB.Form B", "   Begin VB.Frame F",
+                      "      Begin VB.Label X", "         Index = 0", "      End", "   End",
+                      "   Begin VB.Frame F", "      Begin VB.Label F", "         Index = 1",
+                      "      End", "   End", "   Begin VB.Label F", "      Index = 2", "   End",
+                      "End", "Attribute VB_Name = \"B\"", "Sub F_Click ()", "End Sub"}));
+    run = Run({"delete-controls", "B.frm", "--control", "F", "--code-only"});
+    EXPECT_EQ(run.code, 0) << run.err;
 }
 
 } // namespace
