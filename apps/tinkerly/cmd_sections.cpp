@@ -25,7 +25,13 @@ namespace {
 
 // The section called `name`: the first of that exact name, else the first
 // of that name in any case.
+// A line of `sections` ("NAME|START") names its own section, so one of two
+// of the same name can be had too.
 const ModuleSection* Find(const std::vector<ModuleSection>& sections, const std::string& name) {
+    if (name.find('|') != std::string::npos)
+        for (const auto& s : sections)
+            if (SectionIndexEntry(s) == name)
+                return &s;
     for (const auto& s : sections)
         if (s.name == name)
             return &s;

@@ -1,5 +1,7 @@
 #include "subcommands.h"
 
+#include "version.h"
+
 #include <new>
 #include <ostream>
 #include <stdexcept>
@@ -101,8 +103,8 @@ const std::vector<Subcommand>& Subcommands() {
          "from 1",
          RunSections, "", "tinkerly sections MAIN.BAS"},
         {"section", "FILE NAME",
-         "Print one section of a module (\"(declarations)\" or a procedure) with the file's line "
-         "ends",
+         "Print one section of a module (\"(declarations)\", a procedure, or a line of "
+         "sections) with the file's line ends",
          RunSection, "", "tinkerly section MAIN.BAS Report"},
         {"save-section", "FILE NAME < TEXT",
          "Replace a section with standard input as the editor's Save does, after copying FILE to "
@@ -150,7 +152,7 @@ const std::vector<Subcommand>& Subcommands() {
 }
 
 namespace {
-constexpr const char* kVersion = "2.0";
+constexpr const char* kVersion = TINKERLY_VERSION;
 } // namespace
 
 std::string UsageLine(const Subcommand& sub) {

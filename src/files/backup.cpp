@@ -71,6 +71,8 @@ void CommitWithBackup(FileSystem& fs, ReplaceSession& file, std::string_view bef
     try {
         OnBackup(backup, [&] { kept->Publish(); });
     } catch (...) {
+        // The backup's lock goes first: the restore takes the file's anew.
+        kept.reset();
         try {
             ReplaceSession restore(fs, file.target());
             restore.Commit(before);
