@@ -1,5 +1,7 @@
 #include "subcommands.h"
 
+#include "version.h"
+
 #include <new>
 #include <ostream>
 #include <stdexcept>
@@ -155,7 +157,7 @@ const std::vector<Subcommand>& Subcommands() {
 }
 
 namespace {
-constexpr const char* kVersion = "2.0";
+constexpr const char* kVersion = TINKERLY_VERSION;
 } // namespace
 
 std::string UsageLine(const Subcommand& sub) {
