@@ -529,3 +529,26 @@ TEST(ProjectDiscovery, EveryProjectOfTheFolderOrTheOnesNamed) {
 
 } // namespace
 } // namespace tk::lsp
+
+namespace tk::lsp {
+namespace {
+
+TEST_F(ServerTest, TheStampCheckNoticesFilesChangedAddedAndRemoved) {
+    client.Initialize(dir.path());
+    client.server().CheckStamps(); // the stamps as found
+    test::PutFile(Path("Missing.frm"), "VERSION 4.00\r\nBegin VB.Form frmMissing\r\nEnd\r\n");
+    std::string util = test::FileBytes(Path("Util.bas"));
+    test::PutFile(Path("Util.bas"), util.substr(0, util.rfind("End Sub")));
+    client.server().CheckStamps();
+    client.server().RunDue(Server::Clock::now());
+    EXPECT_EQ(client.Diagnostics(Path("Fixture.vbp")), Json::array());
+    EXPECT_EQ(Codes(client.Diagnostics(Path("Util.bas"))),
+              std::vector<std::string>{"unterminated-procedure@10"});
+    std::filesystem::remove(Path("Missing.frm"));
+    client.server().CheckStamps();
+    EXPECT_EQ(Codes(client.Diagnostics(Path("Fixture.vbp"))),
+              std::vector<std::string>{"missing-file@3"});
+}
+
+} // namespace
+} // namespace tk::lsp
