@@ -44,18 +44,17 @@ std::string ReasonOf(Io& io, std::string_view file, const BasicError& error) {
         }
     }
     const std::string& cause = error.cause();
-    if (cause.empty() || reason.find(cause) != std::string::npos) {
-        // The system's words in place of the run time's plain text for them.
-        std::string plain = ErrorText(error.number());
-        std::string withCause = plain + " (" + cause + ")";
-        if (!cause.empty() && reason.ends_with(withCause))
-            reason.replace(reason.size() - withCause.size(), withCause.size(), cause);
+    if (cause.empty())
         return reason;
+    // The system's words in place of the run time's plain text for them.
+    const std::string plain = ErrorText(error.number());
+    for (const std::string& said : {plain + " (" + cause + ")", plain}) {
+        if (reason.ends_with(said)) {
+            reason.replace(reason.size() - said.size(), said.size(), cause);
+            return reason;
+        }
     }
-    std::string plain = ErrorText(error.number());
-    if (reason.ends_with(plain))
-        reason.replace(reason.size() - plain.size(), plain.size(), cause);
-    else
+    if (reason.find(cause) == std::string::npos)
         reason += " (" + cause + ")";
     return reason;
 }

@@ -100,7 +100,10 @@ TEST(FormRewriteBackup, TheFormAsItWasIsKeptAndTheBoxSaysWhere) {
     ASSERT_TRUE(p.ide->ChooseMenuLine("Tinkerly &Utilities", "&Delete Controls"));
     EXPECT_EQ(test::FileBytes(p.dir / "Main.FR~"), main);
     EXPECT_EQ(test::FileBytes(p.dir / "Main.frm").find("cmdClear"), std::string::npos);
-    const auto& box = p.sim.user().messageBoxes().back();
+    // A copy: the list comes by value.
+    const auto boxes = p.sim.user().messageBoxes();
+    ASSERT_FALSE(boxes.empty());
+    const auto box = boxes.back();
     EXPECT_NE(box.text.find("The form as it was is kept in " + p.dir / "Main.FR~"),
               std::string::npos)
         << box.text;

@@ -304,6 +304,9 @@ TEST_F(ServerTest, HoverShowsTheDeclaration) {
               "```vb\nPublic Function Greeting(ByVal who As String) As String\n```\nUtil.bas:5");
     EXPECT_EQ(hover["range"]["start"]["character"], 19);
     EXPECT_TRUE(client.Result("textDocument/hover", At("Util.bas", 1, 6)).is_null());
+    // A control through its form: its Begin line.
+    EXPECT_EQ(client.Result("textDocument/hover", At("Util.bas", 12, 16))["contents"]["value"],
+              "```vb\nBegin VB.TextBox txtName\n```\nMain.frm:31");
 }
 
 TEST_F(ServerTest, ColumnsAreUtf16AfterTheCodePage) {
@@ -460,6 +463,36 @@ TEST(RunServer, AnswersGarbageAndEndsWhenTheClientIsGone) {
         << output;
     EXPECT_NE(output.find("bad message header: Content-Length is not a number"), std::string::npos);
     EXPECT_NE(output.find(R"("code":-32002)"), std::string::npos); // shutdown before initialize
+}
+
+} // namespace
+} // namespace tk::lsp
+
+namespace tk::lsp {
+namespace {
+
+TEST(Folding, ProceduresAndTheirNestedBlocks) {
+    TempDir dir;
+    test::PutFile(dir / "F.bas", "Attribute VB_Name = \"F\"\r\n" // 0
+                                 "Sub Walk(n As Integer)\r\n"    // 1
+                                 "    If n > 0 Then Beep\r\n"    // 2: one line, no block
+                                 "    For i = 1 To n\r\n"        // 3
+                                 "        Select Case i\r\n"     // 4
+                                 "        Case 1\r\n"            // 5
+                                 "            Do\r\n"            // 6
+                                 "            Loop\r\n"          // 7
+                                 "        End Select\r\n"        // 8
+                                 "    Next\r\n"                  // 9
+                                 "End Sub\r\n");                 // 10
+    Client client;
+    client.Initialize(dir.path());
+    Json ranges = client.Result("textDocument/foldingRange",
+                                {{"textDocument", {{"uri", UriFromPath(dir / "F.bas")}}}});
+    std::vector<std::string> folds;
+    for (const Json& r : ranges)
+        folds.push_back(std::to_string(r["startLine"].get<long>()) + "-" +
+                        std::to_string(r["endLine"].get<long>()));
+    EXPECT_EQ(folds, (std::vector<std::string>{"1-10", "6-7", "4-8", "3-9"}));
 }
 
 } // namespace

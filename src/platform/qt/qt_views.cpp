@@ -1,4 +1,6 @@
 #include "platform/qt/qt_views.h"
+#include "platform/qt/menu_bar_view.h"
+#include "platform/qt/windows1252.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -39,6 +41,7 @@ const QWidget* HitWindowed(const FormView& form, const QWidget* parent, QPoint p
 
 QtViews::QtViews(Runtime& runtime) : runtime_(runtime) {
     clock_.start();
+    SetShownCodePage(runtime_.codePage());
     runtime_.addObserver(this);
     runtime_.desktop().addObserver(this);
 }
@@ -215,6 +218,19 @@ void QtViews::WindowClosed(Window& w) {
 void QtViews::ControlChanged(Control& c) {
     if (FormView* v = view(c.form()))
         v->syncControl(c);
+}
+
+void QtViews::CodePageChanged() {
+    SetShownCodePage(runtime_.codePage());
+    // Every caption and text is shown again in the new page.
+    for (auto& [w, v] : views_) {
+        v->syncWindow();
+        for (const auto& c : v->form().controls())
+            v->syncControl(*c);
+        v->menuBar().update();
+        if (QWidget* content = v->content())
+            content->update();
+    }
 }
 
 void QtViews::ControlsChanged(Form& f) {

@@ -87,6 +87,7 @@ public:
     void FormUnloaded(Form& f) override;
     void ControlChanged(Control& c) override;
     void ControlsChanged(Form& f) override;
+    void CodePageChanged() override;
     void WindowClosed(Window& w) override;
     void WindowChanged(Window& w) override;
     void ZOrderChanged() override;

@@ -2,9 +2,22 @@
 
 #include <QFile>
 
+#include "platform/qt/code_page_text.h"
+
 namespace tk::qt {
 
 namespace {
+
+int shownPage = 1252; // the run time's code page, as the views last saw it
+
+// The bytes one character takes at bytes[i] in the shown page.
+std::size_t CharLength(std::string_view bytes, std::size_t i) {
+    if (shownPage == 1252)
+        return 1;
+    std::size_t n = 1;
+    CodePageText::Of(shownPage).Decode(bytes, i, n);
+    return n;
+}
 
 // 0x80..0x9F; the unassigned bytes keep their C1 code point.
 constexpr char16_t kHigh[32] = {
@@ -31,7 +44,17 @@ int UnicodeToWindows1252(char16_t ch) {
     return -1;
 }
 
+void SetShownCodePage(int page) {
+    shownPage = page;
+}
+
+int ShownCodePage() {
+    return shownPage;
+}
+
 QString FromWindows1252(std::string_view bytes) {
+    if (shownPage != 1252)
+        return CodePageText::Of(shownPage).ToQt(bytes);
     QString out;
     out.resize(static_cast<qsizetype>(bytes.size()));
     QChar* p = out.data();
@@ -41,6 +64,8 @@ QString FromWindows1252(std::string_view bytes) {
 }
 
 std::string ToWindows1252(const QString& text) {
+    if (shownPage != 1252)
+        return CodePageText::Of(shownPage).FromQt(text);
     std::string out;
     out.reserve(static_cast<std::size_t>(text.size()));
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -59,12 +84,17 @@ std::string ToWindows1252(const QString& text) {
 QString ToEditorText(std::string_view bytes) {
     QString out;
     out.reserve(static_cast<qsizetype>(bytes.size()));
+    const CodePageText* page = shownPage == 1252 ? nullptr : &CodePageText::Of(shownPage);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         char c = bytes[i];
         if (c == '\r') {
             if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
                 ++i;
             out += QChar('\n');
+        } else if (page) {
+            std::size_t n = 1;
+            out += QChar(page->Decode(bytes, i, n));
+            i += n - 1;
         } else {
             out += QChar(Windows1252ToUnicode(static_cast<unsigned char>(c)));
         }
@@ -93,6 +123,12 @@ int EditorPosFromTextPos(std::string_view bytes, int pos) {
             if (i + 1 == end)
                 return editor;
             ++i;
+        } else {
+            // Inside a two-byte character stands before it.
+            std::size_t n = CharLength(bytes, i);
+            if (i + n > end)
+                return editor;
+            i += n - 1;
         }
         ++editor;
     }
@@ -104,6 +140,8 @@ int TextPosFromEditorPos(std::string_view bytes, int editorPos) {
     for (int e = 0; e < editorPos && i < bytes.size(); ++e) {
         if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
             ++i;
+        else
+            i += CharLength(bytes, i) - 1;
         ++i;
     }
     return static_cast<int>(i);

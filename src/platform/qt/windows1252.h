@@ -10,6 +10,12 @@
 
 namespace tk::qt {
 
+// The code page the routines below decode and encode with: Windows-1252
+// unless the run time chose another (the views follow it). The names say
+// Windows-1252, the page every project is read in unless told otherwise.
+void SetShownCodePage(int page);
+int ShownCodePage();
+
 // Each byte is one character; 0x80-0x9F are the typographic characters of
 // Windows-1252, and its five unassigned bytes map to the C1 controls of the
 // same number, so every byte comes back unchanged.
