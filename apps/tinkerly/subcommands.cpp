@@ -147,6 +147,11 @@ const std::vector<Subcommand>& Subcommands() {
          "  --stdio          accepted for editors that pass it; stdio is the only transport\n"
          "Set-up for Neovim, Helix, Kate, Emacs and VS Code: docs/editors.md.\n",
          "tinkerly lsp --stdio"},
+        {"mcp", "",
+         "Serve coding agents over the Model Context Protocol on standard input and output", RunMcp,
+         "Tools: find, check, sections, section, and as dry runs answering with the diff:\n"
+         "format, clone_form, copy_controls, delete_controls (see docs/editors.md).\n",
+         "tinkerly mcp < requests.jsonl"},
     };
     return table;
 }
