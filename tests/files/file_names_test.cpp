@@ -22,9 +22,10 @@ using test::PutFile;
 
 // UTF-8 names, as the command line and the folders hand them over.
 const std::vector<std::string> kNames = {
-    "M\xC3\xB3" "dulo uno.bas",             // Módulo uno.bas
+    "M\xC3\xB3"
+    "dulo uno.bas",                                 // Módulo uno.bas
     "\xD0\xA4\xD0\xBE\xD1\x80\xD0\xBC\xD0\xB0.frm", // Форма.frm
-    "\xE6\x97\xA5\xE6\x9C\xAC.cls",        // 日本.cls
+    "\xE6\x97\xA5\xE6\x9C\xAC.cls",                 // 日本.cls
     "two  blanks .txt",
 };
 
