@@ -19,7 +19,8 @@ namespace {
 
 // A target that exists already is a refusal (exit 1); anything else that
 // stops the job is an error (exit 2).
-int Failed(Io& io, const std::string& file, const FormFileError& e, std::string reason = {}) {
+int Failed(Io& io, const std::string& file, const FormFileError& e,
+           const std::string& reason = {}) {
     Fail(io, file, reason.empty() ? ReasonOf(io, file, e) : reason);
     return e.number() == err::FileAlreadyExists || e.number() == formfile_err::Refused ? kFindings
                                                                                        : kError;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "cli.h"
+#include "files/std_path.h"
 #include "platform/sim/virtual_clock.h"
 #include "scenario/runner.h"
 #include "scenario/session.h"
@@ -20,7 +21,7 @@ int RunScript(Io& io, Args args) {
     if (!ReadInput(io, args[0], bytes))
         return kError;
     SplitText split = SplitBasicLines(bytes.view());
-    std::string dir = std::filesystem::absolute(args[0]).parent_path().string();
+    std::string dir = Utf8Path(std::filesystem::absolute(StdPath(args[0])).parent_path());
     try {
         scenario::Session session;
         scenario::Runner runner(session, io.out, dir);

@@ -72,10 +72,34 @@ int RunSections(Io& io, Args args) {
         return UsageError(io, "sections: unknown option " + bad);
     if (args.size() != 1 || args[0] == "-")
         return UsageError(io, "usage: sections FILE");
-    Module m;
-    if (!Read(io, args[0], m))
+    // Read a piece at a time, so the listing's memory stays flat whatever
+    // the module's size; pieces are cut after a line feed, never inside a
+    // CR LF.
+    SectionLister lister(args[0]);
+    std::string pending;
+    long position = 1;
+    auto lines = [&](std::string_view whole) {
+        lister.Lines(whole, position);
+        position += static_cast<long>(whole.size());
+    };
+    if (!ReadBlocks(io, args[0], [&](std::string_view block) {
+            std::size_t lf = block.rfind('\n');
+            if (lf == std::string_view::npos) {
+                pending.append(block);
+                return;
+            }
+            if (pending.empty()) {
+                lines(block.substr(0, lf + 1));
+            } else {
+                pending.append(block.substr(0, lf + 1));
+                lines(pending);
+                pending.clear();
+            }
+            pending.append(block.substr(lf + 1));
+        }))
         return kError;
-    for (const auto& s : m.sections)
+    lines(pending);
+    for (const auto& s : lister.Finish(position))
         io.out << SectionIndexEntry(s) << "\n";
     return 0;
 }

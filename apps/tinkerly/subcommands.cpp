@@ -1,5 +1,7 @@
 #include "subcommands.h"
 
+#include "version.h"
+
 #include <new>
 #include <ostream>
 #include <stdexcept>
@@ -145,12 +147,17 @@ const std::vector<Subcommand>& Subcommands() {
          "  --stdio          accepted for editors that pass it; stdio is the only transport\n"
          "Set-up for Neovim, Helix, Kate, Emacs and VS Code: docs/editors.md.\n",
          "tinkerly lsp --stdio"},
+        {"mcp", "",
+         "Serve coding agents over the Model Context Protocol on standard input and output", RunMcp,
+         "Tools: find, check, sections, section, and as dry runs answering with the diff:\n"
+         "format, clone_form, copy_controls, delete_controls (see docs/editors.md).\n",
+         "tinkerly mcp < requests.jsonl"},
     };
     return table;
 }
 
 namespace {
-constexpr const char* kVersion = "2.0";
+constexpr const char* kVersion = TINKERLY_VERSION;
 } // namespace
 
 std::string UsageLine(const Subcommand& sub) {

@@ -32,6 +32,7 @@ int RunCheck(Io& io, Args args);          // cmd_check.cpp
 int RunFind(Io& io, Args args);           // cmd_find.cpp
 int RunScript(Io& io, Args args);         // cmd_script.cpp
 int RunLsp(Io& io, Args args);            // cmd_lsp.cpp
+int RunMcp(Io& io, Args args);            // cmd_mcp.cpp
 
 // check's options and the finding codes, from the checker's own list.
 std::string CheckOptionsText(); // cmd_check.cpp

@@ -164,53 +164,84 @@ long FormDescriptionEnd(std::string_view bytes) {
     return reader.Position();
 }
 
-std::vector<ModuleSection> BuildSectionList(std::string_view bytes, std::string_view path) {
-    std::vector<ModuleSection> sections;
-    LineReader reader(bytes);
-    long readPosition = 1;
-    std::string_view current; // the line just read
-
-    auto addSection = [&](std::string name) {
-        sections.push_back({std::move(name), readPosition});
-        while (!reader.Eof()) {
-            readPosition = reader.Position();
-            current = reader.Next();
-            // Both tests need the line to start with F, P, S or E: most
-            // lines are passed over without making their upper case.
-            if (!MayEndASection(current))
-                continue;
-            std::string_view t = TrimView(current);
-            if (BeginsAddHeader(t))
-                return AddStatus::Header;
-            if (StartsWithNoCase(t, "END") &&
-                (ContainsNoCase(t, "FUNCTION") || ContainsNoCase(t, "SUB")))
-                return AddStatus::ProcedureEnd;
-        }
-        return AddStatus::EndOfFile;
-    };
-
-    AddStatus status = AddStatus::ProcedureEnd;
+SectionLister::SectionLister(std::string_view path) {
     ModuleKind kind = ModuleKindOf(path);
-    if (kind != ModuleKind::Other) {
-        if (kind == ModuleKind::Form) {
-            readPosition = FormDescriptionEnd(bytes);
-            reader.pos = static_cast<std::size_t>(readPosition - 1);
-        }
-        status = addSection(kDeclarations);
+    if (kind == ModuleKind::Form) {
+        state_ = State::Description;
+    } else if (kind == ModuleKind::Module) {
+        sections_.push_back({kDeclarations, 1});
+        state_ = State::InSection;
     }
-    while (status != AddStatus::EndOfFile) {
-        if (status != AddStatus::Header) {
-            if (reader.Eof())
-                break;
-            readPosition = reader.Position();
-            current = reader.Next();
-        }
-        if (auto name = HeaderName(current))
-            status = addSection(*name);
-        else
-            status = AddStatus::ProcedureEnd; // read on
+}
+
+void SectionLister::Line(std::string_view line, long position) {
+    if (declarationsPending_) {
+        sections_.push_back({kDeclarations, position});
+        declarationsPending_ = false;
     }
-    return sections;
+    switch (state_) {
+    case State::Description: {
+        // The End that brings the Begin/End depth back to 0 ends it; the
+        // declarations start on the line after.
+        std::string_view t = TrimView(line);
+        if (StartsWith(t, "Begin")) {
+            ++depth_;
+        } else if (StartsWith(t, "End") && --depth_ == 0) {
+            declarationsPending_ = true;
+            state_ = State::InSection;
+        }
+        return;
+    }
+    case State::InSection: {
+        // Both tests need the line to start with F, P, S or E: most lines
+        // are passed over without making their upper case.
+        if (!MayEndASection(line))
+            return;
+        std::string_view t = TrimView(line);
+        if (BeginsAddHeader(t)) {
+            // The header test proper decides; a line it turns down is read
+            // past as a procedure's end is.
+            if (auto name = HeaderName(line))
+                sections_.push_back({std::move(*name), position});
+            else
+                state_ = State::Between;
+        } else if (StartsWithNoCase(t, "END") &&
+                   (ContainsNoCase(t, "FUNCTION") || ContainsNoCase(t, "SUB"))) {
+            state_ = State::Between;
+        }
+        return;
+    }
+    case State::Between:
+        if (auto name = HeaderName(line)) {
+            sections_.push_back({std::move(*name), position});
+            state_ = State::InSection;
+        }
+        return;
+    }
+}
+
+std::vector<ModuleSection> SectionLister::Finish(long endPosition) {
+    // A form whose description never ends has its declarations at the end.
+    if (declarationsPending_ || state_ == State::Description)
+        sections_.push_back({kDeclarations, endPosition});
+    declarationsPending_ = false;
+    return std::move(sections_);
+}
+
+void SectionLister::Lines(std::string_view bytes, long firstPosition) {
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        LineSpan span = BasicLineAt(bytes, pos);
+        Line(bytes.substr(span.begin, span.end - span.begin),
+             firstPosition + static_cast<long>(pos));
+        pos = span.next;
+    }
+}
+
+std::vector<ModuleSection> BuildSectionList(std::string_view bytes, std::string_view path) {
+    SectionLister lister(path);
+    lister.Lines(bytes, 1);
+    return lister.Finish(static_cast<long>(bytes.size()) + 1);
 }
 
 bool StartsNextSection(std::string_view line) {

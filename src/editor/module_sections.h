@@ -35,6 +35,29 @@ long FormDescriptionEnd(std::string_view bytes);
 // The sections of a module file, in file order.
 std::vector<ModuleSection> BuildSectionList(std::string_view bytes, std::string_view path);
 
+// The same, fed the file a piece at a time, so a large module need not be
+// held whole: each piece holds whole lines (cut after a line feed, so no
+// CR LF is split), and positions count from 1 as in the file.
+class SectionLister {
+public:
+    explicit SectionLister(std::string_view path);
+    void Lines(std::string_view bytes, long firstPosition);
+    void Line(std::string_view line, long position);
+    // `endPosition` is the file's size plus 1.
+    std::vector<ModuleSection> Finish(long endPosition);
+
+private:
+    enum class State {
+        Description, // a form's description, before the declarations
+        InSection,   // in a section, looking for its end or the next header
+        Between,     // after a procedure's end, looking for a header
+    };
+    State state_ = State::Between;
+    int depth_ = 0;
+    bool declarationsPending_ = false;
+    std::vector<ModuleSection> sections_;
+};
+
 // The header test by which a section's text ends where the next one
 // starts (the line trimmed, any case).
 bool StartsNextSection(std::string_view line);

@@ -4,6 +4,12 @@
 #include <fstream>
 #include <sstream>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "files/wide_path.h"
+#endif
+
 namespace tk {
 
 namespace {
@@ -60,10 +66,23 @@ std::vector<std::string> RootsFromMountTable(std::string_view table) {
 }
 
 std::vector<std::string> FileSystemRoots() {
+#ifdef _WIN32
+    // "C:\", "D:\", ... one after another, each ended by a NUL.
+    wchar_t drives[512];
+    DWORD n = ::GetLogicalDriveStringsW(512, drives);
+    std::vector<std::string> roots;
+    for (const wchar_t* d = drives; n > 0 && n < 512 && *d; d += std::wcslen(d) + 1) {
+        std::string root = Utf8FromWide(d);
+        std::replace(root.begin(), root.end(), '\\', '/');
+        roots.push_back(root);
+    }
+    return roots;
+#else
     std::ifstream in("/proc/self/mounts");
     std::stringstream table;
     table << in.rdbuf();
     return RootsFromMountTable(table.str());
+#endif
 }
 
 } // namespace tk

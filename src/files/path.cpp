@@ -45,12 +45,47 @@ std::string JoinPath(std::string_view directory, std::string_view name) {
     return out;
 }
 
+std::string PathRoot(std::string_view path) {
+    std::string p = ToSlashes(path);
+#ifdef _WIN32
+    auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (p.rfind("//?/", 0) == 0 || p.rfind("//./", 0) == 0) {
+        std::string rest = p.substr(4);
+        if (rest.rfind("UNC/", 0) == 0) {
+            // //?/UNC/server/share/
+            std::size_t server = rest.find('/', 4);
+            std::size_t share = server == std::string::npos ? server : rest.find('/', server + 1);
+            return p.substr(0, 4) +
+                   (share == std::string::npos ? rest + "/" : rest.substr(0, share + 1));
+        }
+        return p.substr(0, 4) + PathRoot(rest);
+    }
+    if (p.size() >= 2 && isLetter(p[0]) && p[1] == ':')
+        return p.size() >= 3 && p[2] == '/' ? p.substr(0, 3) : p.substr(0, 2);
+    if (p.rfind("//", 0) == 0) {
+        std::size_t server = p.find('/', 2);
+        if (server == std::string::npos)
+            return p + "/";
+        std::size_t share = p.find('/', server + 1);
+        return share == std::string::npos ? p + "/" : p.substr(0, share + 1);
+    }
+#endif
+    if (!p.empty() && p[0] == '/')
+        return "/";
+    return {};
+}
+
 std::string DirectoryOf(std::string_view path) {
     std::size_t cut = path.find_last_of("/\\");
     if (cut == std::string_view::npos)
         return {};
     if (cut == 0)
         return "/";
+#ifdef _WIN32
+    // "C:/x" is in the root of C:, not in C:'s current folder.
+    if (cut == 2 && path[1] == ':')
+        return std::string(path.substr(0, 3));
+#endif
     return std::string(path.substr(0, cut));
 }
 

@@ -18,6 +18,10 @@ std::vector<std::string> PathComponents(std::string_view path);
 // "a/b" joined with "c" gives "a/b/c"; an empty directory gives "c".
 std::string JoinPath(std::string_view directory, std::string_view name);
 
+// The root a path starts from, in "/" form: "/", or "" for a relative
+// path; on Windows also "C:/", "C:", "//server/share/" and "//?/C:/".
+std::string PathRoot(std::string_view path);
+
 // The part before the last separator ("" when there is none, "/" for a
 // file in the root); the part after it.
 std::string DirectoryOf(std::string_view path);

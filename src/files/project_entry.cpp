@@ -85,8 +85,8 @@ std::string ProjectEntryLocator::Resolve(const std::string& path, bool& found) {
         return path;
     // Each name is looked up in its folder's names, read once; found, the
     // file is asked for once, since a link may lead nowhere.
-    std::vector<std::string> parts = PathComponents(path);
-    std::string done = path[0] == '/' ? "/" : "";
+    std::string done = PathRoot(path);
+    std::vector<std::string> parts = PathComponents(std::string_view(path).substr(done.size()));
     bool respelled = false;
     std::size_t i = 0;
     for (; i < parts.size(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
-// The file system of this machine, through POSIX calls.
+// The file system of this machine: POSIX calls (real_file_system.cpp), or
+// the wide Windows API on Windows (real_file_system_win.cpp).
 
 #include "files/file_system.h"
 

@@ -155,6 +155,10 @@ void ReplaceSession::Publish() {
         throw;
     }
     temp_.clear();
+    // The name leads to the new file now, which the lock never covered
+    // (it held the old one): the next rewrite may start, this run's own
+    // among them.
+    lock_.reset();
 }
 
 void FileSystem::ReplaceFile(const std::string& path, std::string_view bytes) {

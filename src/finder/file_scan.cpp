@@ -1,4 +1,5 @@
 #include "finder/file_scan.h"
+#include "finder/piece_scan.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,6 +9,17 @@
 
 #include "finder/file_scan.h"
 
+#ifdef _WIN32
+// The C library of Windows has no memrchr.
+inline const void* memrchr(const void* data, int c, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    while (size > 0)
+        if (p[--size] == static_cast<unsigned char>(c))
+            return p + size;
+    return nullptr;
+}
+#endif
+
 namespace tk {
 
 inline constexpr std::size_t kScanPiece = std::size_t{1} << 18;

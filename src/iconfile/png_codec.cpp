@@ -44,10 +44,6 @@ void Flush(png_structp) {}
 
 } // namespace
 
-bool IsPng(std::string_view bytes) {
-    return bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0;
-}
-
 Image DecodePng(std::string_view bytes, PixelBudget& budget) {
     if (!IsPng(bytes))
         throw IconError("not a PNG image");

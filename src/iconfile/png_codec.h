@@ -1,7 +1,8 @@
 #pragma once
-// PNG images through libpng: reading the PNG images embedded in icon files
-// (no gamma or colour-space conversion, so the stored values come out as
-// they are) and writing RGBA PNG files for extraction.
+// PNG images: reading the PNG images embedded in icon files (no gamma or
+// colour-space conversion, so the stored values come out as they are) and
+// writing RGBA PNG files for extraction. Through libpng, or on Windows
+// through the Windows Imaging Component; both give the same pixels.
 
 #include <string>
 #include <string_view>

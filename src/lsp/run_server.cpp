@@ -2,10 +2,15 @@
 // input (and acts on $/cancelRequest at once, so a long request can stop),
 // the main thread answers them in order and runs the debounced work.
 
-#include <poll.h>
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
 #include <signal.h>
 #include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
@@ -25,9 +30,25 @@ struct Inbox {
     bool ended = false;
 };
 
+#ifdef _WIN32
+long ReadSome(int fd, char* buffer, std::size_t size) {
+    return ::_read(fd, buffer, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+}
+long WriteSome(int fd, const char* bytes, std::size_t size) {
+    return ::_write(fd, bytes, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+}
+#else
+long ReadSome(int fd, char* buffer, std::size_t size) {
+    return ::read(fd, buffer, size);
+}
+long WriteSome(int fd, const char* bytes, std::size_t size) {
+    return ::write(fd, bytes, size);
+}
+#endif
+
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        long n = WriteSome(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -38,7 +59,18 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 bool ProcessGone(long pid) {
+#ifdef _WIN32
+    if (pid <= 0)
+        return false;
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (!process)
+        return ::GetLastError() == ERROR_INVALID_PARAMETER; // no such process
+    bool gone = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    ::CloseHandle(process);
+    return gone;
+#else
     return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+#endif
 }
 
 } // namespace
@@ -60,7 +92,9 @@ struct Session {
 };
 
 int RunServer(int in, int out) {
+#ifndef _WIN32
     ::signal(SIGPIPE, SIG_IGN);
+#endif
     auto session = std::make_shared<Session>(out);
     Server& server = session->server;
     Inbox& inbox = session->inbox;
@@ -70,7 +104,7 @@ int RunServer(int in, int out) {
         Inbox& inbox = session->inbox;
         FrameReader frames([in](char* buffer, std::size_t size) -> std::size_t {
             for (;;) {
-                ssize_t n = ::read(in, buffer, size);
+                long n = ReadSome(in, buffer, size);
                 if (n < 0 && errno == EINTR)
                     continue;
                 return n > 0 ? static_cast<std::size_t>(n) : 0;
@@ -97,6 +131,7 @@ int RunServer(int in, int out) {
         inbox.ready.notify_one();
     });
 
+    auto nextStampCheck = Server::Clock::now();
     for (;;) {
         Frame frame;
         bool have = false, ended = false;
@@ -133,8 +168,14 @@ int RunServer(int in, int out) {
             std::lock_guard lock(inbox.mutex);
             busy = !inbox.frames.empty();
         }
-        if (!busy)
-            server.RunDue(Server::Clock::now());
+        if (!busy) {
+            auto now = Server::Clock::now();
+            if (now >= nextStampCheck) {
+                server.CheckStamps();
+                nextStampCheck = now + std::chrono::seconds(2);
+            }
+            server.RunDue(now);
+        }
         if (ProcessGone(server.clientProcess()))
             break;
     }

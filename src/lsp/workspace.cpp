@@ -14,6 +14,34 @@ namespace tk::lsp {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// What tells one version of a file on disk from the next.
+struct DiskState {
+    bool regular = false;
+    long long size = 0, mtime = 0;
+};
+
+bool StateOf([[maybe_unused]] FileSystem& files, const std::string& path, DiskState& state) {
+#ifdef _WIN32
+    // Through the file layer: a narrow name for stat would be taken in the
+    // ANSI code page.
+    FileStamp stamp = files.Stamp(path);
+    if (!stamp.exists)
+        return false;
+    state = {files.IsRegularFile(path), static_cast<long long>(stamp.size), stamp.modifiedNs};
+#else
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    state = {S_ISREG(st.st_mode), static_cast<long long>(st.st_size),
+             static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+#endif
+    return true;
+}
+
+} // namespace
+
 SourceKind SourceKindOf(const std::string& path) {
     std::string ext = UCase(fs::path(path).extension().string());
     if (ext == ".FRM" || ext == ".CTL")
@@ -154,14 +182,14 @@ TextDocument* Workspace::OpenDocument(const std::string& path) {
 std::shared_ptr<const TextDocument> Workspace::Get(const std::string& path) {
     if (auto it = open_.find(path); it != open_.end())
         return {std::shared_ptr<const TextDocument>(), &it->second}; // owned by open_
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size >= (1LL << 32)) {
+    DiskState st;
+    if (!StateOf(fs_, path, st) || !st.regular || st.size >= (1LL << 32)) {
         Forget(path);
         return nullptr;
     }
-    long long mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    long long mtime = st.mtime;
     if (auto it = disk_.find(path); it != disk_.end()) {
-        if (it->second.mtime == mtime && it->second.size == st.st_size)
+        if (it->second.mtime == mtime && it->second.size == st.size)
             return it->second.text;
         Forget(path);
     }
@@ -172,7 +200,7 @@ std::shared_ptr<const TextDocument> Workspace::Get(const std::string& path) {
         return nullptr;
     }
     copy.mtime = mtime;
-    copy.size = st.st_size;
+    copy.size = st.size;
     auto text = copy.text;
     Keep(path, std::move(copy));
     return text;
@@ -182,11 +210,11 @@ std::shared_ptr<const TextDocument> Workspace::Cached(const std::string& path) {
     if (auto it = open_.find(path); it != open_.end())
         return {std::shared_ptr<const TextDocument>(), &it->second};
     auto it = disk_.find(path);
-    struct stat st;
-    if (it == disk_.end() || ::stat(path.c_str(), &st) != 0)
+    DiskState st;
+    if (it == disk_.end() || !StateOf(fs_, path, st))
         return nullptr;
-    long long mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-    if (it->second.mtime != mtime || it->second.size != st.st_size)
+    long long mtime = st.mtime;
+    if (it->second.mtime != mtime || it->second.size != st.size)
         return nullptr;
     return it->second.text;
 }

@@ -6,6 +6,7 @@
 #include "files/drives.h"
 #include "files/file_system.h"
 #include "files/path.h"
+#include "files/std_path.h"
 #include "platform/form.h"
 #include "platform/runtime.h"
 #include "text/basic_error.h"
@@ -106,7 +107,7 @@ std::string Control::listedDirectory() const {
     if (!form_.runtime().currentDirectory().empty())
         return form_.runtime().currentDirectory();
     std::error_code ec;
-    return std::filesystem::current_path(ec).string();
+    return Utf8Path(std::filesystem::current_path(ec));
 }
 
 void Control::refreshListing() {

@@ -20,6 +20,15 @@ namespace {
 
 using test::PutFile;
 
+// A sanitizer's shadow memory needs more address space than the limit
+// the runs get: under one the runs go unbounded, without the cases that
+// need the limit.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryLimit = false;
+#else
+constexpr bool kMemoryLimit = true;
+#endif
+
 const std::string kIndented = "Sub A ()\r\n   x = 1\r\nEnd Sub\r\n";
 const std::string kUnindented = "Sub A ()\r\nx = 1\r\nEnd Sub\r\n";
 const std::string kForm = "VERSION 4.00\r\nBegin VB.Form F\r\n   Caption = \"F\"\r\n"
@@ -68,7 +77,9 @@ protected:
     // The run, with its memory bounded: a reader that took a device for a
     // file fails instead of filling the machine.
     static test::CliRun Run(const std::vector<std::string>& args) {
-        std::vector<std::string> all = {"sh", "-c", "ulimit -v 4000000; exec \"$0\" \"$@\"",
+        std::vector<std::string> all = {"sh", "-c",
+                                        kMemoryLimit ? "ulimit -v 4000000; exec \"$0\" \"$@\""
+                                                     : "exec \"$0\" \"$@\"",
                                         TINKERLY_BIN};
         all.insert(all.end(), args.begin(), args.end());
         return RunShell(all);
@@ -146,13 +157,6 @@ TEST_F(ExitCodes, TheSameInEverySubcommand) {
         {{"comment", "pipe.bas"}, 2, "", {"tinkerly: pipe.bas: Not a regular file"}},
         {{"comment", "/dev/zero"}, 2, "", {"tinkerly: /dev/zero: Not a regular file"}},
         {{"sections", "dir.bas"}, 2, "", {"tinkerly: dir.bas: Is a directory"}},
-        // Memory that cannot be had is an error naming the file, not an abort.
-        {{"sections", "huge.bas"}, 2, "", {"tinkerly: huge.bas: Out of memory"}},
-        {{"help-topics", "huge.bas"}, 2, "", {"tinkerly: huge.bas: Out of memory"}},
-        {{"indent", "--check", "huge.bas", "bad.bas"},
-         2,
-         "bad.bas\n",
-         {"tinkerly: huge.bas: Out of memory (left as it was)"}},
         {{"indent", "--check", "Hostile.vbp"},
          2,
          "",
@@ -174,7 +178,17 @@ TEST_F(ExitCodes, TheSameInEverySubcommand) {
          {"tinkerly: pipe.bas: Not a regular file", "tinkerly: zero.bas: Not a regular file",
           "tinkerly: loop.bas: Too many levels of symbolic links"}},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    if (kMemoryLimit) {
+        // Memory that cannot be had is an error naming the file, not an abort.
+        all.push_back({{"sections", "huge.bas"}, 2, "", {"tinkerly: huge.bas: Out of memory"}});
+        all.push_back({{"help-topics", "huge.bas"}, 2, "", {"tinkerly: huge.bas: Out of memory"}});
+        all.push_back({{"indent", "--check", "huge.bas", "bad.bas"},
+                       2,
+                       "bad.bas\n",
+                       {"tinkerly: huge.bas: Out of memory (left as it was)"}});
+    }
+    for (const Case& c : all) {
         std::string line;
         for (const auto& a : c.args)
             line += a + " ";

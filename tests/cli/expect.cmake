@@ -2,7 +2,7 @@
 # RC: expected exit code; OUT / ERR: regular expressions stdout / stderr
 # must match (optional).
 string(REPLACE "|" ";" ARGS "${ARGS}")
-execute_process(COMMAND ${TINKERLY} ${ARGS} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+execute_process(COMMAND ${EMULATOR} ${TINKERLY} ${ARGS} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(NOT rc EQUAL RC)
   message(FATAL_ERROR "exit code ${rc}, expected ${RC}\nstdout: ${out}\nstderr: ${err}")
 endif()

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include "files/real_file_system.h"
 #include "support/cli_run.h"
 #include "support/countdown.h"
+#include "support/links.h"
 #include "support/temp_dir.h"
 #include "text_files.h"
 
@@ -52,7 +52,7 @@ TEST_F(InPlace, SeveralFilesOneUnreadableOneReadOnly) {
     std::filesystem::create_directory(dir / "dir.bas");
     std::vector<std::string> args = {"indent", "--in-place", "a.bas", "dir.bas",
                                      "ro.bas", "b.bas",      "ok.bas"};
-    if (::geteuid() != 0) { // the superuser reads anything
+    if (test::CanMakeUnreadable()) {
         PutFile(dir / "secret.bas", kLf);
         ::chmod((dir / "secret.bas").c_str(), 0);
         args.push_back("secret.bas");
@@ -67,13 +67,13 @@ TEST_F(InPlace, SeveralFilesOneUnreadableOneReadOnly) {
     EXPECT_EQ(test::ModeOf(dir / "ro.bas"), 0444u);
     EXPECT_NE(run.err.find("tinkerly: dir.bas: "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("tinkerly: ro.bas: Permission denied"), std::string::npos) << run.err;
-    if (::geteuid() != 0) {
+    if (test::CanMakeUnreadable()) {
         EXPECT_NE(run.err.find("tinkerly: secret.bas: "), std::string::npos) << run.err;
         ::chmod((dir / "secret.bas").c_str(), 0644);
         EXPECT_EQ(FileBytes(dir / "secret.bas"), kLf);
     }
     std::vector<std::string> expected = {"a.bas", "b.bas", "dir.bas", "ok.bas", "ro.bas"};
-    if (::geteuid() != 0)
+    if (test::CanMakeUnreadable())
         expected.push_back("secret.bas");
     EXPECT_EQ(test::NamesIn(dir.path()), expected) << "no temporary or backup left";
 }
@@ -93,6 +93,9 @@ TEST_F(InPlace, NothingToChangeStillNamesAReadOnlyFile) {
 // As --help says: the name gets the new file; a hard link keeps the old
 // content, a symbolic link is written through.
 TEST_F(InPlace, HardLinkKeepsTheOldContentSymbolicLinkIsWrittenThrough) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX links; Wine makes no symbolic links";
+#else
     ASSERT_EQ(::link((dir / "a.bas").c_str(), (dir / "hard.bas").c_str()), 0);
     ASSERT_EQ(::symlink("b.bas", (dir / "soft.bas").c_str()), 0);
     CliRun run = Tinkerly(dir.path(), {"indent", "-i", "a.bas", "soft.bas"});
@@ -101,6 +104,7 @@ TEST_F(InPlace, HardLinkKeepsTheOldContentSymbolicLinkIsWrittenThrough) {
     EXPECT_EQ(FileBytes(dir / "hard.bas"), kLf);
     EXPECT_EQ(FileBytes(dir / "b.bas"), kCrLfIndented);
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "soft.bas"));
+#endif
 }
 
 TEST_F(InPlace, BackupKeepsTheOriginalOfChangedFilesOnly) {
@@ -328,7 +332,8 @@ TEST(InPlaceUnderFaults, EachFileDoneOrUntouched) {
 TEST_F(InPlace, BackupNamesThatWouldCostDataAreRefused) {
     PutFile(dir / "a.bas.bas", kLf);
     PutFile(dir / "target", "elsewhere\n");
-    std::filesystem::create_symlink(dir / "target", dir / "a.bas.lnk");
+    // Where no link can be made (Wine), the case of the link is left out.
+    const bool linked = test::MakeSymlink(dir / "target", dir / "a.bas.lnk");
     struct Case {
         std::vector<std::string> args;
         std::string named;
@@ -340,6 +345,8 @@ TEST_F(InPlace, BackupNamesThatWouldCostDataAreRefused) {
         {{"--backup", "/../../x", "a.bas"}, "a.bas/../../x"},
     };
     for (const Case& c : cases) {
+        if (c.named == "a.bas.lnk" && !linked)
+            continue;
         auto before = test::Snapshot(dir.path());
         std::vector<std::string> args = {"indent", "-i"};
         args.insert(args.end(), c.args.begin(), c.args.end());

@@ -6,11 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "support/case_table.h"
-#include <cstdlib>
+#include "support/cli_run.h"
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/wait.h>
 
 namespace {
 
@@ -34,31 +33,23 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 
 class CliRun {
 public:
-    CliRun() {
-        std::string pattern = (fs::temp_directory_path() / "tk_codewin_cli_XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
-    }
-    ~CliRun() { fs::remove_all(dir_); }
+    CliRun() : dir_(tk::StdPath(temp_.path())) {}
 
     fs::path Write(const std::string& name, const std::string& bytes) const {
         WriteFile(dir_ / name, bytes);
         return dir_ / name;
     }
 
-    // Runs `tinkerly ARGS`, with `stdinFile` (or nothing) as standard input.
-    Result Run(const std::string& args, const fs::path& stdinFile = "/dev/null") const {
-        std::string command = std::string("'") + TK_TINKERLY_BIN + "' " + args + " <'" +
-                              stdinFile.string() + "' >'" + (dir_ / "out").string() + "' 2>'" +
-                              (dir_ / "err").string() + "'";
-        int status = std::system(command.c_str());
-        Result r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = ReadFile(dir_ / "out");
-        r.err = ReadFile(dir_ / "err");
-        return r;
+    // Runs `tinkerly ARGS` (words as sh splits them), with `stdinFile` (or
+    // nothing) as standard input.
+    Result Run(const std::string& args, const fs::path& stdinFile = {}) const {
+        auto run = tk::test::RunProgram(TK_TINKERLY_BIN, tk::test::SplitWords(args), {},
+                                        tk::Utf8Path(stdinFile));
+        return {run.code, run.out, run.err};
     }
 
 private:
+    tk::test::TempDir temp_;
     fs::path dir_;
 };
 

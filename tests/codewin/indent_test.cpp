@@ -54,9 +54,10 @@ class Indent : public ::testing::TestWithParam<IndentCase> {};
 TEST_P(Indent, Table) {
     const auto& c = GetParam();
     EXPECT_EQ(IndentText(Join(c.lines), c.width), Render(c.expected));
-    if (!c.notStable)
+    if (!c.notStable) {
         EXPECT_TRUE(test::VerifyStable([&](std::string_view t) { return IndentText(t, c.width); },
                                        Join(c.lines)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

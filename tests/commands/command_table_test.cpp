@@ -32,7 +32,7 @@ std::string WithoutAmpersands(std::string s) {
 TEST(CommandTable, EveryRowAndSubmenuHasItsPageInTheManual) {
     std::set<std::string> pages;
     for (const HelpHeading& h :
-         HelpHeadings(test::FileBytes(fs::path(TK_SOURCE_DIR) / "docs" / "tinkerly.hlp")))
+         HelpHeadings(test::FileBytes(std::string(TK_SOURCE_DIR) + "/docs/tinkerly.hlp")))
         pages.insert(h.title);
     for (const char* sub : kSubMenuCaptions)
         EXPECT_TRUE(pages.count(WithoutAmpersands(sub) + " menu")) << sub;

@@ -140,5 +140,32 @@ TEST(HeaderNames, NameTheProcedure) {
         EXPECT_EQ(HeaderProcedureName(line), name) << line;
 }
 
+// Fed a piece at a time, cut after any line feed, the lister finds what it
+// finds in the whole file: positions and the state between lines carry on.
+TEST(SectionLister, PiecesGiveTheWholeFilesList) {
+    const std::string form = "VERSION 5.00\r\nBegin VB.Form F\r\n   Begin VB.Label L\r\n   End\r\n"
+                             "End\r\nAttribute VB_Name = \"F\"\nDim x\rSub A ()\r\n  x = 1\n"
+                             "End Sub\r\n' between\r\nPrivate Function B ()\r\nEnd Function\r\n"
+                             "Static Sub C ()\nEnd Sub";
+    for (const auto& [text, path] : {std::pair{form, "F.FRM"}, std::pair{form.substr(75), "M.BAS"},
+                                     std::pair{std::string("Begin\r\nEnd"), "U.FRM"}}) {
+        const std::vector<ModuleSection> whole = BuildSectionList(text, path);
+        ASSERT_FALSE(whole.empty()) << path;
+        for (std::size_t cut = 0; cut < text.size(); ++cut) {
+            if (text[cut] != '\n')
+                continue;
+            SectionLister lister(path);
+            lister.Lines(std::string_view(text).substr(0, cut + 1), 1);
+            lister.Lines(std::string_view(text).substr(cut + 1), static_cast<long>(cut) + 2);
+            std::vector<ModuleSection> pieces = lister.Finish(static_cast<long>(text.size()) + 1);
+            ASSERT_EQ(pieces.size(), whole.size()) << path << " cut after " << cut;
+            for (std::size_t i = 0; i < whole.size(); ++i) {
+                EXPECT_EQ(pieces[i].name, whole[i].name) << path << " cut after " << cut;
+                EXPECT_EQ(pieces[i].start, whole[i].start) << path << " cut after " << cut;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace tk

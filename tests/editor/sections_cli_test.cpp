@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <string>
 #include <thread>
 
+#include "support/cli_run.h"
 #include "support/temp_dir.h"
 
 namespace tk {
@@ -20,12 +18,10 @@ struct Cli {
     std::string out, err;
     int Run(const std::string& args, const std::string& input = "") {
         test::PutFile(dir / "in", input);
-        std::string cmd = std::string("cd '") + dir.path() + "' && '" + TINKERLY_EXE + "' " + args +
-                          " < in > out 2> err";
-        int status = std::system(cmd.c_str());
-        out = test::FileBytes(dir / "out");
-        err = test::FileBytes(dir / "err");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        auto run = test::RunProgram(TINKERLY_EXE, test::SplitWords(args), dir.path(), dir / "in");
+        out = run.out;
+        err = run.err;
+        return run.code;
     }
 };
 
@@ -115,7 +111,7 @@ TEST(SectionsCli, OldBackupSurvivesARefusedSave) {
     EXPECT_EQ(test::FileBytes(c.dir / "MAIN.BAS"), kMain);
     EXPECT_EQ(test::FileBytes(c.dir / "MAIN.BAK"), "older backup\n");
     EXPECT_EQ(test::NamesIn(c.dir.path()),
-              (std::vector<std::string>{"MAIN.BAK", "MAIN.BAS", "err", "in", "out"}));
+              (std::vector<std::string>{"MAIN.BAK", "MAIN.BAS", "in"}));
 
     test::PutFile(c.dir / "OLD.BAK", kMain);
     EXPECT_EQ(c.Run("save-section OLD.BAK A", "Sub A ()\nEnd Sub\n"), 2);
@@ -132,16 +128,18 @@ TEST(SectionsCli, ARewriteRacingASaveIsNotLost) {
     test::PutFile(c.dir / "in", "Sub A ()\r\nx = 2\r\nEnd Sub\r\n");
     for (int trial = 0; trial < 20; ++trial) {
         test::PutFile(c.dir / "M.BAS", module);
-        std::string cd = std::string("cd '") + c.dir.path() + "' && '" + TINKERLY_EXE + "' ";
-        int saved = -1, indented = -1;
-        std::thread save(
-            [&] { saved = std::system((cd + "save-section M.BAS A < in > /dev/null").c_str()); });
-        std::thread indent(
-            [&] { indented = std::system((cd + "indent -i M.BAS > /dev/null").c_str()); });
+        test::CliRun saved{}, indented{};
+        std::thread save([&] {
+            saved = test::RunProgram(TINKERLY_EXE, {"save-section", "M.BAS", "A"}, c.dir.path(),
+                                     c.dir / "in");
+        });
+        std::thread indent([&] {
+            indented = test::RunProgram(TINKERLY_EXE, {"indent", "-i", "M.BAS"}, c.dir.path());
+        });
         save.join();
         indent.join();
-        EXPECT_EQ(saved, 0);
-        EXPECT_EQ(indented, 0);
+        EXPECT_EQ(saved.code, 0) << saved.err;
+        EXPECT_EQ(indented.code, 0) << indented.err;
         std::string now = test::FileBytes(c.dir / "M.BAS");
         EXPECT_NE(now.find("x = 2"), std::string::npos) << trial << ": " << now;
         EXPECT_NE(now.find("\r\n      y = 1\r\n"), std::string::npos) << trial << ": " << now;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "files/path.h"
 #include "support/error_of.h"
 #include "support/temp_dir.h"
@@ -65,7 +67,8 @@ TEST_F(Project, OperationsGoThroughResolution) {
     EXPECT_EQ(fs.ReadAll(at("proj\\modules\\UTIL.bas")), "module");
     fs.WriteAll(at("PROJ\\FORMS\\MAIN.FRM"), "new");
     EXPECT_EQ(FileBytes(at("Proj/forms/main.frm")), "new");
-    EXPECT_FALSE(std::filesystem::exists(at("PROJ")));
+    auto names = tk::test::NamesIn(dir.path());
+    EXPECT_EQ(std::count(names.begin(), names.end(), "PROJ"), 0) << "no PROJ made";
 }
 
 TEST_F(Project, DrivePrefixIsJustAMissingPath) {
@@ -115,7 +118,7 @@ TEST_F(Project, CopyRenameKillAndDirectories) {
     ::chmod(at("Proj/readme.txt").c_str(), 0640);
     fs.FileCopy(at("PROJ\\README.TXT"), at("Proj\\copy.txt"));
     EXPECT_EQ(FileBytes(at("Proj/copy.txt")), "text");
-    EXPECT_EQ(ModeOf(at("Proj/copy.txt")), 0640u);
+    EXPECT_EQ(ModeOf(at("Proj/copy.txt")), tk::test::AsSet(0640u));
     fs.FileCopy(at("Proj/FORM1.FRM"), at("Proj/copy.txt")); // replaces
     EXPECT_EQ(FileBytes(at("Proj/copy.txt")), "one");
 
@@ -132,7 +135,8 @@ TEST_F(Project, CopyRenameKillAndDirectories) {
     fs.MakeDirectories(at("Proj\\a\\b\\c"));
     fs.MakeDirectories(at("proj/A/b")); // exists already, under another case
     EXPECT_TRUE(std::filesystem::is_directory(at("Proj/a/b/c")));
-    EXPECT_FALSE(std::filesystem::exists(at("Proj/A")));
+    auto names = tk::test::NamesIn(at("Proj"));
+    EXPECT_EQ(std::count(names.begin(), names.end(), "A"), 0) << "no Proj/A made";
 }
 
 struct ErrorCase {

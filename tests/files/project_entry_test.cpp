@@ -12,6 +12,7 @@
 #include "files/path.h"
 #include "files/project_entry.h"
 #include "files/real_file_system.h"
+#include "support/links.h"
 #include "support/temp_dir.h"
 
 namespace tk {
@@ -38,14 +39,16 @@ EntryLocation Reference(FileSystem& fs, const std::string& dir, const std::strin
 }
 
 TEST(ProjectEntryLocator, AnswersAsTheFileSystemResolves) {
+    if (!test::kCaseSensitiveNames)
+        GTEST_SKIP() << "needs names that differ only in case, and links";
     test::TempDir dir;
     std::filesystem::create_directories(dir / "Forms/Sub");
     test::PutFile(dir / "Main.frm", "");
     test::PutFile(dir / "main.FRM", ""); // two spellings: the exact one wins, else the first
     test::PutFile(dir / "Calc.bas", "");
     test::PutFile(dir / "Forms/Sub/Deep.frm", "");
-    ASSERT_EQ(::symlink("Gone.bas", (dir / "Dangling.bas").c_str()), 0);
-    ASSERT_EQ(::symlink("Calc.bas", (dir / "Link.bas").c_str()), 0);
+    ASSERT_TRUE(test::MakeSymlink("Gone.bas", dir / "Dangling.bas"));
+    ASSERT_TRUE(test::MakeSymlink("Calc.bas", dir / "Link.bas"));
     const std::string written[] = {
         "Main.frm",
         "main.FRM",

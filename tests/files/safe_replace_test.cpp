@@ -10,6 +10,7 @@
 #include "files/real_file_system.h"
 #include "files/replace_session.h"
 #include "support/error_of.h"
+#include "support/links.h"
 #include "support/temp_dir.h"
 #include "text/basic_error.h"
 
@@ -41,7 +42,7 @@ protected:
 TEST_F(SafeReplace, ReplacesContentAndKeepsPermissions) {
     real.ReplaceFile(form, kNew);
     EXPECT_EQ(FileBytes(form), kNew);
-    EXPECT_EQ(ModeOf(form), 0640u);
+    EXPECT_EQ(ModeOf(form), tk::test::AsSet(0640u));
     EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"FORM1.FRM"});
 }
 
@@ -136,24 +137,25 @@ TEST_F(SafeReplace, RefusesADirectory) {
 
 TEST_F(SafeReplace, WritesThroughAChainOfLinksAndKeepsThem) {
     std::string links = dir / "links";
-    std::filesystem::create_directory(links);
-    std::filesystem::create_symlink("../FORM1.FRM", links + "/one.frm");
-    std::filesystem::create_symlink("one.frm", links + "/two.frm");
+    std::filesystem::create_directory(StdPath(links));
+    if (!tk::test::MakeSymlink("../FORM1.FRM", links + "/one.frm"))
+        GTEST_SKIP() << "this system makes no symbolic links";
+    ASSERT_TRUE(tk::test::MakeSymlink("one.frm", links + "/two.frm"));
     real.ReplaceFile(links + "/TWO.FRM", kNew);
     EXPECT_EQ(FileBytes(form), kNew);
-    EXPECT_EQ(ModeOf(form), 0640u);
-    EXPECT_TRUE(std::filesystem::is_symlink(links + "/one.frm"));
-    EXPECT_TRUE(std::filesystem::is_symlink(links + "/two.frm"));
+    EXPECT_EQ(ModeOf(form), tk::test::AsSet(0640u));
+    EXPECT_TRUE(tk::test::IsSymlink(links + "/one.frm"));
+    EXPECT_TRUE(tk::test::IsSymlink(links + "/two.frm"));
     EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"FORM1.FRM", "links"}));
 
     // A link whose file is not there yet: the file is created where it points.
-    std::filesystem::create_symlink("NEW.FRM", dir / "dangling.frm");
+    ASSERT_TRUE(tk::test::MakeSymlink("NEW.FRM", dir / "dangling.frm"));
     real.ReplaceFile(dir / "dangling.frm", kNew);
-    EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling.frm"));
+    EXPECT_TRUE(tk::test::IsSymlink(dir / "dangling.frm"));
     EXPECT_EQ(FileBytes(dir / "NEW.FRM"), kNew);
 
-    std::filesystem::create_symlink("loop2", dir / "loop1");
-    std::filesystem::create_symlink("loop1", dir / "loop2");
+    ASSERT_TRUE(tk::test::MakeSymlink("loop2", dir / "loop1"));
+    ASSERT_TRUE(tk::test::MakeSymlink("loop1", dir / "loop2"));
     EXPECT_EQ(ErrorOf([&] { real.ReplaceFile(dir / "loop1", kNew); }), err::PathNotFound);
 }
 
@@ -161,11 +163,14 @@ TEST_F(SafeReplace, RefusesAReadOnlyFileEvenWhereTheFolderAllowsARename) {
     ::chmod(form.c_str(), 0444);
     EXPECT_EQ(ErrorOf([&] { real.ReplaceFile(form, kNew); }), err::PermissionDenied);
     EXPECT_EQ(FileBytes(form), kOld);
-    EXPECT_EQ(ModeOf(form), 0444u);
+    EXPECT_EQ(ModeOf(form), tk::test::AsSet(0444u));
     EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"FORM1.FRM"});
 }
 
 TEST_F(SafeReplace, KeepsOwnerAndGroup) {
+#ifdef _WIN32
+    GTEST_SKIP() << "owners and groups are POSIX's; ReplaceFileW keeps the ACL";
+#else
     if (::geteuid() != 0)
         GTEST_SKIP() << "only the superuser may hand a file to another owner";
     ASSERT_EQ(::chown(form.c_str(), 4321, 8765), 0);
@@ -175,6 +180,7 @@ TEST_F(SafeReplace, KeepsOwnerAndGroup) {
     EXPECT_EQ(st.st_uid, 4321u);
     EXPECT_EQ(st.st_gid, 8765u);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+#endif
 }
 
 TEST_F(SafeReplace, ASecondRunWaitsForTheLockOrRefusesWithInUse) {
@@ -265,7 +271,7 @@ TEST_F(SafeReplace, NoInjectedFaultLosesTheOriginal) {
         EXPECT_NE(number, 0);
         EXPECT_EQ(faulty.failures(), 1);
         EXPECT_EQ(FileBytes(form), kOld);
-        EXPECT_EQ(ModeOf(form), 0640u);
+        EXPECT_EQ(ModeOf(form), tk::test::AsSet(0640u));
         EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"FORM1.FRM"});
     }
 }

@@ -9,7 +9,7 @@ file(WRITE ${p}/Calc.bas "Function TotalOf (a)\r\n    x = total\r\nEnd Function"
 file(WRITE ${p}/Extra.cls "Dim Total As Long\r\n")
 
 function(run_find expected_rc)
-  execute_process(COMMAND ${TINKERLY} find ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  execute_process(COMMAND ${EMULATOR} ${TINKERLY} find ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
   if(NOT rc EQUAL expected_rc)
     message(FATAL_ERROR "find ${ARGN}: exit ${rc}, expected ${expected_rc}\nstdout: ${out}\nstderr: ${err}")
   endif()

@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "form_fixture.h"
 #include "form_verify.h"
@@ -14,6 +13,7 @@
 #include "formfile/frx_reference.h"
 #include "support/cli_run.h"
 #include "support/corpus.h"
+#include "support/links.h"
 #include "support/temp_dir.h"
 
 namespace tk {
@@ -159,6 +159,8 @@ TEST_F(TinkerlyFormFile, CloneRewritesQuotedAndUnquotedReferences) {
 // Folders are used as given: with case twins beside them, the pictures
 // are read from the source's own folder and written into the target's.
 TEST_F(TinkerlyFormFile, CompanionsStayInTheFoldersGiven) {
+    if (!test::kCaseSensitiveNames)
+        GTEST_SKIP() << "needs names that differ only in case";
     std::string form = CrLfText({"Begin VB.Form F", "   Icon = \"Main.frx\":0000", "End"});
     PutFile(dir / "Src/Main.frm", form);
     PutFile(dir / "Src/main.frx", "right pictures");
@@ -373,14 +375,15 @@ std::vector<std::string> ArgsFor(const RewriteCase& c, const test::TempDir& dir,
 }
 
 TEST_F(TinkerlyFormFile, RewritesThroughALinkAndKeepsIt) {
-    std::filesystem::create_directory(dir / "sub");
-    std::filesystem::create_symlink("../target.frm", dir / "sub" + std::string("/link.frm"));
+    std::filesystem::create_directory(StdPath(dir / "sub"));
+    if (!test::MakeSymlink("../target.frm", dir / "sub" + std::string("/link.frm")))
+        GTEST_SKIP() << "this system makes no symbolic links";
     for (const RewriteCase& c : kRewrites) {
         SCOPED_TRACE(c.name);
         PutFile(dir / "target.frm", CrLfText(kTarget));
         CliRun run = Tinkerly(ArgsFor(c, dir, dir / "sub" + std::string("/link.frm")));
         EXPECT_EQ(run.code, 0) << run.err;
-        EXPECT_TRUE(std::filesystem::is_symlink(dir / "sub" + std::string("/link.frm")));
+        EXPECT_TRUE(test::IsSymlink(dir / "sub" + std::string("/link.frm")));
         EXPECT_EQ(FileBytes(dir / "target.frm").find(c.gone) != std::string::npos, c.adds);
     }
 }
@@ -413,14 +416,13 @@ TEST_F(TinkerlyFormFile, TwoRunsAtOnceLoseNoChange) {
     for (int trial = 0; trial < 5; ++trial) {
         SCOPED_TRACE(trial);
         PutFile(form, text);
-        std::string bin = test::ShellQuoted(TINKERLY_BIN), f = test::ShellQuoted(form),
-                    rc = dir / "rc";
-        std::string script =
-            bin + " delete-controls " + f + " --control First >/dev/null 2>&1 & a=$!; " + bin +
-            " delete-controls " + f + " --control Second >/dev/null 2>&1 & b=$!; " +
-            "wait $a; x=$?; wait $b; echo $x $? >" + test::ShellQuoted(rc);
-        ASSERT_EQ(std::system(("sh -c " + test::ShellQuoted(script)).c_str()), 0);
-        EXPECT_EQ(FileBytes(rc), "0 0\n");
+        CliRun first{}, second{};
+        std::thread a([&] { first = Tinkerly({"delete-controls", form, "--control", "First"}); });
+        std::thread b([&] { second = Tinkerly({"delete-controls", form, "--control", "Second"}); });
+        a.join();
+        b.join();
+        EXPECT_EQ(first.code, 0) << first.err;
+        EXPECT_EQ(second.code, 0) << second.err;
         std::string after = FileBytes(form);
         EXPECT_EQ(after.size(), text.size() - block("First").size() - block("Second").size());
         EXPECT_EQ(after.find(block("First")), std::string::npos);
@@ -434,23 +436,23 @@ TEST_F(TinkerlyFormFile, TwoRunsAtOnceLoseNoChange) {
 // one is written, the other fails naming the file, and the clone on disk
 // is the winner's whole.
 TEST_F(TinkerlyFormFile, TwoClonesOntoOneNewNameOneWins) {
-    std::string bin = test::ShellQuoted(TINKERLY_BIN), src = test::ShellQuoted(dir / "Main.frm"),
-                to = test::ShellQuoted(dir / "New.frm"), rc = dir / "rc";
     for (int trial = 0; trial < 10; ++trial) {
         SCOPED_TRACE(trial);
-        std::filesystem::remove(dir / "New.frm");
-        std::filesystem::remove(dir / "New.frx");
-        std::string clone = bin + " clone-form " + src + " " + to + " --name ";
-        std::string script =
-            clone + "frmA >/dev/null 2>" + test::ShellQuoted(dir / "a.err") + " & a=$!; " + clone +
-            "frmB >/dev/null 2>" + test::ShellQuoted(dir / "b.err") +
-            " & b=$!; wait $a; x=$?; wait $b; echo $x $? >" + test::ShellQuoted(rc);
-        ASSERT_EQ(std::system(("sh -c " + test::ShellQuoted(script)).c_str()), 0);
-        std::string codes = FileBytes(rc);
-        ASSERT_TRUE(codes == "0 1\n" || codes == "1 0\n") << codes;
-        std::string loser = FileBytes(dir / (codes == "0 1\n" ? "b.err" : "a.err"));
+        std::filesystem::remove(StdPath(dir / "New.frm"));
+        std::filesystem::remove(StdPath(dir / "New.frx"));
+        CliRun a{}, b{};
+        auto clone = [&](const char* name) {
+            return Tinkerly({"clone-form", dir / "Main.frm", dir / "New.frm", "--name", name});
+        };
+        std::thread first([&] { a = clone("frmA"); });
+        std::thread second([&] { b = clone("frmB"); });
+        first.join();
+        second.join();
+        ASSERT_TRUE((a.code == 0 && b.code == 1) || (a.code == 1 && b.code == 0))
+            << a.code << " " << b.code;
+        std::string loser = a.code == 0 ? b.err : a.err;
         EXPECT_NE(loser.find("New.frm: File already exists"), std::string::npos) << loser;
-        std::string winner = codes == "0 1\n" ? "frmA" : "frmB";
+        std::string winner = a.code == 0 ? "frmA" : "frmB";
         EXPECT_NE(FileBytes(dir / "New.frm").find("Begin VB.Form " + winner), std::string::npos);
         for (const std::string& name : test::NamesIn(dir.path()))
             EXPECT_EQ(name.find(".tk~"), std::string::npos) << name;

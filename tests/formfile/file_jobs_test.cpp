@@ -102,8 +102,8 @@ TEST(FormFileJobs, WriteThroughSafeReplace) {
               std::string::npos);
     EXPECT_NE(FileBytes(dir / "target.frm").find("Begin VB.Menu mnuFile"), std::string::npos);
     // Permissions survive the replace; no temporary file is left.
-    EXPECT_EQ(test::ModeOf(dir / "main.frm"), 0640u);
-    EXPECT_EQ(test::ModeOf(dir / "target.frm"), 0604u);
+    EXPECT_EQ(test::ModeOf(dir / "main.frm"), test::AsSet(0640u));
+    EXPECT_EQ(test::ModeOf(dir / "target.frm"), test::AsSet(0604u));
 
     // The clone's name matched the existing file without regard to case;
     // the companion was found as Main.frx and written next to it under the

@@ -101,8 +101,8 @@ TEST(FrxReference, CorpusRecordsTileTheirFiles) {
         if (!fs::exists(frxPath))
             continue;
         SCOPED_TRACE(entry.path().string());
-        std::string form = test::FileBytes(entry.path());
-        std::string frx = test::FileBytes(frxPath);
+        std::string form = test::FileBytes(Utf8Path(entry.path()));
+        std::string frx = test::FileBytes(Utf8Path(frxPath));
         std::map<std::uint64_t, std::optional<std::size_t>> found;
         std::size_t start = 0;
         while (start < form.size()) {

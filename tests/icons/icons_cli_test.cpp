@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <sys/wait.h>
-
 #include "icon_fixtures.h"
 #include "iconfile/icon_file.h"
 #include "iconfile/png_codec.h"

@@ -182,6 +182,9 @@ struct CountingServer : host::AddInServer {
 
 // Entries that cannot be read are warnings, and the rest of the project loads.
 TEST(IdeOpen, UnreadableEntriesAreWarningsAndTheListingGoesOn) {
+#ifdef _WIN32
+    GTEST_SKIP() << "reads /dev/zero, a POSIX device";
+#endif
     TempDir d;
     test::PutFile((d.path / "P.vbp").string(),
                   "Form=Lost.frm\r\nForm=\r\nModule=Zero; /dev/zero\r\n"
@@ -197,7 +200,7 @@ TEST(IdeOpen, UnreadableEntriesAreWarningsAndTheListingGoesOn) {
     EXPECT_EQ(ws->form("Lost"), nullptr);
     EXPECT_EQ(ws->code("Good"), "Sub A()\r\nEnd Sub\r\n");
     const std::vector<std::string> expected = {
-        "Lost.frm: cannot be read (File not found: " + (d.path / "Lost.frm").string() + ")",
+        "Lost.frm: cannot be read (File not found: " + (d.path / "Lost.frm").generic_string() + ")",
         "line 2: Form entry names no file",
         "zero: cannot be read (Path/File access error: /dev/zero (not a regular file))",
     };

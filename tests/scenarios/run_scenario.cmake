@@ -4,7 +4,7 @@ set(want_rc 0)
 if(first MATCHES "^# exit: ([0-9]+)")
   set(want_rc ${CMAKE_MATCH_1})
 endif()
-execute_process(COMMAND ${TINKERLY} script ${SCENARIO}
+execute_process(COMMAND ${EMULATOR} ${TINKERLY} script ${SCENARIO}
   OUTPUT_FILE ${ACTUAL} ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(NOT rc EQUAL want_rc)
   message(FATAL_ERROR "exit code ${rc}, expected ${want_rc}\n${err}")

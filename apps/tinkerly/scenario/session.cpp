@@ -2,11 +2,14 @@
 
 #include "scenario/run_folder_guard.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 
 #include "files/path.h"
+#include "files/std_path.h"
 #include "text/basic_error.h"
 #include "text/strings.h"
 #include "text/text.h"
@@ -15,11 +18,46 @@ namespace fs = std::filesystem;
 
 namespace tk::scenario {
 
-Session::Session() {
+namespace {
+
+// A new folder of this run's own in the temporary folder.
+std::string MakeRunFolder() {
+#ifdef _WIN32
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char tag[16];
+        std::snprintf(tag, sizeof tag, "%08x", random());
+        fs::path folder = fs::temp_directory_path() / (std::string("tinkerly-scenario-") + tag);
+        std::error_code ec;
+        if (fs::create_directory(folder, ec))
+            return Utf8Path(folder);
+    }
+    throw std::runtime_error("cannot create a temporary directory");
+#else
     std::string pattern = (fs::temp_directory_path() / "tinkerly-scenario-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create a temporary directory");
-    root_ = pattern;
+    return pattern;
+#endif
+}
+
+// Copies the folder's files and folders into `to`, over what is there (by
+// hand: some libraries refuse a recursive copy into a folder that exists).
+void CopyTree(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to);
+    for (const auto& entry : fs::directory_iterator(from)) {
+        fs::path into = to / entry.path().filename();
+        if (entry.is_directory())
+            CopyTree(entry.path(), into);
+        else
+            fs::copy_file(entry.path(), into, fs::copy_options::overwrite_existing);
+    }
+}
+
+} // namespace
+
+Session::Session() {
+    root_ = MakeRunFolder();
     Prepare();
 }
 
@@ -27,7 +65,7 @@ namespace {
 
 void EmptyFolder(const std::string& root) {
     std::error_code ec;
-    for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+    for (fs::directory_iterator it(StdPath(root), ec), end; !ec && it != end; it.increment(ec))
         fs::remove_all(it->path(), ec);
 }
 
@@ -44,12 +82,12 @@ void Session::Prepare() {
     windowsDir_ = root_ + "/windows";
     workDir_ = root_ + "/work";
     for (const auto& d : {appDir_, windowsDir_, workDir_})
-        fs::create_directories(d);
+        fs::create_directories(StdPath(d));
     // A relative path the program meets lands in the session, not where the
     // scenario was started.
     std::error_code ec;
-    previousDir_ = fs::current_path(ec).string();
-    fs::current_path(workDir_, ec);
+    previousDir_ = Utf8Path(fs::current_path(ec));
+    fs::current_path(StdPath(workDir_), ec);
 }
 
 Session::~Session() {
@@ -58,9 +96,9 @@ Session::~Session() {
     server_.reset();
     std::error_code ec;
     if (!previousDir_.empty())
-        fs::current_path(previousDir_, ec);
+        fs::current_path(StdPath(previousDir_), ec);
     if (ownRoot_)
-        fs::remove_all(root_, ec);
+        fs::remove_all(StdPath(root_), ec);
     else
         EmptyFolder(root_);
     ReleaseRunFolder();
@@ -77,18 +115,17 @@ void Session::Start() {
 }
 
 void Session::OpenProjectCopy(const std::string& projectFile) {
-    fs::path source(projectFile);
+    fs::path source = StdPath(projectFile);
     if (!fs::is_regular_file(source))
         Raise(err::FileNotFound, "No such project file: " + projectFile);
     fs::path folder = source.parent_path();
     if (folder.empty())
         folder = ".";
-    fs::path target = fs::path(workDir_) / fs::absolute(folder).filename();
-    fs::create_directories(target);
-    fs::copy(folder, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    projectDir_ = target.string();
+    fs::path target = StdPath(workDir_) / fs::absolute(folder).filename();
+    CopyTree(folder, target);
+    projectDir_ = Utf8Path(target);
     Start();
-    ide_->OpenProject((target / source.filename()).string());
+    ide_->OpenProject(Utf8Path(target / source.filename()));
 }
 
 std::string Session::Path(const std::string& given) const {
@@ -105,8 +142,8 @@ std::string Session::PathInside(const std::string& given) const {
     std::string p = ToSlashes(given);
     if (p.empty() || p[0] == '/' || (p.size() > 1 && p[1] == ':'))
         return {};
-    std::string normal = std::filesystem::path(Path(p)).lexically_normal().string();
-    std::string root = std::filesystem::path(root_).lexically_normal().string();
+    std::string normal = Utf8Path(StdPath(Path(p)).lexically_normal());
+    std::string root = Utf8Path(StdPath(root_).lexically_normal());
     if (!root.ends_with('/'))
         root += '/';
     return normal.starts_with(root) ? normal : std::string();
@@ -114,10 +151,10 @@ std::string Session::PathInside(const std::string& given) const {
 
 std::string Session::TypedPathInside(const std::string& typed) const {
     std::string p = ToSlashes(typed);
-    if (!p.empty() && p[0] == '/')
+    if (!PathRoot(p).empty()) // absolute, or on a drive of its own
         return {};
-    std::string normal = std::filesystem::path(JoinPath(workDir_, p)).lexically_normal().string();
-    std::string root = std::filesystem::path(root_).lexically_normal().string();
+    std::string normal = Utf8Path(StdPath(JoinPath(workDir_, p)).lexically_normal());
+    std::string root = Utf8Path(StdPath(root_).lexically_normal());
     if (!root.ends_with('/'))
         root += '/';
     return normal.starts_with(root) ? typed : std::string();

@@ -6,6 +6,7 @@
 
 #include "connector/server.h"
 #include "files/file_system.h"
+#include "files/std_path.h"
 #include "ide/ide.h"
 #include "scenario/commands.h"
 #include "scenario/session.h"
@@ -48,11 +49,11 @@ void Start(Runner& r, const Args&) {
 }
 
 void Project(Runner& r, const Args& a) {
-    fs::path p(r.Arg(a, 1));
+    fs::path p = StdPath(r.Arg(a, 1));
     if (p.is_relative())
-        p = fs::path(r.scriptDir()) / p;
+        p = StdPath(r.scriptDir()) / p;
     try {
-        r.session().OpenProjectCopy(p.string());
+        r.session().OpenProjectCopy(Utf8Path(p));
     } catch (const BasicError& e) {
         r.Fail("cannot open project: " + e.description());
     }

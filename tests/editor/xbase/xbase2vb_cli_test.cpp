@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include "support/cli_run.h"
 #include <unistd.h>
 
 #include <cstdlib>
@@ -40,14 +40,13 @@ protected:
     }
     // Runs `tinkerly xbase2vb <args> [< stdin]`; returns the exit code.
     int Run(const std::string& args, const fs::path* stdinFile = nullptr) {
-        std::string cmd = std::string("'") + TINKERLY_EXE + "' xbase2vb " + args;
-        if (stdinFile)
-            cmd += " < '" + stdinFile->string() + "'";
-        cmd += " > '" + (dir_ / "out").string() + "' 2> '" + (dir_ / "err").string() + "'";
-        int status = std::system(cmd.c_str());
-        out = Read(dir_ / "out");
-        err = Read(dir_ / "err");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::vector<std::string> words = tk::test::SplitWords(args);
+        words.insert(words.begin(), "xbase2vb");
+        auto run = tk::test::RunProgram(TINKERLY_EXE, words, {},
+                                        stdinFile ? tk::Utf8Path(*stdinFile) : std::string());
+        out = run.out;
+        err = run.err;
+        return run.code;
     }
 
     fs::path dir_;

@@ -141,7 +141,8 @@ TEST(CorpusProjectFacts, ModuleNamesPathsWithSpacesAndSubfolders) {
     const ProjectFile& module = net.files()[2];
     EXPECT_EQ(module.displayName, "Modules");
     EXPECT_EQ(module.path, "modules\\Modules.bas");
-    EXPECT_EQ(module.resolvedPath, (kCorpus / "vimac-NetCaravel3/modules/Modules.bas").string());
+    EXPECT_EQ(module.resolvedPath,
+              (kCorpus / "vimac-NetCaravel3/modules/Modules.bas").generic_string());
     EXPECT_EQ(net.objects().size(), 4u);
     EXPECT_EQ(net.references().size(), 1u);
     EXPECT_EQ(net.Option("Startup"), "\"Sub Main\"");

@@ -9,7 +9,7 @@ std::string TempDir::Write(const std::string& relative, std::string_view bytes) 
     std::filesystem::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return p.string();
+    return p.generic_string();
 }
 
 } // namespace tk::ide::test

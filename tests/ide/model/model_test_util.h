@@ -37,7 +37,7 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    std::string path() const { return path_.string(); }
+    std::string path() const { return path_.generic_string(); }
     std::string Write(const std::string& relative, std::string_view bytes) const;
 
 private:

@@ -189,7 +189,9 @@ TEST(ProjectLoad, MissingOrUnreadableRaisesWithTheFileName) {
         {dir.path() + "/Nope.vbp", 53, "File not found"},
         {dir.path() + "/nodir/Nope.vbp", 53, "File not found"},
         {dir.path() + "/sub", 75, "directory"},
-        {"/dev/zero", 75, "not a regular file"},
+#ifndef _WIN32
+        {"/dev/zero", 75, "not a regular file"}, // a POSIX device
+#endif
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.path);
