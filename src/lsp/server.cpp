@@ -60,6 +60,9 @@ void Server::HandleBadHeader(const std::string& error) {
 
 void Server::Cancel(const Json& id) {
     std::lock_guard lock(cancelMutex_);
+    // Cancels of requests long answered pile up otherwise.
+    if (cancelled_.size() > 1000)
+        cancelled_.clear();
     cancelled_.insert(Dump(id));
 }
 
