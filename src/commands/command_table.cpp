@@ -297,15 +297,17 @@ constexpr CommandRow kRows[] = {
      {"hbClearDebug", "CD"}},
 };
 
-// A row without a handler or a help page does not build.
+// A row without a caption or a help page does not build. Its handler is
+// checked by the command table's test: under the sanitizers a function's
+// address is no constant to compare.
 constexpr bool EveryRowIsWhole() {
     for (const CommandRow& row : kRows)
-        if (!row.run || !row.helpPage || !*row.helpPage || !row.caption || !row.id ||
+        if (!row.helpPage || !*row.helpPage || !row.caption || !row.id ||
             (row.place == CommandPlace::Toolbar && (!row.button.picture || !row.button.text)))
             return false;
     return true;
 }
-static_assert(EveryRowIsWhole(), "a command row lacks its handler, caption or help page");
+static_assert(EveryRowIsWhole(), "a command row lacks its caption or help page");
 
 constexpr bool IdsAreUnique() {
     for (std::size_t i = 0; i < std::size(kRows); ++i)

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "support/cli_run.h"
@@ -68,8 +69,7 @@ protected:
     // The run, with its memory bounded: a reader that took a device for a
     // file fails instead of filling the machine.
     static test::CliRun Run(const std::vector<std::string>& args) {
-        std::vector<std::string> all = {"sh", "-c", "ulimit -v 4000000; exec \"$0\" \"$@\"",
-                                        TINKERLY_BIN};
+        std::vector<std::string> all = {"sh", "-c", kBoundMemory, TINKERLY_BIN};
         all.insert(all.end(), args.begin(), args.end());
         return RunShell(all);
     }
@@ -77,9 +77,21 @@ protected:
     static test::CliRun RunShell(const std::vector<std::string>& argv);
 
     static test::TempDir* dir;
+    static const char* const kBoundMemory;
 };
 
 test::TempDir* ExitCodes::dir = nullptr;
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer maps terabytes of shadow, which a bound on the address
+// space forbids, and aborts where an allocation fails: the runs go unbounded
+// and the rows that need the bound are left to the plain build.
+constexpr bool kMemoryBound = false;
+const char* const ExitCodes::kBoundMemory = "exec \"$0\" \"$@\"";
+#else
+constexpr bool kMemoryBound = true;
+const char* const ExitCodes::kBoundMemory = "ulimit -v 4000000; exec \"$0\" \"$@\"";
+#endif
 
 test::CliRun ExitCodes::RunShell(const std::vector<std::string>& argv) {
     test::TempDir outputs;
@@ -175,6 +187,8 @@ TEST_F(ExitCodes, TheSameInEverySubcommand) {
           "tinkerly: loop.bas: Too many levels of symbolic links"}},
     };
     for (const Case& c : cases) {
+        if (!kMemoryBound && std::find(c.args.begin(), c.args.end(), "huge.bas") != c.args.end())
+            continue;
         std::string line;
         for (const auto& a : c.args)
             line += a + " ";
