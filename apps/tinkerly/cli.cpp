@@ -65,7 +65,7 @@ int Fail(Io& io, std::string_view file, const BasicError& error) {
 
 namespace {
 
-constexpr std::size_t kBlockSize = 1 << 16;
+constexpr std::size_t kBlockSize = 1 << 18;
 constexpr const char* kOutOfMemory = "Out of memory";
 
 bool IsStandardInput(const std::string& path) {

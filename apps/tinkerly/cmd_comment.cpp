@@ -26,7 +26,7 @@ namespace {
 enum class TextCommand { Comment, Uncomment, Indent };
 
 constexpr int kDefaultIndentWidth = 3;
-constexpr std::size_t kBlockSize = 1 << 16; // the output is written in pieces of this size
+constexpr std::size_t kBlockSize = 1 << 18; // the output is written in pieces of this size
 
 std::string Transform(TextCommand command, std::string_view text, int width) {
     switch (command) {

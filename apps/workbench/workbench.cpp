@@ -81,6 +81,10 @@ Workbench::~Workbench() {
 std::string Workbench::prepareProject() {
     if (!options_.project.empty())
         return fs::absolute(options_.project).string();
+    // The project worked on last, while it is still there.
+    for (const std::string& recent : ide_->recentProjects())
+        if (fs::is_regular_file(recent))
+            return recent;
     fs::path sample(shipped_.sampleProject);
     if (sample.empty() || !fs::is_regular_file(sample))
         Raise(err::FileNotFound, "The sample project is missing: " + shipped_.sampleProject);
@@ -109,7 +113,9 @@ void Workbench::Start() {
     Runtime& rt = platform_->runtime();
     server_ =
         std::make_unique<TinkerlyServer>(rt, AddInPaths{options_.appDir, options_.windowsDir});
-    ide_ = std::make_unique<ide::Ide>(rt, ide::IdeOptions{options_.windowsDir});
+    ide::IdeOptions ideOptions{options_.windowsDir};
+    ideOptions.keepRecentProjects = true;
+    ide_ = std::make_unique<ide::Ide>(rt, ideOptions);
     ide_->addIns().Register(TinkerlyServer::ProgId, server_->connector());
     // Ends the event loop as it is: quit() would first ask every window to
     // close, and the IDE has already asked what it needed to.

@@ -10,7 +10,7 @@
 namespace tk::workbench {
 
 struct WorkbenchOptions {
-    std::string project;    // "" opens the sample project's working copy
+    std::string project;    // "" opens the project opened last, else the sample's working copy
     std::string appDir;     // the add-in's program directory (settings, help)
     std::string windowsDir; // where VB.INI lives
     std::string workDir;    // where the sample project is copied to

@@ -297,17 +297,19 @@ constexpr CommandRow kRows[] = {
      {"hbClearDebug", "CD"}},
 };
 
-// A row without a caption or a help page does not build. Its handler is
-// checked by the command table's test: under the sanitizers a function's
-// address is no constant to compare.
+// A row without a handler or a help page does not build.
 constexpr bool EveryRowIsWhole() {
     for (const CommandRow& row : kRows)
-        if (!row.helpPage || !*row.helpPage || !row.caption || !row.id ||
+        if (!row.run || !row.helpPage || !*row.helpPage || !row.caption || !row.id ||
             (row.place == CommandPlace::Toolbar && (!row.button.picture || !row.button.text)))
             return false;
     return true;
 }
-static_assert(EveryRowIsWhole(), "a command row lacks its caption or help page");
+// The sanitizers keep null-pointer checks, so a function's address is not a
+// constant there; the normal build checks the rows.
+#ifndef __SANITIZE_ADDRESS__
+static_assert(EveryRowIsWhole(), "a command row lacks its handler, caption or help page");
+#endif
 
 constexpr bool IdsAreUnique() {
     for (std::size_t i = 0; i < std::size(kRows); ++i)

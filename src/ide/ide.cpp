@@ -60,6 +60,8 @@ Ide::Ide(Runtime& runtime, IdeOptions options)
     runtime_.addObserver(caretWatch_.get());
     attachWorkspace();
     settings_ = LoadIdeSettings(runtime_.files(), vbIniPath());
+    if (options_.keepRecentProjects)
+        recent_ = LoadRecentProjects(runtime_.files(), vbIniPath());
     runtime_.setCodePage(settings_.codePage);
     addInMenu_.setOnChange([this] { main_->RebuildAddInMenus(); });
     addIns_ =
@@ -78,6 +80,19 @@ Ide::~Ide() {
 
 std::string Ide::vbIniPath() const {
     return JoinPath(options_.windowsDir, "VB.INI");
+}
+
+void Ide::OpenRecentProject(int index) {
+    if (index < 0 || index >= static_cast<int>(recent_.size()))
+        return;
+    std::string path = recent_[static_cast<std::size_t>(index)];
+    if (!askToSave())
+        return;
+    try {
+        OpenProject(path);
+    } catch (const BasicError& e) {
+        runtime_.dialogs().MsgBox(e.description(), mb::Critical, "Microsoft Visual Basic");
+    }
 }
 
 void Ide::ShowOptions() {
@@ -185,6 +200,16 @@ void Ide::OpenProject(const std::string& path) {
     attachWorkspace();
     formHistory_.clear();
     watchProjectFiles();
+    if (options_.keepRecentProjects) {
+        // The latest first, each project once.
+        std::string opened = runtime_.files().Resolve(workspace_->projectPath());
+        std::erase(recent_, opened);
+        recent_.insert(recent_.begin(), opened);
+        if (recent_.size() > kRecentProjects)
+            recent_.resize(kRecentProjects);
+        ResumeNext([&] { SaveRecentProjects(runtime_.files(), vbIniPath(), recent_); });
+        main_->RebuildRecentMenu();
+    }
     runtime_.setCurrentDirectory(DirectoryOf(runtime_.files().Resolve(workspace_->projectPath())));
     // A project brings its windows back, whatever was closed before.
     if (!project_->visible())

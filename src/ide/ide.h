@@ -33,6 +33,9 @@ struct ProjectItem;
 
 struct IdeOptions {
     std::string windowsDir; // where VB.INI lives
+    // Keep the projects opened last in VB.INI (the workbench does; a
+    // scenario's run leaves VB.INI to the add-in).
+    bool keepRecentProjects = false;
 };
 
 class Ide : public host::Application {
@@ -108,6 +111,9 @@ public:
     bool ApplySettings(const IdeSettings& s);
     std::vector<host::Option> addInOptions() const;
     OptionsWindow* optionsWindow() const { return optionsWindow_.get(); }
+    // The projects opened last, latest first (the File menu lists them).
+    const std::vector<std::string>& recentProjects() const { return recent_; }
+    void OpenRecentProject(int index);
 
     // Previous Position: back to where the active code window's caret
     // came from.
@@ -204,6 +210,7 @@ private:
     bool restoringDesign_ = false;
     std::vector<int> fileWatches_;
     IdeSettings settings_;
+    std::vector<std::string> recent_;
     std::vector<std::pair<std::string, std::vector<host::Option>>> addInOptions_;
     std::unique_ptr<OptionsWindow> optionsWindow_;
     bool askingAboutDisk_ = false;

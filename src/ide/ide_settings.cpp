@@ -1,5 +1,6 @@
 #include "ide/ide_settings.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "files/profile.h"
@@ -22,6 +23,24 @@ int Number(FileSystem& files, const std::string& ini, const char* key, int fallb
 }
 
 } // namespace
+
+std::vector<std::string> LoadRecentProjects(FileSystem& files, const std::string& vbIni) {
+    std::vector<std::string> paths;
+    for (std::size_t i = 1; i <= kRecentProjects; ++i) {
+        std::string p = GetPrivateProfileString(kSection, "RecentFile" + std::to_string(i), "",
+                                                1024, vbIni, files);
+        if (!p.empty())
+            paths.push_back(p);
+    }
+    return paths;
+}
+
+void SaveRecentProjects(FileSystem& files, const std::string& vbIni,
+                        const std::vector<std::string>& paths) {
+    for (std::size_t i = 1; i <= std::min(paths.size(), kRecentProjects); ++i)
+        WritePrivateProfileString(kSection, "RecentFile" + std::to_string(i), paths[i - 1], vbIni,
+                                  files);
+}
 
 IdeSettings LoadIdeSettings(FileSystem& files, const std::string& vbIni) {
     IdeSettings s;

@@ -4,6 +4,7 @@
 // page a project's text is shown in.
 
 #include <string>
+#include <vector>
 
 namespace tk {
 class FileSystem;
@@ -17,6 +18,12 @@ struct IdeSettings {
     int tabWidth = 4;
     int codePage = 1252;
 };
+
+// The projects opened last, the latest first, at most four.
+std::vector<std::string> LoadRecentProjects(FileSystem& files, const std::string& vbIni);
+void SaveRecentProjects(FileSystem& files, const std::string& vbIni,
+                        const std::vector<std::string>& paths);
+inline constexpr std::size_t kRecentProjects = 4;
 
 // Values missing or out of range read as the defaults.
 IdeSettings LoadIdeSettings(FileSystem& files, const std::string& vbIni);

@@ -34,6 +34,7 @@ void MainWindow::Declare() {
     menu("mnuFile", "&File", "");
     menu("mnuFileOpen", "&Open Project...", "mnuFile", "^O");
     menu("mnuFileSave", "Sa&ve Project", "mnuFile");
+    menu("mnuFileRecentSep", "-", "mnuFile");
     menu("mnuFileExit", "E&xit", "mnuFile");
     menu("mnuEdit", "&Edit", "");
     menu("mnuEditUndo", "&Undo", "mnuEdit", "^Z");
@@ -91,7 +92,34 @@ void MainWindow::Declare() {
        [this](Control&, EventArgs&) { ide_.addIns().ShowWindow(); });
     on("mnuAddInLine", Event::Click,
        [this](Control& c, EventArgs&) { ide_.ChooseAddInLine(c.index()); });
+    on("mnuFileRecent", Event::Click,
+       [this](Control& c, EventArgs&) { ide_.OpenRecentProject(c.index()); });
     RebuildAddInMenus();
+    RebuildRecentMenu();
+}
+
+void MainWindow::RebuildRecentMenu() {
+    if (!loaded())
+        return;
+    std::vector<Control*> old;
+    for (auto& c : controls())
+        if (c->name() == "mnuFileRecent" || c->name() == "mnuFileExit")
+            old.push_back(c.get());
+    for (Control* c : old)
+        remove(*c);
+    const auto& recent = ide_.recentProjects();
+    ctl("mnuFileRecentSep").setVisible(!recent.empty());
+    // Between the separator and Exit, which goes in again after them.
+    for (std::size_t i = 0; i < recent.size(); ++i) {
+        ControlDecl d =
+            Decl("mnuFileRecent", ControlKind::Menu, "&" + std::to_string(i + 1) + " " + recent[i]);
+        d.index = static_cast<int>(i);
+        d.container = "mnuFile";
+        add(d);
+    }
+    ControlDecl exit = Decl("mnuFileExit", ControlKind::Menu, "E&xit");
+    exit.container = "mnuFile";
+    add(exit);
 }
 
 void MainWindow::RebuildAddInMenus() {

@@ -32,6 +32,8 @@ public:
     explicit MainWindow(Ide& ide);
     // Rebuilds the Add-Ins menu's entries from the add-in menu tree.
     void RebuildAddInMenus();
+    // The File menu's lines for the projects opened last.
+    void RebuildRecentMenu();
     void RequestClose() override;
 
 protected:

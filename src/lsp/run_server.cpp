@@ -131,6 +131,7 @@ int RunServer(int in, int out) {
         inbox.ready.notify_one();
     });
 
+    auto nextStampCheck = Server::Clock::now();
     for (;;) {
         Frame frame;
         bool have = false, ended = false;
@@ -167,8 +168,14 @@ int RunServer(int in, int out) {
             std::lock_guard lock(inbox.mutex);
             busy = !inbox.frames.empty();
         }
-        if (!busy)
-            server.RunDue(Server::Clock::now());
+        if (!busy) {
+            auto now = Server::Clock::now();
+            if (now >= nextStampCheck) {
+                server.CheckStamps();
+                nextStampCheck = now + std::chrono::seconds(2);
+            }
+            server.RunDue(now);
+        }
         if (ProcessGone(server.clientProcess()))
             break;
     }

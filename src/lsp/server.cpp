@@ -1,7 +1,12 @@
 #include "lsp/server.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
+#ifdef _WIN32
+#include "files/wide_path.h"
+#endif
 #include "lsp/diagnostics.h"
 #include "lsp/features.h"
 #include "lsp/symbols.h"
@@ -55,6 +60,9 @@ void Server::HandleBadHeader(const std::string& error) {
 
 void Server::Cancel(const Json& id) {
     std::lock_guard lock(cancelMutex_);
+    // Cancels of requests long answered pile up otherwise.
+    if (cancelled_.size() > 1000)
+        cancelled_.clear();
     cancelled_.insert(Dump(id));
 }
 
@@ -440,6 +448,73 @@ void Server::Publish(const std::string& path, const Json& diagnostics) {
     Send({{"jsonrpc", "2.0"},
           {"method", "textDocument/publishDiagnostics"},
           {"params", {{"uri", UriFromPath(path)}, {"diagnostics", diagnostics}}}});
+}
+
+namespace {
+
+std::pair<long long, long long> StampOf(const std::string& path) {
+#ifdef _WIN32
+    // A narrow name would be taken in the ANSI code page.
+    struct _stat64 st;
+    if (::_wstat64(WideFromUtf8(path).c_str(), &st) != 0)
+        return {-1, -1};
+    return {static_cast<long long>(st.st_mtime) * 1000000000LL, static_cast<long long>(st.st_size)};
+#else
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return {-1, -1};
+    return {static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
+            static_cast<long long>(st.st_size)};
+#endif
+}
+
+} // namespace
+
+void Server::CheckStamps() {
+    if (!initialized_ || shutdown_)
+        return;
+    for (auto& project : workspace_.projects()) {
+        auto stamp = StampOf(project->path);
+        auto& known = stamps_[project->path];
+        if (known != stamp && !workspace_.IsOpen(project->path)) {
+            bool first = known == std::pair<long long, long long>{};
+            known = stamp;
+            if (!first) {
+                workspace_.ReloadProject(*project);
+                PublishProject(*project);
+                continue;
+            }
+        }
+        // Every file the project lists, found or not, so one that appears
+        // or goes away is noticed too.
+        bool appeared = false;
+        std::vector<std::string> listed;
+        if (project->model)
+            for (const ide::ProjectFile& f : project->model->files())
+                if (!f.path.empty() && SourceKindOf(f.resolvedPath) != SourceKind::Other)
+                    listed.push_back(Workspace::Normalize(f.resolvedPath));
+        for (const std::string& path : listed) {
+            if (workspace_.IsOpen(path))
+                continue;
+            auto now = StampOf(path);
+            auto& seen = stamps_[path];
+            if (seen == now)
+                continue;
+            bool first = seen == std::pair<long long, long long>{};
+            bool existed = seen.first != -1;
+            seen = now;
+            if (first)
+                continue;
+            if (existed != (now.first != -1))
+                appeared = true;
+            else
+                ScheduleDiagnostics(path, true);
+        }
+        if (appeared) {
+            workspace_.ReloadProject(*project);
+            PublishProject(*project);
+        }
+    }
 }
 
 void Server::PublishProject(ProjectState& project) {

@@ -36,6 +36,11 @@ public:
     std::optional<Clock::time_point> NextDeadline() const;
     void RunDue(Clock::time_point now);
 
+    // The stamp check for clients that do not report file changes: a
+    // project file changed on disk is read again, and a file of it that
+    // changed (and is not open) is checked again.
+    void CheckStamps();
+
     bool exited() const { return exited_; }
     // 0 after shutdown then exit, 1 for an exit without shutdown.
     int exitCode() const { return shutdown_ ? 0 : 1; }
@@ -95,8 +100,9 @@ private:
     int indentWidth_ = 3; // the add-in's Indent
     int formatWidth_ = 4; // as `tinkerly format`, whatever the editor's tab size
 
-    std::map<std::string, Clock::time_point> pending_; // diagnostics due per file
-    std::set<std::string> published_;                  // files with diagnostics shown
+    std::map<std::string, Clock::time_point> pending_;              // diagnostics due per file
+    std::set<std::string> published_;                               // files with diagnostics shown
+    std::map<std::string, std::pair<long long, long long>> stamps_; // time, size when checked
 
     mutable std::mutex cancelMutex_;
     std::set<std::string> cancelled_;

@@ -73,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"InputBoxTrimmedAndQuoted",
              {"inputbox", "--caption", " Sign In ", "--default", "\"x\"", "--prompt",
               "Name?\nFull "},
-             "Dim sRV As String\r\n\r\nsRV = InputBox(\"Name?\r\nFull\", \"Sign In\", "
-             "\"\"\"x\"\"\")\r\n"},
+             "Dim sRV As String\r\n\r\nsRV = InputBox(\"Name?\" & Chr(10) & \"Full\", "
+             "\"Sign In\", \"\"\"x\"\"\")\r\n"},
         Case{"CommonDialogNoTypeIsEmpty", {"commondialog", "--caption", "x"}, ""},
         Case{"CommonDialogOpenFlagsInListOrder",
              {"commondialog", "--type", "open", "--flag", "OFN_HIDEREADONLY", "--flag",

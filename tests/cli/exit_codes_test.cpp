@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <thread>
 
 #include "support/cli_run.h"
@@ -20,6 +19,15 @@ namespace tk {
 namespace {
 
 using test::PutFile;
+
+// A sanitizer's shadow memory needs more address space than the limit
+// the runs get: under one the runs go unbounded, without the cases that
+// need the limit.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryLimit = false;
+#else
+constexpr bool kMemoryLimit = true;
+#endif
 
 const std::string kIndented = "Sub A ()\r\n   x = 1\r\nEnd Sub\r\n";
 const std::string kUnindented = "Sub A ()\r\nx = 1\r\nEnd Sub\r\n";
@@ -69,7 +77,10 @@ protected:
     // The run, with its memory bounded: a reader that took a device for a
     // file fails instead of filling the machine.
     static test::CliRun Run(const std::vector<std::string>& args) {
-        std::vector<std::string> all = {"sh", "-c", kBoundMemory, TINKERLY_BIN};
+        std::vector<std::string> all = {"sh", "-c",
+                                        kMemoryLimit ? "ulimit -v 4000000; exec \"$0\" \"$@\""
+                                                     : "exec \"$0\" \"$@\"",
+                                        TINKERLY_BIN};
         all.insert(all.end(), args.begin(), args.end());
         return RunShell(all);
     }
@@ -77,21 +88,9 @@ protected:
     static test::CliRun RunShell(const std::vector<std::string>& argv);
 
     static test::TempDir* dir;
-    static const char* const kBoundMemory;
 };
 
 test::TempDir* ExitCodes::dir = nullptr;
-
-#if defined(__SANITIZE_ADDRESS__)
-// AddressSanitizer maps terabytes of shadow, which a bound on the address
-// space forbids, and aborts where an allocation fails: the runs go unbounded
-// and the rows that need the bound are left to the plain build.
-constexpr bool kMemoryBound = false;
-const char* const ExitCodes::kBoundMemory = "exec \"$0\" \"$@\"";
-#else
-constexpr bool kMemoryBound = true;
-const char* const ExitCodes::kBoundMemory = "ulimit -v 4000000; exec \"$0\" \"$@\"";
-#endif
 
 test::CliRun ExitCodes::RunShell(const std::vector<std::string>& argv) {
     test::TempDir outputs;
@@ -158,13 +157,6 @@ TEST_F(ExitCodes, TheSameInEverySubcommand) {
         {{"comment", "pipe.bas"}, 2, "", {"tinkerly: pipe.bas: Not a regular file"}},
         {{"comment", "/dev/zero"}, 2, "", {"tinkerly: /dev/zero: Not a regular file"}},
         {{"sections", "dir.bas"}, 2, "", {"tinkerly: dir.bas: Is a directory"}},
-        // Memory that cannot be had is an error naming the file, not an abort.
-        {{"sections", "huge.bas"}, 2, "", {"tinkerly: huge.bas: Out of memory"}},
-        {{"help-topics", "huge.bas"}, 2, "", {"tinkerly: huge.bas: Out of memory"}},
-        {{"indent", "--check", "huge.bas", "bad.bas"},
-         2,
-         "bad.bas\n",
-         {"tinkerly: huge.bas: Out of memory (left as it was)"}},
         {{"indent", "--check", "Hostile.vbp"},
          2,
          "",
@@ -186,9 +178,17 @@ TEST_F(ExitCodes, TheSameInEverySubcommand) {
          {"tinkerly: pipe.bas: Not a regular file", "tinkerly: zero.bas: Not a regular file",
           "tinkerly: loop.bas: Too many levels of symbolic links"}},
     };
-    for (const Case& c : cases) {
-        if (!kMemoryBound && std::find(c.args.begin(), c.args.end(), "huge.bas") != c.args.end())
-            continue;
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    if (kMemoryLimit) {
+        // Memory that cannot be had is an error naming the file, not an abort.
+        all.push_back({{"sections", "huge.bas"}, 2, "", {"tinkerly: huge.bas: Out of memory"}});
+        all.push_back({{"help-topics", "huge.bas"}, 2, "", {"tinkerly: huge.bas: Out of memory"}});
+        all.push_back({{"indent", "--check", "huge.bas", "bad.bas"},
+                       2,
+                       "bad.bas\n",
+                       {"tinkerly: huge.bas: Out of memory (left as it was)"}});
+    }
+    for (const Case& c : all) {
         std::string line;
         for (const auto& a : c.args)
             line += a + " ";

@@ -25,8 +25,8 @@ struct Desk : test::Desk {
     }
 };
 
-const std::string kTypedCode = "Dim sRV As String\r\n\r\nsRV = InputBox(\"Your name?\r\nPlease "
-                               "\r\n\", \"Sign In\", \"guest\")\r\n";
+const std::string kTypedCode = "Dim sRV As String\r\n\r\nsRV = InputBox(\"Your name?\" & Chr(10) & "
+                               "\"Please \", \"Sign In\", \"guest\")\r\n";
 
 TEST(InputBoxDesigner, OpensEmptyAndCentred) {
     Desk d;

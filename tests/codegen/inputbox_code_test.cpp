@@ -33,10 +33,14 @@ INSTANTIATE_TEST_SUITE_P(
              {"  Name?  ", " Title", "\tx "},
              "sRV = InputBox(\"Name?\", \"Title\", \"\tx\")"},
         Case{"OnlyBlanksGiveEmptyQuotes", {"   ", " ", "  "}, "sRV = InputBox(\"\", \"\", \"\")"},
-        // The trimmed prompt keeps its inner line breaks in the one argument.
+        // The trimmed prompt's lines are joined with Chr(10): a line break
+        // inside a literal would not compile.
         Case{"MultiLinePrompt",
              {" First\r\nSecond\r\n ", "T", ""},
-             "sRV = InputBox(\"First\r\nSecond\r\n\", \"T\", \"\")"},
+             "sRV = InputBox(\"First\" & Chr(10) & \"Second\", \"T\", \"\")"},
+        Case{"EmptyLineInsideThePromptKept",
+             {"One\r\n\r\nThree", "", ""},
+             "sRV = InputBox(\"One\" & Chr(10) & \"\" & Chr(10) & \"Three\", \"\", \"\")"},
         // A typed quote must not end the literal early.
         Case{"QuotesDoubled",
              {"Say \"yes\"", "\"", "a\"\"b"},

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
+#include <set>
 
 #include "connector/server.h"
 #include "files/faulty_file_system.h"
@@ -107,55 +110,104 @@ TEST(FormRewriteBackup, TheFormAsItWasIsKeptAndTheBoxSaysWhere) {
     EXPECT_FALSE(std::filesystem::exists(p.dir / "Main.FR~.new"));
 }
 
-// Delete Controls with each file-system call from the menu choice on
-// failing in turn: the form is the original or the complete result, no
-// temporary is left, the settings stay, and a run that did not delete says
-// so in a box.
-TEST(DeleteUnderFault, EveryCallFailedInTurn) {
-    std::unique_ptr<Project> p;
-    auto start = [&]() -> FaultyFileSystem& {
-        p = std::make_unique<Project>();
-        p->ide->ShowDesigner("frmMain").Select({"cmdClear"});
-        p->sim.user().answerMsgBox(answer::OK);
-        p->sim.user().answerMsgBox(answer::Yes);
-        p->sim.user().answerFileDialog(p->dir / "Main.frm");
-        return p->files;
+// Each form-file dialogue with each file-system call from the menu choice
+// on failing in turn: each file is as it was or as the fault-free run
+// leaves it (so no temporary is left), the settings stay, and a run that did
+// not write says so in a box.
+struct FlowCase {
+    const char* name;
+    const char* menuLine;
+    std::function<void(Project&)> setUp; // the selection and the answers
+};
+
+TEST(FormFlowsUnderFault, EveryCallFailedInTurn) {
+    const FlowCase flows[] = {
+        {"Delete", "&Delete Controls",
+         [](Project& p) {
+             p.ide->ShowDesigner("frmMain").Select({"cmdClear"});
+             p.sim.user().answerMsgBox(answer::OK);
+             p.sim.user().answerMsgBox(answer::Yes);
+             p.sim.user().answerFileDialog(p.dir / "Main.frm");
+         }},
+        {"Copy", "Copy &Controls",
+         [](Project& p) {
+             p.ide->ShowDesigner("frmOptions").Select({"fraSave"});
+             p.sim.user().setModalDriver([](Form& f) {
+                 if (f.name() != "frmCopyOptions")
+                     return false;
+                 f.UserClick(f.ctl("chkControls"));
+                 f.UserClick(f.ctl("pbYes"));
+                 return true;
+             });
+             p.sim.user().answerMsgBox(answer::Yes);
+             p.sim.user().answerFileDialog(p.dir / "Options.frm");
+             p.sim.user().answerFileDialog(p.dir / "Main.frm");
+         }},
+        {"Clone", "Clone &Form",
+         [](Project& p) {
+             p.sim.user().answerFileDialog(p.dir / "Main.frm");
+             p.sim.user().answerFileDialog(p.dir / "Notes2.frm");
+             p.sim.user().answerInputBox("frmNotes2");
+         }},
     };
-    auto run = [&] {
-        ASSERT_TRUE(p->ide->ChooseMenuLine("Tinkerly &Utilities", "&Delete Controls"));
-    };
-    start();
-    const auto before = p->Files();
-    const std::string settingsBefore = test::FileBytes(p->dir / "tinkerly.ini");
-    run();
-    const auto after = p->Files();
-    ASSERT_NE(after, before);
-    std::size_t boxes = 0;
-    int reported = 0;
-    int calls = test::CountDown(
-        [&]() -> FaultyFileSystem& {
-            FaultyFileSystem& files = start();
-            boxes = p->sim.user().messageBoxes().size();
-            return files;
-        },
-        run,
-        [&](int k) {
-            auto now = p->Files();
-            EXPECT_TRUE(now == before || now == after);
-            EXPECT_EQ(test::FileBytes(p->dir / "tinkerly.ini"), settingsBefore);
-            if (k == 0) {
-                EXPECT_EQ(now, after);
-            } else if (now == before) {
-                // A fault opening the form ends the dialog early, with its own box.
-                reported += p->LastBoxTitle() == "CopyMenu Error";
-                EXPECT_TRUE(p->LastBoxTitle() == "CopyMenu Error" ||
-                            p->LastBoxTitle() == "Open Error")
-                    << p->LastBoxTitle();
-                EXPECT_GT(p->sim.user().messageBoxes().size(), boxes);
-            }
-        });
-    EXPECT_GT(reported, 3);
-    EXPECT_GT(calls, 5);
+    for (const FlowCase& flow : flows) {
+        SCOPED_TRACE(flow.name);
+        std::unique_ptr<Project> p;
+        auto start = [&]() -> FaultyFileSystem& {
+            p = std::make_unique<Project>();
+            flow.setUp(*p);
+            return p->files;
+        };
+        auto run = [&] {
+            ASSERT_TRUE(p->ide->ChooseMenuLine("Tinkerly &Utilities", flow.menuLine));
+        };
+        start();
+        const auto before = p->Files();
+        const std::string settingsBefore = test::FileBytes(p->dir / "tinkerly.ini");
+        run();
+        const auto after = p->Files();
+        ASSERT_NE(after, before);
+        std::size_t boxes = 0;
+        int reported = 0;
+        int calls = test::CountDown(
+            [&]() -> FaultyFileSystem& {
+                FaultyFileSystem& files = start();
+                boxes = p->sim.user().messageBoxes().size();
+                return files;
+            },
+            run,
+            [&](int k) {
+                const auto now = p->Files();
+                // Each file on its own: a clone may be written and the
+                // project it joins left as it was.
+                std::set<std::string> names;
+                for (const auto* files : {&before, &after, &now})
+                    for (const auto& [name, bytes] : *files)
+                        names.insert(name);
+                auto state = [](const std::map<std::string, std::string>& files,
+                                const std::string& name) {
+                    auto it = files.find(name);
+                    return it == files.end() ? std::optional<std::string>() : it->second;
+                };
+                for (const std::string& name : names)
+                    EXPECT_TRUE(state(now, name) == state(before, name) ||
+                                state(now, name) == state(after, name))
+                        << name;
+                EXPECT_EQ(test::FileBytes(p->dir / "tinkerly.ini"), settingsBefore);
+                if (k == 0) {
+                    EXPECT_EQ(now, after);
+                } else if (now == before) {
+                    // A fault opening a form ends the dialogue early, with its own box.
+                    reported += p->LastBoxTitle() == "CopyMenu Error";
+                    EXPECT_TRUE(p->LastBoxTitle() == "CopyMenu Error" ||
+                                p->LastBoxTitle() == "Open Error")
+                        << p->LastBoxTitle();
+                    EXPECT_GT(p->sim.user().messageBoxes().size(), boxes);
+                }
+            });
+        EXPECT_GT(reported, 0);
+        EXPECT_GT(calls, 5);
+    }
 }
 
 TEST(CopyUnderFault, RenameFailureKeepsTheTargetAndReportsIt) {

@@ -10,6 +10,7 @@
 #include "host/host.h"
 #include "ide/ide.h"
 #include "ide/options_window.h"
+#include "ide/workspace.h"
 #include "platform/code_pages.h"
 #include "platform/keys.h"
 #include "platform/sim/sim_platform.h"
@@ -129,6 +130,38 @@ TEST(ToolsOptions, AFieldRefusedKeepsTheWindowOpenOnThatFieldAndSavesNothing) {
         EXPECT_EQ(s.ini("FontSize"), "-");
         EXPECT_EQ(s.addin.width, "3");
     }
+}
+
+TEST(RecentProjects, TheLatestFirstEachOnceKeptInVbIniAndListedOnTheFileMenu) {
+    test::TempDir dir;
+    for (const char* name : {"A", "B"})
+        fs::copy(fs::path(TK_SOURCE_DIR) / "samples" / "Sample", fs::path(dir.path()) / name,
+                 fs::copy_options::recursive);
+    SimPlatform sim;
+    IdeOptions options{dir.path()};
+    options.keepRecentProjects = true;
+    const std::string a = dir / "A/Sample.vbp", b = dir / "B/Sample.vbp";
+    {
+        Ide ide{sim.runtime(), options};
+        ide.Start();
+        ide.OpenProject(a);
+        ide.OpenProject(b);
+        ide.OpenProject(a);
+        EXPECT_EQ(ide.recentProjects(), (std::vector<std::string>{a, b}));
+        std::vector<std::string> lines;
+        for (const auto& c : ide.mainWindow().controls())
+            if (c->name() == "mnuFileRecent")
+                lines.push_back(c->caption());
+        EXPECT_EQ(lines, (std::vector<std::string>{"&1 " + a, "&2 " + b}));
+        EXPECT_EQ(ide.mainWindow().controls().back()->name(), "mnuFileExit")
+            << "Exit stays the File menu's last line";
+    }
+    Ide again{sim.runtime(), options};
+    again.Start();
+    EXPECT_EQ(again.recentProjects(), (std::vector<std::string>{a, b}));
+    again.OpenRecentProject(1);
+    EXPECT_EQ(again.workspace().projectPath(), b);
+    EXPECT_EQ(again.recentProjects().front(), b);
 }
 
 TEST(PreviousPosition, GoesBackThroughTheFarMovesOfTheActiveCodeWindow) {

@@ -497,3 +497,58 @@ TEST(Folding, ProceduresAndTheirNestedBlocks) {
 
 } // namespace
 } // namespace tk::lsp
+
+namespace tk::lsp {
+namespace {
+
+TEST(ProjectDiscovery, EveryProjectOfTheFolderOrTheOnesNamed) {
+    TempDir dir;
+    test::PutFile(dir / "A.vbp", "Module=ModA; ModA.bas\r\n");
+    test::PutFile(dir / "ModA.bas", "Attribute VB_Name = \"ModA\"\r\n");
+    test::PutFile(dir / "sub/B.vbp", "Module=ModB; ModB.bas\r\n");
+    test::PutFile(dir / "sub/ModB.bas", "Attribute VB_Name = \"ModB\"\r\n");
+    test::PutFile(dir / "sub/C.mak", "ModC.bas\r\n");
+    test::PutFile(dir / "sub/ModC.bas", "Attribute VB_Name = \"ModC\"\r\n");
+    auto modules = [&](Json options, const std::string& root) {
+        Client client;
+        client.Initialize(root, std::move(options));
+        std::vector<std::string> names;
+        for (const Json& s : client.Result("workspace/symbol", {{"query", "Mod"}}))
+            names.push_back(s["name"]);
+        return names;
+    };
+    // The top folder's own project first; the ones below only without one.
+    EXPECT_EQ(modules(Json::object(), dir.path()), std::vector<std::string>{"ModA"});
+    EXPECT_EQ(modules(Json::object(), dir / "sub"), (std::vector<std::string>{"ModB", "ModC"}));
+    EXPECT_EQ(modules({{"project", "sub/C.mak"}}, dir.path()), std::vector<std::string>{"ModC"});
+    EXPECT_EQ(modules({{"project", {"A.vbp", "sub/B.vbp"}}}, dir.path()),
+              (std::vector<std::string>{"ModA", "ModB"}));
+    std::filesystem::remove(dir / "A.vbp");
+    EXPECT_EQ(modules(Json::object(), dir.path()), (std::vector<std::string>{"ModB", "ModC"}));
+}
+
+} // namespace
+} // namespace tk::lsp
+
+namespace tk::lsp {
+namespace {
+
+TEST_F(ServerTest, TheStampCheckNoticesFilesChangedAddedAndRemoved) {
+    client.Initialize(dir.path());
+    client.server().CheckStamps(); // the stamps as found
+    test::PutFile(Path("Missing.frm"), "VERSION 4.00\r\nBegin VB.Form frmMissing\r\nEnd\r\n");
+    std::string util = test::FileBytes(Path("Util.bas"));
+    test::PutFile(Path("Util.bas"), util.substr(0, util.rfind("End Sub")));
+    client.server().CheckStamps();
+    client.server().RunDue(Server::Clock::now());
+    EXPECT_EQ(client.Diagnostics(Path("Fixture.vbp")), Json::array());
+    EXPECT_EQ(Codes(client.Diagnostics(Path("Util.bas"))),
+              std::vector<std::string>{"unterminated-procedure@10"});
+    std::filesystem::remove(Path("Missing.frm"));
+    client.server().CheckStamps();
+    EXPECT_EQ(Codes(client.Diagnostics(Path("Fixture.vbp"))),
+              std::vector<std::string>{"missing-file@3"});
+}
+
+} // namespace
+} // namespace tk::lsp
