@@ -5,6 +5,7 @@
 
 #include "addin/addin.h"
 #include "files/file_system.h"
+#include "files/replace_session.h"
 #include "platform/runtime.h"
 #include "text/basic_error.h"
 #include "text/strings.h"
@@ -41,10 +42,29 @@ SettingsValues ParseSettingsLine(const std::string& raw) {
     return v;
 }
 
-std::string ReadSettingsLine(FileSystem& files, const std::string& path) {
-    std::string bytes = files.ReadAll(path);
+namespace {
+
+std::string FirstLine(const std::string& bytes) {
     std::size_t end = bytes.find_first_of("\r\n");
     return end == std::string::npos ? bytes : bytes.substr(0, end);
+}
+
+} // namespace
+
+std::string ReadSettingsLine(FileSystem& files, const std::string& path) {
+    return FirstLine(files.ReadAll(path));
+}
+
+void UpdateSettingsLine(FileSystem& files, const std::string& path,
+                        const std::function<std::string(const std::string&)>& change,
+                        bool oldOptional) {
+    ReplaceSession session(files, path);
+    std::string line;
+    if (oldOptional)
+        ResumeNext([&] { line = FirstLine(session.Read()); });
+    else
+        line = FirstLine(session.Read());
+    session.Commit(change(line) + "\r\n");
 }
 
 // Replaced safely: a failed write must not leave an empty settings file.
@@ -79,11 +99,10 @@ std::string SetIndentWidth(AddIn& addin, const std::string& value) {
     std::string t = Trim(value);
     if (t.size() != 1 || t[0] < '1' || t[0] > '9')
         return "The indent width is a number from 1 to 9.";
-    std::string line;
-    ResumeNext([&] { line = ReadSettingsLine(addin.runtime.files(), addin.settingsPath()); });
     try {
-        WriteSettingsLine(addin.runtime.files(), addin.settingsPath(),
-                          IndentSettingsLine(line, t[0] - '0'));
+        UpdateSettingsLine(
+            addin.runtime.files(), addin.settingsPath(),
+            [&](const std::string& line) { return IndentSettingsLine(line, t[0] - '0'); }, true);
     } catch (const BasicError& e) {
         return "The settings file " + addin.settingsPath() +
                " could not be written: " + e.description();

@@ -3,6 +3,7 @@
 // the indent width, 2 the toolbar state (E, S or N), 3-7 and 8-12 the
 // toolbar's left and top edges in twips; the rest is carried over.
 
+#include <functional>
 #include <string>
 
 namespace tk {
@@ -26,6 +27,13 @@ SettingsValues ParseSettingsLine(const std::string& line);
 // The first line of the file; raises when the file cannot be read.
 std::string ReadSettingsLine(FileSystem& files, const std::string& path);
 void WriteSettingsLine(FileSystem& files, const std::string& path, const std::string& line);
+// Rewrites the line as `change` makes it from the line there now, the file
+// locked from the read to the rename, so two add-ins saving at once lose
+// neither's change. A file that cannot be read raises, or with
+// `oldOptional` gives "" as the old line.
+void UpdateSettingsLine(FileSystem& files, const std::string& path,
+                        const std::function<std::string(const std::string&)>& change,
+                        bool oldOptional = false);
 
 // The line the toolbar writes when it unloads. Positions outside 0..99999
 // are clamped so the line keeps its twelve-character layout.

@@ -67,7 +67,8 @@ std::string CommentText(std::string_view text) {
         w += lead;
         *w++ = '\'';
         std::string_view rest = ended ? line.substr(lead) : TrimView(line);
-        std::memcpy(w, rest.data(), rest.size());
+        if (!rest.empty()) // an all-blank last line trims to no data at all
+            std::memcpy(w, rest.data(), rest.size());
         w += rest.size();
         if (ended) {
             *w++ = '\r';
@@ -84,6 +85,8 @@ std::string UncommentText(std::string_view text) {
     out.resize(text.size());
     char* w = out.data();
     auto put = [&](std::string_view piece) {
+        if (piece.empty())
+            return;
         std::memcpy(w, piece.data(), piece.size());
         w += piece.size();
     };

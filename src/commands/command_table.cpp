@@ -305,7 +305,11 @@ constexpr bool EveryRowIsWhole() {
             return false;
     return true;
 }
+// The sanitizers keep null-pointer checks, so a function's address is not a
+// constant there; the normal build checks the rows.
+#ifndef __SANITIZE_ADDRESS__
 static_assert(EveryRowIsWhole(), "a command row lacks its handler, caption or help page");
+#endif
 
 constexpr bool IdsAreUnique() {
     for (std::size_t i = 0; i < std::size(kRows); ++i)

@@ -120,12 +120,10 @@ void FrmTAB2::OnUnload(bool&) {
 
 void FrmTAB2::saveSettings() {
     ResumeNext([&] {
-        FileSystem& files = runtime().files();
-        const std::string path = addin_.settingsPath();
-        std::string old = ReadSettingsLine(files, path);
-        WriteSettingsLine(files, path,
-                          ToolbarSettingsLine(old, addin_.settings.indentWidth,
-                                              HotButtons(addin_).Extended, left(), top()));
+        UpdateSettingsLine(runtime().files(), addin_.settingsPath(), [&](const std::string& old) {
+            return ToolbarSettingsLine(old, addin_.settings.indentWidth,
+                                       HotButtons(addin_).Extended, left(), top());
+        });
     });
 }
 

@@ -39,9 +39,7 @@ void HotButtonsMenuLine(AddIn& addin) {
     ResumeNext([&] { Toolbar(addin).Unload(); });
     addin.runtime.DoEvents();
     ResumeNext([&] {
-        FileSystem& files = addin.runtime.files();
-        std::string line = ReadSettingsLine(files, addin.settingsPath());
-        WriteSettingsLine(files, addin.settingsPath(), HiddenToolbarSettingsLine(line));
+        UpdateSettingsLine(addin.runtime.files(), addin.settingsPath(), HiddenToolbarSettingsLine);
     });
 }
 

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "addin/addin.h"
 #include "addin/frm_timer.h"
 #include "addin/settings.h"
 #include "addin/shared_services.h"
 #include "addin/window_discovery.h"
+#include "files/real_file_system.h"
 #include "platform/form.h"
 #include "platform/sim/sim_platform.h"
+#include "support/temp_dir.h"
 
 namespace tk {
 namespace {
@@ -107,6 +111,30 @@ TEST(SettingsLine, RewritesKeepTheLayoutAndTheTail) {
         << "negative edges";
     EXPECT_EQ(ToolbarSettingsLine("3E0630000360", 3, true, 123456, 0), "3E9999900000");
     EXPECT_EQ(HiddenToolbarSettingsLine("3E0630000360xy"), "3N0630000360xy");
+}
+
+// Two add-ins updating the settings line at once, each its own field:
+// every update of both survives.
+TEST(SettingsLine, UpdatesAtOnceLoseNothing) {
+    test::TempDir dir;
+    const std::string path = dir / "tinkerly.ini";
+    test::PutFile(path, "0000000000\r\n");
+    constexpr int kRounds = 40;
+    auto bump = [&](std::size_t field) {
+        RealFileSystem own; // each its own open files, as two processes have
+        for (int i = 0; i < kRounds; ++i)
+            UpdateSettingsLine(own, path, [&](const std::string& line) {
+                std::string out = line;
+                int n = std::stoi(out.substr(field * 5, 5)) + 1;
+                std::string digits = std::to_string(n);
+                out.replace(field * 5, 5, std::string(5 - digits.size(), '0') + digits);
+                return out;
+            });
+    };
+    std::thread a(bump, 0), b(bump, 1);
+    a.join();
+    b.join();
+    EXPECT_EQ(test::FileBytes(path), "0004000040\r\n");
 }
 
 TEST(PollingTimer, EachStartGivesOneTickAndActionsWithoutWorkOnlyStop) {

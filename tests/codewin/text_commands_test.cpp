@@ -24,7 +24,9 @@ class Comment : public ::testing::TestWithParam<TextCase> {};
 // Uncomment undoes Comment, but for the trailing blanks of a last line
 // without CR LF, which Comment drops.
 std::string WithoutLastLineTrailingBlanks(std::string text) {
-    if (!text.empty() && text.back() != '\n')
+    std::size_t last = text.rfind('\n') + 1; // 0 when there is one line
+    // An all-blank last line keeps its blanks: they lead the apostrophe.
+    if (last < text.size() && text.find_first_not_of(' ', last) != std::string::npos)
         text.erase(text.find_last_not_of(' ') + 1);
     return text;
 }
@@ -47,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"blanks_before_line_end_stay", "x  \r\n", "'x  \r\n"},
         TextCase{"last_line_loses_trailing_blanks", "a\r\n  x  ", "'a\r\n  'x"},
         TextCase{"blank_only_line_is_commented", "   \r\nx", "   '\r\n'x"},
+        TextCase{"blank_only_last_line", "x\r\n   ", "'x\r\n   '"},
         TextCase{"tab_is_not_a_blank", "\tx = 1\r\n", "'\tx = 1\r\n"},
         TextCase{"lone_lf_does_not_end_a_line", "  a\nb\r\nc", "  'a\nb\r\n'c"},
         TextCase{"comment_gets_a_second_apostrophe", "' note\r\n", "'' note\r\n"},

@@ -59,6 +59,8 @@ void PrepareDialog(QWidget* dialog, const std::vector<QRect>& keepClear, Placeme
     Qt::WindowFlags f = dialog->windowFlags();
     f &= ~(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint);
     f |= Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    // Above any toolbar that stays on top, wherever the user moved it.
+    f |= Qt::WindowStaysOnTopHint;
     dialog->setWindowFlags(f);
     if (!dialog->findChild<StayRestored*>(QString(), Qt::FindDirectChildrenOnly))
         dialog->installEventFilter(new StayRestored(dialog));

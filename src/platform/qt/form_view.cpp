@@ -66,6 +66,10 @@ Qt::WindowFlags FormView::wantedFlags() const {
     // minimise or maximise.
     if (form_.modal() && !(f & Qt::FramelessWindowHint))
         f |= Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    // A modal form comes above every toolbar that stays on top: the user
+    // must reach its buttons.
+    if (form_.modal())
+        f |= Qt::WindowStaysOnTopHint;
     return f;
 }
 

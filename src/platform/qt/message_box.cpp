@@ -149,8 +149,9 @@ int ShowMessageBox(QWidget* parent, const std::string& text, int style, const st
         box->setWindowFlag(Qt::WindowCloseButtonHint, false);
     }
     box->setWindowModality(Qt::ApplicationModal);
-    if (l.systemModal)
-        box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // Every box stays on top (a system-modal one had to): no toolbar that
+    // stays on top may cover its buttons.
+    box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box->exec();
     int answer = l.escapeAnswer ? l.escapeAnswer : l.defaultAnswer;
     if (!box)

@@ -21,6 +21,10 @@ QtPlatform::QtPlatform(QtSettings settings, FileSystem* files)
     loop_.setDispatcher([views](const std::function<void()>& f) { views->run(f); });
     loop_.setModalHook([views](Form& f, bool modal) { views->setModal(f, modal); });
     dialogs_.setParentProvider([views] { return views->activeWidget(); });
+    printer_.setOnPdfWritten([this](const std::string& path) {
+        dialogs_.MsgBox("There is no printer: the pages were written to " + path + ".", 64,
+                        settings_.appTitle);
+    });
     dialogs_.setKeepClearProvider([views] { return views->topmostRects(); });
     desktop.setChildHitTest([views](const Window& w, Point p) { return views->hitTest(w, p); });
     views_->setErrorHandler([this](int number, const std::string& description) {
@@ -33,6 +37,7 @@ QtPlatform::~QtPlatform() {
     desktop.setChildHitTest(nullptr);
     dialogs_.setParentProvider(nullptr);
     dialogs_.setKeepClearProvider(nullptr);
+    printer_.setOnPdfWritten(nullptr);
     loop_.setDispatcher(nullptr);
     loop_.setModalHook(nullptr);
     views_.reset();

@@ -116,7 +116,10 @@ void QtPrinter::EndDoc() {
         return;
     painter_->end();
     painter_.reset();
+    bool pdf = printer_->outputFormat() == QPrinter::PdfFormat;
     printer_.reset();
+    if (pdf && onPdfWritten_)
+        onPdfWritten_(pdfPath_);
 }
 
 } // namespace tk::qt

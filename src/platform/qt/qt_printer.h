@@ -3,6 +3,7 @@
 // path when the machine has none. A document starts with the first line
 // and ends with EndDoc.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,11 @@ namespace tk::qt {
 class QtPrinter : public Printer {
 public:
     explicit QtPrinter(std::string pdfPath = {});
+    // Told where the pages went when they went to the PDF file, so the
+    // user learns of it.
+    void setOnPdfWritten(std::function<void(const std::string& path)> f) {
+        onPdfWritten_ = std::move(f);
+    }
     ~QtPrinter() override;
 
     void SetOrientation(int orientation) override;
@@ -32,6 +38,7 @@ public:
 private:
     void begin();
     std::string pdfPath_;
+    std::function<void(const std::string&)> onPdfWritten_;
     int orientation_ = 1;
     std::string fontName_ = "Courier New";
     double fontSize_ = 10;

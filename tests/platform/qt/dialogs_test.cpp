@@ -63,7 +63,8 @@ TEST_F(DialogsTest, MessageBoxFollowsItsStyleNumber) {
             EXPECT_EQ(box.text(),
                       QString::fromUtf8("First line\nSecond \xE2\x80\x9Cline\xE2\x80\x9D"));
             EXPECT_EQ(box.textFormat(), Qt::PlainText);
-            EXPECT_EQ(bool(box.windowFlags() & Qt::WindowStaysOnTopHint), (c.style & 4096) != 0);
+            // System modal or not, above any toolbar that stays on top.
+            EXPECT_TRUE(box.windowFlags() & Qt::WindowStaysOnTopHint);
             box.button(c.press)->click();
         });
         int got = rt().dialogs().MsgBox("First line\r\nSecond \x93line\x94", c.style, "Box Title");

@@ -74,6 +74,8 @@ TEST_F(PlacementTest, BoxesOpenOnTheScreenClearOfAToolbarAndWithoutMinMaxButtons
         EXPECT_FALSE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
         EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
         EXPECT_TRUE(w.windowFlags() & Qt::WindowTitleHint);
+        EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint)
+            << "above the toolbar, moved or not";
     };
     whenModal<QMessageBox>([&](QMessageBox& box) {
         check(box);
@@ -137,6 +139,19 @@ TEST_F(PlacementTest, EnterAndEscInAWindowClickItsDefaultAndCancelButtons) {
     auto* ok = qobject_cast<QPushButton*>(qt().views().widget(form.ctl("cmdOK")));
     ASSERT_NE(ok, nullptr);
     EXPECT_TRUE(ok->isDefault()) << "the default button looks it";
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PlacementTest, AModalFormStaysAboveToolbarsThatStayOnTop) {
+    AskForm form(rt());
+    bool onTop = false;
+    whenModal<QWidget>([&](QWidget& w) {
+        onTop = w.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        form.Unload();
+    });
+    form.Show(true);
+    EXPECT_TRUE(onTop);
+    EXPECT_FALSE(form.loaded());
     EXPECT_TRUE(errors.empty());
 }
 

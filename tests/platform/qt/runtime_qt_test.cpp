@@ -290,12 +290,15 @@ TEST_F(RuntimeQtTest, HourglassAndPrintingToPdfWithoutAPrinter) {
         GTEST_SKIP() << "this machine has a printer";
     test::TempDir dir;
     qt::QtPrinter printer(dir / "out.pdf");
+    std::vector<std::string> told;
+    printer.setOnPdfWritten([&](const std::string& path) { told.push_back(path); });
     printer.SetOrientation(2);
     printer.SetFont("Courier New", 10, true);
     printer.PrintLine("Sub Main()");
     printer.NewPage();
     printer.PrintLine("End Sub \x80");
     printer.EndDoc();
+    EXPECT_EQ(told, (std::vector<std::string>{dir / "out.pdf"})) << "the user learns where";
     EXPECT_EQ(printer.pagesPrinted(), 2);
     std::string pdf = test::FileBytes(dir / "out.pdf");
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
