@@ -4,6 +4,9 @@
 
 #include <filesystem>
 
+#ifdef _WIN32
+#include "files/wide_path.h"
+#endif
 #include "lsp/diagnostics.h"
 #include "lsp/features.h"
 #include "lsp/symbols.h"
@@ -453,11 +456,19 @@ void Server::Publish(const std::string& path, const Json& diagnostics) {
 namespace {
 
 std::pair<long long, long long> StampOf(const std::string& path) {
+#ifdef _WIN32
+    // A narrow name would be taken in the ANSI code page.
+    struct _stat64 st;
+    if (::_wstat64(WideFromUtf8(path).c_str(), &st) != 0)
+        return {-1, -1};
+    return {static_cast<long long>(st.st_mtime) * 1000000000LL, static_cast<long long>(st.st_size)};
+#else
     struct stat st;
     if (::stat(path.c_str(), &st) != 0)
         return {-1, -1};
     return {static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
             static_cast<long long>(st.st_size)};
+#endif
 }
 
 } // namespace
