@@ -53,6 +53,12 @@ Shipped FindShipped(const char* argv0) {
     Shipped s;
     s.helpFile = (dir / "tinkerly.hlp").string();
     s.sampleProject = (dir / "samples" / "Sample" / "Sample.vbp").string();
+    // Installed: PREFIX/bin/tinkerly-workbench, its companions in PREFIX/share/tinkerly.
+    fs::path shared = dir.parent_path() / "share" / "tinkerly";
+    if (!fs::exists(s.helpFile) && fs::exists(shared / "tinkerly.hlp")) {
+        s.helpFile = (shared / "tinkerly.hlp").string();
+        s.sampleProject = (shared / "samples" / "Sample" / "Sample.vbp").string();
+    }
 #ifdef TK_SOURCE_DIR
     // Run from the build tree before the companions were copied.
     if (!fs::exists(s.helpFile))

@@ -47,6 +47,8 @@ Report CheckProject(FileSystem& files, const std::string& projectPath) {
     report.files = 1;
     std::vector<Finding>& out = report.findings;
 
+    // One locator for every entry, so the project's folder is read once.
+    ProjectEntryLocator locator(files, dir);
     for (const ProjectFile& f : project.files()) {
         // User controls, property pages, user documents and designers are
         // forms of their kind; resource and related files the IDE does not
@@ -83,7 +85,7 @@ Report CheckProject(FileSystem& files, const std::string& projectPath) {
             continue;
         }
         // Found in another case than the project spells it.
-        EntryLocation where = LocateProjectEntry(files, dir, f.path);
+        EntryLocation where = locator.Locate(f.path);
         if (where.path != where.spelled)
             out.push_back({projectFile, f.line, Severity::Warning, "case-mismatch",
                            f.path + " exists only as " + Relative(dir, path)});

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 
+#ifdef _WIN32
+#include "files/wide_path.h"
+#endif
 #include "lsp/diagnostics.h"
 #include "lsp/features.h"
 #include "lsp/symbols.h"
@@ -57,6 +60,9 @@ void Server::HandleBadHeader(const std::string& error) {
 
 void Server::Cancel(const Json& id) {
     std::lock_guard lock(cancelMutex_);
+    // Cancels of requests long answered pile up otherwise.
+    if (cancelled_.size() > 1000)
+        cancelled_.clear();
     cancelled_.insert(Dump(id));
 }
 
@@ -124,9 +130,12 @@ void Server::Dispatch(const Json& message) {
         Answer result = Request(name, params);
         if (Cancelled())
             throw ProtocolError(error_code::RequestCancelled, "cancelled");
-        if (!result.raw.empty())
-            send_(R"({"jsonrpc":"2.0","id":)" + Dump(id) + R"(,"result":)" + result.raw + "}");
-        else
+        if (!result.raw.empty()) {
+            // In place: the answer may be megabytes.
+            result.raw.insert(0, R"({"jsonrpc":"2.0","id":)" + Dump(id) + R"(,"result":)");
+            result.raw += '}';
+            send_(result.raw);
+        } else
             Reply(id, std::move(result.json));
     } catch (const ProtocolError& e) {
         ReplyError(id, e.code, e.what());
@@ -447,11 +456,19 @@ void Server::Publish(const std::string& path, const Json& diagnostics) {
 namespace {
 
 std::pair<long long, long long> StampOf(const std::string& path) {
+#ifdef _WIN32
+    // A narrow name would be taken in the ANSI code page.
+    struct _stat64 st;
+    if (::_wstat64(WideFromUtf8(path).c_str(), &st) != 0)
+        return {-1, -1};
+    return {static_cast<long long>(st.st_mtime) * 1000000000LL, static_cast<long long>(st.st_size)};
+#else
     struct stat st;
     if (::stat(path.c_str(), &st) != 0)
         return {-1, -1};
     return {static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
             static_cast<long long>(st.st_size)};
+#endif
 }
 
 } // namespace

@@ -107,6 +107,20 @@ TEST_F(InPlace, HardLinkKeepsTheOldContentSymbolicLinkIsWrittenThrough) {
 #endif
 }
 
+// A name beyond ASCII and with a blank goes through the command line (on
+// Windows in UTF-16) and back out in the report as it was given.
+TEST_F(InPlace, NamesBeyondAsciiComeBackAsGiven) {
+    const std::string name = "M\xC3\xB3"
+                             "dulo uno.bas"; // Módulo uno.bas
+    PutFile(dir / name, kLf);
+    CliRun run = Tinkerly(dir.path(), {"indent", "-i", name});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "wrote " + name + "\n");
+    EXPECT_EQ(FileBytes(dir / name), kLfIndented);
+    run = Tinkerly(dir.path(), {"indent", "--check", name});
+    EXPECT_EQ(run.code, 0) << run.err;
+}
+
 TEST_F(InPlace, BackupKeepsTheOriginalOfChangedFilesOnly) {
     CliRun run = Tinkerly(dir.path(), {"indent", "-i", "--backup", ".orig", "a.bas", "ok.bas"});
     EXPECT_EQ(run.code, 0) << run.err;
