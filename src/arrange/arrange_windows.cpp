@@ -14,10 +14,26 @@ namespace {
 constexpr int kMaxCascade = 15;
 constexpr int kMaxTile = 6;
 
-ScreenPixels ScreenSize(AddIn& addin) {
+// Where the code windows go: the screen below the IDE's main window (and
+// room for a title bar), so none covers its menus; the whole screen when
+// the main window is gone or takes most of it.
+struct FreeArea {
+    ScreenPixels size;
+    int top = 0;
+};
+
+FreeArea FreeAreaOf(AddIn& addin) {
     Runtime& rt = addin.runtime;
-    return {static_cast<double>(rt.screenWidth()) / rt.desktop().twipsPerPixelX(),
-            static_cast<double>(rt.screenHeight()) / rt.desktop().twipsPerPixelY()};
+    Desktop& d = rt.desktop();
+    double width = static_cast<double>(rt.screenWidth()) / d.twipsPerPixelX();
+    double height = static_cast<double>(rt.screenHeight()) / d.twipsPerPixelY();
+    int top = 0;
+    if (addin.VBWindowHandle && d.find(addin.VBWindowHandle)) {
+        int below = d.GetWindowRect(addin.VBWindowHandle).bottom + d.captionHeightPixels();
+        if (below > 0 && below < height / 2)
+            top = below;
+    }
+    return {{width, height - top}, top};
 }
 
 int CollectCodeWindows(AddIn& addin) {
@@ -33,13 +49,14 @@ void NoWindows(AddIn& addin) {
     Tell(addin, "No Windows to Tile!", "No Open Code Windows");
 }
 
-// Window i of the list takes placement i; results are not checked.
-void Place(AddIn& addin, const std::vector<Placement>& placements) {
+// Window i of the list takes placement i, moved down into the free area;
+// results are not checked.
+void Place(AddIn& addin, const std::vector<Placement>& placements, const FreeArea& area) {
     Desktop& desktop = addin.runtime.desktop();
     for (std::size_t i = 0; i < placements.size() && i < addin.WindowList.size(); ++i) {
         const Placement& p = placements[i];
-        desktop.SetWindowPos(addin.WindowList[i], HWND_TOP, p.left, p.top, p.width, p.height,
-                             p.flags);
+        desktop.SetWindowPos(addin.WindowList[i], HWND_TOP, p.left, p.top + area.top, p.width,
+                             p.height, p.flags);
     }
 }
 
@@ -48,10 +65,12 @@ void Tile(AddIn& addin, bool sideBySide) {
     if (n > kMaxTile) {
         Tell(addin, "Can't tile more than 6 windows!", "Too Many Windows Open");
     } else if (n >= 4) {
-        Place(addin, GridLayout(n, ScreenSize(addin)));
+        FreeArea area = FreeAreaOf(addin);
+        Place(addin, GridLayout(n, area.size), area);
     } else if (n >= 2) {
-        Place(addin, sideBySide ? SideBySideLayout(n, ScreenSize(addin))
-                                : StackedLayout(n, ScreenSize(addin)));
+        FreeArea area = FreeAreaOf(addin);
+        Place(addin, sideBySide ? SideBySideLayout(n, area.size) : StackedLayout(n, area.size),
+              area);
         if (sideBySide && n == 2)
             addin.runtime.desktop().SetFocus(addin.WindowList[0]);
     } else {
@@ -81,7 +100,8 @@ void CascadeWindows(AddIn& addin, CascadeSource source) {
         NoWindows(addin);
         return;
     }
-    Place(addin, CascadeLayout(n, ScreenSize(addin)));
+    FreeArea area = FreeAreaOf(addin);
+    Place(addin, CascadeLayout(n, area.size), area);
     addin.runtime.desktop().SetFocus(addin.WindowList[static_cast<std::size_t>(n) - 1]);
 }
 
