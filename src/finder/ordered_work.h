@@ -7,9 +7,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -40,6 +42,9 @@ void RunInOrder(std::size_t count, unsigned threads, const std::function<Result(
         return;
     }
     std::vector<std::optional<Result>> results(count);
+    // What a job threw (memory that cannot be had, say) goes back to the
+    // caller with the item, in place of its result.
+    std::vector<std::exception_ptr> failures(count);
     std::atomic<std::size_t> claimed{0};
     std::mutex mutex;
     std::condition_variable ready;
@@ -49,11 +54,18 @@ void RunInOrder(std::size_t count, unsigned threads, const std::function<Result(
 
     auto worker = [&] {
         for (std::size_t i = claimed.fetch_add(1); i < count; i = claimed.fetch_add(1)) {
-            Result r = work(i);
+            std::optional<Result> r;
+            std::exception_ptr failure;
+            try {
+                r.emplace(work(i));
+            } catch (...) {
+                failure = std::current_exception();
+            }
             bool wake;
             {
                 std::lock_guard lock(mutex);
                 results[i] = std::move(r);
+                failures[i] = failure;
                 wake = i == awaited;
             }
             if (wake)
@@ -61,21 +73,47 @@ void RunInOrder(std::size_t count, unsigned threads, const std::function<Result(
         }
     };
     std::vector<std::thread> pool;
+    // However the caller leaves (a job's error, or deliver's), the workers
+    // take no more items and are joined: a thread left running ends the
+    // program.
+    struct Joiner {
+        std::vector<std::thread>& pool;
+        std::atomic<std::size_t>& claimed;
+        std::size_t count;
+        ~Joiner() {
+            claimed.store(count);
+            for (auto& t : pool)
+                t.join();
+        }
+    } joiner{pool, claimed, count};
     pool.reserve(threads);
-    for (unsigned t = 0; t < threads; ++t)
-        pool.emplace_back(worker);
+    for (unsigned t = 0; t < threads; ++t) {
+        try {
+            pool.emplace_back(worker);
+        } catch (const std::system_error&) {
+            break; // fewer threads than asked, under a limit
+        }
+    }
+    if (pool.empty()) {
+        // Not one thread could start: the calling thread does the work.
+        for (std::size_t i = claimed.fetch_add(1); i < count; i = claimed.fetch_add(1)) {
+            Result r = work(i);
+            deliver(i, r);
+        }
+        return;
+    }
 
     std::vector<Result> batch;
     for (std::size_t next = 0; next < count;) {
         {
             std::unique_lock lock(mutex);
-            while (!results[next]) {
+            while (!results[next] && !failures[next]) {
                 awaited = next;
                 if (idle) {
                     lock.unlock();
                     idle(next);
                     lock.lock();
-                    if (!results[next])
+                    if (!results[next] && !failures[next])
                         ready.wait_for(lock, tick);
                 } else {
                     ready.wait(lock);
@@ -83,17 +121,18 @@ void RunInOrder(std::size_t count, unsigned threads, const std::function<Result(
             }
             awaited = count;
             // Everything finished in a row is taken at once.
-            for (std::size_t i = next; i < count && results[i]; ++i) {
+            std::size_t i = next;
+            for (; i < count && results[i]; ++i) {
                 batch.push_back(std::move(*results[i]));
                 results[i].reset();
             }
+            if (i < count && failures[i] && batch.empty())
+                std::rethrow_exception(failures[i]);
         }
         for (Result& r : batch)
             deliver(next++, r);
         batch.clear();
     }
-    for (auto& t : pool)
-        t.join();
 }
 
 } // namespace tk

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <new>
+#include <stdexcept>
 #include <thread>
 
 #include "files/real_file_system.h"
@@ -100,6 +102,30 @@ TEST(RunInOrder, DeliversInItemOrderWhateverFinishesFirst) {
         EXPECT_EQ(order[i], i);
         EXPECT_EQ(values[i], static_cast<int>(i * i));
     }
+}
+
+// A job's error and the caller's own reach the caller, with every worker
+// joined: an escaped exception or a running thread would end the program.
+TEST(RunInOrder, ErrorsReachTheCaller) {
+    std::vector<std::size_t> delivered;
+    auto work = [](std::size_t i) {
+        if (i == 7)
+            throw std::bad_alloc();
+        return static_cast<int>(i);
+    };
+    EXPECT_THROW(RunInOrder<int>(40, 4, work, [&](std::size_t i, int&) { delivered.push_back(i); }),
+                 std::bad_alloc);
+    ASSERT_EQ(delivered.size(), 7u);
+    for (std::size_t i = 0; i < delivered.size(); ++i)
+        EXPECT_EQ(delivered[i], i);
+
+    EXPECT_THROW(RunInOrder<int>(
+                     40, 4, [](std::size_t i) { return static_cast<int>(i); },
+                     [](std::size_t i, int&) {
+                         if (i == 3)
+                             throw std::runtime_error("output failed");
+                     }),
+                 std::runtime_error);
 }
 
 } // namespace

@@ -119,7 +119,10 @@ Project Project::Parse(std::string_view bytes, std::string projectPath, PathReso
         p.format_ = ProjectFormat::Vbp;
 
     for (std::size_t i = 0; i < end; ++i) {
+        // Basic reads a line up to its first CR: the stray one of a CR CR LF
+        // (a file converted twice) is no part of a name.
         std::string_view text = p.lines_[i].text;
+        text = text.substr(0, text.find('\r'));
         ProjectFile f;
         f.line = static_cast<long>(i) + 1;
         auto kv = SplitKey(text);

@@ -80,6 +80,21 @@ TEST(ProjectParse, FormatToldByContentAndNameFallsBackToTheFileName) {
     EXPECT_EQ(vb3.Option("ProjWinShow"), "2");
 }
 
+TEST(ProjectParse, ACarriageReturnBeforeTheLineEndIsNoPartOfAName) {
+    constexpr std::string_view kTwice = "Type=Exe\r\r\nModule=Mod; A.bas\r\r\nForm=Main.frm\r\r\n";
+    Project vbp = Project::Parse(kTwice, "/p/P.vbp");
+    ASSERT_EQ(vbp.files().size(), 2u);
+    EXPECT_EQ(vbp.files()[0].path, "A.bas");
+    EXPECT_EQ(vbp.files()[0].displayName, "Mod");
+    EXPECT_EQ(vbp.files()[1].path, "Main.frm");
+    EXPECT_EQ(vbp.Save(), kTwice);
+
+    Project mak = Project::Parse("MAIN.FRM\r\r\nA.BAS\r\r\n", "/p/P.MAK");
+    ASSERT_EQ(mak.files().size(), 2u);
+    EXPECT_EQ(mak.files()[1].path, "A.BAS");
+    EXPECT_EQ(mak.files()[1].kind, FileKind::Module);
+}
+
 struct AddCase {
     const char* name;
     std::string_view project; // "\n" line ends
