@@ -479,10 +479,55 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
         };
     if (!report.renamed.empty())
         engine.RewriteCopiedCode = [&](std::string& code) { RenameInCode(code, report.renamed); };
-    if (!engine.CopyPictures && EndsAreCrLf(target)) {
-        // Nothing to restore or to write first: the merge goes straight to disk.
-        StreamCommit(commit, engine, FormRole::Target, asked, unmatched, source.view(), target,
-                     Job::Copy, [&] { engine.Copy(source.view(), target); });
+    // Puts the target's pictures file back as it was, after a form that
+    // could not be written.
+    auto takePicturesBack = [&] {
+        try {
+            if (pictures.targetExisted)
+                fs.ReplaceFile(pictures.targetPath, pictures.targetBytes);
+            else
+                fs.Kill(pictures.targetPath);
+        } catch (const std::exception&) {
+            // The form's own failure is the one to report.
+        }
+    };
+    if (EndsAreCrLf(target)) {
+        // Nothing to restore: the merge goes straight to disk. The pictures
+        // go first: a look at the source alone, through a carrier of its
+        // own, tells what the run will append, and until the form refers to
+        // them the records appended are harmless.
+        bool picturesWritten = false;
+        if (pictures.carrier) {
+            PictureCopy ahead = PreparePictures(fs, sourcePath, targetPath);
+            FormFileEngine probe;
+            probe.SelectedControls = engine.SelectedControls;
+            probe.CopyMenus = engine.CopyMenus;
+            probe.RewriteCopiedBlocks = [&](std::string& controls, std::string& menus) {
+                ahead.carrier->Rewrite(controls);
+                ahead.carrier->Rewrite(menus);
+            };
+            probe.CollectCopy(source.view());
+            if (!ahead.carrier->appended().empty()) {
+                AsRole(FormRole::Target, [&] {
+                    fs.ReplaceFile(pictures.targetPath,
+                                   pictures.targetBytes + ahead.carrier->appended());
+                    return 0;
+                });
+                picturesWritten = true;
+            }
+        }
+        try {
+            StreamCommit(commit, engine, FormRole::Target, asked, unmatched, source.view(), target,
+                         Job::Copy, [&] { engine.Copy(source.view(), target); });
+        } catch (...) {
+            if (picturesWritten)
+                takePicturesBack();
+            throw;
+        }
+        if (pictures.carrier) {
+            report.picturesCopied = !pictures.carrier->appended().empty();
+            report.otherPictureFiles = pictures.carrier->otherFiles();
+        }
         return report;
     }
     if (unmatched == Unmatched::Refuse)
@@ -513,14 +558,7 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
     try {
         commitForm();
     } catch (...) {
-        try {
-            if (pictures.targetExisted)
-                fs.ReplaceFile(pictures.targetPath, pictures.targetBytes);
-            else
-                fs.Kill(pictures.targetPath);
-        } catch (const std::exception&) {
-            // The form's own failure is the one to report.
-        }
+        takePicturesBack();
         throw;
     }
     return report;

@@ -216,6 +216,16 @@ TEST(TinkerlyOnCorpus, CopyWithPictures) {
     const std::string sourceFrx = FileBytes(dir / "forms/frmMain.frx");
     const std::string oldFrx = FileBytes(dir / "forms/frmAbout.frx");
 
+    // A mistyped name among them refuses the copy: the pictures, written
+    // before the form, are taken back.
+    auto before = test::Snapshot(dir / "forms");
+    CliRun refused =
+        Tinkerly({"copy-controls", dir / "forms/frmMain.frm", dir / "forms/frmAbout.frm",
+                  "--control", "PicBox", "--control", "NoSuchBox", "--with-pictures"});
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_NE(refused.err.find("No control named NoSuchBox"), std::string::npos) << refused.err;
+    EXPECT_EQ(test::Snapshot(dir / "forms"), before);
+
     CliRun run = Tinkerly({"copy-controls", dir / "forms/frmMain.frm", dir / "forms/frmAbout.frm",
                            "--control", "PicBox", "--with-pictures"});
     ASSERT_EQ(run.code, 0) << run.err;
