@@ -130,9 +130,12 @@ void Server::Dispatch(const Json& message) {
         Answer result = Request(name, params);
         if (Cancelled())
             throw ProtocolError(error_code::RequestCancelled, "cancelled");
-        if (!result.raw.empty())
-            send_(R"({"jsonrpc":"2.0","id":)" + Dump(id) + R"(,"result":)" + result.raw + "}");
-        else
+        if (!result.raw.empty()) {
+            // In place: the answer may be megabytes.
+            result.raw.insert(0, R"({"jsonrpc":"2.0","id":)" + Dump(id) + R"(,"result":)");
+            result.raw += '}';
+            send_(result.raw);
+        } else
             Reply(id, std::move(result.json));
     } catch (const ProtocolError& e) {
         ReplyError(id, e.code, e.what());

@@ -173,10 +173,10 @@ Frame FrameReader::Next() {
 }
 
 bool FrameWriter::Write(std::string_view body) {
-    std::string frame = "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
-    frame += body;
+    std::string header = "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+    // Header and body written apart: a large answer is not copied again.
     std::lock_guard lock(mutex_);
-    return write_(frame);
+    return write_(header) && write_(body);
 }
 
 } // namespace tk::lsp
