@@ -176,7 +176,9 @@ private:
                 file = files_.Open(path, OpenMode::Read);
             } catch (const BasicError& e) {
                 bool missing = e.number() == err::FileNotFound || e.number() == err::PathNotFound;
-                if (!inProject || !missing || !e.cause().empty())
+                // A line whose last word is no name has no file by the
+                // path rule either: the written path's error names it.
+                if (!inProject || !missing || !e.cause().empty() || entry.entry.empty())
                     throw;
                 // Not where it is written: the file of that name in the
                 // project's folder, by the path rule.

@@ -141,10 +141,16 @@ std::vector<std::string> FilesToDo(Io& io, const std::vector<std::string>& paths
             ide::Project project = ide::LoadProject(fs, path);
             // User controls, property pages, user documents and designers
             // are modules too, though the project lists them apart.
-            for (const auto& file : project.files())
-                if (file.kind != ide::FileKind::Other ||
-                    HeaderKindOf(file.path) != HeaderKind::None)
+            for (const auto& file : project.files()) {
+                if (file.path.empty()) {
+                    io.err << "tinkerly: " << path << ": line " << file.line << ": " << file.key
+                           << " entry names no file\n";
+                    failed = true;
+                } else if (file.kind != ide::FileKind::Other ||
+                           HeaderKindOf(file.path) != HeaderKind::None) {
                     add(file.resolvedPath);
+                }
+            }
         } catch (const BasicError& e) {
             Fail(io, path, e);
             failed = true;

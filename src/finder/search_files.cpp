@@ -70,8 +70,9 @@ std::vector<SearchEntry> ProjectEntries(std::string_view projectText) {
         std::size_t lf = projectText.find('\n', pos);
         std::size_t end = lf == std::string_view::npos ? projectText.size() : lf;
         std::string_view line = projectText.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+        // Basic's line ends at its first CR: a stray one (CR CR LF) is no
+        // part of the entry.
+        line = line.substr(0, line.find('\r'));
         pos = end + 1;
         if (!IsProjectFileEntry(line))
             continue;

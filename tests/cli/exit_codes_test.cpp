@@ -48,6 +48,8 @@ protected:
         PutFile(d / "Taken.frm", kForm);
         PutFile(d / "Good.vbp", "Form=F.frm\r\nModule=Ok; ok.bas\r\n");
         PutFile(d / "Gone.vbp", "Module=Ok; ok.bas\r\nModule=Gone; Gone.bas\r\n");
+        // An entry that names no file, and one ended by CR CR LF.
+        PutFile(d / "Blank.vbp", "Module=Ok; ok.bas\r\nModule=B; \r\nModule=G; Gone.bas\r\r\n");
         PutFile(d / "Hostile.vbp", "Module=P; pipe.bas\r\nModule=Z; zero.bas\r\n"
                                    "Module=L; loop.bas\r\nModule=Ok; ok.bas\r\n");
         ASSERT_EQ(::mkfifo((d / "pipe.bas").c_str(), 0644), 0);
@@ -141,6 +143,11 @@ TEST_F(ExitCodes, TheSameInEverySubcommand) {
          "bad.bas\n",
          {"tinkerly: missing.bas: File not found"}},
         {{"find", "x", "Gone.vbp"}, 2, "*", {"tinkerly: Gone.bas: File not found"}},
+        {{"format", "--check", "Blank.vbp"},
+         2,
+         "ok.bas\n",
+         {"tinkerly: Blank.vbp: line 2: Module entry names no file"}},
+        {{"find", "x", "Blank.vbp"}, 2, "*", {"tinkerly: Gone.bas: File not found"}},
         {{"check", "missing.vbp"}, 2, "", {"tinkerly: missing.vbp: File not found"}},
         {{"project", "missing.vbp"}, 2, "", {"tinkerly: missing.vbp: File not found"}},
         {{"xbase2vb", "missing.prg"}, 2, "", {"tinkerly: missing.prg: File not found"}},

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/sim/scripted_user.h"
 #include "platform/sim/virtual_clock.h"
@@ -68,6 +72,30 @@ TEST(ScenarioConfinement, PathsOutsideTheRunFolderAndUnfitAnswersAreScriptErrors
         }
         EXPECT_EQ(test::Snapshot(outside.path()), before);
     }
+}
+
+// The project's folder is copied as it holds files and folders: a link to
+// a folder (here one outside, as a link to the disk's root would be), a
+// loop, a FIFO and a device are left behind; a link to a file is copied.
+TEST(ScenarioConfinement, TheProjectCopyLeavesLinkedFoldersAndDevicesBehind) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "p");
+    std::filesystem::create_directories(dir / "elsewhere");
+    test::PutFile(dir / "elsewhere/far.bas", "far\r\n");
+    test::PutFile(dir / "p/P.vbp", "Module=A; A.bas\r\n");
+    test::PutFile(dir / "A.bas", "Attribute VB_Name = \"A\"\r\n");
+    ASSERT_EQ(::symlink("../A.bas", (dir / "p/A.bas").c_str()), 0);
+    ASSERT_EQ(::symlink("../elsewhere", (dir / "p/linked").c_str()), 0);
+    ASSERT_EQ(::symlink("loop", (dir / "p/loop").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (dir / "p/zero.bas").c_str()), 0);
+    ASSERT_EQ(::mkfifo((dir / "p/pipe.bas").c_str(), 0644), 0);
+    std::ostringstream out;
+    scenario::Session session;
+    scenario::Runner runner(session, out, dir.path());
+    EXPECT_NO_THROW(runner.Run({"project p/P.vbp", "dump files"}));
+    EXPECT_NE(out.str().find("A.bas"), std::string::npos) << out.str();
+    for (const char* left : {"linked", "loop", "zero.bas", "pipe.bas"})
+        EXPECT_EQ(out.str().find(left), std::string::npos) << left << "\n" << out.str();
 }
 
 } // namespace

@@ -43,14 +43,22 @@ std::string MakeRunFolder() {
 
 // Copies the folder's files and folders into `to`, over what is there (by
 // hand: some libraries refuse a recursive copy into a folder that exists).
+// Only what the folder holds is copied: a linked folder (the disk's root, a
+// loop) would copy without end, and a FIFO or a device blocks or never ends;
+// a link to a file is copied as that file.
 void CopyTree(const fs::path& from, const fs::path& to) {
     fs::create_directories(to);
     for (const auto& entry : fs::directory_iterator(from)) {
         fs::path into = to / entry.path().filename();
-        if (entry.is_directory())
+        std::error_code ec;
+        if (entry.is_symlink(ec)) {
+            if (fs::is_regular_file(entry.path(), ec))
+                fs::copy_file(entry.path(), into, fs::copy_options::overwrite_existing);
+        } else if (entry.is_directory(ec)) {
             CopyTree(entry.path(), into);
-        else
+        } else if (entry.is_regular_file(ec)) {
             fs::copy_file(entry.path(), into, fs::copy_options::overwrite_existing);
+        }
     }
 }
 
