@@ -235,6 +235,13 @@ void FrmEdit1::OnQueryUnload(bool& cancel, UnloadMode) {
     Editor(addin_).Loaded = false;
 }
 
+void FrmEdit1::OnEvent(Control& control, Event event, EventArgs& args) {
+    if (event == Event::MouseDown)
+        if (Form* tips = addin_.window<Form>("frmToolTips"); tips && tips->loaded())
+            ResumeNext([&] { tips->Hide(); });
+    Form::OnEvent(control, event, args);
+}
+
 void FrmEdit1::textLoaded() {
     history_.Reset(txtEdit().text());
 }

@@ -58,6 +58,8 @@ protected:
     void OnResize() override;
     void OnQueryUnload(bool& cancel, UnloadMode mode) override;
     void OnUnload(bool& cancel) override;
+    // A press puts the toolbar's tool tip away.
+    void OnEvent(Control& control, Event event, EventArgs& args) override;
 
 private:
     void declareMenus();

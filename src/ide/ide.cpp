@@ -331,6 +331,13 @@ void Ide::ShowPropertiesWindow() {
     properties_->Show();
 }
 
+void Ide::RestoreMinimisedWindows() {
+    const std::vector<Window*> windows = runtime_.desktop().windows();
+    for (Window* w : windows)
+        if (w->visible() && w->windowState() == WindowState::Minimized)
+            w->setWindowState(WindowState::Normal);
+}
+
 void Ide::placeNewDesigner(DesignerWindow& d) {
     // Down and to the right of the designer placed last, back at the first
     // place when that would leave the screen.

@@ -72,6 +72,9 @@ public:
     void ShowToolbox();
     void ShowProjectWindow();
     void ShowPropertiesWindow();
+    // Every minimised window on the desktop (an add-in's toolbar too) comes
+    // back: with no task bar there is no other way to find one.
+    void RestoreMinimisedWindows();
     DebugWindow& debugWindow() { return *debug_; }
     PropertiesWindow& propertiesWindow() { return *properties_; }
     ProjectWindow& projectWindow() { return *project_; }

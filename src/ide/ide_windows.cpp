@@ -47,6 +47,7 @@ void MainWindow::Declare() {
     menu("mnuViewProject", "&Project", "mnuView");
     menu("mnuViewProperties", "P&roperties", "mnuView", "{F4}");
     menu("mnuViewToolbox", "Toolbo&x", "mnuView");
+    menu("mnuViewMinimised", "&Minimised Windows", "mnuView");
     menu("mnuTools", "&Tools", "");
     menu("mnuToolsOptions", "&Options...", "mnuTools");
     menu("mnuAddIns", "&Add-Ins", "");
@@ -61,6 +62,8 @@ void MainWindow::Declare() {
     on("mnuEditPaste", Event::Click, [this](Control&, EventArgs&) { ide_.EditPaste(); });
     on("mnuViewDebug", Event::Click, [this](Control&, EventArgs&) { ide_.ShowDebugWindow(); });
     on("mnuViewToolbox", Event::Click, [this](Control&, EventArgs&) { ide_.ShowToolbox(); });
+    on("mnuViewMinimised", Event::Click,
+       [this](Control&, EventArgs&) { ide_.RestoreMinimisedWindows(); });
     on("mnuViewProject", Event::Click, [this](Control&, EventArgs&) { ide_.ShowProjectWindow(); });
     on("mnuViewProperties", Event::Click,
        [this](Control&, EventArgs&) { ide_.ShowPropertiesWindow(); });

@@ -87,6 +87,13 @@ void FrmTAB2::OnActivate() {
     loadToolTips();
 }
 
+void FrmTAB2::OnEvent(Control& control, Event event, EventArgs& args) {
+    if (event == Event::MouseDown)
+        if (Form* tips = addin_.window<Form>("frmToolTips"); tips && tips->loaded())
+            ResumeNext([&] { tips->Hide(); });
+    Form::OnEvent(control, event, args);
+}
+
 void FrmTAB2::loadToolTips() {
     ResumeNext([&] { addin_.toolWindow<FrmToolTips>("frmToolTips", addin_).Load(); });
 }

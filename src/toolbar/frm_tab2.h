@@ -38,6 +38,9 @@ protected:
     void OnResize() override;
     void OnQueryUnload(bool& cancel, UnloadMode mode) override;
     void OnUnload(bool& cancel) override;
+    // A press on the bar (a click, or the start of a move) puts the tool
+    // tip away: it would stand where the pointer no longer is.
+    void OnEvent(Control& control, Event event, EventArgs& args) override;
 
 private:
     void declareButtons();

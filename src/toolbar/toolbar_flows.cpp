@@ -34,6 +34,14 @@ void HotButtonsMenuLine(AddIn& addin) {
         ShowToolbarWindow(addin);
         return;
     }
+    // A minimised bar (with no task bar to find it on) comes back as it
+    // was, its width kept, instead of going away.
+    FrmTAB2& bar = Toolbar(addin);
+    if (bar.loaded() && bar.windowState() == WindowState::Minimized) {
+        bar.setWindowState(WindowState::Normal);
+        bar.Show(false);
+        return;
+    }
     HotButtons(addin).Loaded = false;
     // The unload saves the bar's width and place first.
     ResumeNext([&] { Toolbar(addin).Unload(); });

@@ -164,6 +164,19 @@ TEST(RecentProjects, TheLatestFirstEachOnceKeptInVbIniAndListedOnTheFileMenu) {
     EXPECT_EQ(again.recentProjects().front(), b);
 }
 
+TEST(ViewMenu, MinimisedWindowsComeBack) {
+    Session s;
+    Form other(s.sim.runtime(), "frmBar", "Bar");
+    other.Show();
+    other.setWindowState(WindowState::Minimized);
+    s.ide.debugWindow().Show();
+    s.ide.debugWindow().setWindowState(WindowState::Minimized);
+    Control& line = s.ide.mainWindow().ctl("mnuViewMinimised");
+    s.ide.mainWindow().Fire(line, Event::Click);
+    EXPECT_EQ(other.windowState(), WindowState::Normal);
+    EXPECT_EQ(s.ide.debugWindow().windowState(), WindowState::Normal);
+}
+
 TEST(PreviousPosition, GoesBackThroughTheFarMovesOfTheActiveCodeWindow) {
     Session s;
     CodeWindow& w = s.ide.ShowCodeWindow("Helpers");

@@ -128,6 +128,45 @@ TEST(Toolbar, LoadsTheToolTipsAndTakesThemAlongWhenItUnloads) {
     EXPECT_FALSE(HotButtons(d.addin).Loaded);
 }
 
+TEST(Toolbar, APressOnTheBarPutsItsTipAwayUntilThePointerMovesOn) {
+    ToolbarDesk d;
+    d.writeSettings("3E0630000360\r\n");
+    ShowToolbarWindow(d.addin);
+    FrmTAB2& bar = Toolbar(d.addin);
+    Form* tips = d.addin.window<Form>("frmToolTips");
+    ASSERT_NE(tips, nullptr);
+    Control* button = nullptr;
+    for (const auto& c : bar.controls())
+        if (c->kind() == ControlKind::CommandButton && c->visible() && !button)
+            button = c.get();
+    ASSERT_NE(button, nullptr);
+    const int tpp = 15;
+    d.pointAt((bar.left() + button->left() + 30) / tpp, (bar.top() + button->top() + 30) / tpp);
+    d.advance(1000);
+    ASSERT_TRUE(tips->visible());
+    EventArgs press;
+    press.button = 1;
+    bar.Fire(*button, Event::MouseDown, press);
+    EXPECT_FALSE(tips->visible());
+    d.advance(1000);
+    EXPECT_FALSE(tips->visible()) << "not back while the pointer stays on that button";
+}
+
+TEST(HotButtonsMenuLine, BringsAMinimisedBarBackWithItsWidth) {
+    ToolbarDesk d;
+    d.writeSettings("3E0630000360\r\n");
+    ShowToolbarWindow(d.addin);
+    FrmTAB2& bar = Toolbar(d.addin);
+    const int width = bar.width();
+    bar.setWindowState(WindowState::Minimized);
+    HotButtonsMenuLine(d.addin);
+    EXPECT_TRUE(bar.loaded());
+    EXPECT_EQ(bar.windowState(), WindowState::Normal);
+    EXPECT_EQ(bar.width(), width);
+    HotButtonsMenuLine(d.addin); // a shown bar goes away, as before
+    EXPECT_FALSE(bar.loaded());
+}
+
 struct SaveCase {
     const char* name;
     WindowState state;

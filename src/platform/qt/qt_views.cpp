@@ -155,6 +155,11 @@ Hwnd QtViews::hitTest(const Window& w, Point p) const {
     FormView* v = view(w);
     if (!v || !v->isVisible())
         return 0;
+    // An open menu lies over the window: no control of it is under the
+    // pointer (a tool tip there would close the menu).
+    if (QWidget* popup = QApplication::activePopupWidget();
+        popup && popup->frameGeometry().contains(QPoint(p.x, p.y)))
+        return 0;
     QPoint local = v->mapFromGlobal(QPoint(p.x, p.y));
     for (const QWidget* hit = HitWindowed(*v, v, local); hit && hit != v; hit = hit->parentWidget())
         if (ControlView* cv = v->ownerOf(hit))
