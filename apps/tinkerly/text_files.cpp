@@ -100,7 +100,19 @@ bool TransformFile(const std::string& path, std::string_view bytes, const CrLfTr
     bool done = transform(crlf, out, origins, error);
     if (kind != HeaderKind::None)
         out = KeepAttributeLines(crlf, out, origins);
-    result += RestoreLineEnds(code, out, origins.empty() ? nullptr : &origins);
+    std::string restored = RestoreLineEnds(code, out, origins.empty() ? nullptr : &origins);
+    // A code part of one line without an end has no convention of its own:
+    // a line end the engine adds follows the header's, LF in an LF file.
+    std::string_view head = bytes.substr(0, codeStart);
+    if (code.find('\n') == std::string_view::npos && head.find('\n') != std::string_view::npos &&
+        head.find("\r\n") == std::string_view::npos) {
+        std::string lf;
+        for (std::size_t i = 0; i < restored.size(); ++i)
+            if (!(restored[i] == '\r' && i + 1 < restored.size() && restored[i + 1] == '\n'))
+                lf += restored[i];
+        restored = std::move(lf);
+    }
+    result += restored;
     return done;
 }
 

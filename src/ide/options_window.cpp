@@ -13,7 +13,7 @@ namespace tk::ide {
 
 namespace {
 
-constexpr int kLabelLeft = 240, kFieldLeft = 2040, kRow = 420, kWidth = 6000;
+constexpr int kLabelLeft = 240, kFieldLeft = 2880, kRow = 420, kWidth = 6840;
 
 bool ReadNumber(const std::string& text, int low, int high, int& value) {
     std::string t = Trim(text);
@@ -75,10 +75,8 @@ void OptionsWindow::Declare() {
         Decl("cmdCancel", ControlKind::CommandButton, "Cancel", kWidth - 1335, y, 1215, 375);
     cancel.cancel = true;
     add(cancel);
-    y += 375 + 180;
-    int outer = y + ide_.captionAllowance();
-    move((runtime().screenWidth() - kWidth) / 2, (runtime().screenHeight() - outer) / 3, kWidth,
-         outer);
+    y += 375 + 120;
+    move((runtime().screenWidth() - kWidth) / 2, (runtime().screenHeight() - y) / 3, kWidth, y);
     Control& box = ctl("cboCodePage");
     const auto& all = CodePages();
     for (std::size_t i = 0; i < all.size(); ++i)

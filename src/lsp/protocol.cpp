@@ -37,16 +37,29 @@ int HexValue(char c) {
 
 } // namespace
 
-std::string PathFromUri(std::string_view uri) {
+namespace {
+
+bool IsDriveAt(std::string_view path, std::size_t at) {
+    return path.size() >= at + 2 && path[at + 1] == ':' &&
+           ((path[at] >= 'A' && path[at] <= 'Z') || (path[at] >= 'a' && path[at] <= 'z'));
+}
+
+} // namespace
+
+std::string PathFromUri(std::string_view uri, PathStyle style) {
     constexpr std::string_view kScheme = "file://";
     if (uri.size() < kScheme.size() || uri.substr(0, kScheme.size()) != kScheme)
         throw ProtocolError(error_code::InvalidParams,
                             "only file: URIs are served: " + std::string(uri));
     std::string_view rest = uri.substr(kScheme.size());
-    // "file://host/path": the host is dropped; "localhost" is the usual one.
+    // "file://host/path": "localhost" (or none) is this machine; on Windows
+    // another host is a share.
     std::size_t slash = rest.find('/');
+    std::string_view host = rest.substr(0, slash);
     rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash);
     std::string path;
+    if (style == PathStyle::Windows && !host.empty() && host != "localhost")
+        path = "//" + std::string(host);
     for (std::size_t i = 0; i < rest.size(); ++i) {
         if (rest[i] == '%') {
             int hi = i + 1 < rest.size() ? HexValue(rest[i + 1]) : -1;
@@ -63,12 +76,34 @@ std::string PathFromUri(std::string_view uri) {
     }
     if (path.empty())
         throw ProtocolError(error_code::InvalidParams, "a file URI without a path");
+    if (style == PathStyle::Windows) {
+        if (path[0] == '/' && IsDriveAt(path, 1))
+            path.erase(0, 1);
+        for (char& c : path)
+            if (c == '/')
+                c = '\\';
+    }
     return path;
 }
 
-std::string UriFromPath(std::string_view path) {
+std::string UriFromPath(std::string_view path, PathStyle style) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string uri = "file://";
+    std::string windows;
+    if (style == PathStyle::Windows) {
+        windows.assign(path);
+        for (char& c : windows)
+            if (c == '\\')
+                c = '/';
+        path = windows;
+        if (path.starts_with("//")) {
+            path.remove_prefix(2); // the share's host takes the URI's host place
+        } else if (IsDriveAt(path, 0)) {
+            uri += '/';
+            uri += path.substr(0, 2);
+            path.remove_prefix(2);
+        }
+    }
     for (unsigned char c : path) {
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
             c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {

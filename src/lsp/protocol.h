@@ -36,10 +36,19 @@ Json ToJson(const Range& range);
 Position PositionFrom(const Json& value);
 Range RangeFrom(const Json& value);
 
+// How this platform writes a path: Windows has drive letters ("C:\\a" is
+// "file:///C:/a") and shares ("\\\\host\\a" is "file://host/a").
+enum class PathStyle { Posix, Windows };
+#ifdef _WIN32
+inline constexpr PathStyle kNativePathStyle = PathStyle::Windows;
+#else
+inline constexpr PathStyle kNativePathStyle = PathStyle::Posix;
+#endif
+
 // "file:///a%20b/c.bas" to "/a b/c.bas"; raises InvalidParams for
 // another scheme.
-std::string PathFromUri(std::string_view uri);
-std::string UriFromPath(std::string_view path);
+std::string PathFromUri(std::string_view uri, PathStyle style = kNativePathStyle);
+std::string UriFromPath(std::string_view path, PathStyle style = kNativePathStyle);
 
 // JSON text with any invalid UTF-8 replaced, so a reply is always sent.
 std::string Dump(const Json& value);

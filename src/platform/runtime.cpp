@@ -53,7 +53,15 @@ std::string Runtime::FileDialogFolder(const FileDialogRequest& request) const {
     std::string named = DirectoryOf(request.fileName);
     if (!named.empty())
         return named;
-    return lastFileFolder_.empty() ? currentDirectory_ : lastFileFolder_;
+    auto last = lastFolderFor_.find(request.title);
+    return last == lastFolderFor_.end() ? currentDirectory_ : last->second;
+}
+
+void Runtime::setCurrentDirectory(std::string dir) {
+    // Another project: each dialog starts in its folder again.
+    if (dir != currentDirectory_)
+        lastFolderFor_.clear();
+    currentDirectory_ = std::move(dir);
 }
 
 bool Runtime::AskFile(FileDialogRequest request, std::string& chosen) {
@@ -62,7 +70,7 @@ bool Runtime::AskFile(FileDialogRequest request, std::string& chosen) {
         return false;
     std::string dir = DirectoryOf(chosen);
     if (!dir.empty())
-        lastFileFolder_ = dir;
+        lastFolderFor_[request.title] = dir;
     return true;
 }
 

@@ -4,6 +4,7 @@
 // test builds its own.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -72,9 +73,10 @@ public:
 
     // The current directory (the IDE makes it a project's folder when it
     // opens one). A file dialog given no folder opens in the folder a file
-    // was last chosen in, else in the current directory.
+    // was last chosen in by a dialog of the same title (its purpose), else
+    // in the current directory; a new current directory starts them afresh.
     const std::string& currentDirectory() const { return currentDirectory_; }
-    void setCurrentDirectory(std::string dir) { currentDirectory_ = std::move(dir); }
+    void setCurrentDirectory(std::string dir);
     std::string FileDialogFolder(const FileDialogRequest& request) const;
     // Shows a file dialog that opens in FileDialogFolder and remembers the
     // folder of the file chosen; false when the user cancelled.
@@ -127,7 +129,7 @@ private:
     std::vector<Form*> forms_;
     std::vector<RuntimeObserver*> observers_;
     std::string currentDirectory_;
-    std::string lastFileFolder_;
+    std::map<std::string, std::string> lastFolderFor_; // by dialog title
     std::unique_ptr<IconService> icons_;
     std::string appHelpFile_;
     int codePage_ = 1252;

@@ -228,6 +228,22 @@ TEST_F(InPlace, EveryModuleKindKeepsItsHeader) {
     }
 }
 
+// A code part of one line without a line end, under an LF header: a line
+// end the command adds is LF too, not a CR LF in an LF file.
+TEST_F(InPlace, ALastLineWithoutEndFollowsTheHeadersLineEnds) {
+    const std::string head = "VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1\nEND\n"
+                             "Attribute VB_Name = \"C\"\n";
+    for (const char* command : {"indent", "format", "comment"}) {
+        SCOPED_TRACE(command);
+        PutFile(dir / "c.cls", head + "Dim x");
+        CliRun run = Tinkerly(dir.path(), {command, "-i", "c.cls"});
+        ASSERT_EQ(run.code, 0) << run.err;
+        std::string after = FileBytes(dir / "c.cls");
+        EXPECT_EQ(after.substr(0, head.size()), head);
+        EXPECT_EQ(after.find('\r'), std::string::npos) << after;
+    }
+}
+
 // format lays out whole files from module level; indent stays the add-in's
 // command for a selection, which starts one level in.
 TEST_F(InPlace, FormatWholeFiles) {

@@ -219,6 +219,10 @@ TEST(IdeFolders, FileDialogsStartInTheProjectsFolderAndThenTheLastOneUsed) {
     ASSERT_EQ(folders.size(), 2u);
     EXPECT_EQ(fs::path(folders[0]), s.root / "Sample");
     EXPECT_EQ(fs::path(folders[1]), s.root / "elsewhere");
+    // Another purpose starts in the project's folder, not where Open went.
+    s.sim.user().answerFileDialog(std::nullopt);
+    s.ide.AddFileAsked(true);
+    EXPECT_EQ(fs::path(s.sim.user().shown().back().folder), s.root / "Sample");
 }
 
 TEST(CodeWindowUndo, APasteIsOneStepAndUndoAndRedoRestoreTheText) {

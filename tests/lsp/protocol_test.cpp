@@ -167,5 +167,27 @@ TEST(Uris, PathsRoundTripWithEscapes) {
     EXPECT_THROW(PathFromUri("untitled:Untitled-1"), ProtocolError);
 }
 
+// Windows paths: a drive letter after the URI's root, a share as its host;
+// editors may escape the drive's colon and write the letter in lower case.
+TEST(Uris, WindowsDrivesAndShares) {
+    constexpr PathStyle W = PathStyle::Windows;
+    const struct {
+        const char* path;
+        const char* uri;
+    } cases[] = {
+        {"C:\\VB\\My Proj\\Main.frm", "file:///C:/VB/My%20Proj/Main.frm"},
+        {"\\\\server\\share\\A.bas", "file://server/share/A.bas"},
+        {"D:\\", "file:///D:/"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UriFromPath(c.path, W), c.uri) << c.path;
+        EXPECT_EQ(PathFromUri(c.uri, W), c.path) << c.uri;
+    }
+    EXPECT_EQ(PathFromUri("file:///c%3A/vb/a.bas", W), "c:\\vb\\a.bas");
+    EXPECT_EQ(PathFromUri("file://localhost/C:/a.bas", W), "C:\\a.bas");
+    // A POSIX path keeps its leading slash whatever follows it.
+    EXPECT_EQ(PathFromUri("file:///C:/a.bas", PathStyle::Posix), "/C:/a.bas");
+}
+
 } // namespace
 } // namespace tk::lsp

@@ -3,8 +3,11 @@
 // debouncing, cancellation, and the lookups.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -13,6 +16,16 @@
 
 namespace tk::lsp {
 namespace {
+
+// A message naming a path, with Windows's separators written as "/": there
+// the server names files as the URI gave them and joins names with either.
+std::string Slashed(const Json& message) {
+    std::string text = message.is_string() ? message.get<std::string>() : message.dump();
+#ifdef _WIN32
+    std::replace(text.begin(), text.end(), '\\', '/');
+#endif
+    return text;
+}
 
 using test::TempDir;
 
@@ -388,7 +401,8 @@ TEST_F(ServerTest, AClonesPicturesAreWrittenOnlyOnceTheEditorAppliedTheForm) {
         "workspace/executeCommand",
         {{"command", "tinkerly.cloneForm"},
          {"arguments", {UriFromPath(Path("Pics.frm")), UriFromPath(Path("Copy.frm")), "frmCopy"}}});
-    EXPECT_EQ(again["error"]["message"], "File already exists: " + Path("Copy.frx"));
+    EXPECT_EQ(Slashed(again["error"]["message"]),
+              Slashed("File already exists: " + Path("Copy.frx")));
 }
 
 TEST_F(ServerTest, FormToolsRefuseWhatTheyCannotDo) {
@@ -421,7 +435,7 @@ TEST_F(ServerTest, FormToolsRefuseWhatTheyCannotDo) {
         SCOPED_TRACE(c.what);
         Json reply = client.Request("workspace/executeCommand",
                                     {{"command", c.command}, {"arguments", c.arguments}});
-        EXPECT_EQ(reply["error"]["message"], c.message);
+        EXPECT_EQ(Slashed(reply["error"]["message"]), Slashed(c.message));
     }
     EXPECT_EQ(client.Request("workspace/executeCommand",
                              {{"command", "tinkerly.frobnicate"}})["error"]["code"],
@@ -435,6 +449,7 @@ TEST_F(ServerTest, FormToolsRefuseWhatTheyCannotDo) {
 namespace tk::lsp {
 namespace {
 
+#ifndef _WIN32 // POSIX pipes stand in for the client here
 // The server on pipes, as the editor runs it: garbage is answered, and a
 // client that goes away without a word ends the server.
 TEST(RunServer, AnswersGarbageAndEndsWhenTheClientIsGone) {
@@ -470,6 +485,7 @@ TEST(RunServer, AnswersGarbageAndEndsWhenTheClientIsGone) {
 
 namespace tk::lsp {
 namespace {
+#endif
 
 TEST(Folding, ProceduresAndTheirNestedBlocks) {
     TempDir dir;
