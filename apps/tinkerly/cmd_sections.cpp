@@ -7,12 +7,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "editor/editor_files.h"
 #include "editor/module_sections.h"
 #include "files/backup.h"
+#include "files/file_bytes.h"
 #include "files/file_system.h"
 #include "files/replace_session.h"
 #include "text/basic_error.h"
@@ -41,28 +44,36 @@ const ModuleSection* Find(const std::vector<ModuleSection>& sections, const std:
     return nullptr;
 }
 
-struct Module {
-    FileBytes bytes;
-    std::vector<ModuleSection> sections;
-};
-
-bool Read(Io& io, const std::string& path, Module& m) {
-    if (!ReadInput(io, path, m.bytes))
-        return false;
-    m.sections = BuildSectionList(m.bytes.view(), path);
-    return true;
-}
-
-// The module and its section called `name`; null, having said why, when
-// either cannot be had.
-const ModuleSection* ReadSection(Io& io, const std::string& path, const std::string& name,
-                                 Module& m) {
-    if (!Read(io, path, m))
-        return nullptr;
-    const ModuleSection* s = Find(m.sections, name);
-    if (!s)
-        Fail(io, path, "no section named " + name);
-    return s;
+// Feeds `lines` the file a piece at a time, with the position (from 1) of
+// each piece, so memory stays flat whatever the module's size; pieces are
+// cut after a line feed, never inside a CR LF. Returns the file's size plus
+// 1, or 0 having said why the file cannot be read.
+long ReadLines(Io& io, const std::string& path,
+               const std::function<void(std::string_view, long)>& lines) {
+    std::string pending;
+    long position = 1;
+    auto feed = [&](std::string_view whole) {
+        lines(whole, position);
+        position += static_cast<long>(whole.size());
+    };
+    if (!ReadBlocks(io, path, [&](std::string_view block) {
+            std::size_t lf = block.rfind('\n');
+            if (lf == std::string_view::npos) {
+                pending.append(block);
+                return;
+            }
+            if (pending.empty()) {
+                feed(block.substr(0, lf + 1));
+            } else {
+                pending.append(block.substr(0, lf + 1));
+                feed(pending);
+                pending.clear();
+            }
+            pending.append(block.substr(lf + 1));
+        }))
+        return 0;
+    feed(pending);
+    return position;
 }
 
 } // namespace
@@ -72,34 +83,12 @@ int RunSections(Io& io, Args args) {
         return UsageError(io, "sections: unknown option " + bad);
     if (args.size() != 1 || args[0] == "-")
         return UsageError(io, "usage: sections FILE");
-    // Read a piece at a time, so the listing's memory stays flat whatever
-    // the module's size; pieces are cut after a line feed, never inside a
-    // CR LF.
     SectionLister lister(args[0]);
-    std::string pending;
-    long position = 1;
-    auto lines = [&](std::string_view whole) {
-        lister.Lines(whole, position);
-        position += static_cast<long>(whole.size());
-    };
-    if (!ReadBlocks(io, args[0], [&](std::string_view block) {
-            std::size_t lf = block.rfind('\n');
-            if (lf == std::string_view::npos) {
-                pending.append(block);
-                return;
-            }
-            if (pending.empty()) {
-                lines(block.substr(0, lf + 1));
-            } else {
-                pending.append(block.substr(0, lf + 1));
-                lines(pending);
-                pending.clear();
-            }
-            pending.append(block.substr(lf + 1));
-        }))
+    long end = ReadLines(
+        io, args[0], [&](std::string_view piece, long position) { lister.Lines(piece, position); });
+    if (end == 0)
         return kError;
-    lines(pending);
-    for (const auto& s : lister.Finish(position))
+    for (const auto& s : lister.Finish(end))
         io.out << SectionIndexEntry(s) << "\n";
     return 0;
 }
@@ -110,16 +99,58 @@ int RunSection(Io& io, Args args) {
     if (args.size() != 2 || args[0] == "-")
         return UsageError(io, "usage: section FILE NAME");
     const std::string& path = args[0];
-    Module m;
-    const ModuleSection* s = ReadSection(io, path, args[1], m);
-    if (!s)
+    // One pass lists the sections, a second reads from the one named to
+    // its end: the module is never held whole.
+    SectionLister lister(path);
+    std::string eol;
+    long end = ReadLines(io, path, [&](std::string_view piece, long position) {
+        // The first piece holds the file's first line end, if it has one.
+        if (position == 1)
+            eol = LineEndOf(piece);
+        lister.Lines(piece, position);
+    });
+    if (end == 0)
         return kError;
+    std::vector<ModuleSection> sections = lister.Finish(end);
+    const ModuleSection* s = Find(sections, args[1]);
+    if (!s)
+        return Fail(io, path, "no section named " + args[1]);
     try {
-        LoadedSection loaded = LoadSection(m.bytes.view(), s->start, s->name == kDeclarations);
-        if (loaded.tooLarge)
+        const bool declarations = s->name == kDeclarations;
+        const std::size_t from = static_cast<std::size_t>(s->start - 1);
+        auto file = io.fs.Open(path, OpenMode::Read);
+        std::string piece;
+        std::size_t skipped = 0, tryAt = 1 << 16;
+        std::optional<LoadedSection> loaded;
+        std::string block(1 << 16, '\0');
+        while (!loaded) {
+            std::size_t got = file->Read(block.data(), block.size());
+            if (got == 0)
+                break;
+            std::string_view b(block.data(), got);
+            if (skipped < from) {
+                std::size_t skip = std::min(from - skipped, b.size());
+                skipped += skip;
+                b.remove_prefix(skip);
+            }
+            piece.append(b);
+            // Asked again each time the piece doubles, so a long section
+            // costs a few scans, not one per block.
+            if (piece.size() >= tryAt) {
+                loaded = LoadSectionFromPiece(piece, false, declarations);
+                tryAt = 2 * piece.size();
+            }
+        }
+        file->Close();
+        if (!loaded) {
+            if (skipped < from)
+                Raise(err::InputPastEndOfFile);
+            loaded = LoadSectionFromPiece(piece, true, declarations);
+        }
+        if (loaded->tooLarge)
             return Fail(io, path, "section " + s->name + " is over 32000 characters");
         // Printed with the module's own line ends, so it can go back through save-section.
-        io.out << WithLineEnds(loaded.text, LineEndOf(m.bytes.view()));
+        io.out << WithLineEnds(loaded->text, eol.empty() ? std::string("\r\n") : eol);
     } catch (const BasicError& e) {
         return Fail(io, path, e);
     }
@@ -142,17 +173,19 @@ int RunSaveSection(Io& io, Args args) {
     // From the read to the rename the module stays locked, so a rewrite by
     // another run cannot slip in between and be lost.
     std::unique_ptr<ReplaceSession> session;
-    std::string bytes;
+    FileBytes module;
     try {
         if (fs.IsDirectory(path))
             return Fail(io, path, std::strerror(EISDIR));
         session = std::make_unique<ReplaceSession>(fs, path);
         if (!session->existed())
             return Fail(io, path, ErrorText(err::FileNotFound));
-        bytes = session->Read();
+        // Mapped, not copied: the merge is written out from it in three runs.
+        module = ReadFileBytes(fs, session->target());
     } catch (const BasicError& e) {
         return Fail(io, path, e);
     }
+    const std::string_view bytes = module.view();
     std::vector<ModuleSection> sections = BuildSectionList(bytes, path);
     const ModuleSection* s = Find(sections, args[1]);
     if (!s)
@@ -169,11 +202,18 @@ int RunSaveSection(Io& io, Args args) {
         std::string header = HeaderProcedureNameAt(text, 0);
         if (s->name != kDeclarations && (header.empty() || EqualsNoCase(header, s->name)))
             at = static_cast<std::size_t>(s->start - 1);
-        SectionMerge merge = MergeSection(bytes, text,
-                                          s->name == kDeclarations ? SectionKind::Declarations
-                                                                   : SectionKind::Procedure,
-                                          ModuleFileKindOf(path), at);
-        CommitWithBackup(fs, *session, bytes, merge.bytes, backup);
+        SectionMergePlan merge = PlanSectionMerge(
+            bytes, text,
+            s->name == kDeclarations ? SectionKind::Declarations : SectionKind::Procedure,
+            ModuleFileKindOf(path), at);
+        CommitWithBackup(
+            fs, *session, bytes,
+            [&](FileHandle& out) {
+                out.Write(bytes.substr(0, merge.start));
+                out.Write(merge.text);
+                out.Write(bytes.substr(merge.end));
+            },
+            backup);
         if (!merge.procedureFound)
             Fail(io, path, "eof: no procedure of that name; the text was added at the end");
     } catch (const BasicError& e) {

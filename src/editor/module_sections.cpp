@@ -333,4 +333,18 @@ LoadedSection LoadSection(std::string_view bytes, long start, bool declarations)
     return out;
 }
 
+std::optional<LoadedSection> LoadSectionFromPiece(std::string_view piece, bool endsFile,
+                                                  bool declarations) {
+    if (!endsFile) {
+        // The scan must have stopped on a line the piece holds whole, with
+        // a byte after it, so no CR LF is cut in two.
+        SectionExtent extent = SectionExtentAt(piece, 0, declarations);
+        if (extent.end >= piece.size())
+            return std::nullopt;
+        if (!extent.closed && BasicLineAt(piece, extent.end).next >= piece.size())
+            return std::nullopt;
+    }
+    return LoadSection(piece, 1, declarations);
+}
+
 } // namespace tk

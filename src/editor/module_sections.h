@@ -3,6 +3,7 @@
 // procedure, found by the header tests of the editor's Module Open. All of
 // it works on the file's bytes; positions count from 1, as Seek does.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,13 @@ inline constexpr std::size_t kWarnSectionChars = 30000;
 // begins with a procedure header. Raises error 62 when `start` lies past
 // the end of the file.
 LoadedSection LoadSection(std::string_view bytes, long start, bool declarations);
+
+// LoadSection for a piece of the file that begins where the section does,
+// so a large module need not be held whole. `endsFile` tells that the piece
+// runs to the file's end. Null when the piece stops before the section's
+// end is certain: read more and ask again.
+std::optional<LoadedSection> LoadSectionFromPiece(std::string_view piece, bool endsFile,
+                                                  bool declarations);
 
 // The bytes LoadSection reads for the section starting at byte `from`
 // (from 0): [from, end). `closed` tells whether its last line is the End

@@ -1,7 +1,9 @@
 #include "platform/qt/message_box.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 
@@ -121,6 +123,9 @@ QString MessageText(const std::string& text) {
     return FromWindows1252(out);
 }
 
+// Room a title bar keeps for its buttons and edges.
+constexpr int kTitleBarButtons = 110;
+
 int ShowMessageBox(QWidget* parent, const std::string& text, int style, const std::string& title,
                    const std::vector<QRect>& keepClear) {
     MsgBoxLayout l = LayoutForStyle(style);
@@ -141,6 +146,15 @@ int ShowMessageBox(QWidget* parent, const std::string& text, int style, const st
             box->setDefaultButton(b);
         if (a == l.escapeAnswer)
             box->setEscapeButton(b);
+    }
+    // Wide enough for its title as well as its text: a window manager cuts
+    // a title the frame cannot hold ("No Op... dows").
+    if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
+        QFont bold = box->font();
+        bold.setBold(true);
+        int title = QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + kTitleBarButtons;
+        int icon = box->iconPixmap().isNull() ? 0 : box->iconPixmap().width() + 24;
+        label->setMinimumWidth(std::max(label->minimumWidth(), title - icon));
     }
     PrepareDialog(box, keepClear, Placement::Centred);
     auto* guard = new NoEscape(box);

@@ -37,6 +37,21 @@ struct BoxCase {
     int answer;
 };
 
+TEST_F(DialogsTest, ABoxIsWideEnoughForItsTitle) {
+    const QString title = QStringLiteral(
+        "No Open Code Windows To Arrange In Columns Or Rows On This Screen Of The Desktop Now");
+    int width = 0, needed = 0;
+    whenModal<QMessageBox>([&](QMessageBox& box) {
+        QFont bold = box.font();
+        bold.setBold(true);
+        needed = QFontMetrics(bold).horizontalAdvance(title);
+        width = box.width();
+        box.button(QMessageBox::Ok)->click();
+    });
+    rt().dialogs().MsgBox("No Windows!", 16, title.toStdString());
+    EXPECT_GT(width, needed);
+}
+
 TEST_F(DialogsTest, MessageBoxFollowsItsStyleNumber) {
     using B = QMessageBox;
     const BoxCase cases[] = {
