@@ -15,6 +15,7 @@
 #include "editor/editor_files.h"
 #include "editor/module_sections.h"
 #include "files/backup.h"
+#include "files/file_bytes.h"
 #include "files/file_system.h"
 #include "files/replace_session.h"
 #include "text/basic_error.h"
@@ -172,17 +173,19 @@ int RunSaveSection(Io& io, Args args) {
     // From the read to the rename the module stays locked, so a rewrite by
     // another run cannot slip in between and be lost.
     std::unique_ptr<ReplaceSession> session;
-    std::string bytes;
+    FileBytes module;
     try {
         if (fs.IsDirectory(path))
             return Fail(io, path, std::strerror(EISDIR));
         session = std::make_unique<ReplaceSession>(fs, path);
         if (!session->existed())
             return Fail(io, path, ErrorText(err::FileNotFound));
-        bytes = session->Read();
+        // Mapped, not copied: the merge is written out from it in three runs.
+        module = ReadFileBytes(fs, session->target());
     } catch (const BasicError& e) {
         return Fail(io, path, e);
     }
+    const std::string_view bytes = module.view();
     std::vector<ModuleSection> sections = BuildSectionList(bytes, path);
     const ModuleSection* s = Find(sections, args[1]);
     if (!s)
@@ -199,11 +202,18 @@ int RunSaveSection(Io& io, Args args) {
         std::string header = HeaderProcedureNameAt(text, 0);
         if (s->name != kDeclarations && (header.empty() || EqualsNoCase(header, s->name)))
             at = static_cast<std::size_t>(s->start - 1);
-        SectionMerge merge = MergeSection(bytes, text,
-                                          s->name == kDeclarations ? SectionKind::Declarations
-                                                                   : SectionKind::Procedure,
-                                          ModuleFileKindOf(path), at);
-        CommitWithBackup(fs, *session, bytes, merge.bytes, backup);
+        SectionMergePlan merge = PlanSectionMerge(
+            bytes, text,
+            s->name == kDeclarations ? SectionKind::Declarations : SectionKind::Procedure,
+            ModuleFileKindOf(path), at);
+        CommitWithBackup(
+            fs, *session, bytes,
+            [&](FileHandle& out) {
+                out.Write(bytes.substr(0, merge.start));
+                out.Write(merge.text);
+                out.Write(bytes.substr(merge.end));
+            },
+            backup);
         if (!merge.procedureFound)
             Fail(io, path, "eof: no procedure of that name; the text was added at the end");
     } catch (const BasicError& e) {

@@ -67,6 +67,9 @@ int main(int argc, char** argv) {
     // Past a file-size limit a write fails with EFBIG, which the file layer
     // reports and cleans up after, instead of the signal ending the run.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A reader that stops early (`| head`) makes writes fail with EPIPE,
+    // reported on the way out, instead of a signal ending the run.
+    std::signal(SIGPIPE, SIG_IGN);
     return Run(tk::cli::Args(argv + 1, argv + argc));
 }
 #endif

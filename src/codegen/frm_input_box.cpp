@@ -22,6 +22,7 @@ void FrmInputBox::Declare() {
     move(left(), top(), 6060, 3480);
     ControlDecl prompt = Decl("txtPromptText", ControlKind::TextBox, "", 1800, 540, 3975, 1215);
     prompt.multiLine = true;
+    prompt.scrollBars = 2;
     add(prompt);
     add(Decl("txtDefaultInputText", ControlKind::TextBox, "", 1800, 1920, 3975, 315));
     add(Decl("txtWindowCaption", ControlKind::TextBox, "", 1800, 120, 3975, 315));

@@ -57,6 +57,7 @@ void FrmMsgBox::Declare() {
 void FrmMsgBox::declareControls() {
     add(Decl("txtTitle", ControlKind::TextBox, "MsgBox Caption", 840, 120, 4935, 315));
     ControlDecl message = Decl("txtMessage", ControlKind::TextBox, "", 120, 540, 5655, 1215);
+    message.scrollBars = 3;
     message.multiLine = true;
     add(message);
     add(Tipped(Decl("chkSystemModal", ControlKind::CheckBox, "System Modal", 3000, 1920, 2055, 255),

@@ -17,6 +17,7 @@ void FrmShowCode::Declare() {
     move(1440, 1440, 7215, 5025);
     ControlDecl text = Decl("Text1", ControlKind::TextBox, "", 120, 120, 6855, 3855);
     text.multiLine = true;
+    text.scrollBars = 3;
     add(text);
     ControlDecl image = Decl("Image1", ControlKind::Image, "", 240, 4080, 480, 480);
     image.picture = "tinkerly";

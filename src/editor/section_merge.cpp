@@ -81,9 +81,10 @@ ModuleFileKind ModuleFileKindOf(std::string_view path) {
     return ContainsNoCase(path, ".FRM") ? ModuleFileKind::Form : ModuleFileKind::Other;
 }
 
-SectionMerge MergeSection(std::string_view module, std::string_view text, SectionKind section,
-                          ModuleFileKind file, std::optional<std::size_t> at) {
-    SectionMerge result;
+SectionMergePlan PlanSectionMerge(std::string_view module, std::string_view text,
+                                  SectionKind section, ModuleFileKind file,
+                                  std::optional<std::size_t> at) {
+    SectionMergePlan result;
     std::size_t sectionStart = 0, sectionEnd = 0;
     if (section == SectionKind::Declarations) {
         if (file == ModuleFileKind::Form)
@@ -117,12 +118,24 @@ SectionMerge MergeSection(std::string_view module, std::string_view text, Sectio
     bool finalEnd =
         !(sectionEnd == module.size() && sectionEnd > sectionStart && !EndsWithLineEnd(module));
 
-    result.bytes.reserve(module.size() + text.size());
-    result.bytes.append(module.substr(0, sectionStart));
-    if (!result.procedureFound && !result.bytes.empty() && !EndsWithLineEnd(result.bytes))
-        result.bytes += eol;
-    result.bytes += WithOldEnds(text, LineEndsIn(module, sectionStart, sectionEnd), eol, finalEnd);
-    result.bytes.append(module.substr(sectionEnd));
+    result.start = sectionStart;
+    result.end = sectionEnd;
+    if (!result.procedureFound && sectionStart > 0 &&
+        !EndsWithLineEnd(module.substr(0, sectionStart)))
+        result.text = eol;
+    result.text += WithOldEnds(text, LineEndsIn(module, sectionStart, sectionEnd), eol, finalEnd);
+    return result;
+}
+
+SectionMerge MergeSection(std::string_view module, std::string_view text, SectionKind section,
+                          ModuleFileKind file, std::optional<std::size_t> at) {
+    SectionMergePlan plan = PlanSectionMerge(module, text, section, file, at);
+    SectionMerge result;
+    result.procedureFound = plan.procedureFound;
+    result.bytes.reserve(plan.start + plan.text.size() + (module.size() - plan.end));
+    result.bytes.append(module.substr(0, plan.start));
+    result.bytes += plan.text;
+    result.bytes.append(module.substr(plan.end));
     return result;
 }
 

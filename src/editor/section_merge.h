@@ -34,6 +34,17 @@ ModuleFileKind ModuleFileKindOf(std::string_view path);
 SectionMerge MergeSection(std::string_view module, std::string_view text, SectionKind section,
                           ModuleFileKind file, std::optional<std::size_t> at = std::nullopt);
 
+// The same as a plan, so the result can be written out without being held:
+// the module's bytes [start, end) give way to `text`.
+struct SectionMergePlan {
+    std::size_t start = 0, end = 0;
+    std::string text; // the new text with its line ends
+    bool procedureFound = true;
+};
+SectionMergePlan PlanSectionMerge(std::string_view module, std::string_view text,
+                                  SectionKind section, ModuleFileKind file,
+                                  std::optional<std::size_t> at = std::nullopt);
+
 // The line end the file's first ended line uses ("\r\n", "\n" or "\r");
 // "\r\n" when no line has one.
 std::string LineEndOf(std::string_view bytes);

@@ -89,7 +89,7 @@ Control::Control(Form& form, const ControlDecl& d, Hwnd hwnd)
     : form_(form), name_(d.name), kind_(d.kind), index_(d.index), hwnd_(hwnd), tag_(d.tag),
       shortcut_(d.shortcut), picture_(d.picture), left_(d.left), top_(d.top), width_(d.width),
       height_(d.height), enabled_(d.enabled), visible_(d.visible), multiLine_(d.multiLine),
-      multiSelect_(d.multiSelect), value_(d.value), items_(d.items),
+      multiSelect_(d.multiSelect), scrollBars_(d.scrollBars), value_(d.value), items_(d.items),
       selected_(d.items.size(), false), interval_(d.interval), isDefault_(d.isDefault),
       cancel_(d.cancel), autoSize_(d.autoSize) {
     if (kind_ == ControlKind::TextBox || kind_ == ControlKind::ComboBox)

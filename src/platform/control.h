@@ -74,7 +74,11 @@ struct ControlDecl {
     std::string shortcut;  // menus: "^F", "{F6}", ...
     bool enabled = true;
     bool visible = true;
-    bool multiLine = false;         // text boxes
+    bool multiLine = false; // text boxes
+    // Multi-line text boxes, numbered as the old platform numbers them: 0
+    // as the backend sees fit, 1 horizontal, 2 vertical, 3 both. A box
+    // given bars but no horizontal one wraps its lines.
+    int scrollBars = 0;
     bool multiSelect = false;       // list boxes
     int value = 0;                  // check box 0/1/2, option button 0/1
     std::vector<std::string> items; // list and combo boxes
@@ -134,6 +138,7 @@ public:
 
     // Text box selection (0-based start, length).
     bool multiLine() const { return multiLine_; }
+    int scrollBars() const { return scrollBars_; }
     int selStart() const { return selStart_; }
     int selLength() const { return selLength_; }
     void setSelection(int start, int length);
@@ -209,6 +214,7 @@ private:
     std::string caption_, text_, tag_, shortcut_, picture_, path_, pattern_ = "*.*";
     int left_, top_, width_, height_;
     bool enabled_, visible_, checked_ = false, multiLine_, multiSelect_;
+    int scrollBars_ = 0;
     int value_;
     int selStart_ = 0, selLength_ = 0;
     std::vector<std::string> items_;

@@ -67,6 +67,14 @@ void TextView::syncContent() {
 MemoView::MemoView(FormView& owner, Control& c, QWidget* parent) : ControlView(owner, c) {
     edit_ = new QPlainTextEdit(parent);
     edit_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    if (int bars = c.scrollBars()) {
+        edit_->setHorizontalScrollBarPolicy(bars & 1 ? Qt::ScrollBarAlwaysOn
+                                                     : Qt::ScrollBarAlwaysOff);
+        edit_->setVerticalScrollBarPolicy(bars & 2 ? Qt::ScrollBarAlwaysOn
+                                                   : Qt::ScrollBarAlwaysOff);
+        if (!(bars & 1))
+            edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    }
     // As on the old platform, Tab in a text box moves the focus.
     edit_->setTabChangesFocus(true);
     setWidget(edit_);

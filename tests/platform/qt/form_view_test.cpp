@@ -237,6 +237,42 @@ TEST_F(FormViewTest, TabLeavesAMultiLineBoxAndAMenuShortcutComesBeforeTheBoxsOwn
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(FormViewTest, ATextBoxShowsTheScrollBarsItIsGiven) {
+    class Bars : public Form {
+    public:
+        explicit Bars(Runtime& rt) : Form(rt, "frmBars", "Bars") {}
+        void Declare() override {
+            move(0, 0, 6000, 4000);
+            for (int bars = 0; bars < 4; ++bars) {
+                ControlDecl d =
+                    Decl("txtBars", ControlKind::TextBox, "", 120, 120 + bars * 900, 3000, 800);
+                d.index = bars;
+                d.multiLine = true;
+                d.scrollBars = bars;
+                add(d);
+            }
+        }
+    } form(rt());
+    form.Show();
+    const struct {
+        Qt::ScrollBarPolicy horizontal, vertical;
+        QPlainTextEdit::LineWrapMode wrap;
+    } want[] = {
+        {Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded, QPlainTextEdit::NoWrap},
+        {Qt::ScrollBarAlwaysOn, Qt::ScrollBarAlwaysOff, QPlainTextEdit::NoWrap},
+        {Qt::ScrollBarAlwaysOff, Qt::ScrollBarAlwaysOn, QPlainTextEdit::WidgetWidth},
+        {Qt::ScrollBarAlwaysOn, Qt::ScrollBarAlwaysOn, QPlainTextEdit::NoWrap},
+    };
+    for (int bars = 0; bars < 4; ++bars) {
+        SCOPED_TRACE(bars);
+        auto* edit = As<QPlainTextEdit>(qt().views().widget(form.ctl("txtBars", bars)));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->horizontalScrollBarPolicy(), want[bars].horizontal);
+        EXPECT_EQ(edit->verticalScrollBarPolicy(), want[bars].vertical);
+        EXPECT_EQ(edit->lineWrapMode(), want[bars].wrap);
+    }
+}
+
 TEST_F(FormViewTest, MultiLineSelectionStaysInStepBothWays) {
     SampleForm form(rt());
     form.Show();
