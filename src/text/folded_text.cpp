@@ -72,6 +72,26 @@ bool FoldedText::MayContainAny(std::string_view text, std::span<const std::strin
     return false;
 }
 
+NeedlePairs::NeedlePairs(std::span<const std::string_view> needles) {
+    for (std::string_view needle : needles) {
+        Needle n{needle.size(), {}};
+        for (std::size_t i = 1; i < needle.size(); ++i) {
+            unsigned bit = PairBit(UpperChar(needle[i - 1]), UpperChar(needle[i]));
+            n.pairs[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+        }
+        needles_.push_back(n);
+    }
+}
+
+bool FoldedText::MayContainAny(std::string_view text, const NeedlePairs& needles) {
+    Fold(text);
+    for (const NeedlePairs::Needle& n : needles.needles_)
+        if (n.size <= text.size() && (pairs_[0] & n.pairs[0]) == n.pairs[0] &&
+            (pairs_[1] & n.pairs[1]) == n.pairs[1])
+            return true;
+    return false;
+}
+
 std::size_t FoldedText::Find(std::string_view text, std::string_view find, std::size_t from) {
     if (from > text.size())
         return std::string_view::npos;

@@ -8,8 +8,24 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tk {
+
+// The pairs of adjacent bytes of some needles, worked out once for the
+// quick test of FoldedText.
+class NeedlePairs {
+public:
+    explicit NeedlePairs(std::span<const std::string_view> needles);
+
+private:
+    friend class FoldedText;
+    struct Needle {
+        std::size_t size;
+        std::array<std::uint64_t, 2> pairs;
+    };
+    std::vector<Needle> needles_;
+};
 
 class FoldedText {
 public:
@@ -26,6 +42,8 @@ public:
     // False when no needle can be in `text` (without regard to case); true
     // when one may be: a quick test before a costlier search.
     bool MayContainAny(std::string_view text, std::span<const std::string_view> needles);
+
+    bool MayContainAny(std::string_view text, const NeedlePairs& needles);
 
     // Whether the text folded last is `text`.
     bool Holds(std::string_view text) const { return text == source_; }

@@ -754,7 +754,8 @@ Next XBaseConverter::FunctionsAndOperators() {
     };
     // Most lines hold none of the four: one quick test rules them all out.
     static constexpr std::array<std::string_view, 4> kNames{"SUBSTR", "alltrim", "upper(", "IF("};
-    if (folded_.MayContainAny(line_, kNames)) {
+    static const NeedlePairs kNamePairs(kNames);
+    if (folded_.MayContainAny(line_, kNamePairs)) {
         all("SUBSTR", "Mid");
         all("alltrim", "Trim");
         all("upper(", "UCase(");
