@@ -35,15 +35,20 @@ std::string Word(TextCursor& cursor) {
 
 // The section name a line declares, when the scan takes it for a header.
 std::optional<std::string> HeaderName(std::string_view line) {
-    std::string trimmed = Trim(line);
-    std::string w = UCase(std::string_view(trimmed).substr(0, 4));
+    // Four letters, short enough to stay in the string itself: most lines
+    // are turned down here without a copy.
+    std::string w = UCase(TrimView(line).substr(0, 4));
+    if (IsBlank(w))
+        return std::nullopt;
+    // The keywords are upper case already: a plain search is one in any case.
+    const bool keyword = std::string_view("FUNC_SUB _METH_PROC").find(w) != std::string_view::npos;
+    if (!keyword && w != "STAT" && w != "PUBL" && w != "PRIV")
+        return std::nullopt;
     TextCursor cursor(line);
-    if (!IsBlank(w) && ContainsNoCase("FUNC_SUB _METH_PROC", w)) {
+    if (keyword) {
         Word(cursor); // the keyword
         return Word(cursor);
     }
-    if (w != "STAT" && w != "PUBL" && w != "PRIV")
-        return std::nullopt;
     std::string word = Word(cursor);
     if (word == "Public" || word == "Private")
         word = UCase(Word(cursor));

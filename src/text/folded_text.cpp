@@ -2,6 +2,8 @@
 
 #include "text/strings.h"
 
+#include <algorithm>
+
 namespace tk {
 
 namespace {
@@ -37,6 +39,20 @@ void FoldedText::Fold(std::string_view text) {
         before = c;
     }
     pairs_ = {low, high};
+}
+
+void FoldedText::Replaced(std::size_t at, std::size_t length, std::string_view replacement) {
+    source_.replace(at, length, replacement);
+    folded_.replace(at, length, replacement);
+    char* out = folded_.data();
+    for (std::size_t i = at; i < at + replacement.size(); ++i)
+        out[i] = UpperChar(out[i]);
+    // The pairs inside the replacement and the two at its edges.
+    std::size_t end = std::min(at + replacement.size() + 1, folded_.size());
+    for (std::size_t i = at == 0 ? 1 : at; i < end; ++i) {
+        unsigned bit = PairBit(out[i - 1], out[i]);
+        pairs_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+    }
 }
 
 bool FoldedText::MayHold(std::string_view needle) const {

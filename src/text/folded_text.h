@@ -30,6 +30,12 @@ public:
     // Whether the text folded last is `text`.
     bool Holds(std::string_view text) const { return text == source_; }
 
+    // `text`, which must be the text folded last, had `length` bytes at
+    // `at` replaced by `replacement`: the fold follows without folding the
+    // whole text again. The pairs of the bytes removed stay set, which is
+    // a false alarm at worst.
+    void Replaced(std::size_t at, std::size_t length, std::string_view replacement);
+
     // `text` in upper case (Windows-1252), valid until the next call.
     std::string_view Folded(std::string_view text) {
         Fold(text);
