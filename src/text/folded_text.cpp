@@ -2,6 +2,8 @@
 
 #include "text/strings.h"
 
+#include <algorithm>
+
 namespace tk {
 
 namespace {
@@ -39,6 +41,20 @@ void FoldedText::Fold(std::string_view text) {
     pairs_ = {low, high};
 }
 
+void FoldedText::Replaced(std::size_t at, std::size_t length, std::string_view replacement) {
+    source_.replace(at, length, replacement);
+    folded_.replace(at, length, replacement);
+    char* out = folded_.data();
+    for (std::size_t i = at; i < at + replacement.size(); ++i)
+        out[i] = UpperChar(out[i]);
+    // The pairs inside the replacement and the two at its edges.
+    std::size_t end = std::min(at + replacement.size() + 1, folded_.size());
+    for (std::size_t i = at == 0 ? 1 : at; i < end; ++i) {
+        unsigned bit = PairBit(out[i - 1], out[i]);
+        pairs_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+    }
+}
+
 bool FoldedText::MayHold(std::string_view needle) const {
     for (std::size_t i = 1; i < needle.size(); ++i) {
         unsigned bit = PairBit(UpperChar(needle[i - 1]), UpperChar(needle[i]));
@@ -52,6 +68,26 @@ bool FoldedText::MayContainAny(std::string_view text, std::span<const std::strin
     Fold(text);
     for (std::string_view needle : needles)
         if (needle.size() <= text.size() && MayHold(needle))
+            return true;
+    return false;
+}
+
+NeedlePairs::NeedlePairs(std::span<const std::string_view> needles) {
+    for (std::string_view needle : needles) {
+        Needle n{needle.size(), {}};
+        for (std::size_t i = 1; i < needle.size(); ++i) {
+            unsigned bit = PairBit(UpperChar(needle[i - 1]), UpperChar(needle[i]));
+            n.pairs[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+        }
+        needles_.push_back(n);
+    }
+}
+
+bool FoldedText::MayContainAny(std::string_view text, const NeedlePairs& needles) {
+    Fold(text);
+    for (const NeedlePairs::Needle& n : needles.needles_)
+        if (n.size <= text.size() && (pairs_[0] & n.pairs[0]) == n.pairs[0] &&
+            (pairs_[1] & n.pairs[1]) == n.pairs[1])
             return true;
     return false;
 }

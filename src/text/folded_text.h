@@ -8,8 +8,24 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tk {
+
+// The pairs of adjacent bytes of some needles, worked out once for the
+// quick test of FoldedText.
+class NeedlePairs {
+public:
+    explicit NeedlePairs(std::span<const std::string_view> needles);
+
+private:
+    friend class FoldedText;
+    struct Needle {
+        std::size_t size;
+        std::array<std::uint64_t, 2> pairs;
+    };
+    std::vector<Needle> needles_;
+};
 
 class FoldedText {
 public:
@@ -27,8 +43,16 @@ public:
     // when one may be: a quick test before a costlier search.
     bool MayContainAny(std::string_view text, std::span<const std::string_view> needles);
 
+    bool MayContainAny(std::string_view text, const NeedlePairs& needles);
+
     // Whether the text folded last is `text`.
     bool Holds(std::string_view text) const { return text == source_; }
+
+    // `text`, which must be the text folded last, had `length` bytes at
+    // `at` replaced by `replacement`: the fold follows without folding the
+    // whole text again. The pairs of the bytes removed stay set, which is
+    // a false alarm at worst.
+    void Replaced(std::size_t at, std::size_t length, std::string_view replacement);
 
     // `text` in upper case (Windows-1252), valid until the next call.
     std::string_view Folded(std::string_view text) {

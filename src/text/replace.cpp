@@ -21,9 +21,18 @@ const std::string& ReplaceFirst(std::string& text, std::string_view find,
 
 const std::string& ReplaceFirst(std::string& text, std::string_view find,
                                 std::string_view replacement, FoldedText& folded) {
-    std::size_t p = text.empty() ? std::string::npos : folded.Find(text, find);
-    if (p != std::string::npos)
+    if (text.empty() || find.empty()) {
+        std::size_t p = text.empty() ? std::string::npos : folded.Find(text, find);
+        if (p != std::string::npos)
+            text.replace(p, find.size(), replacement);
+        return text;
+    }
+    // A search for a needle folds the text first, so the fold can follow.
+    std::size_t p = folded.Find(text, find);
+    if (p != std::string::npos) {
         text.replace(p, find.size(), replacement);
+        folded.Replaced(p, find.size(), replacement);
+    }
     return text;
 }
 

@@ -61,16 +61,51 @@ TEST(FoldedText, FindsAsInStrNoCaseDoes) {
         std::array<std::string_view, 2> needles{"\x01\x02", c.find};
         if (expected != 0) {
             EXPECT_TRUE(folded.MayContainAny(c.text, needles)) << c.text << " " << c.find;
+            EXPECT_TRUE(folded.MayContainAny(c.text, NeedlePairs(needles)))
+                << c.text << " " << c.find;
         }
     }
     std::array<std::string_view, 2> absent{"QZ", "XJ"};
     EXPECT_FALSE(folded.MayContainAny("abc", absent));
+    EXPECT_FALSE(folded.MayContainAny("abc", NeedlePairs(absent)));
     // The same string object, changed in place, is folded again.
     std::string line = "do while x";
     EXPECT_TRUE(folded.Contains(line, "WHILE"));
     line = "do until x";
     EXPECT_FALSE(folded.Contains(line, "WHILE"));
     EXPECT_TRUE(folded.Contains(line, "UNTIL"));
+}
+
+// A fold kept in step with a rewrite answers as a fresh fold of the new
+// text: the pairs made at the edges of the replacement are the ones a
+// missed update would lose.
+TEST(FoldedText, FollowsARewrite) {
+    struct Case {
+        std::string_view text;
+        std::size_t at, length;
+        std::string_view replacement, find;
+    };
+    const Case cases[] = {
+        {"x = 'a'", 4, 1, "\"", "\"A"},          // same length, pair after the edge
+        {"if eof() go", 3, 5, "oTB.EOF", "B.E"}, // longer, inside
+        {"ab cd", 2, 1, "", "BC"},               // a deletion joins two bytes
+        {"ab", 0, 0, "go ", "O A"},              // at the start
+        {"ab", 2, 0, " top", "B T"},             // at the end
+        {"local x", 0, 5, "Dim", "LOCAL"},       // the old pair may stay set, the text not
+        {"se\xF1or", 2, 1, "\xF1", "\xD1O"},
+    };
+    for (const Case& c : cases) {
+        FoldedText kept;
+        std::string text(c.text);
+        ASSERT_TRUE(kept.Contains(text, text.substr(0, 1))); // folds `text`
+        text.replace(c.at, c.length, c.replacement);
+        kept.Replaced(c.at, c.length, c.replacement);
+        EXPECT_TRUE(kept.Holds(text)) << text;
+        FoldedText fresh;
+        for (std::size_t from = 0; from <= text.size(); ++from)
+            EXPECT_EQ(kept.Find(text, c.find, from), fresh.Find(text, c.find, from))
+                << text << " '" << c.find << "' from " << from;
+    }
 }
 
 TEST(Strings, InStrNoCaseOnWindows1252) {

@@ -139,6 +139,31 @@ private:
         origins_->push_back(inputLine_);
     }
     void CommentOut() { line_ = "' " + Trim(line_); }
+    // ReplaceAllText on the work line, the same way.
+    void ReplaceAllFolded(std::string_view find, std::string_view replacement) {
+        if (line_.size() > 512) {
+            line_ = ReplaceAllText(line_, find, replacement, folded_);
+            return;
+        }
+        for (std::size_t at = folded_.Find(line_, find); at != std::string::npos;
+             at = folded_.Find(line_, find, at + replacement.size())) {
+            line_.replace(at, find.size(), replacement);
+            folded_.Replaced(at, find.size(), replacement);
+        }
+    }
+    // ReplaceAll on the work line; on a line of ordinary length that was
+    // folded last, the fold follows the rewrite instead of being redone.
+    void ReplaceAllExact(std::string_view find, std::string_view replacement) {
+        if (line_.size() > 512 || !folded_.Holds(line_)) {
+            line_ = ReplaceAll(line_, find, replacement);
+            return;
+        }
+        for (std::size_t at = line_.find(find); at != std::string::npos;
+             at = line_.find(find, at + replacement.size())) {
+            line_.replace(at, find.size(), replacement);
+            folded_.Replaced(at, find.size(), replacement);
+        }
+    }
     // The folded line is usually at hand already, from the searches.
     void TakeUpper() { s_.UpperLine.assign(TrimView(folded_.Folded(line_))); }
     // A template on the literal so that each test compares a known number
@@ -271,7 +296,7 @@ Next XBaseConverter::TakeUpperLine() {
 // xBase strings in single quotes become Basic strings.
 Next XBaseConverter::SingleQuotes() {
     if (Contains(line_, "'"))
-        line_ = ReplaceAll(line_, "'", "\"");
+        ReplaceAllExact("'", "\"");
     return Next::Go;
 }
 
@@ -383,12 +408,11 @@ Next XBaseConverter::WorkOutAlias() {
 
 Next XBaseConverter::OperatorsAndLiterals() {
     auto all = [&](std::string_view find, std::string_view replacement) {
-        if (folded_.Contains(line_, find))
-            line_ = ReplaceAllText(line_, find, replacement, folded_);
+        ReplaceAllFolded(find, replacement);
     };
     auto exact = [&](std::string_view find, std::string_view replacement) {
         if (Contains(line_, find))
-            line_ = ReplaceAll(line_, find, replacement);
+            ReplaceAllExact(find, replacement);
     };
     // Whole groups of needles are ruled out by one character they share.
     if (Contains(line_, "(")) {
@@ -726,12 +750,12 @@ Next XBaseConverter::NestingCount() {
 
 Next XBaseConverter::FunctionsAndOperators() {
     auto all = [&](std::string_view find, std::string_view replacement) {
-        if (folded_.Contains(line_, find))
-            line_ = ReplaceAllText(line_, find, replacement, folded_);
+        ReplaceAllFolded(find, replacement);
     };
     // Most lines hold none of the four: one quick test rules them all out.
     static constexpr std::array<std::string_view, 4> kNames{"SUBSTR", "alltrim", "upper(", "IF("};
-    if (folded_.MayContainAny(line_, kNames)) {
+    static const NeedlePairs kNamePairs(kNames);
+    if (folded_.MayContainAny(line_, kNamePairs)) {
         all("SUBSTR", "Mid");
         all("alltrim", "Trim");
         all("upper(", "UCase(");
