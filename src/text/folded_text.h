@@ -22,7 +22,10 @@ private:
     friend class FoldedText;
     struct Needle {
         std::size_t size;
-        std::array<std::uint64_t, 2> pairs;
+        // The first pairs of the needle; testing fewer only makes more
+        // false alarms.
+        std::array<std::uint8_t, 15> pairs;
+        std::uint8_t count;
     };
     std::vector<Needle> needles_;
 };
@@ -71,7 +74,8 @@ private:
     // bit may be a false alarm, a clear one never is): most needles are
     // absent from most lines, and one missing pair rules them out without
     // a search.
-    std::array<std::uint64_t, 2> pairs_{};
+    // One byte each: setting one does not wait for the one before.
+    std::array<std::uint8_t, 128> pairs_{};
 };
 
 } // namespace tk
