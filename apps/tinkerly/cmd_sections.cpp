@@ -44,6 +44,9 @@ const ModuleSection* Find(const std::vector<ModuleSection>& sections, const std:
     return nullptr;
 }
 
+// What a pass over a mapped module holds of it at a time.
+constexpr std::size_t kPiece = std::size_t{1} << 20;
+
 // Feeds `lines` the file a piece at a time, with the position (from 1) of
 // each piece, so memory stays flat whatever the module's size; pieces are
 // cut after a line feed, never inside a CR LF. Returns the file's size plus
@@ -180,13 +183,39 @@ int RunSaveSection(Io& io, Args args) {
         session = std::make_unique<ReplaceSession>(fs, path);
         if (!session->existed())
             return Fail(io, path, ErrorText(err::FileNotFound));
-        // Mapped, not copied: the merge is written out from it in three runs.
-        module = ReadFileBytes(fs, session->target());
+        // Mapped, not copied, its pages let go as each pass leaves them.
+        module = ReadFileBytes(fs, session->target(), MapPages::OnUse);
     } catch (const BasicError& e) {
         return Fail(io, path, e);
     }
     const std::string_view bytes = module.view();
-    std::vector<ModuleSection> sections = BuildSectionList(bytes, path);
+    // Copies [from, to) a piece at a time, letting each go once written.
+    auto copy = [&](FileHandle& out, std::size_t from, std::size_t to) {
+        for (std::size_t pos = from; pos < to;) {
+            std::size_t next = std::min(to, pos + kPiece);
+            out.Write(bytes.substr(pos, next - pos));
+            module.Release(pos, next);
+            pos = next;
+        }
+    };
+    SectionLister lister(path);
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        // Pieces are cut after a line feed, so no CR LF is split.
+        std::size_t to = std::min(bytes.size(), pos + kPiece);
+        if (to < bytes.size()) {
+            std::size_t lf = bytes.rfind('\n', to - 1);
+            if (lf != std::string_view::npos && lf >= pos) {
+                to = lf + 1;
+            } else {
+                lf = bytes.find('\n', to);
+                to = lf == std::string_view::npos ? bytes.size() : lf + 1;
+            }
+        }
+        lister.Lines(bytes.substr(pos, to - pos), static_cast<long>(pos) + 1);
+        module.Release(pos, to);
+        pos = to;
+    }
+    std::vector<ModuleSection> sections = lister.Finish(static_cast<long>(bytes.size()) + 1);
     const ModuleSection* s = Find(sections, args[1]);
     if (!s)
         return Fail(io, path, "no section named " + args[1]);
@@ -207,11 +236,11 @@ int RunSaveSection(Io& io, Args args) {
             s->name == kDeclarations ? SectionKind::Declarations : SectionKind::Procedure,
             ModuleFileKindOf(path), at);
         CommitWithBackup(
-            fs, *session, bytes,
+            fs, *session, [&](FileHandle& out) { copy(out, 0, bytes.size()); },
             [&](FileHandle& out) {
-                out.Write(bytes.substr(0, merge.start));
+                copy(out, 0, merge.start);
                 out.Write(merge.text);
-                out.Write(bytes.substr(merge.end));
+                copy(out, merge.end, bytes.size());
             },
             backup);
         if (!merge.procedureFound)

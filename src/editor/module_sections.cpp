@@ -37,9 +37,13 @@ std::string Word(TextCursor& cursor) {
 std::optional<std::string> HeaderName(std::string_view line) {
     // Four letters, short enough to stay in the string itself: most lines
     // are turned down here without a copy.
-    std::string w = UCase(TrimView(line).substr(0, 4));
-    if (IsBlank(w))
+    std::string_view t = TrimView(line);
+    if (t.empty())
         return std::nullopt;
+    // A comment, an assignment, Dim, If ...: no keyword starts so.
+    if (std::string_view("FUNC_SBMETHPRO").find(UpperChar(t[0])) == std::string_view::npos)
+        return std::nullopt;
+    std::string w = UCase(t.substr(0, 4));
     // The keywords are upper case already: a plain search is one in any case.
     const bool keyword = std::string_view("FUNC_SUB _METH_PROC").find(w) != std::string_view::npos;
     if (!keyword && w != "STAT" && w != "PUBL" && w != "PRIV")
@@ -64,12 +68,22 @@ enum class AddStatus { EndOfFile = 0, Header = 1, ProcedureEnd = 2 };
 
 // The trimmed line, in any case.
 bool BeginsAddHeader(std::string_view t) {
-    for (const char* p : {"FUNCTION ", "FUNC ", "PROCEDURE ", "SUB ", "PRIVATE SU", "PRIVATE FU",
-                          "PUBLIC FUN", "PUBLIC SUB"})
-        if (StartsWithNoCase(t, p))
-            return true;
-    return StartsWithNoCase(t, "STATIC") &&
-           (ContainsNoCase(t, "FUNCTION") || ContainsNoCase(t, "SUB"));
+    // Only the prefixes that start with the line's first letter can match.
+    switch (t.empty() ? '\0' : UpperChar(t[0])) {
+    case 'F':
+        return StartsWithNoCase(t, "FUNCTION ") || StartsWithNoCase(t, "FUNC ");
+    case 'P':
+        for (const char* p : {"PROCEDURE ", "PRIVATE SU", "PRIVATE FU", "PUBLIC FUN", "PUBLIC SUB"})
+            if (StartsWithNoCase(t, p))
+                return true;
+        return false;
+    case 'S':
+        return StartsWithNoCase(t, "SUB ") ||
+               (StartsWithNoCase(t, "STATIC") &&
+                (ContainsNoCase(t, "FUNCTION") || ContainsNoCase(t, "SUB")));
+    default:
+        return false;
+    }
 }
 
 // Whether the line, trimmed, starts with a letter that BeginsAddHeader or

@@ -63,6 +63,13 @@ void CommitWithBackup(FileSystem& fs, ReplaceSession& file, std::string_view bef
 
 void CommitWithBackup(FileSystem& fs, ReplaceSession& file, std::string_view before,
                       const std::function<void(FileHandle&)>& produce, const std::string& backup) {
+    CommitWithBackup(
+        fs, file, [&](FileHandle& out) { out.Write(before); }, produce, backup);
+}
+
+void CommitWithBackup(FileSystem& fs, ReplaceSession& file,
+                      const std::function<void(FileHandle&)>& before,
+                      const std::function<void(FileHandle&)>& produce, const std::string& backup) {
     auto kept = OnBackup(backup, [&] { return std::make_unique<ReplaceSession>(fs, backup); });
     kept->TakePermissionsOf(file.target());
     OnBackup(backup, [&] { kept->Prepare(before); });

@@ -32,5 +32,10 @@ void CommitWithBackup(FileSystem& fs, ReplaceSession& file, std::string_view bef
 // The same, with the new content written by `produce` as it goes.
 void CommitWithBackup(FileSystem& fs, ReplaceSession& file, std::string_view before,
                       const std::function<void(FileHandle&)>& produce, const std::string& backup);
+// The same, with the old bytes written by `before`, which may be called
+// again (to put them back) after the file was replaced.
+void CommitWithBackup(FileSystem& fs, ReplaceSession& file,
+                      const std::function<void(FileHandle&)>& before,
+                      const std::function<void(FileHandle&)>& produce, const std::string& backup);
 
 } // namespace tk

@@ -30,7 +30,23 @@ std::unique_ptr<char[]> NewBuffer(std::size_t size) {
 
 } // namespace
 
-FileBytes ReadFileBytes(FileSystem& fs, const std::string& path) {
+void FileBytes::Release(std::size_t from, std::size_t to) const {
+#ifdef __linux__
+    if (!mapping_ || to > size_)
+        return;
+    constexpr std::uintptr_t kPage = 4096;
+    auto start = reinterpret_cast<std::uintptr_t>(data_);
+    std::uintptr_t a = (start + from + kPage - 1) & ~(kPage - 1);
+    std::uintptr_t b = (start + to) & ~(kPage - 1);
+    if (b > a)
+        madvise(reinterpret_cast<void*>(a), b - a, MADV_DONTNEED); // advice only
+#else
+    (void)from;
+    (void)to;
+#endif
+}
+
+FileBytes ReadFileBytes(FileSystem& fs, const std::string& path, MapPages pages) {
     auto file = fs.Open(path, OpenMode::Read);
     std::size_t capacity = static_cast<std::size_t>(file->Size());
     // A large file is mapped where the backend can: fresh memory for a
@@ -38,7 +54,7 @@ FileBytes ReadFileBytes(FileSystem& fs, const std::string& path) {
     constexpr std::size_t kMapFrom = std::size_t{4} << 20;
     if (capacity >= kMapFrom) {
         std::size_t mapped = 0;
-        if (auto mapping = file->MapAll(mapped)) {
+        if (auto mapping = file->MapAll(mapped, pages)) {
             file->Close();
             return FileBytes(std::move(mapping), mapped);
         }

@@ -24,6 +24,11 @@ public:
     std::string_view view() const { return {data_, size_}; }
     std::size_t size() const { return size_; }
 
+    // Lets the system take the pages of [from, to) out of this process, so
+    // a pass over a large mapped file holds little of it; they are read
+    // back from the file if used again. A copy in memory is kept.
+    void Release(std::size_t from, std::size_t to) const;
+
 private:
     std::unique_ptr<char[]> owned_;
     std::shared_ptr<const char> mapping_;
@@ -32,6 +37,7 @@ private:
 };
 
 // The file's bytes, as ReadAll gives them (with its errors).
-FileBytes ReadFileBytes(FileSystem& fs, const std::string& path);
+// With MapPages::OnUse a mapped file costs only the pages used (see Release).
+FileBytes ReadFileBytes(FileSystem& fs, const std::string& path, MapPages pages = MapPages::Now);
 
 } // namespace tk

@@ -23,6 +23,9 @@ namespace tk {
 
 class StaleTemporaries;
 
+// Whether a mapping reads all its pages at once or each when first used.
+enum class MapPages { Now, OnUse };
+
 // One open file. Dropping a handle without Close closes it quietly.
 class FileHandle {
 public:
@@ -39,7 +42,8 @@ public:
     // lies in the cache instead of being copied into fresh memory; null
     // where the backend does not map (then the caller reads). `size` gets
     // the mapping's length.
-    virtual std::shared_ptr<const char> MapAll(std::size_t& size) {
+    virtual std::shared_ptr<const char> MapAll(std::size_t& size, MapPages pages = MapPages::Now) {
+        (void)pages;
         size = 0;
         return nullptr;
     }

@@ -164,14 +164,15 @@ public:
         return static_cast<std::uint64_t>(st.st_size) + pending_.size();
     }
 
-    std::shared_ptr<const char> MapAll(std::size_t& size) override {
+    std::shared_ptr<const char> MapAll(std::size_t& size, MapPages pages) override {
         size = 0;
         struct stat st;
         if (!pending_.empty() || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0)
             return nullptr;
         auto length = static_cast<std::size_t>(st.st_size);
         // Populated at once: one call instead of a fault per page.
-        void* at = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_, 0);
+        int flags = MAP_PRIVATE | (pages == MapPages::Now ? MAP_POPULATE : 0);
+        void* at = ::mmap(nullptr, length, PROT_READ, flags, fd_, 0);
         if (at == MAP_FAILED)
             return nullptr;
         size = length;

@@ -236,7 +236,8 @@ public:
         return static_cast<std::uint64_t>(size.QuadPart) + pending_.size();
     }
 
-    std::shared_ptr<const char> MapAll(std::size_t& size) override {
+    // Windows brings a view's pages in as they are used, either way.
+    std::shared_ptr<const char> MapAll(std::size_t& size, MapPages) override {
         size = 0;
         LARGE_INTEGER length;
         if (!pending_.empty() || !::GetFileSizeEx(h_.get(), &length) || length.QuadPart <= 0)

@@ -1,5 +1,6 @@
 #include "text/code_part.h"
 
+#include "text/basic_lines.h"
 #include "text/strings.h"
 
 namespace tk {
@@ -31,11 +32,11 @@ std::optional<std::size_t> CodeStart(std::string_view bytes, bool needBlock) {
     bool sawBlock = false;
     std::size_t pos = 0;
     while (pos < bytes.size()) {
-        std::size_t lf = bytes.find('\n', pos);
-        std::size_t next = lf == std::string_view::npos ? bytes.size() : lf + 1;
-        std::string_view line = bytes.substr(pos, next - pos);
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-            line.remove_suffix(1);
+        // Lines as the IDE reads them back: a lone CR ends one too, so a
+        // Begin after it opens a block here as there.
+        LineSpan span = BasicLineAt(bytes, pos);
+        std::size_t next = span.next;
+        std::string_view line = bytes.substr(span.begin, span.end - span.begin);
         std::string_view trimmed = TrimView(line);
         if (depth > 0) {
             if (OpensBlock(trimmed))

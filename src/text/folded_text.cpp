@@ -23,22 +23,15 @@ void FoldedText::Fold(std::string_view text) {
         return;
     source_.assign(text);
     folded_.resize(text.size());
-    // The pairs are gathered in registers: a table in memory would make
-    // each byte wait for the store of the one before.
-    std::uint64_t low = 0, high = 0;
+    pairs_.fill(0);
     char* out = folded_.data();
     char before = text.empty() ? '\0' : (out[0] = UpperChar(text[0]));
     for (std::size_t i = 1; i < text.size(); ++i) {
         char c = UpperChar(text[i]);
         out[i] = c;
-        unsigned bit = PairBit(before, c);
-        std::uint64_t mask = std::uint64_t{1} << (bit & 63);
-        std::uint64_t isHigh = std::uint64_t{0} - (bit >> 6);
-        high |= mask & isHigh;
-        low |= mask & ~isHigh;
+        pairs_[PairBit(before, c)] = 1;
         before = c;
     }
-    pairs_ = {low, high};
 }
 
 void FoldedText::Replaced(std::size_t at, std::size_t length, std::string_view replacement) {
@@ -50,15 +43,14 @@ void FoldedText::Replaced(std::size_t at, std::size_t length, std::string_view r
     // The pairs inside the replacement and the two at its edges.
     std::size_t end = std::min(at + replacement.size() + 1, folded_.size());
     for (std::size_t i = at == 0 ? 1 : at; i < end; ++i) {
-        unsigned bit = PairBit(out[i - 1], out[i]);
-        pairs_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+        pairs_[PairBit(out[i - 1], out[i])] = 1;
     }
 }
 
 bool FoldedText::MayHold(std::string_view needle) const {
     for (std::size_t i = 1; i < needle.size(); ++i) {
         unsigned bit = PairBit(UpperChar(needle[i - 1]), UpperChar(needle[i]));
-        if (!(pairs_[bit >> 6] >> (bit & 63) & 1))
+        if (!pairs_[bit])
             return false;
     }
     return true;
@@ -69,6 +61,30 @@ bool FoldedText::MayContainAny(std::string_view text, std::span<const std::strin
     for (std::string_view needle : needles)
         if (needle.size() <= text.size() && MayHold(needle))
             return true;
+    return false;
+}
+
+NeedlePairs::NeedlePairs(std::span<const std::string_view> needles) {
+    for (std::string_view needle : needles) {
+        Needle n{needle.size(), {}, 0};
+        for (std::size_t i = 1; i < needle.size() && n.count < n.pairs.size(); ++i)
+            n.pairs[n.count++] =
+                static_cast<std::uint8_t>(PairBit(UpperChar(needle[i - 1]), UpperChar(needle[i])));
+        needles_.push_back(n);
+    }
+}
+
+bool FoldedText::MayContainAny(std::string_view text, const NeedlePairs& needles) {
+    Fold(text);
+    for (const NeedlePairs::Needle& n : needles.needles_) {
+        if (n.size > text.size())
+            continue;
+        std::uint8_t all = 1;
+        for (std::uint8_t k = 0; k < n.count; ++k)
+            all &= pairs_[n.pairs[k]];
+        if (all)
+            return true;
+    }
     return false;
 }
 

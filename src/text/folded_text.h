@@ -8,8 +8,27 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tk {
+
+// The pairs of adjacent bytes of some needles, worked out once for the
+// quick test of FoldedText.
+class NeedlePairs {
+public:
+    explicit NeedlePairs(std::span<const std::string_view> needles);
+
+private:
+    friend class FoldedText;
+    struct Needle {
+        std::size_t size;
+        // The first pairs of the needle; testing fewer only makes more
+        // false alarms.
+        std::array<std::uint8_t, 15> pairs;
+        std::uint8_t count;
+    };
+    std::vector<Needle> needles_;
+};
 
 class FoldedText {
 public:
@@ -26,6 +45,8 @@ public:
     // False when no needle can be in `text` (without regard to case); true
     // when one may be: a quick test before a costlier search.
     bool MayContainAny(std::string_view text, std::span<const std::string_view> needles);
+
+    bool MayContainAny(std::string_view text, const NeedlePairs& needles);
 
     // Whether the text folded last is `text`.
     bool Holds(std::string_view text) const { return text == source_; }
@@ -53,7 +74,8 @@ private:
     // bit may be a false alarm, a clear one never is): most needles are
     // absent from most lines, and one missing pair rules them out without
     // a search.
-    std::array<std::uint64_t, 2> pairs_{};
+    // One byte each: setting one does not wait for the one before.
+    std::array<std::uint8_t, 128> pairs_{};
 };
 
 } // namespace tk

@@ -192,7 +192,7 @@ namespace {
 
 // A large file is mapped, a small one read, and one behind a file system
 // that does not map is read too: all give the file's bytes, and a mapped
-// file keeps them after it is replaced on disk.
+// file keeps them after it is replaced on disk, even pages it let go.
 TEST(ReadFileBytes, GivesTheFilesBytesMappedOrRead) {
     TempDir dir;
     std::string large(5u << 20, '\0');
@@ -205,9 +205,18 @@ TEST(ReadFileBytes, GivesTheFilesBytesMappedOrRead) {
     EXPECT_EQ(ReadFileBytes(real, dir / "small.bin").view(), "small");
     EXPECT_TRUE(ReadFileBytes(wrapped, dir / "large.bin").view() == large);
     tk::FileBytes mapped = ReadFileBytes(real, dir / "large.bin");
+    tk::FileBytes lazy = ReadFileBytes(real, dir / "large.bin", tk::MapPages::OnUse);
+    EXPECT_TRUE(lazy.view() == large);
+    lazy.Release(0, lazy.size());
+    lazy.Release(4097, 3 * 4096 + 5);
     real.ReplaceFile(dir / "large.bin", "new");
     EXPECT_TRUE(mapped.view() == large);
+    EXPECT_TRUE(lazy.view() == large);
     EXPECT_EQ(ReadFileBytes(real, dir / "large.bin").view(), "new");
+    // A copy in memory is kept whole.
+    tk::FileBytes small = ReadFileBytes(real, dir / "small.bin", tk::MapPages::OnUse);
+    small.Release(0, small.size());
+    EXPECT_EQ(small.view(), "small");
 }
 
 } // namespace

@@ -61,10 +61,13 @@ TEST(FoldedText, FindsAsInStrNoCaseDoes) {
         std::array<std::string_view, 2> needles{"\x01\x02", c.find};
         if (expected != 0) {
             EXPECT_TRUE(folded.MayContainAny(c.text, needles)) << c.text << " " << c.find;
+            EXPECT_TRUE(folded.MayContainAny(c.text, NeedlePairs(needles)))
+                << c.text << " " << c.find;
         }
     }
     std::array<std::string_view, 2> absent{"QZ", "XJ"};
     EXPECT_FALSE(folded.MayContainAny("abc", absent));
+    EXPECT_FALSE(folded.MayContainAny("abc", NeedlePairs(absent)));
     // The same string object, changed in place, is folded again.
     std::string line = "do while x";
     EXPECT_TRUE(folded.Contains(line, "WHILE"));

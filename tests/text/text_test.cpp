@@ -1,4 +1,5 @@
 #include "text/blank.h"
+#include "text/code_part.h"
 #include "text/text.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,16 @@ TEST(IsBlank, BlanksOnly) {
     EXPECT_TRUE(IsBlank(""));
     EXPECT_FALSE(IsBlank("0"));
     EXPECT_FALSE(IsBlank("\t")) << "a tab is not a blank";
+}
+
+// A lone CR ends a line where the IDE reads the description back: the
+// Begin after it opens a block, so its End does not end the form early.
+TEST(CodeStart, ALoneCrEndsALineInTheDescription) {
+    const std::string head = "VERSION 5.00\r\nBegin VB.Form F\r\n   Begin VB.Menu mnuA\r\n"
+                             " \r   Begin VB.Menu mnuB\r\n   End\r\n   End\r\nEnd\r\n"
+                             "Attribute VB_Name = \"F\"\r\n";
+    EXPECT_EQ(ModuleCodeStart("F.frm", head + "Sub A()\r\nEnd Sub\r\n"), head.size());
+    EXPECT_EQ(ModuleCodeStart("M.bas", "Attribute VB_Name = \"M\"\rSub A()\r\n"), 24u);
 }
 
 } // namespace

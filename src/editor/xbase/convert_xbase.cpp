@@ -301,6 +301,13 @@ Next XBaseConverter::SingleQuotes() {
 }
 
 Next XBaseConverter::BlockComments() {
+    // Every mark below holds a "*": most lines hold none.
+    if (line_.find('*') == std::string::npos) {
+        if (!s_.InBlockComment)
+            return Next::Go;
+        CommentOut();
+        return Next::Emit;
+    }
     if (StartsWith(TrimView(line_), "/*")) {
         line_ = ReplaceAll(line_, "/*", "'");
         s_.InBlockComment = true;
@@ -754,7 +761,8 @@ Next XBaseConverter::FunctionsAndOperators() {
     };
     // Most lines hold none of the four: one quick test rules them all out.
     static constexpr std::array<std::string_view, 4> kNames{"SUBSTR", "alltrim", "upper(", "IF("};
-    if (folded_.MayContainAny(line_, kNames)) {
+    static const NeedlePairs kNamePairs(kNames);
+    if (folded_.MayContainAny(line_, kNamePairs)) {
         all("SUBSTR", "Mid");
         all("alltrim", "Trim");
         all("upper(", "UCase(");
@@ -763,8 +771,12 @@ Next XBaseConverter::FunctionsAndOperators() {
     }
     // The next four rewrites all need one of these signs.
     bool signs = false;
-    for (char c : line_)
-        signs = signs || c == '$' || c == '+' || c == '-';
+    for (char c : line_) {
+        if (c == '$' || c == '+' || c == '-') {
+            signs = true;
+            break;
+        }
+    }
     if (signs && Contains(line_, "$")) {
         Append("' Complex String Operators may or may not be converted properly");
         Append("' " + Trim(line_));

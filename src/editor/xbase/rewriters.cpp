@@ -195,7 +195,8 @@ std::string_view Rename(std::string_view line, std::string& renamed) {
 std::string_view RenameReserved(std::string_view line, std::string& renamed, FoldedText& folded) {
     // A word that is a reserved name is a piece of the line; when the line
     // is folded already, that rules most lines out without a look at words.
-    if (folded.Holds(line) && !folded.MayContainAny(line, kReserved))
+    static const NeedlePairs kReservedPairs(kReserved);
+    if (folded.Holds(line) && !folded.MayContainAny(line, kReservedPairs))
         return line;
     return Rename(line, renamed);
 }
