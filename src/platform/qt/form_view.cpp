@@ -131,11 +131,14 @@ QSize FormView::clientSize(QMargins m) const {
             std::max(1, form_.height() / d.twipsPerPixelY() - m.top() - m.bottom())};
 }
 
-void FormView::checkFrame() {
+void FormView::checkFrame(bool onScreen) {
     if (detached_ || !isVisible() || (flags_ & Qt::FramelessWindowHint))
         return;
-    QMargins m = frame();
-    if (frameGeometry() == geometry() || m == sizedFor_)
+    bool framed = frameGeometry() != geometry();
+    if (!framed && !onScreen)
+        return;
+    QMargins m = framed ? frame() : QMargins();
+    if (m == sizedFor_)
         return;
     views_.learnFrame(m);
     sizedFor_ = m;
@@ -274,6 +277,7 @@ void FormView::detach() {
 
 void FormView::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    painted_ = false;
     checkFrame();
 }
 
@@ -361,6 +365,12 @@ void FormView::keyPressEvent(QKeyEvent* e) {
 
 void FormView::paintEvent(QPaintEvent* e) {
     QWidget::paintEvent(e);
+    // A window is painted once its window manager has framed it, if any.
+    if (!painted_) {
+        painted_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { checkFrame(true); }, Qt::QueuedConnection);
+    }
     if (!(flags_ & Qt::FramelessWindowHint))
         return;
     // A window without a frame still shows its edge.

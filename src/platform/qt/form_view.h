@@ -68,8 +68,9 @@ private:
     void layoutClient();
     QSize clientSize(QMargins frame) const;
     // Sizes the window again when its real frame turns out other than
-    // the one it was sized for.
-    void checkFrame();
+    // the one it was sized for. Once it is on the screen, a window still
+    // without a frame has none (no window manager).
+    void checkFrame(bool onScreen = false);
 
     Form& form_;
     QtViews& views_;
@@ -80,6 +81,7 @@ private:
     std::map<const QWidget*, ControlView*> parts_;
     Qt::WindowFlags flags_;
     QMargins sizedFor_;
+    bool painted_ = false;
     int syncing_ = 0;
     bool detached_ = false;
     bool resyncQueued_ = false;
