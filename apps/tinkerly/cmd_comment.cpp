@@ -55,6 +55,8 @@ public:
 
     // `bytes` holds whole lines, each ended by LF.
     void Lines(std::string_view bytes) {
+        // One search of the piece instead of one in each line.
+        indenter_.TabsPossible(bytes.find('\t') != std::string_view::npos);
         std::size_t pos = 0;
         while (pos < bytes.size()) {
             std::size_t lf = bytes.find('\n', pos);
@@ -67,7 +69,10 @@ public:
     }
 
     // The text's last line, which has no line end.
-    void Last(std::string_view line) { Line(line, lfEnds_ > crlfEnds_ ? "\n" : "\r\n"); }
+    void Last(std::string_view line) {
+        indenter_.TabsPossible(true);
+        Line(line, lfEnds_ > crlfEnds_ ? "\n" : "\r\n");
+    }
 
     bool Finish() {
         Flush();

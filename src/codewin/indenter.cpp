@@ -28,7 +28,7 @@ Indenter::Line Indenter::Next(std::string_view raw) {
         return {0, {}};
     bool firstColumnComment = line.front() == '\'';
     // Tabs are rare; a line without one is used where it stands.
-    if (line.find('\t') != std::string_view::npos) {
+    if (tabsPossible_ && line.find('\t') != std::string_view::npos) {
         line_.assign(line);
         std::erase(line_, '\t');
         line = line_;

@@ -24,9 +24,14 @@ public:
     // The text it returns is a view into `raw` or into the indenter.
     Line Next(std::string_view raw);
 
+    // Whether the lines to come may hold a tab: a caller that knows a whole
+    // piece holds none saves looking in each line.
+    void TabsPossible(bool possible) { tabsPossible_ = possible; }
+
 private:
     int width_;
     bool started_ = false;
+    bool tabsPossible_ = true;
     IndentLevels levels_;
     std::string line_; // reused, so a line costs no allocation of its own
 };
