@@ -8,6 +8,7 @@
 #include "text/word_scanners.h"
 
 #include <array>
+#include <cstdint>
 #include <utility>
 
 namespace tk {
@@ -148,6 +149,22 @@ constexpr std::array<std::string_view, kRenames.size()> kReserved = [] {
     return names;
 }();
 
+constexpr std::size_t kShortest = 4, kLongest = 8;
+
+// For each length and first byte (either case), the reserved names that
+// may match, one bit each: most words have none.
+constexpr auto kByLengthAndFirst = [] {
+    std::array<std::array<std::uint16_t, 256>, kLongest - kShortest + 1> t{};
+    for (std::size_t r = 0; r < kRenames.size(); ++r) {
+        std::string_view name = kRenames[r].first;
+        auto& row = t[name.size() - kShortest];
+        unsigned char upper = static_cast<unsigned char>(name[0]);
+        row[upper] |= static_cast<std::uint16_t>(1u << r);
+        row[upper - 'A' + 'a'] |= static_cast<std::uint16_t>(1u << r);
+    }
+    return t;
+}();
+
 std::string_view Rename(std::string_view line, std::string& renamed) {
     // Every line written goes through here and few hold a reserved name, so
     // words are found with a table and the line is copied only on a hit.
@@ -170,12 +187,13 @@ std::string_view Rename(std::string_view line, std::string& renamed) {
         while (i < line.size() && inWord(i))
             ++i;
         std::string_view word = line.substr(start, i - start);
-        if (word.size() < 4 || word.size() > 8)
+        if (word.size() < kShortest || word.size() > kLongest)
             continue; // no reserved name is shorter or longer
-        char first = UpperChar(word[0]);
-        for (const auto& [reserved, replacement] : kRenames) {
-            if (reserved.size() != word.size() || reserved[0] != first ||
-                !EqualsNoCase(word, reserved))
+        unsigned candidates =
+            kByLengthAndFirst[word.size() - kShortest][static_cast<unsigned char>(word[0])];
+        for (std::size_t r = 0; candidates != 0; ++r, candidates >>= 1) {
+            const auto& [reserved, replacement] = kRenames[r];
+            if (!(candidates & 1) || !EqualsNoCase(word, reserved))
                 continue;
             if (!copied) {
                 renamed.assign(line);

@@ -31,7 +31,7 @@ public:
 // A window manager's frame around the client area, as far as it can be
 // known before the window is first shown.
 constexpr int kFrameTop = kCaptionAllowance;
-constexpr int kFrameSide = 4;
+constexpr int kFrameSide = kEdgeAllowance;
 
 } // namespace
 

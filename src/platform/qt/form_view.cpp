@@ -87,15 +87,17 @@ void FormView::syncWindow() {
     }
     const Desktop& d = form_.desktop();
     QPoint p(form_.left() / d.twipsPerPixelX(), form_.top() / d.twipsPerPixelY());
-    QSize s(std::max(1, form_.width() / d.twipsPerPixelX()),
-            std::max(1, form_.height() / d.twipsPerPixelY()));
+    sizedFor_ = frame();
+    QSize s = clientSize(sizedFor_);
     Qt::WindowStates state = form_.windowState() == WindowState::Minimized   ? Qt::WindowMinimized
                              : form_.windowState() == WindowState::Maximized ? Qt::WindowMaximized
                                                                              : Qt::WindowNoState;
     if (windowState() != state)
         setWindowState(state);
     if (state == Qt::WindowNoState) {
-        if (pos() != p)
+        // Moved at least once, so the window manager keeps the form's
+        // place rather than choosing one.
+        if (pos() != p || !testAttribute(Qt::WA_Moved))
             move(p);
         if (size() != s)
             resize(s);
@@ -110,6 +112,40 @@ void FormView::syncWindow() {
         show();
     else if (!shown && isVisible())
         hide();
+    --syncing_;
+}
+
+QMargins FormView::frame() const {
+    if (flags_ & Qt::FramelessWindowHint)
+        return {};
+    QRect outer = frameGeometry(), inner = geometry();
+    if (isVisible() && outer != inner)
+        return {inner.left() - outer.left(), inner.top() - outer.top(),
+                outer.right() - inner.right(), outer.bottom() - inner.bottom()};
+    return views_.knownFrame();
+}
+
+QSize FormView::clientSize(QMargins m) const {
+    const Desktop& d = form_.desktop();
+    return {std::max(1, form_.width() / d.twipsPerPixelX() - m.left() - m.right()),
+            std::max(1, form_.height() / d.twipsPerPixelY() - m.top() - m.bottom())};
+}
+
+void FormView::checkFrame(bool onScreen) {
+    if (detached_ || !isVisible() || (flags_ & Qt::FramelessWindowHint))
+        return;
+    bool framed = frameGeometry() != geometry();
+    if (!framed && !onScreen)
+        return;
+    QMargins m = framed ? frame() : QMargins();
+    if (m == sizedFor_)
+        return;
+    views_.learnFrame(m);
+    sizedFor_ = m;
+    if (windowState() != Qt::WindowNoState)
+        return;
+    ++syncing_;
+    resize(clientSize(m));
     --syncing_;
 }
 
@@ -239,8 +275,15 @@ void FormView::detach() {
         v->detach();
 }
 
+void FormView::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    painted_ = false;
+    checkFrame();
+}
+
 void FormView::moveEvent(QMoveEvent* e) {
     QWidget::moveEvent(e);
+    checkFrame();
     if (syncing_ || detached_ || !isVisible() || isMinimized() || isMaximized())
         return;
     const Desktop& d = form_.desktop();
@@ -254,13 +297,16 @@ void FormView::moveEvent(QMoveEvent* e) {
 void FormView::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     layoutClient();
+    checkFrame();
     if (syncing_ || detached_ || !isVisible() || isMinimized() || isMaximized())
         return;
-    const Desktop& d = form_.desktop();
-    if (width() == form_.width() / d.twipsPerPixelX() &&
-        height() == form_.height() / d.twipsPerPixelY())
+    if (size() == clientSize(sizedFor_))
         return;
-    int w = width() * d.twipsPerPixelX(), h = height() * d.twipsPerPixelY();
+    // The user's new size, frame included, as the form's.
+    const Desktop& d = form_.desktop();
+    QMargins m = sizedFor_;
+    int w = (width() + m.left() + m.right()) * d.twipsPerPixelX();
+    int h = (height() + m.top() + m.bottom()) * d.twipsPerPixelY();
     views_.run([this, w, h] { form_.move(form_.left(), form_.top(), w, h); });
 }
 
@@ -319,6 +365,12 @@ void FormView::keyPressEvent(QKeyEvent* e) {
 
 void FormView::paintEvent(QPaintEvent* e) {
     QWidget::paintEvent(e);
+    // A window is painted once its window manager has framed it, if any.
+    if (!painted_) {
+        painted_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { checkFrame(true); }, Qt::QueuedConnection);
+    }
     if (!(flags_ & Qt::FramelessWindowHint))
         return;
     // A window without a frame still shows its edge.

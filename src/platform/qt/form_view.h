@@ -1,8 +1,10 @@
 #pragma once
 // The top-level window of one shown form: its menu bar, its client area
 // with a widget per control, kept in step with the form both ways. The
-// window's position and size are the form's, in pixels; a form without a
-// caption has no frame, a topmost form stays on top, and no window takes
+// window's position and size are the form's, in pixels, frame included:
+// the client area is what the window manager's frame leaves (the frame it
+// gave the last window it framed, until it frames this one); a form
+// without a caption has no frame, a topmost form stays on top, and no window takes
 // the focus by being shown: the desktop's activation decides that.
 
 #include <QWidget>
@@ -41,6 +43,9 @@ public:
     // The form is gone: nothing more reaches it from here.
     void detach();
     bool detached() const { return detached_; }
+    // The frame around the client area: the real one once the window
+    // manager has framed the window, else the last one it gave.
+    QMargins frame() const;
 
     // Widgets that belong to a control (the control's own and its parts).
     void registerPart(QWidget* part, ControlView* view);
@@ -54,12 +59,18 @@ protected:
     void changeEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     Qt::WindowFlags wantedFlags() const;
     QWidget* parentFor(const Control& c) const;
     void dropView(const Control* c);
     void layoutClient();
+    QSize clientSize(QMargins frame) const;
+    // Sizes the window again when its real frame turns out other than
+    // the one it was sized for. Once it is on the screen, a window still
+    // without a frame has none (no window manager).
+    void checkFrame(bool onScreen = false);
 
     Form& form_;
     QtViews& views_;
@@ -69,6 +80,8 @@ private:
     std::map<const Control*, std::unique_ptr<ControlView>> controls_;
     std::map<const QWidget*, ControlView*> parts_;
     Qt::WindowFlags flags_;
+    QMargins sizedFor_;
+    bool painted_ = false;
     int syncing_ = 0;
     bool detached_ = false;
     bool resyncQueued_ = false;

@@ -13,6 +13,8 @@ namespace tk::qt {
 
 // What a window manager's title bar and top edge are taken to need.
 inline constexpr int kCaptionAllowance = 32;
+// And its side and bottom edges.
+inline constexpr int kEdgeAllowance = 4;
 
 class QtScreen : public Screen {
 public:

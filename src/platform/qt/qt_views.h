@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QFont>
+#include <QMargins>
 #include <QPixmap>
 
 #include <functional>
@@ -17,6 +18,7 @@
 
 #include "platform/desktop.h"
 #include "platform/qt/pictures.h"
+#include "platform/qt/qt_screen.h"
 #include "platform/runtime.h"
 
 class QWidget;
@@ -83,6 +85,10 @@ public:
     void setModal(Form& form, bool modal);
     // The user brought a form's window to the front.
     void userActivated(FormView& view);
+    // The frame the window manager put around the last window it framed,
+    // taken for windows it has not framed yet.
+    QMargins knownFrame() const { return knownFrame_; }
+    void learnFrame(QMargins m) { knownFrame_ = m; }
 
     void FormUnloaded(Form& f) override;
     void ControlChanged(Control& c) override;
@@ -101,6 +107,7 @@ private:
 
     Runtime& runtime_;
     std::map<const Window*, FormView*> views_;
+    QMargins knownFrame_{kEdgeAllowance, kCaptionAllowance, kEdgeAllowance, kEdgeAllowance};
     // The windows as they are stacked on screen, bottom first, as far as
     // this program raised them.
     std::vector<const Window*> stack_;

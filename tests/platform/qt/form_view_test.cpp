@@ -17,6 +17,7 @@
 
 #include "platform/form.h"
 #include "platform/qt/form_view.h"
+#include "platform/qt/menu_bar_view.h"
 #include "platform/qt/windows1252.h"
 #include "qt_fixture.h"
 
@@ -100,7 +101,7 @@ TEST_F(FormViewTest, ControlsAreWidgetsWhereTheModelPutsThem) {
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(view->windowTitle(), "Sample Window");
     EXPECT_EQ(view->pos(), QPoint(100, 50)); // 15 twips per pixel
-    EXPECT_EQ(view->size(), QSize(400, 300));
+    EXPECT_EQ(view->frameGeometry().size(), QSize(400, 300));
 
     auto& v = qt().views();
     auto* go = As<QPushButton>(v.widget(form.ctl("pbGo")));
@@ -166,6 +167,61 @@ TEST_F(FormViewTest, ControlsAreWidgetsWhereTheModelPutsThem) {
     form.Unload();
     EXPECT_EQ(qt().views().view(form), nullptr);
     EXPECT_TRUE(errors.empty());
+}
+
+// A form's Height and Width are the whole window's, frame included; the
+// client area is what the frame (and the menu bar) leaves.
+TEST_F(FormViewTest, TheDeclaredSizeIsTheOuterSizeAndTheClientIsWhatTheFrameLeaves) {
+    class Filled : public Form {
+    public:
+        Filled(Runtime& rt, const char* caption, bool menu)
+            : Form(rt, "frmFilled", caption), menu_(menu) {}
+
+    protected:
+        void Declare() override {
+            move(1500, 1500, 4500, 3000);
+            if (menu_)
+                add(Decl("mnuFile", ControlKind::Menu, "&File"));
+            // As high as the client area a 3000 twip window had on the old
+            // platform: a 2 px frame all round here.
+            add(Decl("lstAll", ControlKind::ListBox, "", 0, 0, 4440, 2940));
+        }
+
+    private:
+        bool menu_;
+    };
+    struct Case {
+        const char* name;
+        const char* caption;
+        bool menu;
+    };
+    for (const Case& c : {Case{"Framed", "Filled", false}, Case{"FramedWithAMenu", "Filled", true},
+                          Case{"Frameless", "", false}}) {
+        SCOPED_TRACE(c.name);
+        Filled form(rt(), c.caption, c.menu);
+        form.Show();
+        QApplication::processEvents();
+        qt::FormView* view = qt().views().view(form);
+        ASSERT_NE(view, nullptr);
+        QRect outer = view->frameGeometry(), inner = view->geometry();
+        EXPECT_EQ(outer.size(), QSize(300, 200));
+        int side = inner.left() - outer.left(), top = inner.top() - outer.top();
+        EXPECT_EQ(side, c.caption[0] ? 2 : 0); // what the offscreen platform gives
+        EXPECT_EQ(inner.size(),
+                  QSize(300 - 2 * side, 200 - top - (outer.bottom() - inner.bottom())));
+        int bar = c.menu ? view->menuBar().bar()->height() : 0;
+        EXPECT_EQ(view->client()->geometry(), QRect(0, bar, inner.width(), inner.height() - bar));
+        if (!c.menu && c.caption[0]) {
+            // Controls laid out for the old platform's client area fill it.
+            QWidget* list = qt().views().widget(form.ctl("lstAll"));
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->geometry(), QRect(QPoint(0, 0), view->client()->size()));
+        }
+        // Sizing the window to its real frame leaves the model as declared.
+        EXPECT_EQ(form.width(), 4500);
+        EXPECT_EQ(form.height(), 3000);
+        form.Unload();
+    }
 }
 
 TEST_F(FormViewTest, WhatTheUserDoesReachesTheHandlers) {
@@ -340,9 +396,13 @@ TEST_F(FormViewTest, UserMovingAndClosingWindowsUpdatesTheModel) {
     view->move(200, 120);
     EXPECT_EQ(form.left(), 3000);
     EXPECT_EQ(form.top(), 1800);
+    // The user's size is the client's; the form's is the whole window's.
     view->resize(300, 200);
-    EXPECT_EQ(form.width(), 4500);
-    EXPECT_EQ(rt().desktop().GetWindowRect(form.hwnd()).right, 500);
+    QSize outer = view->frameGeometry().size();
+    EXPECT_GT(outer.width(), 300);
+    EXPECT_EQ(form.width(), outer.width() * 15);
+    EXPECT_EQ(form.height(), outer.height() * 15);
+    EXPECT_EQ(rt().desktop().GetWindowRect(form.hwnd()).right, 200 + outer.width());
 
     // Activation by the user: the form comes to the front of the model too.
     EXPECT_EQ(rt().desktop().active(), &other);
