@@ -91,17 +91,8 @@ int RunSections(Io& io, Args args) {
         io, args[0], [&](std::string_view piece, long position) { lister.Lines(piece, position); });
     if (end == 0)
         return kError;
-    // Written a block at a time: a large module lists tens of thousands.
-    std::string out;
-    for (const auto& s : lister.Finish(end)) {
-        out += SectionIndexEntry(s);
-        out += '\n';
-        if (out.size() >= std::size_t{1} << 16) {
-            io.out.write(out.data(), static_cast<std::streamsize>(out.size()));
-            out.clear();
-        }
-    }
-    io.out.write(out.data(), static_cast<std::streamsize>(out.size()));
+    for (const auto& s : lister.Finish(end))
+        io.out << SectionIndexEntry(s) << "\n";
     return 0;
 }
 
