@@ -266,7 +266,8 @@ Json Answer(const Json& message) {
 
 } // namespace
 
-int RunMcp(Io& io, Args args) {
+// Every subcommand takes its arguments by value, as the table calls it.
+int RunMcp(Io& io, Args args) { // NOLINT(performance-unnecessary-value-param)
     if (auto bad = UnknownOption(args); !bad.empty())
         return UsageError(io, "mcp: unknown option " + bad);
     if (!args.empty())

@@ -118,7 +118,7 @@ std::string ProjectEntryPath(FileSystem& files, const std::string& projectDirect
             return where.path;
         }
     }
-    const std::string rule = InDirectory(projectDirectory, entry.entry);
+    std::string rule = InDirectory(projectDirectory, entry.entry);
     if (found)
         *found = isFile(rule);
     return rule;

@@ -109,6 +109,7 @@ public:
     virtual ~Application() = default;
     // The add-in named `owner` offers these settings (replacing any it
     // offered before), and takes them back.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): an IDE keeps the list it is given
     virtual void AddOptions(const std::string& owner, std::vector<Option> options) {
         (void)owner;
         (void)options;

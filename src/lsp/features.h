@@ -45,6 +45,7 @@ struct PendingWrite {
     std::string from;  // Copy: the file whose bytes it gets
     std::string bytes; // Replace: the new content
 };
+// NOLINTNEXTLINE(bugprone-exception-escape): its moves are the members' own
 struct FormCommandResult {
     std::string label;
     Json edit; // a WorkspaceEdit; null when there is nothing to apply

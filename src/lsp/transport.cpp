@@ -60,7 +60,7 @@ bool FrameReader::ReadHeaderBlock(std::string& block, bool& tooLong) {
         std::size_t crlf = rest.find("\r\n\r\n");
         std::size_t lf = rest.find("\n\n");
         std::size_t end = std::min(crlf, lf);
-        if (end != std::string_view::npos && end <= kMaxHeader) {
+        if (end <= kMaxHeader) { // npos, none found, is past the limit too
             std::size_t skip = end == crlf ? 4 : 2;
             block.assign(rest.substr(0, end));
             blockStart_ = pos_;

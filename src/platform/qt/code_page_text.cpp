@@ -59,7 +59,7 @@ CodePageText::CodePageText(int page)
                 if (!ch || (ch >= 0xD800 && ch <= 0xDFFF) ||
                     (ch >= kKeptByte && ch < kKeptByte + 0x100))
                     continue;
-                pairs_[static_cast<std::size_t>(lead * 256 + trail)] = ch;
+                pairs_[static_cast<std::size_t>(lead) * 256 + static_cast<std::size_t>(trail)] = ch;
                 if (!reverse_[ch])
                     reverse_[ch] = static_cast<char16_t>(lead * 256 + trail);
             }
