@@ -81,9 +81,9 @@ void QtScreen::Measure(Desktop& desktop) {
         return;
     QRect g = screen->geometry();
     desktop.setScreenSize(g.width(), g.height());
-    // Frames are the window manager's and unknown until a window is shown:
-    // room for a generous title bar.
-    desktop.setCaptionHeight(kCaptionAllowance);
+    // A window's place and size include its frame, so nothing is added
+    // above a window for its title bar.
+    desktop.setCaptionHeight(0);
     auto tpp = [](double dpi) {
         return dpi > 0 ? static_cast<int>(std::lround(1440.0 / dpi)) : 15;
     };
