@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <sstream>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "platform/sim/scripted_user.h"
 #include "platform/sim/virtual_clock.h"
@@ -74,6 +76,7 @@ TEST(ScenarioConfinement, PathsOutsideTheRunFolderAndUnfitAnswersAreScriptErrors
     }
 }
 
+#ifndef _WIN32 // links, pipes and devices as POSIX makes them
 // The project's folder is copied as it holds files and folders: a link to
 // a folder (here one outside, as a link to the disk's root would be), a
 // loop, a FIFO and a device are left behind; a link to a file is copied.
@@ -97,6 +100,7 @@ TEST(ScenarioConfinement, TheProjectCopyLeavesLinkedFoldersAndDevicesBehind) {
     for (const char* left : {"linked", "loop", "zero.bas", "pipe.bas"})
         EXPECT_EQ(out.str().find(left), std::string::npos) << left << "\n" << out.str();
 }
+#endif
 
 } // namespace
 } // namespace tk

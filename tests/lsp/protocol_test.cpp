@@ -159,11 +159,12 @@ TEST(TextDocuments, PositionsOverMixedLineEnds) {
 }
 
 TEST(Uris, PathsRoundTripWithEscapes) {
+    constexpr PathStyle P = PathStyle::Posix;
     std::string path = "/tmp/My Project/caf\xC3\xA9#1.bas";
-    std::string uri = UriFromPath(path);
+    std::string uri = UriFromPath(path, P);
     EXPECT_EQ(uri, "file:///tmp/My%20Project/caf%C3%A9%231.bas");
-    EXPECT_EQ(PathFromUri(uri), path);
-    EXPECT_EQ(PathFromUri("file://localhost/a/b.frm"), "/a/b.frm");
+    EXPECT_EQ(PathFromUri(uri, P), path);
+    EXPECT_EQ(PathFromUri("file://localhost/a/b.frm", P), "/a/b.frm");
     EXPECT_THROW(PathFromUri("untitled:Untitled-1"), ProtocolError);
 }
 
