@@ -5,11 +5,13 @@ set -u
 bin=$1
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
-# More than a pipe holds, so the reader is gone before the last write.
+# Far more than a pipe holds, even for the shortest output (the list of
+# sections, some 16 bytes a procedure), so the reader is gone before the
+# last write however the run is timed.
 i=0
 {
     printf 'Attribute VB_Name = "Big"\r\n'
-    while [ $i -lt 3000 ]; do
+    while [ $i -lt 20000 ]; do
         printf 'Sub S%d()\r\nDim x As Integer\r\nx = %d\r\nEnd Sub\r\n' $i $i
         i=$((i + 1))
     done
