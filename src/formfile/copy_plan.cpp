@@ -43,12 +43,7 @@ std::set<std::string> TargetNamesLike(std::string_view formBytes,
     std::set<std::string> names;
     std::size_t depth = 0, pos = 0;
     while (pos < formBytes.size()) {
-        std::size_t lf = formBytes.find('\n', pos);
-        std::size_t end = lf == std::string_view::npos ? formBytes.size() : lf;
-        std::string_view line = formBytes.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        pos = lf == std::string_view::npos ? formBytes.size() : lf + 1;
+        std::string_view line = NextFormLine(formBytes, pos);
         if (IsBlockStart(line)) {
             if (depth++ == 0)
                 continue; // the form itself
@@ -227,12 +222,7 @@ std::vector<SharedCode> SharedArrayCode(std::string_view formBytes,
         counted = nullptr;
     };
     while (pos < formBytes.size()) {
-        std::size_t lf = formBytes.find('\n', pos);
-        std::size_t end = lf == std::string_view::npos ? formBytes.size() : lf;
-        std::string_view line = formBytes.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        pos = lf == std::string_view::npos ? formBytes.size() : lf + 1;
+        std::string_view line = NextFormLine(formBytes, pos);
         if (IsBlockStart(line)) {
             if (++depth != 2)
                 continue;

@@ -6,17 +6,22 @@
 
 namespace tk {
 
+std::string_view NextFormLine(std::string_view formBytes, std::size_t& pos) {
+    std::size_t lf = formBytes.find('\n', pos);
+    std::size_t end = lf == std::string_view::npos ? formBytes.size() : lf;
+    std::string_view line = formBytes.substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    pos = lf == std::string_view::npos ? formBytes.size() : lf + 1;
+    return line;
+}
+
 std::vector<OutlineControl> OutlineControls(std::string_view formBytes) {
     std::vector<OutlineControl> controls;
     std::vector<std::size_t> open; // index in `controls` of each open block, the form as npos
     std::size_t pos = 0;
     while (pos < formBytes.size()) {
-        std::size_t lf = formBytes.find('\n', pos);
-        std::size_t end = lf == std::string_view::npos ? formBytes.size() : lf;
-        std::string_view line = formBytes.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        pos = lf == std::string_view::npos ? formBytes.size() : lf + 1;
+        std::string_view line = NextFormLine(formBytes, pos);
         if (IsBlockStart(line)) {
             std::string_view scan = line;
             TakePlainWord(scan);
