@@ -5,8 +5,8 @@
 # Then the shapes: find against ripgrep (few huge files, 20,000 tiny files in
 # one folder, a deep tree, an ordinary tree; a rare, a common and an absent
 # word, the (file, line) matches checked against rg's first), a run in place
-# over many files in one folder, the workbench on a big form; and the growth
-# of each command from one size to four times it (goal: at most 4.5x).
+# over many files in one folder, the workbench on a big form and quitting it
+# (bench/quit.sh); the growth of each command from one size to four times it.
 # Every timing runs the commands in turn, RUNS rounds, and prints medians.
 #
 # Usage: bench/compare.sh OLD_TINKERLY NEW_TINKERLY
@@ -25,7 +25,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [ $# -ne 2 ]; then
-  sed -n '5,18p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '5,/^set /p' "$0" | sed '$d; s/^# \{0,1\}//' >&2
   exit 2
 fi
 old=$(realpath "$1")
@@ -474,6 +474,14 @@ if [ -x "$new_wb" ]; then
   grow "workbench open (5 -> 10 MB form; goal <= 2.2)" \
     "QT_QPA_PLATFORM=offscreen '$new_wb' --screenshot '$work/shot.png' '$work/wb5/Big.vbp'" \
     "QT_QPA_PLATFORM=offscreen '$new_wb' --screenshot '$work/shot.png' '$work/wb10/Big.vbp'"
+fi
+
+# Quitting the workbench under a real X server, both builds in turn.
+if [[ "workbench quit" =~ $only ]] && [ -x "$old_wb" ] && [ -x "$new_wb" ] && command -v xvfb-run >/dev/null &&
+  command -v xdotool >/dev/null; then
+  echo
+  echo "workbench quit on the sample, File > Exit to the end of the process (goal <= 300 ms)"
+  RUNS=$runs "$root/bench/quit.sh" "$old_wb" "$new_wb" | grep '^median' || echo "compare: the quit timing failed" >&2
 fi
 
 [ "$mismatches" -eq 0 ] || { echo "compare: $mismatches output mismatch(es)" >&2; exit 1; }
