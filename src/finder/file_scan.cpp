@@ -2,6 +2,7 @@
 #include "finder/piece_scan.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -16,27 +17,17 @@ FileScan::FileScan(const TextFinder& finder, std::string_view searchText, std::s
 FileScan::FileScan(const TextFinder& finder, std::string_view searchText, std::string_view bytes,
                    long firstLine, std::string_view title)
     : finder_(finder), searchText_(searchText), bytes_(bytes),
-      impossible_(searchText.find('\n') != std::string_view::npos), lineAtCounted_(firstLine),
+      impossible_(searchText.find('\n') != std::string_view::npos), lineAtSeen_(firstLine),
       title_(title) {}
 
-long FileScan::EndLine() {
-    lineAtCounted_ +=
-        static_cast<long>(CountLineFeeds(bytes_.data() + counted_, bytes_.data() + bytes_.size()));
-    counted_ = bytes_.size();
-    return lineAtCounted_;
+long FileScan::EndLine() const {
+    return lineAtSeen_ +
+           static_cast<long>(CountLineFeeds(bytes_.data() + seen_, bytes_.data() + bytes_.size()));
 }
 
 std::string_view FileScan::EndTitle() {
-    const std::size_t size = bytes_.size();
-    if (titled_ >= size)
-        return title_;
-    // The piece's last line, and back from it to the lines already seen.
-    std::size_t end = bytes_[size - 1] == '\n' ? size - 1 : size;
-    const void* lf =
-        end > titled_ ? ::memrchr(bytes_.data() + titled_, '\n', end - titled_) : nullptr;
-    std::size_t begin =
-        lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes_.data()) + 1 : titled_;
-    trackTitle(begin, end);
+    if (seen_ < bytes_.size())
+        titleBackwards(seen_, bytes_.size());
     return title_;
 }
 
@@ -66,9 +57,82 @@ __attribute__((target("avx2"))) unsigned LineFeedsAvx2(const char* p) {
 }
 
 bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
+    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
     return has;
 }
+
+// A run between matches up to this long is caught up block by block; a
+// longer one is counted and then searched back from its end, since a
+// header is seldom far back while the counting runs at memory speed.
+constexpr std::size_t kBlockRun = 16 * 1024;
+
+// Line feeds, blanks and the letters a header may start with, 64 bytes as
+// bits (bit i for byte i).
+struct BlockBits {
+    std::uint64_t lineFeeds, blanks, letters;
+};
+
+#define TK_AVX2 __attribute__((target("avx2,popcnt"), always_inline)) inline
+
+TK_AVX2 std::uint64_t Bits64(__m256i lo, __m256i hi, __m256i c) {
+    const auto l = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, c)));
+    const auto h = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, c)));
+    return static_cast<std::uint64_t>(l) | static_cast<std::uint64_t>(h) << 32;
+}
+
+TK_AVX2 std::uint32_t LetterBits(__m256i v) {
+    const __m256i s = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('S'));
+    const __m256i f = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('F'));
+    const __m256i p = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('P'));
+    return static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_or_si256(_mm256_or_si256(s, f), p)));
+}
+
+TK_AVX2 BlockBits BitsOf(const char* p) {
+    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    return {Bits64(lo, hi, _mm256_set1_epi8('\n')), Bits64(lo, hi, _mm256_set1_epi8(' ')),
+            static_cast<std::uint64_t>(LetterBits(lo)) | static_cast<std::uint64_t>(LetterBits(hi))
+                                                             << 32};
+}
+#undef TK_AVX2
+
+// Calls `line(first)` with the first byte after blanks of each line starting
+// in [from, to) whose first such byte is a header's letter, in order;
+// returns the line feeds of [from, to). `from` is a line start.
+template <class Line>
+__attribute__((target("avx2,popcnt"))) std::size_t
+EachHeaderLetter(const char* data, std::size_t from, std::size_t to, Line line) {
+    std::size_t lineFeeds = 0;
+    // Whether the block's first byte starts a line, or goes on with the
+    // blanks a line started with in the block before.
+    std::uint64_t carry = 1;
+    for (std::size_t p = from; p < to; p += 64) {
+        BlockBits b;
+        if (to - p >= 64) {
+            b = BitsOf(data + p);
+        } else {
+            char tail[64] = {};
+            std::memcpy(tail, data + p, to - p);
+            b = BitsOf(tail);
+        }
+        lineFeeds += static_cast<std::size_t>(__builtin_popcountll(b.lineFeeds));
+        const std::uint64_t starts = b.lineFeeds << 1 | carry;
+        // Adding a line's start bit to its run of blanks carries it to the
+        // first byte after them.
+        std::uint64_t sum;
+        const bool over = __builtin_add_overflow(b.blanks, starts, &sum);
+        carry = (b.lineFeeds >> 63) | static_cast<std::uint64_t>(over);
+        for (std::uint64_t found = sum & ~b.blanks & b.letters; found != 0; found &= found - 1)
+            line(p + static_cast<std::size_t>(__builtin_ctzll(found)));
+    }
+    return lineFeeds;
+}
+#else
+bool HasAvx2() {
+    return false;
+}
+constexpr std::size_t kBlockRun = 0;
 #endif
 
 } // namespace
@@ -102,29 +166,63 @@ void EachLineStartBackwards(const char* data, std::size_t from, std::size_t to, 
     line(from);
 }
 
-void FileScan::trackTitle(std::size_t begin, std::size_t end) {
-    // The latest header at or before this line wins: look back from it to
-    // the lines already seen, and stop at the first header found.
+std::size_t FileScan::lineEnd(std::size_t from) const {
+    const void* lf = ::memchr(bytes_.data() + from, '\n', bytes_.size() - from);
+    return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes_.data())
+              : bytes_.size();
+}
+
+bool FileScan::takeHeader(std::size_t start, std::size_t first) {
+    std::string_view candidate = lineAt(start, lineEnd(first));
+    if (!IsProcedureHeader(candidate))
+        return false;
+    title_ = ProcedureTitle(candidate);
+    return true;
+}
+
+void FileScan::titleBackwards(std::size_t from, std::size_t to) {
     const char* data = bytes_.data();
-    const std::size_t from = std::min(titled_, begin);
-    titled_ = end < bytes_.size() ? end + 1 : end;
-    std::string_view line = lineAt(begin, end);
-    if (IsProcedureHeader(line)) {
-        title_ = ProcedureTitle(line);
-        return;
-    }
-    EachLineStartBackwards(data, from, begin, [&](std::size_t start) {
-        if (!MayBeHeader(data + start, data + begin))
-            return false;
-        const void* lf = ::memchr(data + start, '\n', begin - start);
-        std::size_t stop =
-            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : begin;
-        std::string_view candidate = lineAt(start, stop);
-        if (!IsProcedureHeader(candidate))
-            return false;
-        title_ = ProcedureTitle(candidate);
-        return true;
+    EachLineStartBackwards(data, from, to, [&](std::size_t start) {
+        return MayBeHeader(data + start, data + to) && takeHeader(start, start);
     });
+}
+
+void FileScan::catchUpBlocks(std::size_t to) {
+#if defined(__x86_64__)
+    const char* data = bytes_.data();
+    const std::size_t from = seen_;
+    // Only the last header counts: the others are passed over unchecked
+    // once a later line might be one.
+    std::size_t lastStart = std::string_view::npos, lastFirst = 0;
+    const std::size_t lineFeeds = EachHeaderLetter(data, from, to, [&](std::size_t first) {
+        std::string_view t(data + first, std::min<std::size_t>(9, bytes_.size() - first));
+        const bool sure = t.starts_with("Sub ") || t.starts_with("Function ");
+        if (!sure && !t.starts_with("Private ") && !t.starts_with("Static "))
+            return;
+        std::size_t start = first;
+        while (start > from && data[start - 1] == ' ')
+            --start;
+        if (sure || IsProcedureHeader(lineAt(start, lineEnd(first))))
+            lastStart = start, lastFirst = first;
+    });
+    lineAtSeen_ += static_cast<long>(lineFeeds);
+    if (lastStart != std::string_view::npos)
+        takeHeader(lastStart, lastFirst);
+#else
+    (void)to;
+#endif
+}
+
+void FileScan::catchUp(std::size_t to) {
+    if (to <= seen_)
+        return;
+    if (HasAvx2() && to - seen_ <= kBlockRun) {
+        catchUpBlocks(to);
+    } else {
+        lineAtSeen_ += static_cast<long>(CountLineFeeds(bytes_.data() + seen_, bytes_.data() + to));
+        titleBackwards(seen_, to);
+    }
+    seen_ = to;
 }
 
 bool FileScan::Next(MatchKind kind, FoundLine& found) {
@@ -154,12 +252,16 @@ bool FileScan::Next(MatchKind kind, FoundLine& found) {
         if (line.empty())
             continue; // only an empty search text lands here
 
-        lineAtCounted_ += static_cast<long>(CountLineFeeds(data + counted_, data + begin));
-        counted_ = begin;
-        trackTitle(begin, end);
+        catchUp(begin);
+        if (IsProcedureHeader(line))
+            title_ = ProcedureTitle(line);
+        seen_ = pos_;
+        const long number = lineAtSeen_;
+        if (end < size)
+            ++lineAtSeen_;
         if (!PassesKindTest(line, searchText_, kind))
             continue;
-        found.number = lineAtCounted_;
+        found.number = number;
         found.text = line;
         found.title = title_;
         return true;
