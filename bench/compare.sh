@@ -227,6 +227,7 @@ for f in "${forms_in_corpus[@]}" "$form"; do
   check_rewrite "clone-form $f" "$f" "\"\$bin\" clone-form \"\$file\" clone.frm --name frmClone"
   check_rewrite "copy-controls$args $f" "$f" "\"\$bin\" copy-controls \"\$file\" \"\$target\" $args"
   check_rewrite "copy-controls --menus $f" "$f" "\"\$bin\" copy-controls \"\$file\" \"\$target\" --menus"
+  check_rewrite "copy-controls --with-pictures$args $f" "$f" "\"\$bin\" copy-controls \"\$file\" \"\$target\" --with-pictures $args"
   check_rewrite "copy-controls into $f" "$f" "\"\$bin\" copy-controls \"\$target\" \"\$file\" --control cmdExtra"
 done
 while IFS= read -r -d '' p; do
@@ -308,6 +309,13 @@ row "copy-controls ${form_mb}MB" "$cp_floor" "$fresh" \
   "'\$bin' copy-controls '$small' '$work/run.frm' --control cmdExtra"
 row "copy-controls NoSuch ${form_mb}MB" "$cp_floor" "$fresh" \
   "'\$bin' copy-controls '$small' '$work/run.frm' --control NoSuch"
+# A corpus form's PictureBox array and its pictures (read where they lie)
+# copied into the big form, whose own pictures file the copy makes.
+pictures_form=$(find "$corpus/vb" -type f -iname 'frmMain.frm' -path '*NetCaravel3*' | head -1)
+if [ -n "$pictures_form" ]; then
+  row "copy-controls pictures ${form_mb}MB" "$cp_floor" "$fresh; rm -f '$work/run.frx'" \
+    "'\$bin' copy-controls '$pictures_form' '$work/run.frm' --control PicBox --with-pictures"
+fi
 row "project ${forms} forms" "cat '$work'/project/*.frm >/dev/null" "" \
   "cd '$work/project' && '\$bin' project Big.vbp >/dev/null"
 if [ -x "$old_wb" ] && [ -x "$new_wb" ]; then
