@@ -246,9 +246,11 @@ std::vector<SharedCode> SharedArrayCode(std::string_view formBytes,
     // Only the blocks placed on the form under a selected name count: their
     // lines are looked at where they lie, the others passed over, so a large
     // form costs one look and no list of its controls.
-    std::map<std::string, int> elements;
+    std::vector<std::pair<std::string, int>> elements; // upper-case names, each once
     for (const std::string& name : selected)
-        elements.emplace(UCase(name), 0);
+        if (std::none_of(elements.begin(), elements.end(),
+                         [&](const auto& e) { return EqualsNoCase(e.first, name); }))
+            elements.emplace_back(UCase(name), 0);
     std::size_t depth = 0, pos = 0;
     int* counted = nullptr; // the selected name of the open block on the form
     bool hasIndex = false;
@@ -259,14 +261,19 @@ std::vector<SharedCode> SharedArrayCode(std::string_view formBytes,
     };
     while (pos < formBytes.size()) {
         std::string_view line = NextFormLine(formBytes, pos);
-        if (IsBlockStart(line)) {
+        if (!MayBeBlockLine(line)) {
+            if (depth == 2 && counted) {
+                std::string_view scan = line;
+                hasIndex = hasIndex || EqualsNoCase(TakePlainWord(scan), "Index");
+            }
+        } else if (IsBlockStart(line)) {
             if (++depth != 2)
                 continue;
-            std::string_view scan = line;
-            TakePlainWord(scan);
-            TakePlainWord(scan, "._");
-            auto named = elements.find(UCase(TakePlainWord(scan, "._")));
-            counted = named == elements.end() ? nullptr : &named->second;
+            std::string_view name = BlockName(line);
+            counted = nullptr;
+            for (auto& [upper, n] : elements)
+                if (EqualsNoCase(name, upper))
+                    counted = &n;
             hasIndex = false;
         } else if (IsBlockEnd(line)) {
             if (depth == 0)
@@ -282,13 +289,12 @@ std::vector<SharedCode> SharedArrayCode(std::string_view formBytes,
     }
     close(); // a block the text ends in
     std::vector<SharedCode> shares;
-    std::set<std::string> seen;
-    for (const std::string& name : selected) {
-        if (!seen.insert(UCase(name)).second)
-            continue;
-        if (int n = elements[UCase(name)]; n >= 2)
-            shares.push_back({name, n});
-    }
+    for (const std::string& name : selected)
+        for (auto& [upper, n] : elements)
+            if (EqualsNoCase(name, upper) && n >= 2) {
+                shares.push_back({name, n});
+                n = 0; // each name once
+            }
     return shares;
 }
 

@@ -3,7 +3,9 @@
 #include "formfile/form_check.h"
 #include "formfile/form_file_engine.h"
 #include "formfile/form_lines.h"
+#include "formfile/line_hits.h"
 #include "formfile/line_model.h"
+#include "text/crlf_scan.h"
 #include "text/strings.h"
 #include "text/text.h"
 
@@ -21,15 +23,13 @@ std::string FormFileEngine::Delete(std::string_view formBytes) {
     bool closed = false;
     while (!closed && !in.AtEnd()) {
         std::string_view line = in.Read();
-        if (IsBlockStart(line)) {
+        if (!MayBeBlockLine(line)) {
+            out.Write(line);
+        } else if (IsBlockStart(line)) {
             check.BlockLine(line);
             ++BlockDepth;
             if (BlockDepth == 2) {
-                // "Begin", the class, then the name: taken off a view.
-                std::string_view scan = line;
-                TakePlainWord(scan);
-                TakePlainWord(scan, "._");
-                std::string name(TakePlainWord(scan, "_"));
+                std::string_view name = BlockName(line, "_");
                 if (OnCompared)
                     OnCompared(name, true);
                 if (IsSelectedName(name)) {
@@ -52,19 +52,40 @@ std::string FormFileEngine::Delete(std::string_view formBytes) {
     if (!closed)
         check.Unclosed();
 
-    // The code section.
-    // Most lines of a large form are code: each is looked at where it
-    // stands, not copied.
-    while (!in.AtEnd()) {
-        std::string_view line = in.Read();
-        auto name = ProcedureName(line);
+    // The code section: most lines of a large form. Only a line holding
+    // "Sub " or "Function " can be a procedure's header; where every line
+    // ends in CR LF the others are passed on as they stand, unread.
+    const std::size_t codeAt = in.position();
+    if (!EndsAreCrLf(formBytes.substr(codeAt))) {
+        while (!in.AtEnd()) {
+            std::string_view line = in.Read();
+            auto name = ProcedureName(line);
+            if (name && OnCompared)
+                OnCompared(*name, true);
+            if (name && IsSelectedName(*name))
+                SkipProcedure(in);
+            else
+                out.Write(line);
+        }
+        return out.Take();
+    }
+    LineHits headers(formBytes, {"Sub ", "Function "});
+    std::size_t kept = codeAt; // the lines from here on are not yet written
+    for (std::size_t at = headers.NextLine(codeAt); at < formBytes.size();
+         at = headers.NextLine(in.position())) {
+        in.MoveTo(at);
+        auto name = ProcedureName(in.Read());
         if (name && OnCompared)
             OnCompared(*name, true);
-        if (name && IsSelectedName(*name))
+        if (name && IsSelectedName(*name)) {
+            out.WriteSource(formBytes.substr(kept, at - kept));
             SkipProcedure(in);
-        else
-            out.Write(line);
+            kept = in.position();
+        }
     }
+    out.WriteSource(formBytes.substr(kept));
+    if (kept < formBytes.size() && formBytes.back() != '\n')
+        out.Write(""); // the last line gets its CR LF
     return out.Take();
 }
 
