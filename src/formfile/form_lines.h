@@ -67,6 +67,9 @@ public:
         }
         spanEnd_ = bytes.data() + bytes.size();
     }
+    // Whole lines of the source: passed on as they stand when `crlf` says
+    // every one ends in CR LF, else read and written one by one.
+    void WriteLines(std::string_view lines, bool crlf);
     // Text whose lines already end in CR LF.
     void WriteRaw(std::string_view text) {
         FlushSpan();
