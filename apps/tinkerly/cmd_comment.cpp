@@ -110,8 +110,11 @@ public:
 private:
     static constexpr std::string_view kCrLf = "\r\n", kLf = "\n";
 
-    // The line [start, lf) of `bytes`, LF at `lf`.
-    void Ended(std::string_view bytes, std::size_t start, std::size_t lf, bool marked) {
+    // The line [start, lf) of `bytes`, LF at `lf`. This and Line are taken
+    // into the loop over a block's lines: two calls a line cost a tenth of
+    // the command's time.
+    [[gnu::always_inline]] void Ended(std::string_view bytes, std::size_t start, std::size_t lf,
+                                      bool marked) {
         const bool crlf = lf > start && bytes[lf - 1] == '\r';
         ++(crlf ? crlfEnds_ : lfEnds_);
         Line(bytes.substr(start, (crlf ? lf - 1 : lf) - start), crlf, {marked, marked});
@@ -119,8 +122,9 @@ private:
 
     // The line `raw`, to end in CR LF or LF. `endInInput`: that end follows
     // `raw` in the input, as it does for all but a last line that had none.
-    void Line(std::string_view raw, bool crlf, LineMarks marks, bool endInInput = true) {
-        const std::string_view end = crlf ? kCrLf : kLf;
+    [[gnu::always_inline]] void Line(std::string_view raw, bool crlf, LineMarks marks,
+                                     bool endInInput = true) {
+        const std::size_t endSize = crlf ? 2 : 1;
         Indenter::Line line = indenter_.Next(raw, marks);
         // A line already indented as it should be, with nothing to cut at
         // its end, is copied with its end as it stands, together with the
@@ -134,7 +138,7 @@ private:
                                                  line.text.size() == raw.size() - width;
         if (endInInput && unchanged) {
             const char* from = raw.data();
-            const std::size_t size = raw.size() + end.size();
+            const std::size_t size = raw.size() + endSize;
             if (run_.data() + run_.size() == from && !run_.empty())
                 run_ = std::string_view(run_.data(), run_.size() + size);
             else {
@@ -146,7 +150,7 @@ private:
             return;
         }
         FlushRun();
-        const std::size_t need = width + line.text.size() + end.size();
+        const std::size_t need = width + line.text.size() + endSize;
         if (need <= kBlockSize && width <= kBlanks.size()) {
             if (used_ + need > kBlockSize)
                 Flush();
@@ -169,7 +173,7 @@ private:
             left -= static_cast<std::int64_t>(n);
         }
         Put(line.text);
-        Put(end);
+        Put(crlf ? kCrLf : kLf);
     }
 
     // Copies `bytes` into the output, writing the output out when full.

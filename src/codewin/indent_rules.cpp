@@ -129,17 +129,23 @@ struct CandidateIndex {
 
 CandidateIndex IndexCandidates() {
     CandidateIndex index;
-    for (std::size_t c = 0; c < 256; ++c) {
-        index.begin[c] = static_cast<std::uint16_t>(index.all.size());
-        for (std::size_t r = 0; r < kKeywordRules.size(); ++r)
-            for (std::size_t t = 0; t < kKeywordRules[r].texts.size(); ++t) {
-                std::string_view text = kKeywordRules[r].texts[t];
-                if (!text.empty() && static_cast<unsigned char>(text.front()) == c)
-                    index.all.push_back({OpeningOf(text), static_cast<std::uint8_t>(r),
-                                         static_cast<std::uint8_t>(t)});
-            }
+    for (std::size_t r = 0; r < kKeywordRules.size(); ++r)
+        for (std::size_t t = 0; t < kKeywordRules[r].texts.size(); ++t)
+            if (!kKeywordRules[r].texts[t].empty())
+                index.all.push_back({OpeningOf(kKeywordRules[r].texts[t]),
+                                     static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(t)});
+    // By first byte, keeping the rules' order within each.
+    auto first = [](const Candidate& c) {
+        return static_cast<unsigned char>(kKeywordRules[c.rule].texts[c.text].front());
+    };
+    std::stable_sort(index.all.begin(), index.all.end(),
+                     [&](const Candidate& a, const Candidate& b) { return first(a) < first(b); });
+    std::size_t i = 0;
+    for (std::size_t c = 0; c <= 256; ++c) {
+        while (i < index.all.size() && first(index.all[i]) < c)
+            ++i;
+        index.begin[c] = static_cast<std::uint16_t>(i);
     }
-    index.begin[256] = static_cast<std::uint16_t>(index.all.size());
     return index;
 }
 
