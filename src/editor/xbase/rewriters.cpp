@@ -219,6 +219,19 @@ std::string_view RenameReserved(std::string_view line, std::string& renamed, Fol
     return Rename(line, renamed);
 }
 
+bool MayHoldReserved(ByteKinds kinds) {
+    static constexpr auto kNeeded = [] {
+        std::array<ByteKinds, kRenames.size()> needed{};
+        for (std::size_t r = 0; r < needed.size(); ++r)
+            needed[r] = KindsOf(kRenames[r].first);
+        return needed;
+    }();
+    for (ByteKinds needed : kNeeded)
+        if (MayHoldKinds(kinds, needed))
+            return true;
+    return false;
+}
+
 std::string RenameReserved(std::string_view line) {
     std::string renamed;
     return std::string(Rename(line, renamed));

@@ -3,6 +3,8 @@
 // increment and decrement, compound assignment, names that clash with
 // Basic keywords, and which comments are worth keeping.
 
+#include "text/byte_kinds.h"
+
 #include <string>
 #include <string_view>
 
@@ -36,5 +38,7 @@ std::string RenameReserved(std::string_view line);
 // `renamed`, which then holds the renamed line.
 // `folded` may rule the line out before its words are looked at.
 std::string_view RenameReserved(std::string_view line, std::string& renamed, FoldedText& folded);
+// False when a text of these kinds of byte can hold no reserved name.
+bool MayHoldReserved(ByteKinds kinds);
 
 } // namespace tk
