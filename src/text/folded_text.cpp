@@ -25,21 +25,31 @@ void FoldedText::Fold(std::string_view text) {
     folded_.resize(text.size());
     pairs_.fill(0);
     char* out = folded_.data();
+    ByteKinds kinds = 0;
     char before = text.empty() ? '\0' : (out[0] = UpperChar(text[0]));
     for (std::size_t i = 1; i < text.size(); ++i) {
         char c = UpperChar(text[i]);
         out[i] = c;
+        kinds |= KindOf(c);
         pairs_[PairBit(before, c)] = 1;
         before = c;
     }
+    kinds_ = text.empty() ? 0 : kinds | KindOf(out[0]);
 }
 
 void FoldedText::Replaced(std::size_t at, std::size_t length, std::string_view replacement) {
-    source_.replace(at, length, replacement);
-    folded_.replace(at, length, replacement);
+    // Most rewrites of a line swap one sign for another in place.
+    if (length == replacement.size()) {
+        std::copy(replacement.begin(), replacement.end(), source_.begin() + static_cast<long>(at));
+    } else {
+        source_.replace(at, length, replacement);
+        folded_.replace(at, length, replacement);
+    }
     char* out = folded_.data();
-    for (std::size_t i = at; i < at + replacement.size(); ++i)
-        out[i] = UpperChar(out[i]);
+    for (std::size_t i = at; i < at + replacement.size(); ++i) {
+        out[i] = UpperChar(replacement[i - at]);
+        kinds_ |= KindOf(out[i]);
+    }
     // The pairs inside the replacement and the two at its edges.
     std::size_t end = std::min(at + replacement.size() + 1, folded_.size());
     for (std::size_t i = at == 0 ? 1 : at; i < end; ++i) {

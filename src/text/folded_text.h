@@ -3,6 +3,8 @@
 // folded to upper case once, and folded again only when it has changed, so
 // a rule that looks for a dozen words in a line folds the line once.
 
+#include "text/byte_kinds.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -57,6 +59,10 @@ public:
     // a false alarm at worst.
     void Replaced(std::size_t at, std::size_t length, std::string_view replacement);
 
+    // The kinds of byte in the text folded last; after Replaced, those of
+    // the bytes removed may stay.
+    ByteKinds kinds() const { return kinds_; }
+
     // `text` in upper case (Windows-1252), valid until the next call.
     std::string_view Folded(std::string_view text) {
         Fold(text);
@@ -70,6 +76,7 @@ private:
     std::string source_; // the text `folded_` was made from
     std::string folded_;
     std::string needle_; // reused for the folded needle
+    ByteKinds kinds_ = 0;
     // Which pairs of adjacent folded bytes the text holds (hashed, so a set
     // bit may be a false alarm, a clear one never is): most needles are
     // absent from most lines, and one missing pair rules them out without

@@ -13,6 +13,7 @@
 #include "text/text.h"
 #include "text/word_scanners.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstdint>
@@ -111,7 +112,15 @@ private:
 
     void ConvertLine();
     // Whether the line may hold one of the needles.
-    bool MayHoldOne(const When& when) const;
+    bool MayHoldOne(const When& when) const {
+        assert((KindsOf(line_) & ~kinds_) == 0);
+        for (std::size_t i = 0; i < when.count; ++i)
+            if (MayHoldKinds(kinds_, when.needles[i]))
+                return true;
+        return false;
+    }
+    // Whether rule R can match the line as it now stands.
+    template <std::size_t R> bool Lets() const;
     void Emit();
 
     // The rules, in the order every line meets them.
@@ -178,8 +187,7 @@ private:
         {&X::ContinueCommand, StartsWithOneOf("C")},
         {&X::RetakeUpperLine, Always()},
         // The closing words may follow signs: the first word is taken.
-        {&X::NestingCount,
-         StartsWithOneOf("ISWD") | Holds("end") | Holds("loop") | Holds("wend")},
+        {&X::NestingCount, StartsWithOneOf("ISWD") | Holds("end") | Holds("loop") | Holds("wend")},
         {&X::FunctionsAndOperators, Always()}, // tests its own groups
         {&X::CommandsSecondGroup, StartsWithOneOf("EB")},
         {&X::RecordMovement, Holds("skip") | Holds("go")},
@@ -188,7 +196,7 @@ private:
         {&X::ElseIfLine, Holds("elseif")},
         {&X::ProcedureCall, StartsWithOneOf("D")},
     }};
-    static_assert(kRules.size() <= 64);
+    static_assert(kRules.size() < 64);
 
     // For each first byte of the upper-case line, the rules (one bit each)
     // it lets in on its own.
@@ -240,8 +248,18 @@ private:
         Wrote(replacement);
     }
     void CommentOut() {
-        line_ = "' " + Trim(line_);
+        scratch_.assign("' ");
+        scratch_.append(TrimView(line_));
+        line_.swap(scratch_);
         Wrote("' ");
+    }
+    // line_.replace, without its general case for a swap in place.
+    void Overwrite(std::size_t at, std::size_t length, std::string_view replacement) {
+        if (length == replacement.size())
+            std::copy(replacement.begin(), replacement.end(),
+                      line_.begin() + static_cast<long>(at));
+        else
+            line_.replace(at, length, replacement);
     }
     // ReplaceAllText on the work line, the same way.
     void ReplaceAllFolded(KindsNeedle needle, std::string_view replacement) {
@@ -255,7 +273,7 @@ private:
         }
         for (std::size_t at = folded_.Find(line_, find); at != std::string::npos;
              at = folded_.Find(line_, find, at + replacement.size())) {
-            line_.replace(at, find.size(), replacement);
+            Overwrite(at, find.size(), replacement);
             folded_.Replaced(at, find.size(), replacement);
             Wrote(replacement);
         }
@@ -273,14 +291,15 @@ private:
         }
         for (std::size_t at = line_.find(find); at != std::string::npos;
              at = line_.find(find, at + replacement.size())) {
-            line_.replace(at, find.size(), replacement);
+            Overwrite(at, find.size(), replacement);
             folded_.Replaced(at, find.size(), replacement);
         }
     }
     // The folded line is usually at hand already, from the searches.
     void TakeUpper() {
         s_.UpperLine.assign(TrimView(folded_.Folded(line_)));
-        byFirst_ = kRulesByFirst[s_.UpperLine.empty() ? 0 : static_cast<unsigned char>(s_.UpperLine[0])];
+        byFirst_ =
+            kRulesByFirst[s_.UpperLine.empty() ? 0 : static_cast<unsigned char>(s_.UpperLine[0])];
         upperStale_ = false;
     }
     // Taken again only when the line changed since.
@@ -309,13 +328,14 @@ private:
     FoldedText folded_; // the work line folded for the searches without case
     std::string alias_;
     std::string renamed_; // reused by Emit
+    std::string scratch_; // reused by CommentOut
     // A superset of the kinds of byte in the work line, for the triggers:
     // all of them until the line's are known.
     ByteKinds kinds_ = ~ByteKinds{0};
     // The rules the first byte of the upper-case line lets in: all of them
     // until it is known.
     std::uint64_t byFirst_ = ~std::uint64_t{0};
-    bool upperStale_ = true;  // the work line changed since the upper-case line was taken
+    bool upperStale_ = true; // the work line changed since the upper-case line was taken
     std::string* out_ = nullptr;
     std::vector<long>* origins_;
     long inputLine_ = -1; // from 0; -1 for lines written after the last one
@@ -342,30 +362,25 @@ void XBaseConverter::Finish() {
     }
 }
 
-bool XBaseConverter::MayHoldOne(const When& when) const {
-    assert((KindsOf(line_) & ~kinds_) == 0);
-    for (std::size_t i = 0; i < when.count; ++i)
-        if (MayHoldKinds(kinds_, when.needles[i]))
-            return true;
-    return false;
+template <std::size_t R> bool XBaseConverter::Lets() const {
+    static constexpr When kWhen = kRules[R].when;
+    if constexpr (kWhen.always) {
+        return true;
+    } else {
+        return (byFirst_ >> R & 1) || MayHoldOne(kWhen);
+    }
 }
 
 void XBaseConverter::ConvertLine() {
-    for (std::size_t r = 0; r < kRules.size(); ++r) {
-        const Step& step = kRules[r];
-        if (!(byFirst_ >> r & 1) && !MayHoldOne(step.when))
-            continue;
-        switch ((this->*step.rule)()) {
-        case Next::Go:
-            continue;
-        case Next::Drop:
-            return;
-        case Next::Emit:
-            Emit();
-            return;
-        }
+    // The rules in their order, each called directly: a line meets only
+    // those its trigger lets in as the line then stands, until one ends it.
+    Next next = Next::Go;
+    [&]<std::size_t... R>(std::index_sequence<R...>) {
+        ((Lets<R>() && (next = (this->*kRules[R].rule)()) != Next::Go) || ...);
     }
-    Emit();
+    (std::make_index_sequence<kRules.size()>{});
+    if (next != Next::Drop)
+        Emit();
 }
 
 void XBaseConverter::Emit() {
@@ -435,8 +450,8 @@ Next XBaseConverter::JoinContinuation() {
 Next XBaseConverter::TakeUpperLine() {
     std::size_t last = line_.find_last_not_of(' ');
     line_.resize(last == std::string::npos ? 0 : last + 1);
-    kinds_ = KindsOf(line_);
     TakeUpper();
+    kinds_ = folded_.kinds();
     return Next::Go;
 }
 
@@ -566,10 +581,12 @@ Next XBaseConverter::WorkOutAlias() {
 
 Next XBaseConverter::OperatorsAndLiterals() {
     auto all = [&](KindsNeedle find, std::string_view replacement) {
-        ReplaceAllFolded(find, replacement);
+        if (MayHold(find))
+            ReplaceAllFolded(find, replacement);
     };
     auto exact = [&](KindsNeedle find, std::string_view replacement) {
-        ReplaceAllExact(find, replacement);
+        if (MayHold(find))
+            ReplaceAllExact(find, replacement);
     };
     // Each rewrite is ruled out by the kinds of byte its needle needs.
     if (MayHold("found()") && folded_.Contains(line_, "found()"))
@@ -875,12 +892,13 @@ Next XBaseConverter::NestingCount() {
 
 Next XBaseConverter::FunctionsAndOperators() {
     auto all = [&](KindsNeedle find, std::string_view replacement) {
-        ReplaceAllFolded(find, replacement);
+        if (MayHold(find))
+            ReplaceAllFolded(find, replacement);
     };
     // Most lines hold none of the four: quick tests rule them all out.
     static constexpr std::array<std::string_view, 4> kNames{"SUBSTR", "alltrim", "upper(", "IF("};
-    static constexpr When kAnyName = Holds(kNames[0]) | Holds(kNames[1]) | Holds(kNames[2]) |
-                                     Holds(kNames[3]);
+    static constexpr When kAnyName =
+        Holds(kNames[0]) | Holds(kNames[1]) | Holds(kNames[2]) | Holds(kNames[3]);
     static const NeedlePairs kNamePairs(kNames);
     if (MayHoldOne(kAnyName) && folded_.MayContainAny(line_, kNamePairs)) {
         all("SUBSTR", "Mid");
