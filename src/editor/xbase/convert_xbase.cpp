@@ -235,6 +235,8 @@ private:
         upperStale_ = true;
     }
     bool MayHold(KindsNeedle needle) const { return MayHoldKinds(kinds_, needle.kinds); }
+    // The work line holds the needle, in any case.
+    bool Has(KindsNeedle needle) { return MayHold(needle) && folded_.Contains(line_, needle.text); }
     // ReplaceFirst on the work line, searching through the fold.
     void First(KindsNeedle needle, std::string_view replacement) {
         std::string_view find = needle.text;
@@ -387,7 +389,7 @@ void XBaseConverter::Emit() {
     assert((KindsOf(line_) & ~kinds_) == 0);
     std::string_view line = line_;
     if (MayHoldReserved(kinds_))
-        line = RenameReserved(line_, renamed_, folded_);
+        line = RenameReserved(line_, renamed_);
     std::size_t last = line.find_last_not_of(' ');
     Append(line.substr(0, last == std::string_view::npos ? 0 : last + 1));
 }
@@ -568,7 +570,7 @@ Next XBaseConverter::Preprocessor() {
 }
 
 Next XBaseConverter::LocalKeyword() {
-    if (folded_.Contains(line_, "local "))
+    if (Has("local "))
         First("local", "Dim");
     return Next::Go;
 }
@@ -589,7 +591,7 @@ Next XBaseConverter::OperatorsAndLiterals() {
             ReplaceAllExact(find, replacement);
     };
     // Each rewrite is ruled out by the kinds of byte its needle needs.
-    if (MayHold("found()") && folded_.Contains(line_, "found()"))
+    if (Has("found()"))
         First("found()", alias_ + ".NoMatch");
     all("empty(", "Emty(");
     all(".and.", " And ");
@@ -778,7 +780,7 @@ Next XBaseConverter::ForLoop() {
 }
 
 Next XBaseConverter::EofCall() {
-    if (folded_.Contains(line_, "eof()"))
+    if (Has("eof()"))
         First("eof()", alias_ + ".EOF");
     return Next::Go;
 }
@@ -904,7 +906,7 @@ Next XBaseConverter::FunctionsAndOperators() {
         all("SUBSTR", "Mid");
         all("alltrim", "Trim");
         all("upper(", "UCase(");
-        if (!folded_.Contains(line_, "iif"))
+        if (!Has("iif"))
             all("IF(", "IIF(");
     }
     // The rewriters take the line apart and put it together again: the
@@ -948,16 +950,16 @@ Next XBaseConverter::CommandsSecondGroup() {
 }
 
 Next XBaseConverter::RecordMovement() {
-    if (folded_.Contains(line_, "skip")) {
+    if (Has("skip")) {
         First("skip", alias_ + (Contains(line_, "-1") ? ".MovePrevious" : ".MoveNext"));
         return Next::Emit;
     }
     auto move = [&](KindsNeedle test, KindsNeedle find, std::string_view method) {
-        if (MayHold(test) && folded_.Contains(line_, test.text))
+        if (Has(test))
             First(find, alias_ + std::string(method));
     };
     // Every test below holds "go"; a line without it is left alone.
-    if (!folded_.Contains(line_, "go"))
+    if (!Has("go"))
         return Next::Go;
     move("go top", "GO TOP", ".MoveFirst");
     move("go bottom", "go bottom", ".MoveLast");
@@ -1018,8 +1020,7 @@ Next XBaseConverter::ElseIfLine() {
 
 // DO name WITH a, b is the call name a, b.
 Next XBaseConverter::ProcedureCall() {
-    if (UpperBegins("DO ") && !folded_.Contains(line_, "while") &&
-        !folded_.Contains(line_, "enddo")) {
+    if (UpperBegins("DO ") && !Has("while") && !Has("enddo")) {
         First("DO ", "");
         line_ = ReplaceAllText(line_, " with ", " ", folded_);
         Wrote(" ");

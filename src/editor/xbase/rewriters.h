@@ -11,7 +11,6 @@
 namespace tk {
 
 struct ErrorReporter;
-class FoldedText;
 
 // The comment trimmed, or "" when, without its slashes and digits, fewer
 // than 10 characters are left (dates, separator lines, one-word remarks).
@@ -36,8 +35,7 @@ std::string ConvertSubAssign(std::string_view line);
 std::string RenameReserved(std::string_view line);
 // The same without a copy when nothing is renamed: a view of `line`, or of
 // `renamed`, which then holds the renamed line.
-// `folded` may rule the line out before its words are looked at.
-std::string_view RenameReserved(std::string_view line, std::string& renamed, FoldedText& folded);
+std::string_view RenameReserved(std::string_view line, std::string& renamed);
 // False when a text of these kinds of byte can hold no reserved name.
 bool MayHoldReserved(ByteKinds kinds);
 
