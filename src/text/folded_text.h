@@ -40,6 +40,10 @@ public:
     // InStrNoCase, less one.
     std::size_t Find(std::string_view text, std::string_view find, std::size_t from = 0);
 
+    // The same in the text folded last, for a caller that knows it is the
+    // one it means: no comparison to make sure.
+    std::size_t FindFolded(std::string_view find, std::size_t from = 0);
+
     bool Contains(std::string_view text, std::string_view find) {
         return Find(text, find) != std::string_view::npos;
     }
@@ -63,6 +67,9 @@ public:
     // the bytes removed may stay.
     ByteKinds kinds() const { return kinds_; }
 
+    // The text folded last, in upper case.
+    std::string_view folded() const { return folded_; }
+
     // `text` in upper case (Windows-1252), valid until the next call.
     std::string_view Folded(std::string_view text) {
         Fold(text);
@@ -71,7 +78,8 @@ public:
 
 private:
     void Fold(std::string_view text);
-    bool MayHold(std::string_view needle) const;
+    bool MayHold(std::string_view needle);
+    void TakePairs();
 
     std::string source_; // the text `folded_` was made from
     std::string folded_;
@@ -83,6 +91,7 @@ private:
     // a search.
     // One byte each: setting one does not wait for the one before.
     std::array<std::uint8_t, 128> pairs_{};
+    bool pairsReady_ = false; // pairs_ is for the text folded last
 };
 
 } // namespace tk

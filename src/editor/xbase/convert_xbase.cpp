@@ -226,6 +226,11 @@ private:
     // only when it is out of date: `inserted` is all the change brought in
     // (the rest of the line may have been moved or dropped).
     void Wrote(std::string_view inserted) {
+        Followed(inserted);
+        foldHolds_ = false;
+    }
+    // The same for a change the fold was told of (FoldedText::Replaced).
+    void Followed(std::string_view inserted) {
         kinds_ |= KindsOf(inserted);
         upperStale_ = true;
     }
@@ -233,21 +238,38 @@ private:
     void Rewrote() {
         kinds_ = KindsOf(line_);
         upperStale_ = true;
+        foldHolds_ = false;
+    }
+    // The fold of the work line, folded again only when the line changed
+    // behind its back.
+    FoldedText& Fold() {
+        if (!foldHolds_) {
+            folded_.Folded(line_);
+            foldHolds_ = true;
+        }
+        assert(folded_.Holds(line_));
+        return folded_;
+    }
+    // FoldedText::Find on the work line.
+    std::size_t FindNoCase(std::string_view find, std::size_t from = 0) {
+        return Fold().FindFolded(find, from);
     }
     bool MayHold(KindsNeedle needle) const { return MayHoldKinds(kinds_, needle.kinds); }
     // The work line holds the needle, in any case.
-    bool Has(KindsNeedle needle) { return MayHold(needle) && folded_.Contains(line_, needle.text); }
+    bool Has(KindsNeedle needle) {
+        return MayHold(needle) && FindNoCase(needle.text) != std::string::npos;
+    }
     // ReplaceFirst on the work line, searching through the fold.
     void First(KindsNeedle needle, std::string_view replacement) {
         std::string_view find = needle.text;
         if (line_.empty() || !MayHold(needle))
             return;
-        std::size_t at = folded_.Find(line_, find);
+        std::size_t at = FindNoCase(find);
         if (at == std::string::npos)
             return;
         line_.replace(at, find.size(), replacement);
         folded_.Replaced(at, find.size(), replacement);
-        Wrote(replacement);
+        Followed(replacement);
     }
     void CommentOut() {
         scratch_.assign("' ");
@@ -273,11 +295,11 @@ private:
             Wrote(replacement);
             return;
         }
-        for (std::size_t at = folded_.Find(line_, find); at != std::string::npos;
-             at = folded_.Find(line_, find, at + replacement.size())) {
+        for (std::size_t at = FindNoCase(find); at != std::string::npos;
+             at = FindNoCase(find, at + replacement.size())) {
             Overwrite(at, find.size(), replacement);
             folded_.Replaced(at, find.size(), replacement);
-            Wrote(replacement);
+            Followed(replacement);
         }
     }
     // ReplaceAll on the work line; on a line of ordinary length that was
@@ -286,9 +308,9 @@ private:
         std::string_view find = needle.text;
         if (!MayHold(needle) || line_.find(find) == std::string::npos)
             return;
-        Wrote(replacement);
-        if (line_.size() > 512 || !folded_.Holds(line_)) {
+        if (line_.size() > 512 || !foldHolds_) {
             line_ = ReplaceAll(line_, find, replacement);
+            Wrote(replacement);
             return;
         }
         for (std::size_t at = line_.find(find); at != std::string::npos;
@@ -296,10 +318,11 @@ private:
             Overwrite(at, find.size(), replacement);
             folded_.Replaced(at, find.size(), replacement);
         }
+        Followed(replacement);
     }
     // The folded line is usually at hand already, from the searches.
     void TakeUpper() {
-        s_.UpperLine.assign(TrimView(folded_.Folded(line_)));
+        s_.UpperLine.assign(TrimView(Fold().folded()));
         byFirst_ =
             kRulesByFirst[s_.UpperLine.empty() ? 0 : static_cast<unsigned char>(s_.UpperLine[0])];
         upperStale_ = false;
@@ -338,6 +361,7 @@ private:
     // until it is known.
     std::uint64_t byFirst_ = ~std::uint64_t{0};
     bool upperStale_ = true; // the work line changed since the upper-case line was taken
+    bool foldHolds_ = false; // folded_ is the fold of the work line as it stands
     std::string* out_ = nullptr;
     std::vector<long>* origins_;
     long inputLine_ = -1; // from 0; -1 for lines written after the last one
@@ -347,6 +371,7 @@ void XBaseConverter::Line(std::string_view line) {
     line_.assign(line);
     kinds_ = ~ByteKinds{0};
     byFirst_ = ~std::uint64_t{0};
+    foldHolds_ = false;
     ++inputLine_;
     ConvertLine();
 }
@@ -902,7 +927,7 @@ Next XBaseConverter::FunctionsAndOperators() {
     static constexpr When kAnyName =
         Holds(kNames[0]) | Holds(kNames[1]) | Holds(kNames[2]) | Holds(kNames[3]);
     static const NeedlePairs kNamePairs(kNames);
-    if (MayHoldOne(kAnyName) && folded_.MayContainAny(line_, kNamePairs)) {
+    if (MayHoldOne(kAnyName) && Fold().MayContainAny(line_, kNamePairs)) {
         all("SUBSTR", "Mid");
         all("alltrim", "Trim");
         all("upper(", "UCase(");
