@@ -5,8 +5,8 @@
 # Then the shapes: find against ripgrep (few huge files, 20,000 tiny files in
 # one folder, a deep tree, an ordinary tree; a rare, a common and an absent
 # word, the (file, line) matches checked against rg's first), a run in place
-# over many files in one folder, the workbench on a big form; and the growth
-# of each command from one size to four times it (goal: at most 4.5x).
+# over many files in one folder, the workbench on a big form and quitting it
+# (bench/quit.sh); the growth of each command from one size to four times it.
 # Every timing runs the commands in turn, RUNS rounds, and prints medians.
 #
 # Usage: bench/compare.sh OLD_TINKERLY NEW_TINKERLY
@@ -25,7 +25,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [ $# -ne 2 ]; then
-  sed -n '5,18p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '5,/^set /p' "$0" | sed '$d; s/^# \{0,1\}//' >&2
   exit 2
 fi
 old=$(realpath "$1")
@@ -227,6 +227,7 @@ for f in "${forms_in_corpus[@]}" "$form"; do
   check_rewrite "clone-form $f" "$f" "\"\$bin\" clone-form \"\$file\" clone.frm --name frmClone"
   check_rewrite "copy-controls$args $f" "$f" "\"\$bin\" copy-controls \"\$file\" \"\$target\" $args"
   check_rewrite "copy-controls --menus $f" "$f" "\"\$bin\" copy-controls \"\$file\" \"\$target\" --menus"
+  check_rewrite "copy-controls --with-pictures$args $f" "$f" "\"\$bin\" copy-controls \"\$file\" \"\$target\" --with-pictures $args"
   check_rewrite "copy-controls into $f" "$f" "\"\$bin\" copy-controls \"\$target\" \"\$file\" --control cmdExtra"
 done
 while IFS= read -r -d '' p; do
@@ -308,6 +309,13 @@ row "copy-controls ${form_mb}MB" "$cp_floor" "$fresh" \
   "'\$bin' copy-controls '$small' '$work/run.frm' --control cmdExtra"
 row "copy-controls NoSuch ${form_mb}MB" "$cp_floor" "$fresh" \
   "'\$bin' copy-controls '$small' '$work/run.frm' --control NoSuch"
+# A corpus form's PictureBox array and its pictures (read where they lie)
+# copied into the big form, whose own pictures file the copy makes.
+pictures_form=$(find "$corpus/vb" -type f -iname 'frmMain.frm' -path '*NetCaravel3*' | head -1)
+if [ -n "$pictures_form" ]; then
+  row "copy-controls pictures ${form_mb}MB" "$cp_floor" "$fresh; rm -f '$work/run.frx'" \
+    "'\$bin' copy-controls '$pictures_form' '$work/run.frm' --control PicBox --with-pictures"
+fi
 row "project ${forms} forms" "cat '$work'/project/*.frm >/dev/null" "" \
   "cd '$work/project' && '\$bin' project Big.vbp >/dev/null"
 if [ -x "$old_wb" ] && [ -x "$new_wb" ]; then
@@ -466,6 +474,14 @@ if [ -x "$new_wb" ]; then
   grow "workbench open (5 -> 10 MB form; goal <= 2.2)" \
     "QT_QPA_PLATFORM=offscreen '$new_wb' --screenshot '$work/shot.png' '$work/wb5/Big.vbp'" \
     "QT_QPA_PLATFORM=offscreen '$new_wb' --screenshot '$work/shot.png' '$work/wb10/Big.vbp'"
+fi
+
+# Quitting the workbench under a real X server, both builds in turn.
+if [[ "workbench quit" =~ $only ]] && [ -x "$old_wb" ] && [ -x "$new_wb" ] && command -v xvfb-run >/dev/null &&
+  command -v xdotool >/dev/null; then
+  echo
+  echo "workbench quit on the sample, File > Exit to the end of the process (goal <= 300 ms)"
+  RUNS=$runs "$root/bench/quit.sh" "$old_wb" "$new_wb" | grep '^median' || echo "compare: the quit timing failed" >&2
 fi
 
 [ "$mismatches" -eq 0 ] || { echo "compare: $mismatches output mismatch(es)" >&2; exit 1; }

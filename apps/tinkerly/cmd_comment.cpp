@@ -55,23 +55,45 @@ public:
 
     // `bytes` holds whole lines, each ended by LF.
     void Lines(std::string_view bytes) {
-        // One search of the piece instead of one in each line.
-        indenter_.TabsPossible(bytes.find('\t') != std::string_view::npos);
-        std::size_t pos = 0;
-        while (pos < bytes.size()) {
-            std::size_t lf = bytes.find('\n', pos);
-            bool crlf = lf > pos && bytes[lf - 1] == '\r';
-            std::size_t end = crlf ? lf - 1 : lf;
-            ++(crlf ? crlfEnds_ : lfEnds_);
-            Line(bytes.substr(pos, end - pos), crlf ? "\r\n" : "\n");
-            pos = lf + 1;
+        const char* p = bytes.data();
+        // The line being read starts at `start`; `marked` tells whether the
+        // part of it in earlier blocks held a tab or a colon.
+        std::size_t start = 0;
+        bool marked = false;
+        // The line feeds, tabs and colons are found 64 bytes at a time, so a
+        // line costs neither a search for its end nor one for a label's
+        // colon. Either mark lets the indenter look for both.
+        std::size_t base = 0;
+        for (; base + 64 <= bytes.size(); base += 64) {
+            const std::uint64_t lf = BytesIn64(p + base, '\n');
+            const std::uint64_t marks = BytesIn64(p + base, '\t', ':');
+            // The bits of this block from the start of the line being read.
+            std::uint64_t from = ~std::uint64_t{0};
+            for (std::uint64_t ends = lf; ends != 0; ends &= ends - 1) {
+                const unsigned at = static_cast<unsigned>(__builtin_ctzll(ends));
+                Ended(bytes, start, base + at,
+                      marked || (marks & from & ((std::uint64_t{1} << at) - 1)));
+                start = base + at + 1;
+                marked = false;
+                from = at == 63 ? 0 : ~std::uint64_t{0} << (at + 1);
+            }
+            marked = marked || (marks & from);
         }
+        for (std::size_t i = base; i < bytes.size(); ++i) {
+            if (p[i] == '\n') {
+                Ended(bytes, start, i, marked);
+                start = i + 1;
+                marked = false;
+            }
+            marked = marked || p[i] == '\t' || p[i] == ':';
+        }
+        FlushRun();
     }
 
     // The text's last line, which has no line end.
     void Last(std::string_view line) {
-        indenter_.TabsPossible(true);
-        Line(line, lfEnds_ > crlfEnds_ ? "\n" : "\r\n");
+        Line(line, lfEnds_ > crlfEnds_ ? kLf : kCrLf, {}, false);
+        FlushRun();
     }
 
     bool Finish() {
@@ -80,8 +102,44 @@ public:
     }
 
 private:
-    void Line(std::string_view raw, std::string_view end) {
-        Indenter::Line line = indenter_.Next(raw);
+    static constexpr std::string_view kCrLf = "\r\n", kLf = "\n";
+
+    // The line [start, lf) of `bytes`, LF at `lf`.
+    void Ended(std::string_view bytes, std::size_t start, std::size_t lf, bool marked) {
+        const bool crlf = lf > start && bytes[lf - 1] == '\r';
+        ++(crlf ? crlfEnds_ : lfEnds_);
+        Line(bytes.substr(start, (crlf ? lf - 1 : lf) - start), crlf ? kCrLf : kLf,
+             {marked, marked});
+    }
+
+    // `endInInput`: `end` follows `raw` in the input, as it does for all
+    // but a last line that had none.
+    void Line(std::string_view raw, std::string_view end, LineMarks marks, bool endInInput = true) {
+        Indenter::Line line = indenter_.Next(raw, marks);
+        // A line already indented as it should be, with nothing to cut at
+        // its end, is copied with its end as it stands, together with the
+        // lines like it next to it.
+        const std::size_t width = static_cast<std::size_t>(line.indent);
+        // A text that is a view into `raw` follows only the blanks the
+        // indenter cut from its start.
+        const bool unchanged = raw.empty() ? width == 0
+                                           : width <= raw.size() &&
+                                                 line.text.data() == raw.data() + width &&
+                                                 line.text.size() == raw.size() - width;
+        if (endInInput && unchanged) {
+            const char* from = raw.data();
+            const std::size_t size = raw.size() + end.size();
+            if (run_.data() + run_.size() == from && !run_.empty())
+                run_ = std::string_view(run_.data(), run_.size() + size);
+            else {
+                FlushRun();
+                run_ = std::string_view(from, size);
+            }
+            if (run_.size() >= kBlockSize)
+                FlushRun();
+            return;
+        }
+        FlushRun();
         for (std::int64_t left = line.indent; left > 0;) {
             std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(left, kBlockSize));
             out_.append(n, ' ');
@@ -95,6 +153,15 @@ private:
             Flush();
     }
 
+    void FlushRun() {
+        if (run_.empty())
+            return;
+        out_.append(run_);
+        run_ = {};
+        if (out_.size() >= kBlockSize)
+            Flush();
+    }
+
     void Flush() {
         written_ = written_ && Write(io_, out_);
         out_.clear();
@@ -103,6 +170,7 @@ private:
     Io& io_;
     Indenter indenter_;
     std::string out_;
+    std::string_view run_; // unchanged lines of the input, not yet copied
     bool written_ = true;
     long lfEnds_ = 0, crlfEnds_ = 0;
 };
@@ -167,14 +235,17 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
             pending.append(block);
             return;
         }
-        if (pending.empty()) {
-            // Whole lines are used where the block holds them.
-            lines(block.substr(0, inBlock + 1));
-        } else {
-            pending.append(block.substr(0, inBlock + 1));
+        // Whole lines are used where the block holds them: only the line
+        // begun in an earlier block is joined up.
+        std::size_t from = 0;
+        if (!pending.empty()) {
+            from = block.find('\n') + 1;
+            pending.append(block.substr(0, from));
             lines(pending);
             pending.clear();
         }
+        if (from <= inBlock)
+            lines(block.substr(from, inBlock + 1 - from));
         pending.append(block.substr(inBlock + 1));
     });
     if (!read)

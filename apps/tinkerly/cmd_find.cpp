@@ -6,7 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <exception>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -32,6 +37,13 @@ constexpr const char* kUsage =
     "usage: tinkerly find TEXT (PROJECT | --dir DIR) [--definitions | --assignments]";
 constexpr const char* kDefaultFormat = "{file}\\t{line}\\t{procedure}\\t{text}\\n";
 constexpr auto kProgressAfter = std::chrono::seconds(1);
+// A file's output is written in blocks of this size once the file is the
+// next in order. Until then it is kept: a block for each file, and past
+// that up to kHeldOutput for all files together; a file that would keep
+// more waits for its turn. So memory stays the same however big the files
+// or their output.
+constexpr std::size_t kOutputBlock = std::size_t{1} << 18;
+constexpr std::size_t kHeldOutput = std::size_t{16} << 20;
 
 // One piece of the output layout: literal text, or a field of the match.
 enum class Field { Literal, File, Line, Procedure, Text, Entry };
@@ -88,10 +100,17 @@ bool ParseFormat(const std::string& format, std::vector<Piece>& pieces, std::str
 }
 
 struct FileResult {
-    std::string output;
-    std::string error; // the "Can't open" report, "" when the file was read
+    std::string output; // what is left to write
+    std::string error;  // the "Can't open" report, "" when the file was read
     long matches = 0;
+    bool written = false;                // the output so far went out while the file was searched
+    std::size_t held = 0;                // output kept past a block, counted in held_
+    std::size_t nextPass = kOutputBlock; // the output size that calls passOn
+    std::exception_ptr failure;          // thrown by the search, thrown again in order
 };
+
+// Ends the search of a file whose output can no longer be written.
+struct Abandoned {};
 
 // The path shown for a file: relative to the project's folder (or DIR),
 // "/" between folders, in the case the disk spells it.
@@ -122,26 +141,38 @@ public:
         started_ = std::chrono::steady_clock::now();
         progressWanted_ = ::isatty(STDERR_FILENO) == 1;
         // Output to the same terminal would run into the progress line.
-        const bool outputOnTerminal = ::isatty(STDOUT_FILENO) == 1;
+        outputOnTerminal_ = ::isatty(STDOUT_FILENO) == 1;
         long matches = 0;
         bool openError = false;
         std::size_t delivered = 0;
         RunInOrder<FileResult>(
             entries.size(), threads, [this](std::size_t i) { return searchOne(i); },
-            [&](std::size_t, FileResult& r) {
-                if (!r.error.empty() || (outputOnTerminal && !r.output.empty()))
+            [&](std::size_t i, FileResult& r) {
+                std::lock_guard lock(outMutex_);
+                if (r.failure) {
+                    // Files waiting for their turn would wait for ever.
+                    abandoned_ = true;
+                    turnMoved_.notify_all();
+                    std::rethrow_exception(r.failure);
+                }
+                if (!r.error.empty())
                     clearProgress();
-                if (!r.output.empty())
-                    io_.out.write(r.output.data(), static_cast<std::streamsize>(r.output.size()));
+                write(r.output);
                 if (!r.error.empty()) {
                     io_.out.flush();
                     io_.err << r.error;
                     openError = true;
                 }
                 matches += r.matches;
+                held_ -= r.held;
+                turn_ = i + 1;
+                turnMoved_.notify_all();
                 progress(++delivered);
             },
-            [&](std::size_t) { progress(delivered); });
+            [&](std::size_t) {
+                std::lock_guard lock(outMutex_);
+                progress(delivered);
+            });
         clearProgress();
         io_.out.flush();
         if (!io_.out) {
@@ -154,7 +185,21 @@ public:
     }
 
 private:
+    // What a search throws beyond a file's own errors goes back with the
+    // file, to be thrown in the file's turn.
     FileResult searchOne(std::size_t i) {
+        try {
+            return searchFile(i);
+        } catch (const Abandoned&) {
+            throw;
+        } catch (...) {
+            FileResult r;
+            r.failure = std::current_exception();
+            return r;
+        }
+    }
+
+    FileResult searchFile(std::size_t i) {
         FileResult r;
         const SearchEntry& entry = entries[i];
         // Each worker keeps its buffer from file to file.
@@ -169,6 +214,8 @@ private:
                 shown = ShownPath(files_, directory, path);
             ++r.matches;
             append(r.output, line, shown, entry);
+            if (r.output.size() >= r.nextPass)
+                passOn(i, r);
         };
         try {
             std::unique_ptr<FileHandle> file;
@@ -190,39 +237,79 @@ private:
                 [&](char* data, std::size_t room) { return file->Read(data, room); }, found);
             file->Close();
         } catch (const BasicError& e) {
-            r = FileResult();
-            r.error = ErrorLine(ShownPath(files_, directory, path), ReasonOf(io_, path, e));
+            failed(r, ErrorLine(ShownPath(files_, directory, path), ReasonOf(io_, path, e)));
         } catch (const std::bad_alloc&) {
-            r = FileResult();
-            r.error = ErrorLine(ShownPath(files_, directory, path), "Out of memory");
+            failed(r, ErrorLine(ShownPath(files_, directory, path), "Out of memory"));
         }
         return r;
     }
 
-    // One match in the output's layout.
+    // A file that cannot be read shows its error in place of its matches;
+    // only those already written stay.
+    static void failed(FileResult& r, std::string error) {
+        r.output.clear();
+        r.output.shrink_to_fit();
+        if (!r.written)
+            r.matches = 0;
+        r.error = std::move(error);
+    }
+
+    // A block of file i's output is full: written when the file's turn has
+    // come, else kept while the output kept for all files has room.
+    void passOn(std::size_t i, FileResult& r) {
+        std::unique_lock lock(outMutex_);
+        while (turn_ != i) {
+            if (abandoned_)
+                throw Abandoned();
+            if (held_ - r.held + r.output.size() <= kHeldOutput) {
+                held_ += r.output.size() - r.held;
+                r.held = r.output.size();
+                r.nextPass = r.output.size() + kOutputBlock;
+                return;
+            }
+            turnMoved_.wait(lock);
+        }
+        write(r.output);
+        r.output.clear();
+        held_ -= r.held;
+        r.held = 0;
+        r.nextPass = kOutputBlock;
+        r.written = true;
+    }
+
+    // Called with outMutex_ held.
+    void write(const std::string& bytes) {
+        if (bytes.empty())
+            return;
+        // Output to the same terminal would run into the progress line.
+        if (outputOnTerminal_)
+            clearProgress();
+        io_.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    // One match in the output's layout, its size worked out first so the
+    // line is copied in once.
     void append(std::string& out, const FoundLine& found, const std::string& shown,
                 const SearchEntry& entry) const {
+        char number[24];
+        const auto numberEnd = std::to_chars(number, number + sizeof number, found.number).ptr;
+        // Indexed by Field; a literal is its piece's own.
+        const std::string_view fields[] = {
+            {},          shown,      {number, static_cast<std::size_t>(numberEnd - number)},
+            found.title, found.text, entry.entry};
+        auto text = [&](const Piece& p) {
+            return p.field == Field::Literal ? std::string_view(p.literal)
+                                             : fields[static_cast<int>(p.field)];
+        };
+        std::size_t size = 0;
+        for (const Piece& p : layout_)
+            size += text(p).size();
+        std::size_t at = out.size();
+        out.resize(at + size);
         for (const Piece& p : layout_) {
-            switch (p.field) {
-            case Field::Literal:
-                out += p.literal;
-                break;
-            case Field::File:
-                out += shown;
-                break;
-            case Field::Line:
-                out += std::to_string(found.number);
-                break;
-            case Field::Procedure:
-                out += found.title;
-                break;
-            case Field::Text:
-                out += found.text;
-                break;
-            case Field::Entry:
-                out += entry.entry;
-                break;
-            }
+            std::string_view t = text(p);
+            std::memcpy(out.data() + at, t.data(), t.size());
+            at += t.size();
         }
     }
 
@@ -253,6 +340,13 @@ private:
     std::vector<Piece> layout_;
     bool progressShown_ = false;
     bool progressWanted_ = false;
+    bool outputOnTerminal_ = false;
+    // Guards the output, the progress line and what follows.
+    std::mutex outMutex_;
+    std::condition_variable turnMoved_;
+    std::size_t turn_ = 0; // the file whose output is written next
+    std::size_t held_ = 0; // output kept past a block, all files together
+    bool abandoned_ = false;
     std::chrono::steady_clock::time_point started_, drawn_;
 };
 

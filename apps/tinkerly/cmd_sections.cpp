@@ -65,13 +65,17 @@ long ReadLines(Io& io, const std::string& path,
                 pending.append(block);
                 return;
             }
-            if (pending.empty()) {
-                feed(block.substr(0, lf + 1));
-            } else {
-                pending.append(block.substr(0, lf + 1));
+            std::size_t from = 0;
+            if (!pending.empty()) {
+                // Only the line begun in the last block is joined up: the
+                // rest of this one is fed where it lies.
+                from = block.find('\n') + 1;
+                pending.append(block.substr(0, from));
                 feed(pending);
                 pending.clear();
             }
+            if (from <= lf)
+                feed(block.substr(from, lf + 1 - from));
             pending.append(block.substr(lf + 1));
         }))
         return 0;
@@ -91,8 +95,17 @@ int RunSections(Io& io, Args args) {
         io, args[0], [&](std::string_view piece, long position) { lister.Lines(piece, position); });
     if (end == 0)
         return kError;
-    for (const auto& s : lister.Finish(end))
-        io.out << SectionIndexEntry(s) << "\n";
+    // Written a block at a time: one stream call per section would cost
+    // more than finding it.
+    std::string listing;
+    for (const auto& s : lister.Finish(end)) {
+        listing.append(SectionIndexEntry(s)).append(1, '\n');
+        if (listing.size() >= kPiece / 16) {
+            WriteOut(io, listing);
+            listing.clear();
+        }
+    }
+    WriteOut(io, listing);
     return 0;
 }
 

@@ -6,9 +6,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace tk {
 
@@ -84,27 +85,59 @@ bool MatchesText(Match match, std::string_view line, std::string_view text) {
     return false;
 }
 
-bool Matches(const KeywordRule& rule, std::string_view line) {
-    return std::any_of(rule.texts.begin(), rule.texts.end(), [&](std::string_view text) {
-        return !text.empty() && line.front() == text.front() && MatchesText(rule.match, line, text);
-    });
+// Up to the first eight bytes of a text, as one word, and which bytes of
+// the word they fill: every match starts with the rule's text, so a line
+// whose first bytes differ is turned down in one comparison.
+struct Opening {
+    std::uint64_t bytes = 0, mask = 0;
+};
+
+Opening OpeningOf(std::string_view text) {
+    Opening o;
+    const std::size_t n = std::min<std::size_t>(text.size(), 8);
+    std::memcpy(&o.bytes, text.data(), n);
+    std::memset(&o.mask, 0xFF, n);
+    return o;
 }
 
-// For each first byte of a line, the rules with a text that starts with it:
-// most lines are tried against two or three rules, not all of them.
-using RuleSet = std::uint32_t;
-static_assert(kKeywordRules.size() <= 32);
-
-std::array<RuleSet, 256> RulesByFirstByte() {
-    std::array<RuleSet, 256> table{};
-    for (std::size_t r = 0; r < kKeywordRules.size(); ++r)
-        for (std::string_view text : kKeywordRules[r].texts)
-            if (!text.empty())
-                table[static_cast<unsigned char>(text.front())] |= RuleSet{1} << r;
-    return table;
+std::uint64_t FirstEight(std::string_view line) {
+    std::uint64_t w = 0;
+    if (line.size() >= 8)
+        std::memcpy(&w, line.data(), 8);
+    else
+        std::memcpy(&w, line.data(), line.size());
+    return w;
 }
 
-const std::array<RuleSet, 256> kRulesByFirstByte = RulesByFirstByte();
+// For each first byte of a line, the rule texts that start with it, in the
+// rules' order: most lines are tried against a few texts, or none.
+struct Candidate {
+    Opening opening;
+    std::uint8_t rule, text;
+};
+
+struct CandidateIndex {
+    std::vector<Candidate> all;
+    std::array<std::uint16_t, 257> begin{}; // byte c's are [begin[c], begin[c + 1])
+};
+
+CandidateIndex IndexCandidates() {
+    CandidateIndex index;
+    for (std::size_t c = 0; c < 256; ++c) {
+        index.begin[c] = static_cast<std::uint16_t>(index.all.size());
+        for (std::size_t r = 0; r < kKeywordRules.size(); ++r)
+            for (std::size_t t = 0; t < kKeywordRules[r].texts.size(); ++t) {
+                std::string_view text = kKeywordRules[r].texts[t];
+                if (!text.empty() && static_cast<unsigned char>(text.front()) == c)
+                    index.all.push_back({OpeningOf(text), static_cast<std::uint8_t>(r),
+                                         static_cast<std::uint8_t>(t)});
+            }
+    }
+    index.begin[256] = static_cast<std::uint16_t>(index.all.size());
+    return index;
+}
+
+const CandidateIndex kCandidates = IndexCandidates();
 
 void ApplyEffect(Effect effect, std::string_view line, IndentLevels& lv, int width) {
     switch (effect) {
@@ -156,11 +189,19 @@ bool IsWordChar(char c) {
 void ApplyKeywordRules(std::string_view line, IndentLevels& levels, int width) {
     if (line.empty())
         return;
+    const unsigned char first = static_cast<unsigned char>(line.front());
+    const std::size_t end = kCandidates.begin[first + 1];
+    std::size_t i = kCandidates.begin[first];
+    if (i == end)
+        return;
+    const std::uint64_t firstEight = FirstEight(line);
     // The rules keep their order: the lowest matching one applies.
-    for (RuleSet left = kRulesByFirstByte[static_cast<unsigned char>(line.front())]; left != 0;
-         left &= left - 1) {
-        const KeywordRule& rule = kKeywordRules[static_cast<std::size_t>(std::countr_zero(left))];
-        if (Matches(rule, line)) {
+    for (; i < end; ++i) {
+        const Candidate& c = kCandidates.all[i];
+        if (((firstEight ^ c.opening.bytes) & c.opening.mask) != 0)
+            continue;
+        const KeywordRule& rule = kKeywordRules[c.rule];
+        if (MatchesText(rule.match, line, rule.texts[c.text])) {
             ApplyEffect(rule.effect, line, levels, width);
             return;
         }

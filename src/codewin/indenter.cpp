@@ -3,19 +3,36 @@
 #include "text/strings.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace tk {
 
 namespace {
 
-std::size_t LeadingBlanks(std::string_view s) {
-    std::size_t n = s.find_first_not_of(' ');
-    return n == std::string_view::npos ? s.size() : n;
+inline std::size_t LeadingBlanks(std::string_view s) {
+    // Eight at a time: code is indented by many blanks, and a test per
+    // blank would be most of a line's cost.
+    std::size_t n = 0;
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    for (; n + 8 <= s.size(); n += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + n, 8);
+        if (w != kBlanks) {
+            if constexpr (std::endian::native == std::endian::little)
+                return n + static_cast<std::size_t>(std::countr_zero(w ^ kBlanks)) / 8;
+            break;
+        }
+    }
+    while (n < s.size() && s[n] == ' ')
+        ++n;
+    return n;
 }
 
 } // namespace
 
-Indenter::Line Indenter::Next(std::string_view raw) {
+Indenter::Line Indenter::Next(std::string_view raw, LineMarks marks) {
     if (!started_) {
         started_ = true;
         std::string_view unindented = raw.substr(LeadingBlanks(raw));
@@ -28,7 +45,7 @@ Indenter::Line Indenter::Next(std::string_view raw) {
         return {0, {}};
     bool firstColumnComment = line.front() == '\'';
     // Tabs are rare; a line without one is used where it stands.
-    if (tabsPossible_ && line.find('\t') != std::string_view::npos) {
+    if (marks.mayHoldTab && line.find('\t') != std::string_view::npos) {
         line_.assign(line);
         std::erase(line_, '\t');
         line = line_;
@@ -38,7 +55,8 @@ Indenter::Line Indenter::Next(std::string_view raw) {
     // A comment in the first column keeps the level where it is.
     if (firstColumnComment)
         return {std::max<std::int64_t>(levels_.current, 0), line};
-    if (IsLabelLine(line)) {
+    // A label needs a colon.
+    if (marks.mayHoldColon && IsLabelLine(line)) {
         levels_.next = levels_.current;
         levels_.current = 0;
     }

@@ -10,6 +10,13 @@
 
 namespace tk {
 
+// What a caller that looked at many lines at once knows a line lacks,
+// saving the indenter a look of its own.
+struct LineMarks {
+    bool mayHoldTab = true;
+    bool mayHoldColon = true;
+};
+
 class Indenter {
 public:
     explicit Indenter(int width) : width_(width) {}
@@ -22,16 +29,11 @@ public:
     // The next line of the text, without its CR LF. The first line decides
     // whether the text starts inside a procedure or at its header.
     // The text it returns is a view into `raw` or into the indenter.
-    Line Next(std::string_view raw);
-
-    // Whether the lines to come may hold a tab: a caller that knows a whole
-    // piece holds none saves looking in each line.
-    void TabsPossible(bool possible) { tabsPossible_ = possible; }
+    Line Next(std::string_view raw, LineMarks marks = {});
 
 private:
     int width_;
     bool started_ = false;
-    bool tabsPossible_ = true;
     IndentLevels levels_;
     std::string line_; // reused, so a line costs no allocation of its own
 };

@@ -1,8 +1,10 @@
 #include "editor/module_sections.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
-#include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "text/basic_error.h"
@@ -61,6 +63,85 @@ std::optional<std::string> HeaderName(std::string_view line) {
     if (IsBlank(word) || !ContainsNoCase("FUNCTION_PROCEDURE_METHOD_SUB", word))
         return std::nullopt;
     return Word(cursor);
+}
+
+// The first four bytes, upper case, of the line whose first byte past its
+// leading blanks is at `i`, trimmed; 0 when the trimmed line is shorter.
+inline std::uint32_t FirstFourUpper(std::string_view bytes, std::size_t i) {
+    if (bytes.size() - i < 4)
+        return 0;
+    std::uint32_t raw;
+    std::memcpy(&raw, bytes.data() + i, 4);
+    // A CR or LF among the four, found without a test for each byte.
+    constexpr std::uint32_t kOnes = 0x01010101, kHighs = 0x80808080;
+    auto zeroByte = [](std::uint32_t x) { return (x - kOnes) & ~x & kHighs; };
+    if (zeroByte(raw ^ ('\r' * kOnes)) | zeroByte(raw ^ ('\n' * kOnes)))
+        return 0;
+    const char* p = bytes.data() + i;
+    if (p[3] == ' ') {
+        // Trimmed, the line goes on past its fourth byte only if something
+        // other than blanks follows on it.
+        std::size_t k = i + 4;
+        while (k < bytes.size() && bytes[k] == ' ')
+            ++k;
+        if (k == bytes.size() || bytes[k] == '\r' || bytes[k] == '\n')
+            return 0;
+    }
+    auto up = [](char c) { return std::uint32_t(static_cast<unsigned char>(UpperChar(c))); };
+    return up(p[0]) << 24 | up(p[1]) << 16 | up(p[2]) << 8 | up(p[3]);
+}
+
+constexpr std::uint32_t Four(const char (&s)[5]) {
+    return std::uint32_t(static_cast<unsigned char>(s[0])) << 24 |
+           std::uint32_t(static_cast<unsigned char>(s[1])) << 16 |
+           std::uint32_t(static_cast<unsigned char>(s[2])) << 8 |
+           std::uint32_t(static_cast<unsigned char>(s[3]));
+}
+
+// Whether HeaderName could take the line at `i` (its first byte past the
+// blanks) for a header: false only where it surely would not, so the line
+// need not be cut out and tried. HeaderName goes on only when the line's
+// first four letters lie anywhere in its keyword string or open Static,
+// Public or Private.
+inline bool MayBeHeader(std::string_view bytes, std::size_t i) {
+    std::uint32_t four = FirstFourUpper(bytes, i);
+    if (four == 0)
+        return true;
+    static constexpr std::array<std::uint32_t, 19> kFours = [] {
+        std::array<std::uint32_t, 19> fours{};
+        constexpr char kKeywords[] = "FUNC_SUB _METH_PROC";
+        std::size_t n = 0;
+        for (std::size_t k = 0; k + 4 < sizeof kKeywords; ++k)
+            fours[n++] =
+                Four({kKeywords[k], kKeywords[k + 1], kKeywords[k + 2], kKeywords[k + 3], 0});
+        fours[n++] = Four("STAT");
+        fours[n++] = Four("PUBL");
+        fours[n++] = Four("PRIV");
+        std::sort(fours.begin(), fours.end());
+        return fours;
+    }();
+    return std::binary_search(kFours.begin(), kFours.end(), four);
+}
+
+// Whether the line at `i` could be the header or the end that stops a
+// section: only a line opening Fun, Pro, Pri, Pub, Sub, Sta or End, in any
+// case, can be.
+inline bool MayEndASectionAt(std::string_view bytes, std::size_t i) {
+    std::uint32_t four = FirstFourUpper(bytes, i);
+    if (four == 0)
+        return true;
+    switch (four >> 8) {
+    case Four("FUN ") >> 8:
+    case Four("PRO ") >> 8:
+    case Four("PRI ") >> 8:
+    case Four("PUB ") >> 8:
+    case Four("SUB ") >> 8:
+    case Four("STA ") >> 8:
+    case Four("END ") >> 8:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // What the reader stopped at after recording a section.
@@ -137,9 +218,18 @@ bool OpensWithHeader(std::string_view firstLine) {
 } // namespace
 
 std::string SectionIndexEntry(const ModuleSection& section) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%07ld", section.start);
-    return section.name + "|" + digits;
+    // Seven digits at least, zeros in front; printf would cost more than
+    // the rest of a long listing.
+    char digits[24];
+    char* end = digits + sizeof digits;
+    char* d = end;
+    for (unsigned long v = static_cast<unsigned long>(std::max(section.start, 0L));
+         v != 0 || end - d < 7; v /= 10)
+        *--d = static_cast<char>('0' + v % 10);
+    std::string entry;
+    entry.reserve(section.name.size() + 1 + static_cast<std::size_t>(end - d));
+    entry.append(section.name).append(1, '|').append(d, end);
+    return entry;
 }
 
 long SectionIndexStart(std::string_view entry) {
@@ -250,6 +340,21 @@ std::vector<ModuleSection> SectionLister::Finish(long endPosition) {
 void SectionLister::Lines(std::string_view bytes, long firstPosition) {
     std::size_t pos = 0;
     while (pos < bytes.size()) {
+        // Out of a form's description, a line whose first letters no test
+        // of the state can start with changes nothing: most lines are
+        // passed over in the one scan, never cut out.
+        if (!declarationsPending_ && state_ != State::Description) {
+            pos = state_ == State::InSection
+                      ? FindLineWhere(bytes, pos,
+                                      [](std::string_view b, std::size_t i) {
+                                          return MayEndASectionAt(b, i);
+                                      })
+                      : FindLineWhere(bytes, pos, [](std::string_view b, std::size_t i) {
+                            return MayBeHeader(b, i);
+                        });
+            if (pos == bytes.size())
+                return;
+        }
         LineSpan span = BasicLineAt(bytes, pos);
         Line(bytes.substr(span.begin, span.end - span.begin),
              firstPosition + static_cast<long>(pos));

@@ -83,8 +83,11 @@ int ErrnoNumber(int e, const std::string& path) {
 }
 
 void WriteFully(int fd, const char* data, std::size_t size, const std::string& path) {
+    // In pieces: one huge write has the system look for large runs of free
+    // memory for the file's cache, which can cost far more than the copy.
+    constexpr std::size_t kMostAtOnce = std::size_t{1} << 20;
     while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
+        ssize_t n = ::write(fd, data, std::min(size, kMostAtOnce));
         if (n < 0) {
             if (errno == EINTR)
                 continue;

@@ -2,6 +2,7 @@
 #include "finder/piece_scan.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -16,27 +17,17 @@ FileScan::FileScan(const TextFinder& finder, std::string_view searchText, std::s
 FileScan::FileScan(const TextFinder& finder, std::string_view searchText, std::string_view bytes,
                    long firstLine, std::string_view title)
     : finder_(finder), searchText_(searchText), bytes_(bytes),
-      impossible_(searchText.find('\n') != std::string_view::npos), lineAtCounted_(firstLine),
+      impossible_(searchText.find('\n') != std::string_view::npos), lineAtSeen_(firstLine),
       title_(title) {}
 
-long FileScan::EndLine() {
-    lineAtCounted_ +=
-        static_cast<long>(CountLineFeeds(bytes_.data() + counted_, bytes_.data() + bytes_.size()));
-    counted_ = bytes_.size();
-    return lineAtCounted_;
+long FileScan::EndLine() const {
+    return lineAtSeen_ +
+           static_cast<long>(CountLineFeeds(bytes_.data() + seen_, bytes_.data() + bytes_.size()));
 }
 
 std::string_view FileScan::EndTitle() {
-    const std::size_t size = bytes_.size();
-    if (titled_ >= size)
-        return title_;
-    // The piece's last line, and back from it to the lines already seen.
-    std::size_t end = bytes_[size - 1] == '\n' ? size - 1 : size;
-    const void* lf =
-        end > titled_ ? ::memrchr(bytes_.data() + titled_, '\n', end - titled_) : nullptr;
-    std::size_t begin =
-        lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes_.data()) + 1 : titled_;
-    trackTitle(begin, end);
+    std::size_t lineFeeds = 0, lookedAt = 0;
+    lastHeader(bytes_.size(), lineFeeds, lookedAt);
     return title_;
 }
 
@@ -47,84 +38,167 @@ std::string_view FileScan::lineAt(std::size_t begin, std::size_t end) const {
     return bytes_.substr(begin, end - begin);
 }
 
+std::size_t FileScan::lineEnd(std::size_t from) const {
+    const void* lf = ::memchr(bytes_.data() + from, '\n', bytes_.size() - from);
+    return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes_.data())
+              : bytes_.size();
+}
+
 namespace {
 
-// Whether the line starting at `p` may be a header: its first byte after
-// blanks starts "Sub", "Function", "Private" or "Static".
+// Whether a line whose first byte after blanks is at `p` may be a header.
 inline bool MayBeHeader(const char* p, const char* end) {
-    while (p < end && *p == ' ')
-        ++p;
-    return p < end && (*p == 'S' || *p == 'F' || *p == 'P');
+    std::string_view t(p, std::min<std::size_t>(9, static_cast<std::size_t>(end - p)));
+    return t.starts_with("Sub ") || t.starts_with("Function ") || t.starts_with("Private ") ||
+           t.starts_with("Static ");
 }
 
 #if defined(__x86_64__)
-// The line feeds of each 32-byte block, from the last block back, as bits.
-__attribute__((target("avx2"))) unsigned LineFeedsAvx2(const char* p) {
-    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    return static_cast<unsigned>(
-        _mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))));
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+    return has;
 }
 
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+// Line feeds, blanks and the letters a header may start with, 64 bytes as
+// bits (bit i for byte i).
+struct BlockBits {
+    std::uint64_t lineFeeds, blanks, letters;
+};
+
+#define TK_AVX2 __attribute__((target("avx2,popcnt"), always_inline)) inline
+
+TK_AVX2 std::uint64_t Bits64(__m256i lo, __m256i hi, __m256i c) {
+    const auto l = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, c)));
+    const auto h = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, c)));
+    return static_cast<std::uint64_t>(l) | static_cast<std::uint64_t>(h) << 32;
+}
+
+TK_AVX2 std::uint32_t LetterBits(__m256i v) {
+    const __m256i s = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('S'));
+    const __m256i f = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('F'));
+    const __m256i p = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('P'));
+    return static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_or_si256(_mm256_or_si256(s, f), p)));
+}
+
+TK_AVX2 BlockBits BitsOf(const char* p) {
+    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    return {Bits64(lo, hi, _mm256_set1_epi8('\n')), Bits64(lo, hi, _mm256_set1_epi8(' ')),
+            static_cast<std::uint64_t>(LetterBits(lo)) | static_cast<std::uint64_t>(LetterBits(hi))
+                                                             << 32};
+}
+#undef TK_AVX2
+
+// Looks through the lines that start in [from, to), the last first, 64
+// bytes at a time, for one that `header(start, first)` takes (`first` is
+// the line's first byte after blanks, one of a header's letters); returns
+// true when one was taken. `from` is a line start. `lookedAt` gets the
+// start of the last block looked at, `lineFeeds` the line feeds of
+// [lookedAt, to).
+template <class Header>
+__attribute__((target("avx2,popcnt"))) bool
+LastHeaderInBlocks(const char* data, std::size_t from, std::size_t to, Header header,
+                   std::size_t& lookedAt, std::size_t& lineFeeds) {
+    for (std::size_t q = to; q > from;) {
+        const std::size_t b = q - from >= 64 ? q - 64 : from;
+        const std::size_t length = q - b;
+        BlockBits bits;
+        if (length == 64) {
+            bits = BitsOf(data + b);
+        } else {
+            char tail[64] = {};
+            std::memcpy(tail, data + b, length);
+            bits = BitsOf(tail);
+        }
+        const std::uint64_t inBlock =
+            length == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << length) - 1;
+        lookedAt = b;
+        lineFeeds += static_cast<std::size_t>(__builtin_popcountll(bits.lineFeeds));
+        const std::uint64_t starts =
+            ((bits.lineFeeds << 1) & inBlock) | (b == from || data[b - 1] == '\n' ? 1u : 0u);
+        // Adding a line's start bit to its run of blanks carries it to the
+        // first byte after them.
+        std::uint64_t sum;
+        const bool over = __builtin_add_overflow(bits.blanks, starts, &sum);
+        const std::uint64_t firsts = sum & ~bits.blanks;
+        // The block's last line may run on in blanks past the block's end.
+        if (over || (firsts & ~inBlock) != 0) {
+            const std::size_t start = b + 63 - static_cast<std::size_t>(__builtin_clzll(starts));
+            std::size_t first = start;
+            while (first < to && data[first] == ' ')
+                ++first;
+            if (header(start, first))
+                return true;
+        }
+        for (std::uint64_t found = firsts & bits.letters & inBlock; found != 0;) {
+            const unsigned bit = 63u - static_cast<unsigned>(__builtin_clzll(found));
+            found &= ~(std::uint64_t{1} << bit);
+            std::size_t first = b + bit, start = first;
+            while (start > from && data[start - 1] == ' ')
+                --start;
+            if (header(start, first))
+                return true;
+        }
+        q = b;
+    }
+    return false;
 }
 #endif
 
 } // namespace
 
-// Calls `line(begin)` for the start of each line of [from, to), the last
-// first, while it returns false: one look at each block of bytes, not a
-// search for each line.
-template <class Line>
-void EachLineStartBackwards(const char* data, std::size_t from, std::size_t to, Line line) {
-    std::size_t p = to;
-#if defined(__x86_64__)
-    if (HasAvx2()) {
-        while (p >= from + 32) {
-            unsigned mask = LineFeedsAvx2(data + p - 32);
-            while (mask != 0) {
-                unsigned bit = 31u - static_cast<unsigned>(__builtin_clz(mask));
-                std::size_t lf = p - 32 + bit;
-                if (lf + 1 < to && line(lf + 1))
-                    return;
-                mask &= ~(1u << bit);
-            }
-            p -= 32;
-        }
-    }
-#endif
-    while (p > from) {
-        --p;
-        if (data[p] == '\n' && p + 1 < to && line(p + 1))
-            return;
-    }
-    line(from);
+bool FileScan::takeHeader(std::size_t start, std::size_t first) {
+    if (!MayBeHeader(bytes_.data() + first, bytes_.data() + bytes_.size()))
+        return false;
+    std::string_view candidate = lineAt(start, lineEnd(first));
+    if (!IsProcedureHeader(candidate))
+        return false;
+    title_ = ProcedureTitle(candidate);
+    return true;
 }
 
-void FileScan::trackTitle(std::size_t begin, std::size_t end) {
-    // The latest header at or before this line wins: look back from it to
-    // the lines already seen, and stop at the first header found.
+bool FileScan::lastHeader(std::size_t to, std::size_t& lineFeeds, std::size_t& lookedAt) {
+    const std::size_t from = seen_;
     const char* data = bytes_.data();
-    const std::size_t from = std::min(titled_, begin);
-    titled_ = end < bytes_.size() ? end + 1 : end;
-    std::string_view line = lineAt(begin, end);
-    if (IsProcedureHeader(line)) {
-        title_ = ProcedureTitle(line);
-        return;
+#if defined(__x86_64__)
+    if (HasAvx2()) {
+        const bool taken = LastHeaderInBlocks(
+            data, from, to,
+            [this](std::size_t start, std::size_t first) { return takeHeader(start, first); },
+            lookedAt, lineFeeds);
+        if (!taken)
+            lookedAt = from;
+        return taken;
     }
-    EachLineStartBackwards(data, from, begin, [&](std::size_t start) {
-        if (!MayBeHeader(data + start, data + begin))
-            return false;
-        const void* lf = ::memchr(data + start, '\n', begin - start);
-        std::size_t stop =
-            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : begin;
-        std::string_view candidate = lineAt(start, stop);
-        if (!IsProcedureHeader(candidate))
-            return false;
-        title_ = ProcedureTitle(candidate);
-        return true;
-    });
+#endif
+    // A line at a time, back from the last.
+    for (std::size_t p = to; p > from;) {
+        std::size_t start = p - 1;
+        while (start > from && data[start - 1] != '\n')
+            --start;
+        lineFeeds += data[p - 1] == '\n';
+        std::size_t first = start;
+        while (first < p && data[first] == ' ')
+            ++first;
+        p = start;
+        if (takeHeader(start, first)) {
+            lookedAt = start;
+            return true;
+        }
+    }
+    lookedAt = from;
+    return false;
+}
+
+void FileScan::catchUp(std::size_t to) {
+    if (to <= seen_)
+        return;
+    std::size_t lineFeeds = 0, lookedAt = 0;
+    lastHeader(to, lineFeeds, lookedAt);
+    lineAtSeen_ += static_cast<long>(
+        lineFeeds + CountLineFeeds(bytes_.data() + seen_, bytes_.data() + lookedAt));
+    seen_ = to;
 }
 
 bool FileScan::Next(MatchKind kind, FoundLine& found) {
@@ -154,12 +228,16 @@ bool FileScan::Next(MatchKind kind, FoundLine& found) {
         if (line.empty())
             continue; // only an empty search text lands here
 
-        lineAtCounted_ += static_cast<long>(CountLineFeeds(data + counted_, data + begin));
-        counted_ = begin;
-        trackTitle(begin, end);
+        catchUp(begin);
+        if (IsProcedureHeader(line))
+            title_ = ProcedureTitle(line);
+        seen_ = pos_;
+        const long number = lineAtSeen_;
+        if (end < size)
+            ++lineAtSeen_;
         if (!PassesKindTest(line, searchText_, kind))
             continue;
-        found.number = lineAtCounted_;
+        found.number = number;
         found.text = line;
         found.title = title_;
         return true;

@@ -32,7 +32,7 @@ public:
     // After the last Next, for the piece that follows: the number of the
     // line after this piece, and the title in force at its end (a view into
     // this piece or into the title it was given).
-    long EndLine();
+    long EndLine() const;
     std::string_view EndTitle();
 
     // The next matching line after the last one returned; false at the end.
@@ -40,18 +40,28 @@ public:
     bool Next(MatchKind kind, FoundLine& found);
 
 private:
-    // Brings the title up to date for the line at [begin, end).
-    void trackTitle(std::size_t begin, std::size_t end);
+    // Counts the lines that start in [seen_, to) and takes the title of the
+    // last header among them; `to` is a line start (or the end).
+    void catchUp(std::size_t to);
+    // Takes the title of the last header among the lines that start in
+    // [seen_, to), looking back from the last line; false when there is
+    // none. `lookedAt` gets where the look stopped, `lineFeeds` the line
+    // feeds of [lookedAt, to).
+    bool lastHeader(std::size_t to, std::size_t& lineFeeds, std::size_t& lookedAt);
+    // Takes the title of the line starting at `start` when it is a header;
+    // `first` is its first byte after blanks.
+    bool takeHeader(std::size_t start, std::size_t first);
     std::string_view lineAt(std::size_t begin, std::size_t end) const;
+    // Where the line holding offset `from` ends: its LF, or the end.
+    std::size_t lineEnd(std::size_t from) const;
 
     const TextFinder& finder_;
     std::string_view searchText_;
     std::string_view bytes_;
-    bool impossible_;         // a text with a line feed is never inside a line
-    std::size_t pos_ = 0;     // start of the next line to look at
-    std::size_t counted_ = 0; // line feeds before this offset are counted
-    long lineAtCounted_ = 1;  // number of the line that starts at counted_
-    std::size_t titled_ = 0;  // headers before this offset have been seen
+    bool impossible_;      // a text with a line feed is never inside a line
+    std::size_t pos_ = 0;  // start of the next line to look at
+    std::size_t seen_ = 0; // lines before this line start are counted, their headers seen
+    long lineAtSeen_ = 1;  // number of the line that starts at seen_
     std::string_view title_;
 };
 

@@ -7,6 +7,7 @@
 #include "formfile/form_lines.h"
 #include "formfile/line_model.h"
 #include "text/blank.h"
+#include "text/crlf_scan.h"
 #include "text/strings.h"
 #include "text/text.h"
 
@@ -36,13 +37,16 @@ void FormFileEngine::CollectCopy(std::string_view sourceBytes) {
 
 std::string FormFileEngine::Copy(std::string_view sourceBytes, std::string_view targetBytes) {
     CollectCopy(sourceBytes);
+    return MergeCopy(targetBytes, FindMergePoints(targetBytes));
+}
+
+std::string FormFileEngine::MergeCopy(std::string_view targetBytes, const MergePoints& points) {
     if (RewriteCopiedCode)
         RewriteCopiedCode(CopiedCodeText);
-
     FormTextWriter out(targetBytes.size() + CopiedControlsText.size() + CopiedMenuText.size() +
                            CopiedCodeText.size(),
                        Output, targetBytes);
-    MergeIntoTarget(targetBytes, out);
+    MergeIntoTarget(targetBytes, points, out);
     return out.Take();
 }
 
@@ -140,54 +144,57 @@ void FormFileEngine::CollectProcedure(FormLineReader& in) {
     }
 }
 
+namespace {
+
+// Lines of the target written as the merge writes them: with CR LF. Lines
+// that have it already are passed on as they stand.
+void WriteTargetLines(FormTextWriter& out, std::string_view lines, bool crlf) {
+    if (crlf) {
+        out.WriteSource(lines);
+        return;
+    }
+    FormLineReader in(lines, FormRole::Target);
+    while (!in.AtEnd())
+        out.Write(in.Read());
+}
+
+} // namespace
+
 // Copied controls go just before the target's first menu block (or at the
 // end of its description), copied menus after all its blocks, copied code
 // at the very end; each inserted text is followed by one empty line.
-void FormFileEngine::MergeIntoTarget(std::string_view targetBytes, FormTextWriter& out) {
-    FormCheck check(targetBytes, FormRole::Target);
-    FormLineReader in(targetBytes, FormRole::Target);
-    BlockDepth = 0;
-    bool closed = false;
-    // The target's lines are looked at where they stand, not copied.
-    std::string_view line;
-    while (!in.AtEnd()) {
-        line = in.Read();
-        if (IsMenuBlockStart(line)) {
-            check.BlockLine(line);
-            if (!IsBlank(CopiedControlsText)) {
-                out.WriteRaw(CopiedControlsText);
-                out.Write("");
-                CopiedControlsText.clear();
-            }
-            ++BlockDepth;
-        } else if (IsBlockStart(line)) {
-            check.BlockLine(line);
-            ++BlockDepth;
-        } else if (IsBlockEnd(line)) {
-            check.BlockLine(line);
-            --BlockDepth;
-            if (BlockDepth == 0) {
-                closed = true;
-                break;
-            }
-        }
-        out.Write(line);
-    }
-    CurrentLine.assign(line);
-    if (!closed)
-        check.Unclosed();
-
+void FormFileEngine::MergeIntoTarget(std::string_view targetBytes, const MergePoints& points,
+                                     FormTextWriter& out) {
+    if (points.fault)
+        std::rethrow_exception(points.fault);
+    WriteTargetLines(out, targetBytes.substr(0, points.controlsAt), points.crlf);
     if (!IsBlank(CopiedControlsText)) {
         out.WriteRaw(CopiedControlsText);
         out.Write("");
+        // Placed before a menu, the text is used up, as the IDE's own
+        // merge leaves it.
+        if (points.controlsAt != points.closeAt)
+            CopiedControlsText.clear();
     }
+    WriteTargetLines(out, targetBytes.substr(points.controlsAt, points.closeAt - points.controlsAt),
+                     points.crlf);
     if (!IsBlank(CopiedMenuText)) {
         out.WriteRaw(CopiedMenuText);
         out.Write("");
     }
-    out.Write(line);
-    while (!in.AtEnd())
-        out.Write(in.Read());
+    FormLineReader closing(targetBytes.substr(points.closeAt, points.restAt - points.closeAt),
+                           FormRole::Target);
+    out.Write(closing.Read());
+    // The code: most of a large target. Written as it stands when every
+    // line already ends as the merge would end it.
+    std::string_view rest = targetBytes.substr(points.restAt);
+    if (EndsAreCrLf(rest)) {
+        out.WriteSource(rest);
+        if (!rest.empty() && rest.back() != '\n')
+            out.Write("");
+    } else {
+        WriteTargetLines(out, rest, false);
+    }
     if (!IsBlank(CopiedCodeText)) {
         out.WriteRaw(CopiedCodeText);
         out.Write("");

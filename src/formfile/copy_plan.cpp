@@ -6,6 +6,7 @@
 
 #include "formfile/form_outline.h"
 #include "formfile/line_model.h"
+#include "formfile/merge_points.h"
 #include "text/strings.h"
 #include "text/text.h"
 
@@ -36,33 +37,41 @@ std::string NextFreeName(const std::string& name, std::set<std::string>& taken) 
 // The upper-case names of the target's controls (the form left out) that
 // begin, in any case, with one of `stems`: only those can clash with a
 // copied name or with a free name made from one. The target may be the
-// largest file of the run, so its lines are looked at where they lie and
-// only the names that matter are kept.
+// largest file of the run, so its lines are looked at where they lie, only
+// the names that matter are kept, and each is tested against the stems of
+// each length at once rather than stem by stem. The same look finds where
+// a merge into the target puts its pieces.
 std::set<std::string> TargetNamesLike(std::string_view formBytes,
-                                      const std::vector<std::string>& stems) {
+                                      const std::vector<std::string>& stems, MergePoints& points) {
+    std::map<std::size_t, std::set<std::string, std::less<>>> byLength;
+    for (const std::string& stem : stems)
+        byLength[stem.size()].insert(UCase(stem));
     std::set<std::string> names;
-    std::size_t depth = 0, pos = 0;
-    while (pos < formBytes.size()) {
-        std::string_view line = NextFormLine(formBytes, pos);
-        if (IsBlockStart(line)) {
-            if (depth++ == 0)
-                continue; // the form itself
-            std::string_view scan = line;
-            TakePlainWord(scan);
-            TakePlainWord(scan, "._");
-            std::string_view name = TakePlainWord(scan, "._");
-            for (const std::string& stem : stems)
-                if (StartsWithNoCase(name, stem)) {
-                    names.insert(UCase(name));
-                    break;
-                }
-        } else if (IsBlockEnd(line)) {
-            if (depth == 0)
-                continue;
-            if (--depth == 0)
+    std::string upper;
+    // Most names are told apart from every stem by their length or their
+    // first letter.
+    const std::size_t shortest = byLength.empty() ? 0 : byLength.begin()->first;
+    bool firsts[256] = {};
+    for (const auto& [length, group] : byLength)
+        for (const std::string& stem : group)
+            if (!stem.empty())
+                firsts[static_cast<unsigned char>(stem[0])] = true;
+    points = FindMergePoints(formBytes, [&](std::string_view name) {
+        if (byLength.empty() || name.size() < shortest ||
+            (shortest > 0 && !firsts[static_cast<unsigned char>(UpperChar(name[0]))]))
+            return;
+        upper.assign(name);
+        for (char& c : upper)
+            c = UpperChar(c);
+        for (const auto& [length, group] : byLength) {
+            if (length > upper.size())
                 break;
+            if (group.count(std::string_view(upper).substr(0, length))) {
+                names.insert(upper);
+                break;
+            }
         }
-    }
+    });
     return names;
 }
 
@@ -88,7 +97,7 @@ const std::string* Renamed(std::string_view word, const NamePairs& renames, std:
 } // namespace
 
 CopyPlan PlanCopy(std::string_view sourceBytes, std::string_view targetBytes,
-                  const std::vector<std::string>& selected, bool copyMenus) {
+                  const std::vector<std::string>& selected, bool copyMenus, MergePoints* points) {
     const std::vector<OutlineControl> source = OutlineControls(sourceBytes);
     std::vector<std::string> stems;
     for (const OutlineControl& c : source) {
@@ -108,7 +117,9 @@ CopyPlan PlanCopy(std::string_view sourceBytes, std::string_view targetBytes,
             reported.insert(c.name).second)
             plan.leftOut.emplace_back(c.name, c.container);
 
-    const std::set<std::string> targetNames = TargetNamesLike(targetBytes, stems);
+    MergePoints found;
+    const std::set<std::string> targetNames =
+        TargetNamesLike(targetBytes, stems, points ? *points : found);
     std::set<std::string> taken = targetNames;
     std::set<std::string> clashing;
     for (const OutlineControl& c : source) {

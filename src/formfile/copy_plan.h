@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "formfile/merge_points.h"
+
 namespace tk {
 
 using NamePairs = std::vector<std::pair<std::string, std::string>>;
@@ -21,9 +23,11 @@ struct CopyPlan {
 
 // The copy engine takes only blocks placed directly on the form (by exact
 // name) and, with `copyMenus`, every menu; names are compared with the
-// target's without regard to case, as the IDE compares them.
+// target's without regard to case, as the IDE compares them. With `points`,
+// the same look at the target finds where a merge into it goes.
 CopyPlan PlanCopy(std::string_view sourceBytes, std::string_view targetBytes,
-                  const std::vector<std::string>& selected, bool copyMenus);
+                  const std::vector<std::string>& selected, bool copyMenus,
+                  MergePoints* points = nullptr);
 
 // Renames, in copied blocks (CR LF lines), the controls their Begin lines
 // name; in copied code, each word that is a renamed name or begins with it

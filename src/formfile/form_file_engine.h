@@ -18,6 +18,7 @@
 
 #include "formfile/control_object.h"
 #include "formfile/form_file_error.h"
+#include "formfile/merge_points.h"
 
 namespace tk {
 
@@ -93,6 +94,10 @@ public:
     // collected (copiedControls, copiedCode) and RewriteCopiedBlocks called,
     // with nothing merged. Raises as Copy does for the source.
     void CollectCopy(std::string_view sourceBytes);
+    // Copy's second half: what CollectCopy gathered (RewriteCopiedCode
+    // called first) merged into the target at `points`, which
+    // FindMergePoints found in these same bytes; raises the points' fault.
+    std::string MergeCopy(std::string_view targetBytes, const MergePoints& points);
 
     // The form without the selected top-level blocks (kept when
     // KeepControls is set) and without every procedure tied to the
@@ -118,7 +123,8 @@ private:
     void CollectBlocks(FormLineReader& in, FormCheck& check);
     void CollectControlCode(FormLineReader& in);
     void CollectProcedure(FormLineReader& in);
-    void MergeIntoTarget(std::string_view targetBytes, FormTextWriter& out);
+    void MergeIntoTarget(std::string_view targetBytes, const MergePoints& points,
+                         FormTextWriter& out);
     void PassControlBlock(FormLineReader& in, FormTextWriter& out);
     void SkipProcedure(FormLineReader& in);
 };

@@ -433,8 +433,9 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
     commit.Start(*session, target);
 
     CopyReport report;
+    MergePoints points;
     CopyPlan plan =
-        PlanCopy(source.view(), target, Names(engine.SelectedControls), engine.CopyMenus);
+        PlanCopy(source.view(), target, Names(engine.SelectedControls), engine.CopyMenus, &points);
     if (!plan.leftOut.empty()) {
         // Its block would stay behind and its code come alone.
         report.leftOut = plan.leftOut;
@@ -491,54 +492,77 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
             // The form's own failure is the one to report.
         }
     };
-    if (EndsAreCrLf(target)) {
-        // Nothing to restore: the merge goes straight to disk. The pictures
-        // go first: a look at the source alone, through a carrier of its
-        // own, tells what the run will append, and until the form refers to
-        // them the records appended are harmless.
-        bool picturesWritten = false;
-        if (pictures.carrier) {
-            PictureCopy ahead = PreparePictures(fs, sourcePath, targetPath);
-            FormFileEngine probe;
-            probe.SelectedControls = engine.SelectedControls;
-            probe.CopyMenus = engine.CopyMenus;
-            probe.RewriteCopiedBlocks = [&](std::string& controls, std::string& menus) {
-                ahead.carrier->Rewrite(controls);
-                ahead.carrier->Rewrite(menus);
-            };
-            probe.CollectCopy(source.view());
-            if (!ahead.carrier->appended().empty()) {
-                AsRole(FormRole::Target, [&] {
-                    fs.ReplaceFile(pictures.targetPath,
-                                   pictures.targetBytes + ahead.carrier->appended());
-                    return 0;
-                });
-                picturesWritten = true;
-            }
-        }
-        try {
-            StreamCommit(commit, engine, FormRole::Target, asked, unmatched, source.view(), target,
-                         Job::Copy, [&] { engine.Copy(source.view(), target); });
-        } catch (...) {
-            if (picturesWritten)
-                takePicturesBack();
-            throw;
-        }
-        if (pictures.carrier) {
-            report.picturesCopied = !pictures.carrier->appended().empty();
-            report.otherPictureFiles = pictures.carrier->otherFiles();
-        }
-        return report;
-    }
-    if (unmatched == Unmatched::Refuse)
-        if (std::string name = FirstUnmatched(asked, source.view(), target, Job::Copy);
+    // The source is collected once; whether each asked name matched is
+    // noted as it goes, and a name that matched nothing refuses the run
+    // before the form is written.
+    auto refuseUnmatchedBy = [&](const MatchTracker& tracker) {
+        std::vector<std::string> unsure = tracker.Unmarked();
+        if (std::string name = FirstUnmatched(unsure, source.view(), std::nullopt, Job::Copy);
             !name.empty())
             RefuseUnmatched(name, Job::Copy);
-    std::string merged = engine.Copy(source.view(), target);
+    };
+    const bool crlf = EndsAreCrLf(target);
+    const bool probeFirst =
+        !crlf && pictures.carrier && unmatched == Unmatched::Refuse && !asked.empty();
+    if (probeFirst) {
+        // Through the whole text the names and the target are checked
+        // before the pictures: a look without them comes first.
+        FormFileEngine probe;
+        probe.SelectedControls = engine.SelectedControls;
+        probe.CopyMenus = engine.CopyMenus;
+        MatchTracker tracker(probe, asked);
+        probe.CollectCopy(source.view());
+        if (points.fault)
+            std::rethrow_exception(points.fault);
+        refuseUnmatchedBy(tracker);
+    }
+    std::optional<MatchTracker> tracker;
+    if (unmatched == Unmatched::Refuse && !probeFirst)
+        tracker.emplace(engine, asked);
+    engine.CollectCopy(source.view());
+    auto refuseUnmatched = [&] {
+        if (tracker)
+            refuseUnmatchedBy(*tracker);
+        tracker.reset();
+    };
     if (pictures.carrier) {
         report.picturesCopied = !pictures.carrier->appended().empty();
         report.otherPictureFiles = pictures.carrier->otherFiles();
     }
+    // The pictures go first: until the form refers to them, the records
+    // appended are harmless. A form that cannot be written takes them back.
+    auto writePictures = [&] {
+        AsRole(FormRole::Target, [&] {
+            fs.ReplaceFile(pictures.targetPath,
+                           pictures.targetBytes + pictures.carrier->appended());
+            return 0;
+        });
+    };
+    if (crlf) {
+        // Nothing to restore: the merge goes straight to disk.
+        if (report.picturesCopied)
+            writePictures();
+        try {
+            if (points.fault)
+                std::rethrow_exception(points.fault);
+            refuseUnmatched();
+            AsRole(FormRole::Target, [&] {
+                commit([&](FileHandle& out) {
+                    WriteInto(out, engine, [&] { engine.MergeCopy(target, points); });
+                });
+                return 0;
+            });
+        } catch (...) {
+            if (report.picturesCopied)
+                takePicturesBack();
+            throw;
+        }
+        return report;
+    }
+    if (points.fault)
+        std::rethrow_exception(points.fault);
+    refuseUnmatched();
+    std::string merged = engine.MergeCopy(target, points);
     auto commitForm = [&] {
         AsRole(FormRole::Target, [&] {
             commit(KeepLineEnds(target, merged));
@@ -549,12 +573,7 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
         commitForm();
         return report;
     }
-    // The pictures go first: until the form refers to them, the records
-    // appended are harmless. A form that cannot be written takes them back.
-    AsRole(FormRole::Target, [&] {
-        fs.ReplaceFile(pictures.targetPath, pictures.targetBytes + pictures.carrier->appended());
-        return 0;
-    });
+    writePictures();
     try {
         commitForm();
     } catch (...) {

@@ -6,11 +6,9 @@
 
 namespace tk {
 
-namespace {
-
-// The first LF at or after `p`, or `end`. Most lines of a form are short,
-// so eight bytes are tested at a time in place rather than through a call.
-const char* FindLf(const char* p, const char* end) {
+// Most lines of a form are short, so eight bytes are tested at a time in
+// place rather than through a call.
+const char* FindLineFeed(const char* p, const char* end) {
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
         constexpr std::uint64_t kLfs = 0x0A0A0A0A0A0A0A0AULL;
@@ -29,8 +27,6 @@ const char* FindLf(const char* p, const char* end) {
     return lf ? static_cast<const char*>(lf) : end;
 }
 
-} // namespace
-
 std::string_view FormLineReader::Read() {
     if (AtEnd())
         throw FormFileError(role_, err::InputPastEndOfFile);
@@ -38,7 +34,7 @@ std::string_view FormLineReader::Read() {
     const char* start = data + pos_;
     const char* stop = data + bytes_.size();
     // A line ends at LF or CR LF; a CR anywhere else is part of the line.
-    const char* lf = FindLf(start, stop);
+    const char* lf = FindLineFeed(start, stop);
     const char* end = lf;
     if (lf != stop) {
         pos_ = static_cast<std::size_t>(lf - data) + 1;

@@ -13,6 +13,9 @@
 
 namespace tk {
 
+// The first LF at or after `p`, or `end`.
+const char* FindLineFeed(const char* p, const char* end);
+
 class FormLineReader {
 public:
     FormLineReader(std::string_view bytes, FormRole role) : bytes_(bytes), role_(role) {}
@@ -49,6 +52,17 @@ public:
         text_.append(line);
         text_.append("\r\n");
         Pass();
+    }
+    // Bytes of the source whose lines already end in CR LF, however many:
+    // with a sink a large run of them goes on in one piece, uncopied.
+    void WriteSource(std::string_view bytes) {
+        if (bytes.empty())
+            return;
+        if (bytes.data() != spanEnd_) {
+            FlushSpan();
+            spanBegin_ = bytes.data();
+        }
+        spanEnd_ = bytes.data() + bytes.size();
     }
     // Text whose lines already end in CR LF.
     void WriteRaw(std::string_view text) {

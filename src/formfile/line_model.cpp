@@ -53,6 +53,31 @@ bool IsProcedureEnd(std::string_view line) {
     return TrimmedStartsWith(line, "End Function") || TrimmedStartsWith(line, "End Sub");
 }
 
+std::string_view BlockName(std::string_view line, std::string_view nameExtra) {
+    // Past the last non-blank nothing counts, as for each TakePlainWord.
+    std::size_t end = line.size();
+    while (end > 0 && line[end - 1] == ' ')
+        --end;
+    auto inWord = [](char c, std::string_view extra) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               extra.find(c) != std::string_view::npos;
+    };
+    std::size_t i = 0;
+    std::string_view word;
+    const std::string_view extras[] = {"", "._", nameExtra};
+    for (std::string_view extra : extras) {
+        while (i < end && !inWord(line[i], extra))
+            ++i;
+        std::size_t start = i;
+        while (i < end && inWord(line[i], extra))
+            ++i;
+        word = line.substr(start, i - start);
+        if (i < end)
+            ++i; // the delimiter that ended the word
+    }
+    return word;
+}
+
 namespace {
 
 // In the order they are tried; the first match wins. Each is plain words

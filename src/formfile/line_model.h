@@ -25,6 +25,12 @@ bool IsModuleNameLine(std::string_view line);
 // Trimmed line begins "End Sub" or "End Function".
 bool IsProcedureEnd(std::string_view line);
 
+// The name a block's start line gives: its third word, words taken as
+// TakePlainWord takes them, the first with letters and digits alone, the
+// class with "._", the name with `nameExtra`. Made for the many Begin lines
+// of a large form: one look along the line.
+std::string_view BlockName(std::string_view line, std::string_view nameExtra = "._");
+
 // The procedure name when the trimmed line starts with one of the ten
 // header prefixes, else nothing. "Private Static Sub" is not a header.
 std::optional<std::string> ProcedureName(std::string_view line);

@@ -55,15 +55,18 @@ TextCursor::TextCursor(std::string_view t) : text(t) {
 }
 
 std::string NextVBWord(TextCursor& c) {
-    std::string word;
-    while (!c.AtBlank()) {
-        char ch = c.text[c.pos++];
-        if (IsVBWordChar(ch)) {
-            word.push_back(ch);
-        } else if (!word.empty()) {
-            break;
-        }
-    }
+    // The word's characters lie together: taken in one piece, not one by one.
+    std::size_t p = c.pos;
+    while (p < c.end && !IsVBWordChar(c.text[p]))
+        ++p;
+    const std::size_t begin = p;
+    while (p < c.end && IsVBWordChar(c.text[p]))
+        ++p;
+    std::string word(c.text.substr(begin, p - begin));
+    // The delimiter that ends a word goes with it.
+    if (p < c.end)
+        ++p;
+    c.pos = p;
     return word;
 }
 

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "editor/module_sections.h"
 #include "text/basic_error.h"
+#include "text/basic_lines.h"
 
 namespace tk {
 namespace {
@@ -163,6 +166,73 @@ TEST(SectionLister, PiecesGiveTheWholeFilesList) {
                 EXPECT_EQ(pieces[i].name, whole[i].name) << path << " cut after " << cut;
                 EXPECT_EQ(pieces[i].start, whole[i].start) << path << " cut after " << cut;
             }
+        }
+    }
+}
+
+// Lines() passes over the lines it can tell change nothing; Line() asked of
+// every line is the rule itself. Lines near a keyword (short, cut, with
+// trailing blanks, in any case) must not be passed over when they count.
+TEST(SectionLister, PassingOverLinesChangesNothing) {
+    const std::string_view lines[] = {"Sub A ()",
+                                      "sub b",
+                                      "SUB ",
+                                      "Sub",
+                                      "SU",
+                                      "su  ",
+                                      "S",
+                                      "Function F",
+                                      "FUNC ",
+                                      "Fun",
+                                      "End Sub",
+                                      "end function",
+                                      "END",
+                                      "End If",
+                                      "EndSub",
+                                      "Static Sub S",
+                                      "STATIC fun x",
+                                      "Stat",
+                                      "Private Sub P",
+                                      "Public Function Q",
+                                      "PUBL",
+                                      "priv  ",
+                                      "Procedure R",
+                                      "Proc T",
+                                      "Method M",
+                                      "METH",
+                                      "_SUB",
+                                      "C_SU",
+                                      "Begin",
+                                      "x = 1",
+                                      "",
+                                      "' Sub no",
+                                      "Property Get G",
+                                      "Public x",
+                                      "Friend Sub Y",
+                                      "E"};
+    const std::string_view ends[] = {"\r\n", "\n", "\r"};
+    std::mt19937 random(11);
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        for (int n = random() % 40; n > 0; --n) {
+            text.append(random() % 4 == 0 ? random() % 70 : random() % 3, ' ');
+            text.append(lines[random() % std::size(lines)]);
+            text.append(random() % 3, ' ');
+            text.append(ends[random() % std::size(ends)]);
+        }
+        if (random() % 2)
+            text.resize(random() % (text.size() + 1));
+        for (const char* path : {"M.BAS", "F.FRM", "X.TXT"}) {
+            SectionLister each(path);
+            for (std::size_t pos = 0; pos < text.size();) {
+                LineSpan span = BasicLineAt(text, pos);
+                each.Line(std::string_view(text).substr(span.begin, span.end - span.begin),
+                          static_cast<long>(pos) + 1);
+                pos = span.next;
+            }
+            const long end = static_cast<long>(text.size()) + 1;
+            ASSERT_EQ(Names(BuildSectionList(text, path)), Names(each.Finish(end)))
+                << path << " [" << text << "]";
         }
     }
 }

@@ -88,6 +88,95 @@ TEST(PieceScan, FindsWhatTheWholeFileFinds) {
     }
 }
 
+// A header after a piece's last match titles the first match of the next
+// piece, however far back it is.
+TEST(PieceScan, CarriesAHeaderAfterThePiecesLastMatch) {
+    std::string bytes = "Sub First ()\r\n total\r\n";
+    long lines = 2;
+    for (; bytes.size() < kScanPiece - 100; ++lines)
+        bytes += "    x = x + 1\r\n";
+    bytes += "Sub Second ()\r\n    x = 2\r\n    x = 3\r\n";
+    for (int i = 0; i < 20; ++i)
+        bytes += "    y = 1\r\n";
+    bytes += " total\r\n";
+    lines += 24;
+    std::vector<Hit> hits;
+    std::string buffer;
+    std::size_t at = 0;
+    TextFinder finder("total");
+    ScanInPieces(
+        finder, "total", MatchKind::AllInstances, buffer,
+        [&](char* data, std::size_t room) {
+            std::size_t n = std::min(room, bytes.size() - at);
+            std::memcpy(data, bytes.data() + at, n);
+            at += n;
+            return n;
+        },
+        [&](const FoundLine& f) {
+            hits.push_back({f.number, std::string(f.title), std::string(f.text)});
+        });
+    EXPECT_EQ(hits,
+              (std::vector<Hit>{{2, "Sub First ", " total"}, {lines, "Sub Second ", " total"}}));
+}
+
+// Against a plain reading line by line: headers after blanks, near-headers,
+// lines of blanks, LF and CR LF ends, runs between matches both short and
+// long, and every kind.
+TEST(FileScan, FindsWhatALineByLineReadingFinds) {
+    const std::vector<std::string> kinds = {"    total = total + 1",
+                                            "Sub Count ()",
+                                            "  Function Twice (n)",
+                                            "Private Sub Add ()",
+                                            "Static Function S ()",
+                                            "Private x As Integer",
+                                            "Public Sub P ()",
+                                            "   ",
+                                            "",
+                                            "Subtotal = 2",
+                                            "   Static y",
+                                            "Dim total",
+                                            "    x = x + 1",
+                                            "For i = 1 To 2",
+                                            "Private Function F",
+                                            "Sub"};
+    std::mt19937 rng(11);
+    for (int round = 0; round < 40; ++round) {
+        std::string bytes;
+        const int lines = 1 + static_cast<int>(rng() % 3000);
+        for (int i = 0; i < lines; ++i) {
+            // Long stretches without the text, so some runs pass any block.
+            const std::size_t pick = rng() % (i % 700 < 200 ? kinds.size() : kinds.size() - 4);
+            bytes += kinds[pick == 0 || pick == 11 ? (round % 2 ? pick : 12) : pick];
+            bytes += rng() % 4 ? "\r\n" : "\n";
+        }
+        if (rng() % 2)
+            bytes += "total";
+        for (const std::string text : {"total", "Sub"}) {
+            for (MatchKind kind :
+                 {MatchKind::AllInstances, MatchKind::Definitions, MatchKind::Assignments}) {
+                std::vector<Hit> want;
+                std::string title = "declarations";
+                long number = 0;
+                for (std::size_t at = 0; at < bytes.size();) {
+                    std::size_t lf = bytes.find('\n', at);
+                    std::size_t end = lf == std::string::npos ? bytes.size() : lf;
+                    std::string line = bytes.substr(at, end - at);
+                    if (lf != std::string::npos && !line.empty() && line.back() == '\r')
+                        line.pop_back();
+                    ++number;
+                    if (IsProcedureHeader(line))
+                        title = std::string(ProcedureTitle(line));
+                    if (LineMatches(line, text, kind))
+                        want.push_back({number, title, line});
+                    at = end + 1;
+                }
+                ASSERT_EQ(Scan(bytes, text, kind), want)
+                    << "round " << round << " " << text << " kind " << static_cast<int>(kind);
+            }
+        }
+    }
+}
+
 TEST(FileScan, NumbersLinesAndCarriesTheTitle) {
     const std::vector<Hit> want = {
         {2, "declarations", "Dim Total As Integer"},

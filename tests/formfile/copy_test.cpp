@@ -154,6 +154,46 @@ TEST(CopyControls, EngineStateOfARun) {
     EXPECT_EQ(engine.copiedMenus(), CrLfText(Piece(SampleForm(), "menus")));
 }
 
+// The merge passes the target's lines on where they already end in CR LF
+// and rewrites them one by one where they do not: either way the result is
+// that of the same lines with CR LF ends.
+TEST(CopyControls, TheTargetsLineEndsDoNotChangeTheMerge) {
+    const std::string source = CrLfText(test::AllLines(SampleForm()));
+    const std::string crlf = CrLfText(Join({kTargetHead, kTargetMenu, kTargetTail}));
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string target;
+        std::string sameLines; // the target with CR LF ends
+    };
+    std::string lf = crlf;
+    std::erase(lf, '\r');
+    const std::string loneCr = replaced(crlf, "Label1_Click ()", "Label1_Click\r()");
+    const Case cases[] = {
+        {"AllLf", lf, crlf},
+        {"LfInTheCodeOnly",
+         crlf.substr(0, crlf.find("Attribute")) + lf.substr(lf.find("Attribute")), crlf},
+        {"LfInTheDescriptionOnly", replaced(crlf, "\"Target\"\r\n", "\"Target\"\n"), crlf},
+        {"NoEndAfterTheLastLine", crlf.substr(0, crlf.size() - 2), crlf},
+        // Kept as a line's own character, as Line Input keeps it.
+        {"LastLineEndsInALoneCr", crlf.substr(0, crlf.size() - 1),
+         crlf.substr(0, crlf.size() - 1) + "\r\n"},
+        {"ALoneCrInsideALine", loneCr, loneCr},
+        {"ClosingLineIsTheLast", CrLfText(Join({kTargetHead})) + "End",
+         CrLfText(Join({kTargetHead, {"End"}}))},
+    };
+    const std::string expectedMerge = CopyControls(source, crlf, {"Text1"}, MenuCopy::CopyAll);
+    ASSERT_NE(expectedMerge.find("Begin VB.TextBox Text1"), std::string::npos);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CopyControls(source, c.target, {"Text1"}, MenuCopy::CopyAll),
+                  CopyControls(source, c.sameLines, {"Text1"}, MenuCopy::CopyAll));
+    }
+}
+
 TEST(CopyControls, ErrorsNameTheFileAtFault) {
     struct Case {
         const char* name;

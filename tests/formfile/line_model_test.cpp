@@ -9,6 +9,7 @@
 #include "formfile/form_file_engine.h"
 #include "formfile/form_paths.h"
 #include "formfile/line_model.h"
+#include "text/text.h"
 
 namespace tk {
 namespace {
@@ -40,6 +41,39 @@ TEST(FormLineTests, BlockStartEndAndMenu) {
         EXPECT_EQ(IsBlockStart(c.line), c.start);
         EXPECT_EQ(IsBlockEnd(c.line), c.end);
         EXPECT_EQ(IsMenuBlockStart(c.line), c.menu);
+    }
+}
+
+// BlockName reads a line in one look; it must take the words exactly as
+// three TakePlainWord calls do, odd lines included.
+TEST(FormLineTests, BlockNameTakesTheWordsAsThePlainReaderDoes) {
+    struct Case {
+        const char* line;
+        const char* name;     // with "._"
+        const char* nameOnly; // with "_", as delete takes it
+    };
+    const Case cases[] = {
+        {"   Begin VB.CommandButton cmdOK ", "cmdOK", "cmdOK"},
+        {"Begin VB.Label lbl_In.x", "lbl_In.x", "lbl_In"},
+        {"   Begin  VB.Label   L1", "L1", "L1"},
+        {"   Begin VB.Label", "", ""},
+        {"   Begin ", "", ""},
+        {"   Begin VB.Label \xC9t\xE9 ", "t", "t"},
+        {"Begin VB.Label L\r", "L", "L"},
+        {"Begin VB.Label\tL1", "L1", "L1"},
+        {"Begin VB..Label L1", "L1", "L1"},
+        {"Begin VB.Frame =x= L2 ", "x", "x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string_view scan = c.line;
+        TakePlainWord(scan);
+        TakePlainWord(scan, "._");
+        std::string_view rest = scan;
+        EXPECT_EQ(BlockName(c.line), TakePlainWord(scan, "._"));
+        EXPECT_EQ(BlockName(c.line, "_"), TakePlainWord(rest, "_"));
+        EXPECT_EQ(BlockName(c.line), c.name);
+        EXPECT_EQ(BlockName(c.line, "_"), c.nameOnly);
     }
 }
 

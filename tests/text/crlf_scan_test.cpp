@@ -1,7 +1,10 @@
 #include "text/crlf_scan.h"
 
+#include "text/basic_lines.h"
+
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace tk {
@@ -45,6 +48,49 @@ TEST(CrLfScan, FindsTheFirstLineBreakFromAnyOffset) {
         }
     }
     EXPECT_EQ(FindLineBreak("", 0), std::string::npos);
+}
+
+// The line-at-a-time reading that FindLineWhere must agree with: lines cut
+// by BasicLineAt, each asked about at its first byte past the blanks.
+std::size_t FirstWantedLine(std::string_view text, std::size_t pos, char wanted) {
+    while (pos < text.size()) {
+        LineSpan span = BasicLineAt(text, pos);
+        std::size_t i = span.begin;
+        while (i < span.end && text[i] == ' ')
+            ++i;
+        if (i < span.end && text[i] == wanted)
+            return pos;
+        pos = span.next;
+    }
+    return text.size();
+}
+
+// Texts of blanks, CR, LF and letters, long enough to cross the scan's
+// 64-byte blocks, with lines that begin on, end on and span their edges.
+TEST(CrLfScan, FindsTheSameWantedLineAsReadingLineByLine) {
+    std::mt19937 random(7);
+    const std::string_view pieces[] = {"\r\n", "\n", "\r", "F", "a", "Fa", "\r\r\n"};
+    for (int round = 0; round < 3000; ++round) {
+        // Runs of blanks, in every other text long enough to pass a block.
+        const unsigned longest = round % 2 ? 80 : 3;
+        std::string text;
+        while (text.size() < 200) {
+            text.append(random() % (longest + 1), ' ');
+            text.append(pieces[random() % std::size(pieces)]);
+        }
+        text.resize(random() % 200);
+        for (std::size_t pos = 0; pos <= text.size();
+             pos = pos == text.size() ? pos + 1 : BasicLineAt(text, pos).next) {
+            std::size_t got = FindLineWhere(text, pos, [&](std::string_view t, std::size_t i) {
+                EXPECT_NE(t[i], ' ');
+                EXPECT_NE(t[i], '\r');
+                EXPECT_NE(t[i], '\n');
+                return t[i] == 'F';
+            });
+            ASSERT_EQ(got, FirstWantedLine(text, pos, 'F'))
+                << "round " << round << " from " << pos << " in [" << text << "]";
+        }
+    }
 }
 
 } // namespace

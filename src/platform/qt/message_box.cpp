@@ -154,7 +154,11 @@ int ShowMessageBox(QWidget* parent, const std::string& text, int style, const st
         bold.setBold(true);
         int title = QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + kTitleBarButtons;
         int icon = box->iconPixmap().isNull() ? 0 : box->iconPixmap().width() + 24;
-        label->setMinimumWidth(std::max(label->minimumWidth(), title - icon));
+        // A minimum width set on the label replaces the one its text asks
+        // for, so it is set only where the title needs more than the text.
+        int text = label->fontMetrics().size(0, label->text()).width();
+        if (title - icon > text)
+            label->setMinimumWidth(title - icon);
     }
     PrepareDialog(box, keepClear, Placement::Centred);
     auto* guard = new NoEscape(box);

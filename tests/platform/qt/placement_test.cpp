@@ -92,6 +92,29 @@ TEST_F(PlacementTest, BoxesOpenOnTheScreenClearOfAToolbarAndWithoutMinMaxButtons
     rt().dialogs().InputBox("Form name?", "Form Name", "frmClone");
 }
 
+TEST_F(PlacementTest, ABoxShowsAllOfItsTextWhateverTheTitle) {
+    std::string wide;
+    for (int i = 0; i < 40; ++i)
+        wide += "Words enough to wrap ";
+    const std::vector<std::string> texts = {
+        "big.frm is 200 MB: a form over 32 MB is too large to open", "Short.",
+        "The first line.\r\nA second, much longer line than the first one is.", wide};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        whenModal<QMessageBox>([&](QMessageBox& box) {
+            auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+            ASSERT_NE(label, nullptr);
+            EXPECT_TRUE(box.rect().contains(label->geometry()));
+            QRect need = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 100000),
+                                                           Qt::TextWordWrap, label->text());
+            EXPECT_LE(need.width(), label->contentsRect().width());
+            EXPECT_LE(need.height(), label->contentsRect().height());
+            box.button(QMessageBox::Ok)->click();
+        });
+        rt().dialogs().MsgBox(text, 16, "");
+    }
+}
+
 TEST_F(PlacementTest, AMeasuredCaptionFitsItsLabelOnOneLine) {
     for (const char* text : {"  Close All Windows  ", "  Find Variable Definition  ",
                              "  Preview the generated code  "}) {
