@@ -11,10 +11,14 @@
 #include "text_files.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "text/strings.h"
@@ -51,27 +55,51 @@ bool Write(Io& io, const std::string& bytes) {
 // far ended with (CR LF on a tie).
 class IndentWriter {
 public:
-    IndentWriter(Io& io, int width) : io_(io), indenter_(width) { out_.reserve(2 * kBlockSize); }
+    IndentWriter(Io& io, int width)
+        : io_(io), indenter_(width), out_(std::make_unique_for_overwrite<char[]>(kRoom)) {}
 
     // `bytes` holds whole lines, each ended by LF.
     void Lines(std::string_view bytes) {
-        // One search of the piece instead of one in each line.
-        indenter_.TabsPossible(bytes.find('\t') != std::string_view::npos);
-        std::size_t pos = 0;
-        while (pos < bytes.size()) {
-            std::size_t lf = bytes.find('\n', pos);
-            bool crlf = lf > pos && bytes[lf - 1] == '\r';
-            std::size_t end = crlf ? lf - 1 : lf;
-            ++(crlf ? crlfEnds_ : lfEnds_);
-            Line(bytes.substr(pos, end - pos), crlf ? "\r\n" : "\n");
-            pos = lf + 1;
+        const char* p = bytes.data();
+        // The line being read starts at `start`; `marked` tells whether the
+        // part of it in earlier blocks held a tab or a colon.
+        std::size_t start = 0;
+        bool marked = false;
+        // The line feeds, tabs and colons are found 64 bytes at a time, so a
+        // line costs neither a search for its end nor one for a label's
+        // colon. Either mark lets the indenter look for both.
+        std::size_t base = 0;
+        for (; base + 64 <= bytes.size(); base += 64) {
+            const std::uint64_t lf = BytesIn64(p + base, '\n');
+            const std::uint64_t marks = BytesIn64(p + base, '\t', ':');
+            // The bits of this block from the start of the line being read.
+            std::uint64_t from = ~std::uint64_t{0};
+            for (std::uint64_t ends = lf; ends != 0; ends &= ends - 1) {
+                const unsigned at = static_cast<unsigned>(__builtin_ctzll(ends));
+                Ended(bytes, start, base + at,
+                      marked || (marks & from & ((std::uint64_t{1} << at) - 1)));
+                start = base + at + 1;
+                marked = false;
+                // Past the line feed; none of the block once it ends it.
+                from = ~((std::uint64_t{2} << at) - 1);
+            }
+            marked = marked || (marks & from);
         }
+        for (std::size_t i = base; i < bytes.size(); ++i) {
+            if (p[i] == '\n') {
+                Ended(bytes, start, i, marked);
+                start = i + 1;
+                marked = false;
+            }
+            marked = marked || p[i] == '\t' || p[i] == ':';
+        }
+        FlushRun();
     }
 
     // The text's last line, which has no line end.
     void Last(std::string_view line) {
-        indenter_.TabsPossible(true);
-        Line(line, lfEnds_ > crlfEnds_ ? "\n" : "\r\n");
+        Line(line, lfEnds_ <= crlfEnds_, {}, false);
+        FlushRun();
     }
 
     bool Finish() {
@@ -80,29 +108,109 @@ public:
     }
 
 private:
-    void Line(std::string_view raw, std::string_view end) {
-        Indenter::Line line = indenter_.Next(raw);
+    static constexpr std::string_view kCrLf = "\r\n", kLf = "\n";
+
+    // The line [start, lf) of `bytes`, LF at `lf`. This and Line are taken
+    // into the loop over a block's lines: two calls a line cost a tenth of
+    // the command's time.
+    [[gnu::always_inline]] void Ended(std::string_view bytes, std::size_t start, std::size_t lf,
+                                      bool marked) {
+        const bool crlf = lf > start && bytes[lf - 1] == '\r';
+        ++(crlf ? crlfEnds_ : lfEnds_);
+        Line(bytes.substr(start, (crlf ? lf - 1 : lf) - start), crlf, {marked, marked});
+    }
+
+    // The line `raw`, to end in CR LF or LF. `endInInput`: that end follows
+    // `raw` in the input, as it does for all but a last line that had none.
+    [[gnu::always_inline]] void Line(std::string_view raw, bool crlf, LineMarks marks,
+                                     bool endInInput = true) {
+        const std::size_t endSize = crlf ? 2 : 1;
+        Indenter::Line line = indenter_.Next(raw, marks);
+        // A line already indented as it should be, with nothing to cut at
+        // its end, is copied with its end as it stands, together with the
+        // lines like it next to it.
+        const std::size_t width = static_cast<std::size_t>(line.indent);
+        // A text that is a view into `raw` follows only the blanks the
+        // indenter cut from its start.
+        const bool unchanged = raw.empty() ? width == 0
+                                           : width <= raw.size() &&
+                                                 line.text.data() == raw.data() + width &&
+                                                 line.text.size() == raw.size() - width;
+        if (endInInput && unchanged) {
+            const char* from = raw.data();
+            const std::size_t size = raw.size() + endSize;
+            if (run_.data() + run_.size() == from && !run_.empty())
+                run_ = std::string_view(run_.data(), run_.size() + size);
+            else {
+                FlushRun();
+                run_ = std::string_view(from, size);
+            }
+            if (run_.size() >= kBlockSize)
+                FlushRun();
+            return;
+        }
+        FlushRun();
+        const std::size_t need = width + line.text.size() + endSize;
+        if (need <= kBlockSize && width <= kBlanks.size()) {
+            if (used_ + need > kBlockSize)
+                Flush();
+            // Written in place: the blanks as one store of them all, which
+            // the text then partly covers.
+            char* o = out_.get() + used_;
+            std::memcpy(o, kBlanks.data(), kBlanks.size());
+            std::memcpy(o + width, line.text.data(), line.text.size());
+            // The line end without a test: an LF end overwrites the CR.
+            o += width + line.text.size();
+            o[0] = '\r';
+            o[crlf ? 1 : 0] = '\n';
+            used_ += need;
+            return;
+        }
+        // A deep nest or a long line, in pieces.
         for (std::int64_t left = line.indent; left > 0;) {
             std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(left, kBlockSize));
-            out_.append(n, ' ');
+            Put(std::string(n, ' '));
             left -= static_cast<std::int64_t>(n);
-            if (out_.size() >= kBlockSize)
-                Flush();
         }
-        out_.append(line.text);
-        out_.append(end);
-        if (out_.size() >= kBlockSize)
-            Flush();
+        Put(line.text);
+        Put(crlf ? kCrLf : kLf);
+    }
+
+    // Copies `bytes` into the output, writing the output out when full.
+    void Put(std::string_view bytes) {
+        while (!bytes.empty()) {
+            if (used_ == kBlockSize)
+                Flush();
+            const std::size_t n = std::min(bytes.size(), kBlockSize - used_);
+            std::memcpy(out_.get() + used_, bytes.data(), n);
+            used_ += n;
+            bytes.remove_prefix(n);
+        }
+    }
+
+    void FlushRun() {
+        std::string_view run = std::exchange(run_, {});
+        Put(run);
     }
 
     void Flush() {
-        written_ = written_ && Write(io_, out_);
-        out_.clear();
+        written_ = written_ && WriteOut(io_, std::string_view(out_.get(), used_));
+        used_ = 0;
     }
+
+    static constexpr std::array<char, 64> kBlanks = [] {
+        std::array<char, 64> blanks{};
+        blanks.fill(' ');
+        return blanks;
+    }();
+    // The output block and the room past it that the blanks' store may use.
+    static constexpr std::size_t kRoom = kBlockSize + kBlanks.size();
 
     Io& io_;
     Indenter indenter_;
-    std::string out_;
+    std::unique_ptr<char[]> out_;
+    std::size_t used_ = 0;
+    std::string_view run_; // unchanged lines of the input, not yet copied
     bool written_ = true;
     long lfEnds_ = 0, crlfEnds_ = 0;
 };
@@ -167,14 +275,17 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
             pending.append(block);
             return;
         }
-        if (pending.empty()) {
-            // Whole lines are used where the block holds them.
-            lines(block.substr(0, inBlock + 1));
-        } else {
-            pending.append(block.substr(0, inBlock + 1));
+        // Whole lines are used where the block holds them: only the line
+        // begun in an earlier block is joined up.
+        std::size_t from = 0;
+        if (!pending.empty()) {
+            from = block.find('\n') + 1;
+            pending.append(block.substr(0, from));
             lines(pending);
             pending.clear();
         }
+        if (from <= inBlock)
+            lines(block.substr(from, inBlock + 1 - from));
         pending.append(block.substr(inBlock + 1));
     });
     if (!read)

@@ -6,9 +6,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace tk {
 
@@ -84,27 +85,78 @@ bool MatchesText(Match match, std::string_view line, std::string_view text) {
     return false;
 }
 
-bool Matches(const KeywordRule& rule, std::string_view line) {
-    return std::any_of(rule.texts.begin(), rule.texts.end(), [&](std::string_view text) {
-        return !text.empty() && line.front() == text.front() && MatchesText(rule.match, line, text);
-    });
+// Up to the first eight bytes of a text, as one word, and which bytes of
+// the word they fill: every match starts with the rule's text, so a line
+// whose first bytes differ is turned down in one comparison.
+struct Opening {
+    std::uint64_t bytes = 0, mask = 0;
+};
+
+Opening OpeningOf(std::string_view text) {
+    Opening o;
+    const std::size_t n = std::min<std::size_t>(text.size(), 8);
+    std::memcpy(&o.bytes, text.data(), n);
+    std::memset(&o.mask, 0xFF, n);
+    return o;
 }
 
-// For each first byte of a line, the rules with a text that starts with it:
-// most lines are tried against two or three rules, not all of them.
-using RuleSet = std::uint32_t;
-static_assert(kKeywordRules.size() <= 32);
+std::uint64_t FirstEight(std::string_view line) {
+    std::uint64_t w = 0;
+    if (line.size() >= 8) {
+        std::memcpy(&w, line.data(), 8);
+    } else {
+        // Byte by byte, as the words were made: a call to copy so few
+        // would cost more.
+        unsigned char bytes[8] = {};
+        for (std::size_t i = 0; i < line.size(); ++i)
+            bytes[i] = static_cast<unsigned char>(line[i]);
+        std::memcpy(&w, bytes, 8);
+    }
+    return w;
+}
 
-std::array<RuleSet, 256> RulesByFirstByte() {
-    std::array<RuleSet, 256> table{};
+// For each first byte of a line, the rule texts that start with it, in the
+// rules' order: most lines are tried against a few texts, or none.
+struct Candidate {
+    Opening opening;
+    std::uint8_t rule, text;
+};
+
+struct CandidateIndex {
+    std::vector<Candidate> all;
+    std::array<std::uint16_t, 257> begin{}; // byte c's are [begin[c], begin[c + 1])
+};
+
+CandidateIndex IndexCandidates() {
+    CandidateIndex index;
     for (std::size_t r = 0; r < kKeywordRules.size(); ++r)
-        for (std::string_view text : kKeywordRules[r].texts)
-            if (!text.empty())
-                table[static_cast<unsigned char>(text.front())] |= RuleSet{1} << r;
-    return table;
+        for (std::size_t t = 0; t < kKeywordRules[r].texts.size(); ++t)
+            if (!kKeywordRules[r].texts[t].empty())
+                index.all.push_back({OpeningOf(kKeywordRules[r].texts[t]),
+                                     static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(t)});
+    // By first byte, keeping the rules' order within each.
+    auto first = [](const Candidate& c) {
+        return static_cast<unsigned char>(kKeywordRules[c.rule].texts[c.text].front());
+    };
+    std::stable_sort(index.all.begin(), index.all.end(),
+                     [&](const Candidate& a, const Candidate& b) { return first(a) < first(b); });
+    std::size_t i = 0;
+    for (std::size_t c = 0; c <= 256; ++c) {
+        while (i < index.all.size() && first(index.all[i]) < c)
+            ++i;
+        index.begin[c] = static_cast<std::uint16_t>(i);
+    }
+    return index;
 }
 
-const std::array<RuleSet, 256> kRulesByFirstByte = RulesByFirstByte();
+const CandidateIndex kCandidates = IndexCandidates();
+
+std::array<bool, 256> FirstBytesOfRules() {
+    std::array<bool, 256> firsts{};
+    for (std::size_t c = 0; c < 256; ++c)
+        firsts[c] = kCandidates.begin[c] != kCandidates.begin[c + 1];
+    return firsts;
+}
 
 void ApplyEffect(Effect effect, std::string_view line, IndentLevels& lv, int width) {
     switch (effect) {
@@ -153,14 +205,28 @@ bool IsWordChar(char c) {
 
 } // namespace
 
+const std::array<bool, 256> kKeywordRuleFirstBytes = FirstBytesOfRules();
+
 void ApplyKeywordRules(std::string_view line, IndentLevels& levels, int width) {
     if (line.empty())
         return;
+    const unsigned char first = static_cast<unsigned char>(line.front());
+    const std::size_t end = kCandidates.begin[first + 1];
+    std::size_t i = kCandidates.begin[first];
+    if (i == end)
+        return;
+    const std::uint64_t firstEight = FirstEight(line);
     // The rules keep their order: the lowest matching one applies.
-    for (RuleSet left = kRulesByFirstByte[static_cast<unsigned char>(line.front())]; left != 0;
-         left &= left - 1) {
-        const KeywordRule& rule = kKeywordRules[static_cast<std::size_t>(std::countr_zero(left))];
-        if (Matches(rule, line)) {
+    for (; i < end; ++i) {
+        const Candidate& c = kCandidates.all[i];
+        if (((firstEight ^ c.opening.bytes) & c.opening.mask) != 0)
+            continue;
+        const KeywordRule& rule = kKeywordRules[c.rule];
+        const std::string_view text = rule.texts[c.text];
+        // The eight bytes settle a prefix that short: a line shorter than
+        // the text has a zero where the text has none.
+        const bool settled = rule.match == Match::Prefix && text.size() <= 8;
+        if (settled || MatchesText(rule.match, line, text)) {
             ApplyEffect(rule.effect, line, levels, width);
             return;
         }

@@ -6,16 +6,7 @@
 
 namespace tk {
 
-namespace {
-
-std::size_t LeadingBlanks(std::string_view s) {
-    std::size_t n = s.find_first_not_of(' ');
-    return n == std::string_view::npos ? s.size() : n;
-}
-
-} // namespace
-
-Indenter::Line Indenter::Next(std::string_view raw) {
+Indenter::Line Indenter::NextInFull(std::string_view raw, LineMarks marks) {
     if (!started_) {
         started_ = true;
         std::string_view unindented = raw.substr(LeadingBlanks(raw));
@@ -28,7 +19,7 @@ Indenter::Line Indenter::Next(std::string_view raw) {
         return {0, {}};
     bool firstColumnComment = line.front() == '\'';
     // Tabs are rare; a line without one is used where it stands.
-    if (tabsPossible_ && line.find('\t') != std::string_view::npos) {
+    if (marks.mayHoldTab && line.find('\t') != std::string_view::npos) {
         line_.assign(line);
         std::erase(line_, '\t');
         line = line_;
@@ -38,7 +29,12 @@ Indenter::Line Indenter::Next(std::string_view raw) {
     // A comment in the first column keeps the level where it is.
     if (firstColumnComment)
         return {std::max<std::int64_t>(levels_.current, 0), line};
-    if (IsLabelLine(line)) {
+    return Levels(line, marks.mayHoldColon);
+}
+
+Indenter::Line Indenter::Levels(std::string_view line, bool mayHoldColon) {
+    // A label needs a colon.
+    if (mayHoldColon && IsLabelLine(line)) {
         levels_.next = levels_.current;
         levels_.current = 0;
     }

@@ -221,9 +221,13 @@ TEST(CliOnCorpus, MatchesTheEngineOnCrLfText) {
 TEST(CliOnLargeInput, LinesAcrossReadsComeOutAsFromTheWholeText) {
     std::string bytes = std::string(65535, 'x') + "\r\n";
     bytes += "  ' " + std::string(150000, 'y') + "\n";
-    constexpr const char* kCode[] = {"If a Then", "\tFor i = 1 To 3", "Select Case i", "Case 1",
-                                     "Case Else", "End Select",       "Next i  ",      "Else",
-                                     "End If"};
+    // Labels too, their colons falling anywhere in the tool's scan.
+    constexpr const char* kCode[] = {"If a Then",     "\tFor i = 1 To 3",
+                                     "Select Case i", "Case 1",
+                                     "Retry:",        "Case Else",
+                                     "End Select",    "\tDone: s = \"a\" ' b",
+                                     "Next i  ",      "Else",
+                                     "x = 1: y = 2",  "End If"};
     for (int i = 0; i < 20000; ++i) {
         bytes += std::string(static_cast<std::size_t>(i % 13), ' ');
         if (i % 4 == 0)
