@@ -201,8 +201,8 @@ private:
         const Open& bag = stack_.back();
         if (!bag.group && !out_.blocks.indexSeen(bag.control) && EqualsNoCase(name, "Index")) {
             std::optional<long> n = ide::ParseNumber(raw);
-            out_.blocks.SetIndex(bag.control, n ? std::optional<int>(static_cast<int>(*n))
-                                                : std::nullopt);
+            out_.blocks.SetIndex(bag.control,
+                                 n ? std::optional<int>(static_cast<int>(*n)) : std::nullopt);
         }
         if (raw.find(':') != std::string_view::npos)
             if (auto use = FrxOf(raw, lineNo_))

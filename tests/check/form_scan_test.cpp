@@ -37,8 +37,8 @@ std::vector<std::string> FromModel(std::string_view bytes) {
             const ide::PropertyBag* bag = pending.back();
             pending.pop_back();
             for (const ide::FormProperty* p : bag->properties())
-                if (std::string raw = UCase(p->raw());
-                    raw.find(".FRX\":") != std::string::npos || raw.find(".FRX:") != std::string::npos)
+                if (std::string raw = UCase(p->raw()); raw.find(".FRX\":") != std::string::npos ||
+                                                       raw.find(".FRX:") != std::string::npos)
                     out.push_back("frx@" + std::to_string(p->line()));
             std::vector<ide::PropertyGroup*> groups = bag->groups();
             pending.insert(pending.end(), groups.rbegin(), groups.rend());
@@ -53,9 +53,9 @@ std::vector<std::string> FromScan(std::string_view bytes) {
     FormScan scan = ScanForm(bytes);
     std::vector<std::string> out;
     for (ControlTable::Id b = 0; b < scan.blocks.size(); ++b)
-        out.push_back(std::string(scan.blocks.name(b)) + "@" + std::to_string(scan.blocks.line(b)) +
-                      (scan.blocks.index(b) ? "[" + std::to_string(*scan.blocks.index(b)) + "]"
-                                            : ""));
+        out.push_back(
+            std::string(scan.blocks.name(b)) + "@" + std::to_string(scan.blocks.line(b)) +
+            (scan.blocks.index(b) ? "[" + std::to_string(*scan.blocks.index(b)) + "]" : ""));
     for (const ide::FormWarning& w : scan.warnings)
         out.push_back(std::to_string(w.line) + ": " + w.message);
     out.push_back(scan.stopped ? "stopped" : "read");
@@ -157,16 +157,17 @@ TEST(FormScan, ReadsEveryDamagedVariantAsTheModelDoes) {
         variants.emplace_back("removed" + at, with(""));
         variants.emplace_back("doubled" + at, with(l + l));
         variants.emplace_back("half" + at, with(l.substr(0, l.size() / 2) + "\r\n"));
-        variants.emplace_back("lone CR" + at, with(l.substr(0, l.size() / 2) + "\r" +
-                                                   l.substr(l.size() / 2)));
-        variants.emplace_back("NUL" + at, with(l.substr(0, 3) + std::string(1, '\0') + l.substr(3)));
+        variants.emplace_back("lone CR" + at,
+                              with(l.substr(0, l.size() / 2) + "\r" + l.substr(l.size() / 2)));
+        variants.emplace_back("NUL" + at,
+                              with(l.substr(0, 3) + std::string(1, '\0') + l.substr(3)));
         variants.emplace_back("End" + at, with("End\r\n"));
         variants.emplace_back("EndProperty" + at, with("  EndProperty\r\n"));
         variants.emplace_back("Begin" + at, with("Begin VB.Label lbl\r\n"));
         variants.emplace_back("bare Begin" + at, with("Begin VB.Label\r\n"));
         variants.emplace_back("cut after" + at, Join({lines.begin(), lines.begin() + i + 1}));
-        variants.emplace_back("cut inside" + at, Join({lines.begin(), lines.begin() + i}) +
-                                                     l.substr(0, l.size() / 2));
+        variants.emplace_back("cut inside" + at,
+                              Join({lines.begin(), lines.begin() + i}) + l.substr(0, l.size() / 2));
     }
     for (const auto& [name, bytes] : variants) {
         SCOPED_TRACE(name);
