@@ -4,6 +4,9 @@
 #include "text/strings.h"
 
 #include <algorithm>
+#include <cstring>
+#include <deque>
+#include <initializer_list>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -241,11 +244,49 @@ std::size_t NextVariables(std::string_view rest) {
     return count;
 }
 
-class Formatter {
-public:
-    explicit Formatter(const FormatOptions& options) : width_(std::max(options.width, 0)) {}
+// Block structure keywords: a statement starting with any other word
+// changes no level, so a line of one such statement needs no closer look.
+bool IsBlockWord(std::string_view word) {
+    auto any = [&](std::initializer_list<std::string_view> words) {
+        for (std::string_view k : words)
+            if (Is(word, k))
+                return true;
+        return false;
+    };
+    switch (word.size()) {
+    case 2:
+        return any({"If", "Do"});
+    case 3:
+        return any({"End", "For", "Sub"});
+    case 4:
+        return any({"Else", "Next", "Loop", "Wend", "With", "Case", "Type", "Enum"});
+    case 5:
+        return any({"EndIf", "While"});
+    case 6:
+        return any({"ElseIf", "Select", "Public", "Friend", "Static", "Global"});
+    case 7:
+        return any({"Private"});
+    case 8:
+        return any({"Function", "Property"});
+    default:
+        return false;
+    }
+}
 
-    std::string Run(std::string_view code);
+constexpr std::size_t kOutBlock = std::size_t{1} << 18; // output is handed on in pieces of this size
+
+} // namespace
+
+class CodeFormatter::Impl {
+public:
+    Impl(const FormatOptions& options, Sink sink, bool keepAttributeLines)
+        : width_(std::max(options.width, 0)), keepAttributeLines_(keepAttributeLines),
+          sink_(std::move(sink)) {
+        out_.reserve(2 * kOutBlock);
+    }
+
+    void Lines(std::string_view bytes);
+    void Finish(std::string_view last);
 
 private:
     struct Physical {
@@ -259,10 +300,53 @@ private:
     std::int64_t Indent() const {
         return static_cast<std::int64_t>(std::min(stack_.size(), kMaxLevels)) * width_;
     }
+    void Line(std::string_view text, std::string_view end);
+    void Group();
+    void Hold();
     void Directive(std::string_view line);
     std::optional<std::int64_t> Statements(std::string_view s);
     std::optional<std::int64_t> Statement(std::string_view s, bool& stop);
     void Emit(const std::vector<Physical>& lines, std::int64_t indent);
+
+    // Output: lines the input already holds as they should be are copied
+    // from it in runs; the rest is built in out_.
+    void Copy(std::string_view text, std::string_view end) {
+        if (!run_.empty() && run_.data() + run_.size() == text.data()) {
+            run_ = std::string_view(run_.data(), run_.size() + text.size() + end.size());
+            return;
+        }
+        FlushRun();
+        run_ = std::string_view(text.data(), text.size() + end.size());
+    }
+    void FlushRun() {
+        if (run_.empty())
+            return;
+        if (run_.size() >= kOutBlock / 4) {
+            Flush();
+            sink_(run_);
+        } else {
+            out_.append(run_);
+            FlushIfFull();
+        }
+        run_ = {};
+    }
+    void Spaces(std::int64_t n) {
+        while (n > 0) {
+            std::size_t piece = static_cast<std::size_t>(std::min<std::int64_t>(n, kOutBlock));
+            out_.append(piece, ' ');
+            n -= static_cast<std::int64_t>(piece);
+            FlushIfFull();
+        }
+    }
+    void FlushIfFull() {
+        if (out_.size() >= kOutBlock)
+            Flush();
+    }
+    void Flush() {
+        if (!out_.empty())
+            sink_(out_);
+        out_.clear();
+    }
 
     struct Conditional {
         BlockStack atIf;
@@ -270,12 +354,21 @@ private:
     };
 
     int width_;
+    bool keepAttributeLines_;
+    Sink sink_;
     BlockStack stack_;
     std::vector<Conditional> conditionals_;
     std::string out_;
+    std::string_view run_;
+    // The physical lines of the statement being read; those from earlier
+    // pieces of input are kept in held_ (a deque: its strings never move).
+    std::vector<Physical> group_;
+    std::deque<std::string> held_;
+    std::size_t heldLines_ = 0;
+    std::string joined_;
 };
 
-void Formatter::Directive(std::string_view line) {
+void CodeFormatter::Impl::Directive(std::string_view line) {
     std::string_view rest;
     std::string_view word = TakeWord(SkipBlanks(line.substr(1)), rest);
     if (Is(word, "If")) {
@@ -300,7 +393,7 @@ void Formatter::Directive(std::string_view line) {
 
 // Applies one statement's blocks; gives the line's indent when this
 // statement decides it (opening, closing or middle lines).
-std::optional<std::int64_t> Formatter::Statement(std::string_view s, bool& stop) {
+std::optional<std::int64_t> CodeFormatter::Impl::Statement(std::string_view s, bool& stop) {
     std::string_view rest;
     std::string_view word = TakeWord(s, rest);
     auto open = [&](Block kind) {
@@ -390,7 +483,7 @@ std::optional<std::int64_t> Formatter::Statement(std::string_view s, bool& stop)
 
 // The statements of one line in turn; the first that decides the line's
 // indent wins, later ones only change the levels after it.
-std::optional<std::int64_t> Formatter::Statements(std::string_view s) {
+std::optional<std::int64_t> CodeFormatter::Impl::Statements(std::string_view s) {
     std::optional<std::int64_t> indent;
     bool first = true;
     for (s = SkipBlanks(s); !s.empty() && !IsComment(s); s = SkipBlanks(s)) {
@@ -419,10 +512,16 @@ std::optional<std::int64_t> Formatter::Statements(std::string_view s) {
     return indent;
 }
 
-void Formatter::Emit(const std::vector<Physical>& lines, std::int64_t indent) {
+void CodeFormatter::Impl::Emit(const std::vector<Physical>& lines, std::int64_t indent) {
+    FlushRun();
     indent = std::max<std::int64_t>(indent, 0);
     std::int64_t firstColumn = LeadingColumn(lines.front().text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0 && keepAttributeLines_ && IsAttributeLine(lines[i].text)) {
+            out_.append(lines[i].text);
+            out_.append(lines[i].end);
+            continue;
+        }
         std::string_view text = TrimRightBlanks(SkipBlanks(lines[i].text));
         std::int64_t column = indent;
         if (i > 0) {
@@ -432,67 +531,159 @@ void Formatter::Emit(const std::vector<Physical>& lines, std::int64_t indent) {
             column = own > firstColumn ? own + (indent - firstColumn) : indent + width_;
         }
         if (!text.empty())
-            out_.append(static_cast<std::size_t>(column), ' ');
+            Spaces(column);
         out_.append(text);
         out_.append(lines[i].end);
+        FlushIfFull();
     }
 }
 
-std::string Formatter::Run(std::string_view code) {
-    out_.reserve(code.size() + code.size() / 8);
+// A statement's physical lines, read as one line.
+void CodeFormatter::Impl::Group() {
+    joined_.clear();
+    for (const Physical& p : group_) {
+        std::string_view t = TrimRightBlanks(p.text);
+        if (Continues(t))
+            t = TrimRightBlanks(t.substr(0, t.size() - 1));
+        joined_.append(t);
+        joined_.push_back(' ');
+    }
+    std::string_view s = SkipBlanks(joined_);
+    std::int64_t indent = Indent();
+    if (s.empty() || s.front() == '\'') {
+        // Blank lines and comments stand at the level they are in.
+    } else if (s.front() == '#') {
+        Directive(s);
+        indent = 0;
+    } else if (std::size_t label = LabelLength(s)) {
+        Statements(s.substr(label));
+        indent = 0;
+    } else if (std::optional<std::int64_t> at = Statements(s)) {
+        indent = *at;
+    }
+    Emit(group_, indent);
+    group_.clear();
+    held_.clear();
+    heldLines_ = 0;
+}
+
+void CodeFormatter::Impl::Line(std::string_view text, std::string_view end) {
+    if (!group_.empty()) {
+        group_.push_back({text, end});
+        if (!Continues(text))
+            Group();
+        return;
+    }
+    if (!text.empty() && text.front() == 'A' && IsAttributeLine(text)) {
+        Copy(text, end);
+        return;
+    }
+    std::size_t lead = 0;
+    std::int64_t column = 0;
+    bool spaces = true;
+    for (; lead < text.size(); ++lead) {
+        if (text[lead] == ' ') {
+            ++column;
+        } else if (text[lead] == '\t') {
+            column = (column / 4 + 1) * 4;
+            spaces = false;
+        } else {
+            break;
+        }
+    }
+    std::size_t stop = text.size();
+    while (stop > lead && IsBlankChar(text[stop - 1]))
+        --stop;
+    const std::string_view s = text.substr(lead, stop - lead);
+    const bool continues = stop >= 2 && text[stop - 1] == '_' && IsBlankChar(text[stop - 2]);
+    // Most lines are one statement that opens and closes nothing: no label,
+    // directive or second statement (no colon), and no block word first.
+    // They stand at the current level, which they leave as it is.
+    bool plain = s.empty() || s.front() == '\'';
+    if (!plain && !continues && s.front() != '#' && !(s.front() >= '0' && s.front() <= '9') &&
+        std::memchr(s.data(), ':', s.size()) == nullptr) {
+        std::size_t n = 0;
+        while (n < s.size() && IsWordChar(s[n]))
+            ++n;
+        plain = !IsBlockWord(s.substr(0, n));
+    }
+    if (!plain || continues) {
+        group_.push_back({text, end});
+        if (!continues)
+            Group();
+        return;
+    }
+    const std::int64_t indent = Indent();
+    if (s.empty() ? text.empty() : spaces && column == indent && stop == text.size()) {
+        Copy(text, end);
+        return;
+    }
+    FlushRun();
+    if (!s.empty()) {
+        Spaces(indent);
+        out_.append(s);
+    }
+    out_.append(end);
+    FlushIfFull();
+}
+
+// The lines of a statement not yet ended are copied, as the piece of input
+// they are in goes away.
+void CodeFormatter::Impl::Hold() {
+    for (; heldLines_ < group_.size(); ++heldLines_) {
+        Physical& p = group_[heldLines_];
+        std::string& copy = held_.emplace_back(p.text);
+        copy.append(p.end);
+        p = {std::string_view(copy).substr(0, p.text.size()),
+             std::string_view(copy).substr(p.text.size())};
+    }
+}
+
+void CodeFormatter::Impl::Lines(std::string_view bytes) {
+    const char* p = bytes.data();
     std::size_t pos = 0;
-    auto nextPhysical = [&]() {
-        std::size_t lf = code.find('\n', pos);
-        std::size_t next = lf == std::string_view::npos ? code.size() : lf + 1;
-        std::size_t textEnd = lf == std::string_view::npos ? code.size() : lf;
-        if (textEnd > pos && lf != std::string_view::npos && code[textEnd - 1] == '\r')
-            --textEnd;
-        Physical p{code.substr(pos, textEnd - pos), code.substr(textEnd, next - textEnd)};
+    while (pos < bytes.size()) {
+        const void* found = std::memchr(p + pos, '\n', bytes.size() - pos);
+        std::size_t lf = found ? static_cast<std::size_t>(static_cast<const char*>(found) - p)
+                               : bytes.size();
+        std::size_t next = found ? lf + 1 : bytes.size();
+        std::size_t textEnd = found && lf > pos && p[lf - 1] == '\r' ? lf - 1 : lf;
+        Line(bytes.substr(pos, textEnd - pos), bytes.substr(textEnd, next - textEnd));
         pos = next;
-        return p;
-    };
-    std::vector<Physical> lines;
-    std::string joined;
-    while (pos < code.size()) {
-        lines.clear();
-        lines.push_back(nextPhysical());
-        if (IsAttributeLine(lines.front().text)) {
-            out_.append(lines.front().text);
-            out_.append(lines.front().end);
-            continue;
-        }
-        while (Continues(lines.back().text) && pos < code.size())
-            lines.push_back(nextPhysical());
-        joined.clear();
-        for (const Physical& p : lines) {
-            std::string_view t = TrimRightBlanks(p.text);
-            if (Continues(t))
-                t = TrimRightBlanks(t.substr(0, t.size() - 1));
-            joined.append(t);
-            joined.push_back(' ');
-        }
-        std::string_view s = SkipBlanks(joined);
-        std::int64_t indent = Indent();
-        if (s.empty() || s.front() == '\'') {
-            // Blank lines and comments stand at the level they are in.
-        } else if (s.front() == '#') {
-            Directive(s);
-            indent = 0;
-        } else if (std::size_t label = LabelLength(s)) {
-            Statements(s.substr(label));
-            indent = 0;
-        } else if (std::optional<std::int64_t> at = Statements(s)) {
-            indent = *at;
-        }
-        Emit(lines, indent);
     }
-    return std::move(out_);
+    FlushRun();
+    Hold();
 }
 
-} // namespace
+void CodeFormatter::Impl::Finish(std::string_view last) {
+    if (!last.empty())
+        Lines(last);
+    // A statement continued past the last line ends with the code.
+    if (!group_.empty())
+        Group();
+    FlushRun();
+    Flush();
+}
+
+CodeFormatter::CodeFormatter(const FormatOptions& options, Sink sink, bool keepAttributeLines)
+    : impl_(std::make_unique<Impl>(options, std::move(sink), keepAttributeLines)) {}
+
+CodeFormatter::~CodeFormatter() = default;
+
+void CodeFormatter::Lines(std::string_view lines) {
+    impl_->Lines(lines);
+}
+
+void CodeFormatter::Finish(std::string_view last) {
+    impl_->Finish(last);
+}
 
 std::string FormatCode(std::string_view code, const FormatOptions& options) {
-    return Formatter(options).Run(code);
+    std::string out;
+    out.reserve(code.size() + code.size() / 8);
+    CodeFormatter formatter(options, [&](std::string_view piece) { out.append(piece); });
+    formatter.Finish(code);
+    return out;
 }
 
 std::string FormatModule(std::string_view fileBytes, const FormatOptions& options) {
