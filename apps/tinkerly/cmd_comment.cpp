@@ -11,10 +11,14 @@
 #include "text_files.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "text/strings.h"
@@ -51,7 +55,8 @@ bool Write(Io& io, const std::string& bytes) {
 // far ended with (CR LF on a tie).
 class IndentWriter {
 public:
-    IndentWriter(Io& io, int width) : io_(io), indenter_(width) { out_.reserve(2 * kBlockSize); }
+    IndentWriter(Io& io, int width)
+        : io_(io), indenter_(width), out_(std::make_unique_for_overwrite<char[]>(kRoom)) {}
 
     // `bytes` holds whole lines, each ended by LF.
     void Lines(std::string_view bytes) {
@@ -75,7 +80,8 @@ public:
                       marked || (marks & from & ((std::uint64_t{1} << at) - 1)));
                 start = base + at + 1;
                 marked = false;
-                from = at == 63 ? 0 : ~std::uint64_t{0} << (at + 1);
+                // Past the line feed; none of the block once it ends it.
+                from = ~((std::uint64_t{2} << at) - 1);
             }
             marked = marked || (marks & from);
         }
@@ -92,7 +98,7 @@ public:
 
     // The text's last line, which has no line end.
     void Last(std::string_view line) {
-        Line(line, lfEnds_ > crlfEnds_ ? kLf : kCrLf, {}, false);
+        Line(line, lfEnds_ <= crlfEnds_, {}, false);
         FlushRun();
     }
 
@@ -104,17 +110,21 @@ public:
 private:
     static constexpr std::string_view kCrLf = "\r\n", kLf = "\n";
 
-    // The line [start, lf) of `bytes`, LF at `lf`.
-    void Ended(std::string_view bytes, std::size_t start, std::size_t lf, bool marked) {
+    // The line [start, lf) of `bytes`, LF at `lf`. This and Line are taken
+    // into the loop over a block's lines: two calls a line cost a tenth of
+    // the command's time.
+    [[gnu::always_inline]] void Ended(std::string_view bytes, std::size_t start, std::size_t lf,
+                                      bool marked) {
         const bool crlf = lf > start && bytes[lf - 1] == '\r';
         ++(crlf ? crlfEnds_ : lfEnds_);
-        Line(bytes.substr(start, (crlf ? lf - 1 : lf) - start), crlf ? kCrLf : kLf,
-             {marked, marked});
+        Line(bytes.substr(start, (crlf ? lf - 1 : lf) - start), crlf, {marked, marked});
     }
 
-    // `endInInput`: `end` follows `raw` in the input, as it does for all
-    // but a last line that had none.
-    void Line(std::string_view raw, std::string_view end, LineMarks marks, bool endInInput = true) {
+    // The line `raw`, to end in CR LF or LF. `endInInput`: that end follows
+    // `raw` in the input, as it does for all but a last line that had none.
+    [[gnu::always_inline]] void Line(std::string_view raw, bool crlf, LineMarks marks,
+                                     bool endInInput = true) {
+        const std::size_t endSize = crlf ? 2 : 1;
         Indenter::Line line = indenter_.Next(raw, marks);
         // A line already indented as it should be, with nothing to cut at
         // its end, is copied with its end as it stands, together with the
@@ -128,7 +138,7 @@ private:
                                                  line.text.size() == raw.size() - width;
         if (endInInput && unchanged) {
             const char* from = raw.data();
-            const std::size_t size = raw.size() + end.size();
+            const std::size_t size = raw.size() + endSize;
             if (run_.data() + run_.size() == from && !run_.empty())
                 run_ = std::string_view(run_.data(), run_.size() + size);
             else {
@@ -140,36 +150,66 @@ private:
             return;
         }
         FlushRun();
+        const std::size_t need = width + line.text.size() + endSize;
+        if (need <= kBlockSize && width <= kBlanks.size()) {
+            if (used_ + need > kBlockSize)
+                Flush();
+            // Written in place: the blanks as one store of them all, which
+            // the text then partly covers.
+            char* o = out_.get() + used_;
+            std::memcpy(o, kBlanks.data(), kBlanks.size());
+            std::memcpy(o + width, line.text.data(), line.text.size());
+            // The line end without a test: an LF end overwrites the CR.
+            o += width + line.text.size();
+            o[0] = '\r';
+            o[crlf ? 1 : 0] = '\n';
+            used_ += need;
+            return;
+        }
+        // A deep nest or a long line, in pieces.
         for (std::int64_t left = line.indent; left > 0;) {
             std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(left, kBlockSize));
-            out_.append(n, ' ');
+            Put(std::string(n, ' '));
             left -= static_cast<std::int64_t>(n);
-            if (out_.size() >= kBlockSize)
-                Flush();
         }
-        out_.append(line.text);
-        out_.append(end);
-        if (out_.size() >= kBlockSize)
-            Flush();
+        Put(line.text);
+        Put(crlf ? kCrLf : kLf);
+    }
+
+    // Copies `bytes` into the output, writing the output out when full.
+    void Put(std::string_view bytes) {
+        while (!bytes.empty()) {
+            if (used_ == kBlockSize)
+                Flush();
+            const std::size_t n = std::min(bytes.size(), kBlockSize - used_);
+            std::memcpy(out_.get() + used_, bytes.data(), n);
+            used_ += n;
+            bytes.remove_prefix(n);
+        }
     }
 
     void FlushRun() {
-        if (run_.empty())
-            return;
-        out_.append(run_);
-        run_ = {};
-        if (out_.size() >= kBlockSize)
-            Flush();
+        std::string_view run = std::exchange(run_, {});
+        Put(run);
     }
 
     void Flush() {
-        written_ = written_ && Write(io_, out_);
-        out_.clear();
+        written_ = written_ && WriteOut(io_, std::string_view(out_.get(), used_));
+        used_ = 0;
     }
+
+    static constexpr std::array<char, 64> kBlanks = [] {
+        std::array<char, 64> blanks{};
+        blanks.fill(' ');
+        return blanks;
+    }();
+    // The output block and the room past it that the blanks' store may use.
+    static constexpr std::size_t kRoom = kBlockSize + kBlanks.size();
 
     Io& io_;
     Indenter indenter_;
-    std::string out_;
+    std::unique_ptr<char[]> out_;
+    std::size_t used_ = 0;
     std::string_view run_; // unchanged lines of the input, not yet copied
     bool written_ = true;
     long lfEnds_ = 0, crlfEnds_ = 0;

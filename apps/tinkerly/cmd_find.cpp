@@ -293,22 +293,13 @@ private:
                 const SearchEntry& entry) const {
         char number[24];
         const auto numberEnd = std::to_chars(number, number + sizeof number, found.number).ptr;
-        auto text = [&](const Piece& p) -> std::string_view {
-            switch (p.field) {
-            case Field::Literal:
-                return p.literal;
-            case Field::File:
-                return shown;
-            case Field::Line:
-                return {number, static_cast<std::size_t>(numberEnd - number)};
-            case Field::Procedure:
-                return found.title;
-            case Field::Text:
-                return found.text;
-            case Field::Entry:
-                return entry.entry;
-            }
-            return {};
+        // Indexed by Field; a literal is its piece's own.
+        const std::string_view fields[] = {
+            {},          shown,      {number, static_cast<std::size_t>(numberEnd - number)},
+            found.title, found.text, entry.entry};
+        auto text = [&](const Piece& p) {
+            return p.field == Field::Literal ? std::string_view(p.literal)
+                                             : fields[static_cast<int>(p.field)];
         };
         std::size_t size = 0;
         for (const Piece& p : layout_)

@@ -102,10 +102,16 @@ Opening OpeningOf(std::string_view text) {
 
 std::uint64_t FirstEight(std::string_view line) {
     std::uint64_t w = 0;
-    if (line.size() >= 8)
+    if (line.size() >= 8) {
         std::memcpy(&w, line.data(), 8);
-    else
-        std::memcpy(&w, line.data(), line.size());
+    } else {
+        // Byte by byte, as the words were made: a call to copy so few
+        // would cost more.
+        unsigned char bytes[8] = {};
+        for (std::size_t i = 0; i < line.size(); ++i)
+            bytes[i] = static_cast<unsigned char>(line[i]);
+        std::memcpy(&w, bytes, 8);
+    }
     return w;
 }
 
@@ -123,21 +129,34 @@ struct CandidateIndex {
 
 CandidateIndex IndexCandidates() {
     CandidateIndex index;
-    for (std::size_t c = 0; c < 256; ++c) {
-        index.begin[c] = static_cast<std::uint16_t>(index.all.size());
-        for (std::size_t r = 0; r < kKeywordRules.size(); ++r)
-            for (std::size_t t = 0; t < kKeywordRules[r].texts.size(); ++t) {
-                std::string_view text = kKeywordRules[r].texts[t];
-                if (!text.empty() && static_cast<unsigned char>(text.front()) == c)
-                    index.all.push_back({OpeningOf(text), static_cast<std::uint8_t>(r),
-                                         static_cast<std::uint8_t>(t)});
-            }
+    for (std::size_t r = 0; r < kKeywordRules.size(); ++r)
+        for (std::size_t t = 0; t < kKeywordRules[r].texts.size(); ++t)
+            if (!kKeywordRules[r].texts[t].empty())
+                index.all.push_back({OpeningOf(kKeywordRules[r].texts[t]),
+                                     static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(t)});
+    // By first byte, keeping the rules' order within each.
+    auto first = [](const Candidate& c) {
+        return static_cast<unsigned char>(kKeywordRules[c.rule].texts[c.text].front());
+    };
+    std::stable_sort(index.all.begin(), index.all.end(),
+                     [&](const Candidate& a, const Candidate& b) { return first(a) < first(b); });
+    std::size_t i = 0;
+    for (std::size_t c = 0; c <= 256; ++c) {
+        while (i < index.all.size() && first(index.all[i]) < c)
+            ++i;
+        index.begin[c] = static_cast<std::uint16_t>(i);
     }
-    index.begin[256] = static_cast<std::uint16_t>(index.all.size());
     return index;
 }
 
 const CandidateIndex kCandidates = IndexCandidates();
+
+std::array<bool, 256> FirstBytesOfRules() {
+    std::array<bool, 256> firsts{};
+    for (std::size_t c = 0; c < 256; ++c)
+        firsts[c] = kCandidates.begin[c] != kCandidates.begin[c + 1];
+    return firsts;
+}
 
 void ApplyEffect(Effect effect, std::string_view line, IndentLevels& lv, int width) {
     switch (effect) {
@@ -186,6 +205,8 @@ bool IsWordChar(char c) {
 
 } // namespace
 
+const std::array<bool, 256> kKeywordRuleFirstBytes = FirstBytesOfRules();
+
 void ApplyKeywordRules(std::string_view line, IndentLevels& levels, int width) {
     if (line.empty())
         return;
@@ -201,7 +222,11 @@ void ApplyKeywordRules(std::string_view line, IndentLevels& levels, int width) {
         if (((firstEight ^ c.opening.bytes) & c.opening.mask) != 0)
             continue;
         const KeywordRule& rule = kKeywordRules[c.rule];
-        if (MatchesText(rule.match, line, rule.texts[c.text])) {
+        const std::string_view text = rule.texts[c.text];
+        // The eight bytes settle a prefix that short: a line shorter than
+        // the text has a zero where the text has none.
+        const bool settled = rule.match == Match::Prefix && text.size() <= 8;
+        if (settled || MatchesText(rule.match, line, text)) {
             ApplyEffect(rule.effect, line, levels, width);
             return;
         }

@@ -2,6 +2,7 @@
 // The level rules of the Indent commands: which lines open a block, which
 // close one, and which reset the level to a procedure's.
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -18,6 +19,13 @@ struct IndentLevels {
 // Applies the first keyword rule that matches the start of `line` (tabs and
 // leading blanks already removed); lines matching no rule change nothing.
 void ApplyKeywordRules(std::string_view line, IndentLevels& levels, int width);
+
+// The first bytes of the rules' texts: a line that begins with none of them
+// matches no rule, and need not be tried.
+extern const std::array<bool, 256> kKeywordRuleFirstBytes;
+inline bool MayMatchAKeywordRule(char first) {
+    return kKeywordRuleFirstBytes[static_cast<unsigned char>(first)];
+}
 
 // Whether a line beginning with "If " or "#If" opens a block: nothing but a
 // comment follows the word Then (or there is no Then on the line).

@@ -3,36 +3,10 @@
 #include "text/strings.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <cstring>
 
 namespace tk {
 
-namespace {
-
-inline std::size_t LeadingBlanks(std::string_view s) {
-    // Eight at a time: code is indented by many blanks, and a test per
-    // blank would be most of a line's cost.
-    std::size_t n = 0;
-    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
-    for (; n + 8 <= s.size(); n += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, s.data() + n, 8);
-        if (w != kBlanks) {
-            if constexpr (std::endian::native == std::endian::little)
-                return n + static_cast<std::size_t>(std::countr_zero(w ^ kBlanks)) / 8;
-            break;
-        }
-    }
-    while (n < s.size() && s[n] == ' ')
-        ++n;
-    return n;
-}
-
-} // namespace
-
-Indenter::Line Indenter::Next(std::string_view raw, LineMarks marks) {
+Indenter::Line Indenter::NextInFull(std::string_view raw, LineMarks marks) {
     if (!started_) {
         started_ = true;
         std::string_view unindented = raw.substr(LeadingBlanks(raw));
@@ -55,8 +29,12 @@ Indenter::Line Indenter::Next(std::string_view raw, LineMarks marks) {
     // A comment in the first column keeps the level where it is.
     if (firstColumnComment)
         return {std::max<std::int64_t>(levels_.current, 0), line};
+    return Levels(line, marks.mayHoldColon);
+}
+
+Indenter::Line Indenter::Levels(std::string_view line, bool mayHoldColon) {
     // A label needs a colon.
-    if (marks.mayHoldColon && IsLabelLine(line)) {
+    if (mayHoldColon && IsLabelLine(line)) {
         levels_.next = levels_.current;
         levels_.current = 0;
     }

@@ -26,8 +26,8 @@ long FileScan::EndLine() const {
 }
 
 std::string_view FileScan::EndTitle() {
-    if (seen_ < bytes_.size())
-        titleBackwards(seen_, bytes_.size());
+    std::size_t lineFeeds = 0, lookedAt = 0;
+    lastHeader(bytes_.size(), lineFeeds, lookedAt);
     return title_;
 }
 
@@ -38,33 +38,26 @@ std::string_view FileScan::lineAt(std::size_t begin, std::size_t end) const {
     return bytes_.substr(begin, end - begin);
 }
 
+std::size_t FileScan::lineEnd(std::size_t from) const {
+    const void* lf = ::memchr(bytes_.data() + from, '\n', bytes_.size() - from);
+    return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes_.data())
+              : bytes_.size();
+}
+
 namespace {
 
-// Whether the line starting at `p` may be a header: its first byte after
-// blanks starts "Sub", "Function", "Private" or "Static".
+// Whether a line whose first byte after blanks is at `p` may be a header.
 inline bool MayBeHeader(const char* p, const char* end) {
-    while (p < end && *p == ' ')
-        ++p;
-    return p < end && (*p == 'S' || *p == 'F' || *p == 'P');
+    std::string_view t(p, std::min<std::size_t>(9, static_cast<std::size_t>(end - p)));
+    return t.starts_with("Sub ") || t.starts_with("Function ") || t.starts_with("Private ") ||
+           t.starts_with("Static ");
 }
 
 #if defined(__x86_64__)
-// The line feeds of each 32-byte block, from the last block back, as bits.
-__attribute__((target("avx2"))) unsigned LineFeedsAvx2(const char* p) {
-    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    return static_cast<unsigned>(
-        _mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))));
-}
-
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
     return has;
 }
-
-// A run between matches up to this long is caught up block by block; a
-// longer one is counted and then searched back from its end, since a
-// header is seldom far back while the counting runs at memory speed.
-constexpr std::size_t kBlockRun = 16 * 1024;
 
 // Line feeds, blanks and the letters a header may start with, 64 bytes as
 // bits (bit i for byte i).
@@ -97,82 +90,67 @@ TK_AVX2 BlockBits BitsOf(const char* p) {
 }
 #undef TK_AVX2
 
-// Calls `line(first)` with the first byte after blanks of each line starting
-// in [from, to) whose first such byte is a header's letter, in order;
-// returns the line feeds of [from, to). `from` is a line start.
-template <class Line>
-__attribute__((target("avx2,popcnt"))) std::size_t
-EachHeaderLetter(const char* data, std::size_t from, std::size_t to, Line line) {
-    std::size_t lineFeeds = 0;
-    // Whether the block's first byte starts a line, or goes on with the
-    // blanks a line started with in the block before.
-    std::uint64_t carry = 1;
-    for (std::size_t p = from; p < to; p += 64) {
-        BlockBits b;
-        if (to - p >= 64) {
-            b = BitsOf(data + p);
+// Looks through the lines that start in [from, to), the last first, 64
+// bytes at a time, for one that `header(start, first)` takes (`first` is
+// the line's first byte after blanks, one of a header's letters); returns
+// true when one was taken. `from` is a line start. `lookedAt` gets the
+// start of the last block looked at, `lineFeeds` the line feeds of
+// [lookedAt, to).
+template <class Header>
+__attribute__((target("avx2,popcnt"))) bool
+LastHeaderInBlocks(const char* data, std::size_t from, std::size_t to, Header header,
+                   std::size_t& lookedAt, std::size_t& lineFeeds) {
+    for (std::size_t q = to; q > from;) {
+        const std::size_t b = q - from >= 64 ? q - 64 : from;
+        const std::size_t length = q - b;
+        BlockBits bits;
+        if (length == 64) {
+            bits = BitsOf(data + b);
         } else {
             char tail[64] = {};
-            std::memcpy(tail, data + p, to - p);
-            b = BitsOf(tail);
+            std::memcpy(tail, data + b, length);
+            bits = BitsOf(tail);
         }
-        lineFeeds += static_cast<std::size_t>(__builtin_popcountll(b.lineFeeds));
-        const std::uint64_t starts = b.lineFeeds << 1 | carry;
+        const std::uint64_t inBlock =
+            length == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << length) - 1;
+        lookedAt = b;
+        lineFeeds += static_cast<std::size_t>(__builtin_popcountll(bits.lineFeeds));
+        const std::uint64_t starts =
+            ((bits.lineFeeds << 1) & inBlock) | (b == from || data[b - 1] == '\n' ? 1u : 0u);
         // Adding a line's start bit to its run of blanks carries it to the
         // first byte after them.
         std::uint64_t sum;
-        const bool over = __builtin_add_overflow(b.blanks, starts, &sum);
-        carry = (b.lineFeeds >> 63) | static_cast<std::uint64_t>(over);
-        for (std::uint64_t found = sum & ~b.blanks & b.letters; found != 0; found &= found - 1)
-            line(p + static_cast<std::size_t>(__builtin_ctzll(found)));
+        const bool over = __builtin_add_overflow(bits.blanks, starts, &sum);
+        const std::uint64_t firsts = sum & ~bits.blanks;
+        // The block's last line may run on in blanks past the block's end.
+        if (over || (firsts & ~inBlock) != 0) {
+            const std::size_t start = b + 63 - static_cast<std::size_t>(__builtin_clzll(starts));
+            std::size_t first = start;
+            while (first < to && data[first] == ' ')
+                ++first;
+            if (header(start, first))
+                return true;
+        }
+        for (std::uint64_t found = firsts & bits.letters & inBlock; found != 0;) {
+            const unsigned bit = 63u - static_cast<unsigned>(__builtin_clzll(found));
+            found &= ~(std::uint64_t{1} << bit);
+            std::size_t first = b + bit, start = first;
+            while (start > from && data[start - 1] == ' ')
+                --start;
+            if (header(start, first))
+                return true;
+        }
+        q = b;
     }
-    return lineFeeds;
-}
-#else
-bool HasAvx2() {
     return false;
 }
-constexpr std::size_t kBlockRun = 0;
 #endif
 
 } // namespace
 
-// Calls `line(begin)` for the start of each line of [from, to), the last
-// first, while it returns false: one look at each block of bytes, not a
-// search for each line.
-template <class Line>
-void EachLineStartBackwards(const char* data, std::size_t from, std::size_t to, Line line) {
-    std::size_t p = to;
-#if defined(__x86_64__)
-    if (HasAvx2()) {
-        while (p >= from + 32) {
-            unsigned mask = LineFeedsAvx2(data + p - 32);
-            while (mask != 0) {
-                unsigned bit = 31u - static_cast<unsigned>(__builtin_clz(mask));
-                std::size_t lf = p - 32 + bit;
-                if (lf + 1 < to && line(lf + 1))
-                    return;
-                mask &= ~(1u << bit);
-            }
-            p -= 32;
-        }
-    }
-#endif
-    while (p > from) {
-        --p;
-        if (data[p] == '\n' && p + 1 < to && line(p + 1))
-            return;
-    }
-    line(from);
-}
-
-std::size_t FileScan::lineEnd(std::size_t from) const {
-    const void* lf = ::memchr(bytes_.data() + from, '\n', bytes_.size() - from);
-    return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes_.data())
-              : bytes_.size();
-}
-
 bool FileScan::takeHeader(std::size_t start, std::size_t first) {
+    if (!MayBeHeader(bytes_.data() + first, bytes_.data() + bytes_.size()))
+        return false;
     std::string_view candidate = lineAt(start, lineEnd(first));
     if (!IsProcedureHeader(candidate))
         return false;
@@ -180,48 +158,46 @@ bool FileScan::takeHeader(std::size_t start, std::size_t first) {
     return true;
 }
 
-void FileScan::titleBackwards(std::size_t from, std::size_t to) {
-    const char* data = bytes_.data();
-    EachLineStartBackwards(data, from, to, [&](std::size_t start) {
-        return MayBeHeader(data + start, data + to) && takeHeader(start, start);
-    });
-}
-
-void FileScan::catchUpBlocks(std::size_t to) {
-#if defined(__x86_64__)
-    const char* data = bytes_.data();
+bool FileScan::lastHeader(std::size_t to, std::size_t& lineFeeds, std::size_t& lookedAt) {
     const std::size_t from = seen_;
-    // Only the last header counts: the others are passed over unchecked
-    // once a later line might be one.
-    std::size_t lastStart = std::string_view::npos, lastFirst = 0;
-    const std::size_t lineFeeds = EachHeaderLetter(data, from, to, [&](std::size_t first) {
-        std::string_view t(data + first, std::min<std::size_t>(9, bytes_.size() - first));
-        const bool sure = t.starts_with("Sub ") || t.starts_with("Function ");
-        if (!sure && !t.starts_with("Private ") && !t.starts_with("Static "))
-            return;
-        std::size_t start = first;
-        while (start > from && data[start - 1] == ' ')
-            --start;
-        if (sure || IsProcedureHeader(lineAt(start, lineEnd(first))))
-            lastStart = start, lastFirst = first;
-    });
-    lineAtSeen_ += static_cast<long>(lineFeeds);
-    if (lastStart != std::string_view::npos)
-        takeHeader(lastStart, lastFirst);
-#else
-    (void)to;
+    const char* data = bytes_.data();
+#if defined(__x86_64__)
+    if (HasAvx2()) {
+        const bool taken = LastHeaderInBlocks(
+            data, from, to,
+            [this](std::size_t start, std::size_t first) { return takeHeader(start, first); },
+            lookedAt, lineFeeds);
+        if (!taken)
+            lookedAt = from;
+        return taken;
+    }
 #endif
+    // A line at a time, back from the last.
+    for (std::size_t p = to; p > from;) {
+        std::size_t start = p - 1;
+        while (start > from && data[start - 1] != '\n')
+            --start;
+        lineFeeds += data[p - 1] == '\n';
+        std::size_t first = start;
+        while (first < p && data[first] == ' ')
+            ++first;
+        p = start;
+        if (takeHeader(start, first)) {
+            lookedAt = start;
+            return true;
+        }
+    }
+    lookedAt = from;
+    return false;
 }
 
 void FileScan::catchUp(std::size_t to) {
     if (to <= seen_)
         return;
-    if (HasAvx2() && to - seen_ <= kBlockRun) {
-        catchUpBlocks(to);
-    } else {
-        lineAtSeen_ += static_cast<long>(CountLineFeeds(bytes_.data() + seen_, bytes_.data() + to));
-        titleBackwards(seen_, to);
-    }
+    std::size_t lineFeeds = 0, lookedAt = 0;
+    lastHeader(to, lineFeeds, lookedAt);
+    lineAtSeen_ += static_cast<long>(
+        lineFeeds + CountLineFeeds(bytes_.data() + seen_, bytes_.data() + lookedAt));
     seen_ = to;
 }
 

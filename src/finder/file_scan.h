@@ -43,13 +43,12 @@ private:
     // Counts the lines that start in [seen_, to) and takes the title of the
     // last header among them; `to` is a line start (or the end).
     void catchUp(std::size_t to);
-    // The same, one look at each block of bytes for line feeds and for the
-    // first letter of each line: for the short runs between close matches.
-    void catchUpBlocks(std::size_t to);
-    // The last header among the lines that start in [from, to), looking back
-    // from the last line and stopping at the first header found.
-    void titleBackwards(std::size_t from, std::size_t to);
-    // Takes the title of the header line starting at `start` when it is one;
+    // Takes the title of the last header among the lines that start in
+    // [seen_, to), looking back from the last line; false when there is
+    // none. `lookedAt` gets where the look stopped, `lineFeeds` the line
+    // feeds of [lookedAt, to).
+    bool lastHeader(std::size_t to, std::size_t& lineFeeds, std::size_t& lookedAt);
+    // Takes the title of the line starting at `start` when it is a header;
     // `first` is its first byte after blanks.
     bool takeHeader(std::size_t start, std::size_t first);
     std::string_view lineAt(std::size_t begin, std::size_t end) const;

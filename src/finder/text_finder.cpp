@@ -1,6 +1,7 @@
 #include "finder/text_finder.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "text/strings.h"
@@ -83,6 +84,7 @@ TextFinder::TextFinder(std::string_view needle) : needle_(needle) {
     b1_ = otherCase(a1_);
     a2_ = static_cast<unsigned char>(needle_[pos2_]);
     b2_ = otherCase(a2_);
+    oneBit_ = __builtin_popcount(a1_ ^ b1_) <= 1 && __builtin_popcount(a2_ ^ b2_) <= 1;
 }
 
 bool TextFinder::matchesAt(const char* p) const {
@@ -110,30 +112,58 @@ struct ScanPlan {
 };
 
 // Candidates are offsets where both chosen bytes sit in their places; each
-// is then compared in full.
-template <class Verify>
+// is then compared in full. Where the two spellings of a byte differ in one
+// bit (the letters of ASCII and most of the others) one test takes both:
+// the byte with that bit set equals the spelling with it set.
+template <bool OneBit>
+__attribute__((target("avx2"), always_inline)) inline __m256i Either(__m256i h, __m256i a,
+                                                                     __m256i b) {
+    if constexpr (OneBit)
+        return _mm256_cmpeq_epi8(_mm256_or_si256(h, b), a);
+    else
+        return _mm256_or_si256(_mm256_cmpeq_epi8(h, a), _mm256_cmpeq_epi8(h, b));
+}
+
+template <bool OneBit>
+__attribute__((target("avx2"), always_inline)) inline std::uint32_t
+Candidates(const ScanPlan& s, const char* p, __m256i a1, __m256i b1, __m256i a2, __m256i b2) {
+    __m256i h1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + s.pos1));
+    __m256i h2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + s.pos2));
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(
+        _mm256_and_si256(Either<OneBit>(h1, a1, b1), Either<OneBit>(h2, a2, b2))));
+}
+
+// Candidates are offsets where both chosen bytes sit in their places; each
+// is then compared in full. Where the two spellings of a byte differ in one
+// bit (the letters of ASCII and most of the others) one test takes both:
+// the byte with that bit set equals the spelling with it set.
+template <bool OneBit, class Verify>
 __attribute__((target("avx2"))) ScanStop ScanAvx2(const ScanPlan& s, const Verify& verify) {
-    const __m256i va1 = _mm256_set1_epi8(static_cast<char>(s.a1)),
-                  vb1 = _mm256_set1_epi8(static_cast<char>(s.b1));
-    const __m256i va2 = _mm256_set1_epi8(static_cast<char>(s.a2)),
-                  vb2 = _mm256_set1_epi8(static_cast<char>(s.b2));
+    const __m256i va1 = _mm256_set1_epi8(static_cast<char>(OneBit ? s.a1 | s.b1 : s.a1)),
+                  vb1 = _mm256_set1_epi8(static_cast<char>(OneBit ? s.a1 ^ s.b1 : s.b1));
+    const __m256i va2 = _mm256_set1_epi8(static_cast<char>(OneBit ? s.a2 | s.b2 : s.a2)),
+                  vb2 = _mm256_set1_epi8(static_cast<char>(OneBit ? s.a2 ^ s.b2 : s.b2));
     const std::size_t lastStart = s.size - s.needleSize;
     std::size_t p = s.from;
     while (p + s.pos2 + 32 <= s.size && p <= lastStart) {
-        __m256i h1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.hay + p + s.pos1));
-        __m256i h2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.hay + p + s.pos2));
-        __m256i m1 = _mm256_or_si256(_mm256_cmpeq_epi8(h1, va1), _mm256_cmpeq_epi8(h1, vb1));
-        __m256i m2 = _mm256_or_si256(_mm256_cmpeq_epi8(h2, va2), _mm256_cmpeq_epi8(h2, vb2));
-        unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(m1, m2)));
+        std::uint64_t mask = Candidates<OneBit>(s, s.hay + p, va1, vb1, va2, vb2);
+        std::size_t step = 32;
+        // Two blocks a turn where both fit, so most turns test once.
+        if (p + s.pos2 + 64 <= s.size) {
+            mask |= static_cast<std::uint64_t>(
+                        Candidates<OneBit>(s, s.hay + p + 32, va1, vb1, va2, vb2))
+                    << 32;
+            step = 64;
+        }
         while (mask != 0) {
-            std::size_t at = p + static_cast<std::size_t>(__builtin_ctz(mask));
+            std::size_t at = p + static_cast<std::size_t>(__builtin_ctzll(mask));
             if (at > lastStart)
                 return {std::string_view::npos, true};
             if (verify(s.hay + at))
                 return {at, true};
             mask &= mask - 1;
         }
-        p += 32;
+        p += step;
     }
     return {p, false};
 }
@@ -180,7 +210,9 @@ std::size_t TextFinder::Find(std::string_view haystack, std::size_t from) const 
 #if defined(__x86_64__)
     const ScanPlan plan{hay, haystack.size(), from, n, pos1_, pos2_, a1_, b1_, a2_, b2_};
     auto verify = [this](const char* at) { return matchesAt(at); };
-    const ScanStop stop = HasAvx2() ? ScanAvx2(plan, verify) : ScanSse2(plan, verify);
+    const ScanStop stop = !HasAvx2() ? ScanSse2(plan, verify)
+                          : oneBit_  ? ScanAvx2<true>(plan, verify)
+                                     : ScanAvx2<false>(plan, verify);
     if (stop.done)
         return stop.pos;
     p = stop.pos;

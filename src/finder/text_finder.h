@@ -27,6 +27,7 @@ private:
     // one's two spellings (the same byte twice when it has no other case).
     std::size_t pos1_ = 0, pos2_ = 0;
     unsigned char a1_ = 0, b1_ = 0, a2_ = 0, b2_ = 0;
+    bool oneBit_ = false; // each pair differs in one bit at most
 };
 
 // Number of LF bytes in [begin, end).

@@ -23,23 +23,41 @@ void FoldedText::Fold(std::string_view text) {
         return;
     source_.assign(text);
     folded_.resize(text.size());
-    pairs_.fill(0);
     char* out = folded_.data();
-    char before = text.empty() ? '\0' : (out[0] = UpperChar(text[0]));
-    for (std::size_t i = 1; i < text.size(); ++i) {
+    ByteKinds kinds = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
         char c = UpperChar(text[i]);
         out[i] = c;
-        pairs_[PairBit(before, c)] = 1;
-        before = c;
+        kinds |= KindOf(c);
     }
+    kinds_ = kinds;
+    // Many texts are folded for the kinds alone, and never searched.
+    pairsReady_ = false;
+}
+
+void FoldedText::TakePairs() {
+    pairs_.fill(0);
+    const char* out = folded_.data();
+    for (std::size_t i = 1; i < folded_.size(); ++i)
+        pairs_[PairBit(out[i - 1], out[i])] = 1;
+    pairsReady_ = true;
 }
 
 void FoldedText::Replaced(std::size_t at, std::size_t length, std::string_view replacement) {
-    source_.replace(at, length, replacement);
-    folded_.replace(at, length, replacement);
+    // Most rewrites of a line swap one sign for another in place.
+    if (length == replacement.size()) {
+        std::copy(replacement.begin(), replacement.end(), source_.begin() + static_cast<long>(at));
+    } else {
+        source_.replace(at, length, replacement);
+        folded_.replace(at, length, replacement);
+    }
     char* out = folded_.data();
-    for (std::size_t i = at; i < at + replacement.size(); ++i)
-        out[i] = UpperChar(out[i]);
+    for (std::size_t i = at; i < at + replacement.size(); ++i) {
+        out[i] = UpperChar(replacement[i - at]);
+        kinds_ |= KindOf(out[i]);
+    }
+    if (!pairsReady_)
+        return;
     // The pairs inside the replacement and the two at its edges.
     std::size_t end = std::min(at + replacement.size() + 1, folded_.size());
     for (std::size_t i = at == 0 ? 1 : at; i < end; ++i) {
@@ -47,7 +65,9 @@ void FoldedText::Replaced(std::size_t at, std::size_t length, std::string_view r
     }
 }
 
-bool FoldedText::MayHold(std::string_view needle) const {
+bool FoldedText::MayHold(std::string_view needle) {
+    if (!pairsReady_)
+        TakePairs();
     for (std::size_t i = 1; i < needle.size(); ++i) {
         unsigned bit = PairBit(UpperChar(needle[i - 1]), UpperChar(needle[i]));
         if (!pairs_[bit])
@@ -76,6 +96,8 @@ NeedlePairs::NeedlePairs(std::span<const std::string_view> needles) {
 
 bool FoldedText::MayContainAny(std::string_view text, const NeedlePairs& needles) {
     Fold(text);
+    if (!pairsReady_)
+        TakePairs();
     for (const NeedlePairs::Needle& n : needles.needles_) {
         if (n.size > text.size())
             continue;
@@ -89,14 +111,20 @@ bool FoldedText::MayContainAny(std::string_view text, const NeedlePairs& needles
 }
 
 std::size_t FoldedText::Find(std::string_view text, std::string_view find, std::size_t from) {
-    if (from > text.size())
+    if (from > text.size() || (!find.empty() && find.size() > text.size() - from))
         return std::string_view::npos;
     if (find.empty())
         return from;
-    if (find.size() > text.size() - from)
-        return std::string_view::npos;
     Fold(text);
-    if (!MayHold(find))
+    return FindFolded(find, from);
+}
+
+std::size_t FoldedText::FindFolded(std::string_view find, std::size_t from) {
+    if (from > folded_.size())
+        return std::string_view::npos;
+    if (find.empty())
+        return from;
+    if (find.size() > folded_.size() - from || !MayHold(find))
         return std::string_view::npos;
     needle_.resize(find.size());
     for (std::size_t i = 0; i < find.size(); ++i)

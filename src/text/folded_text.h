@@ -3,6 +3,8 @@
 // folded to upper case once, and folded again only when it has changed, so
 // a rule that looks for a dozen words in a line folds the line once.
 
+#include "text/byte_kinds.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -38,6 +40,10 @@ public:
     // InStrNoCase, less one.
     std::size_t Find(std::string_view text, std::string_view find, std::size_t from = 0);
 
+    // The same in the text folded last, for a caller that knows it is the
+    // one it means: no comparison to make sure.
+    std::size_t FindFolded(std::string_view find, std::size_t from = 0);
+
     bool Contains(std::string_view text, std::string_view find) {
         return Find(text, find) != std::string_view::npos;
     }
@@ -57,6 +63,13 @@ public:
     // a false alarm at worst.
     void Replaced(std::size_t at, std::size_t length, std::string_view replacement);
 
+    // The kinds of byte in the text folded last; after Replaced, those of
+    // the bytes removed may stay.
+    ByteKinds kinds() const { return kinds_; }
+
+    // The text folded last, in upper case.
+    std::string_view folded() const { return folded_; }
+
     // `text` in upper case (Windows-1252), valid until the next call.
     std::string_view Folded(std::string_view text) {
         Fold(text);
@@ -65,17 +78,20 @@ public:
 
 private:
     void Fold(std::string_view text);
-    bool MayHold(std::string_view needle) const;
+    bool MayHold(std::string_view needle);
+    void TakePairs();
 
     std::string source_; // the text `folded_` was made from
     std::string folded_;
     std::string needle_; // reused for the folded needle
+    ByteKinds kinds_ = 0;
     // Which pairs of adjacent folded bytes the text holds (hashed, so a set
     // bit may be a false alarm, a clear one never is): most needles are
     // absent from most lines, and one missing pair rules them out without
     // a search.
     // One byte each: setting one does not wait for the one before.
     std::array<std::uint8_t, 128> pairs_{};
+    bool pairsReady_ = false; // pairs_ is for the text folded last
 };
 
 } // namespace tk

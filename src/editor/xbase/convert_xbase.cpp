@@ -4,6 +4,7 @@
 #include "editor/xbase/xbase_state.h"
 #include "text/basic_error.h"
 #include "text/blank.h"
+#include "text/byte_kinds.h"
 #include "text/folded_text.h"
 #include "text/replace.h"
 #include "text/report_error_text.h"
@@ -12,7 +13,10 @@
 #include "text/text.h"
 #include "text/word_scanners.h"
 
+#include <algorithm>
 #include <array>
+#include <cassert>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -37,6 +41,56 @@ std::string AsName(std::string word) {
     return word;
 }
 
+// When a rule can change anything: the upper-case line (as last taken)
+// starts with one of some bytes, or the work line may hold one of some
+// needles, going by the kinds of byte it holds (text/byte_kinds.h). A rule
+// whose trigger is missing is skipped; each trigger is what every test in
+// its rule needs, so skipping it never changes the result.
+struct When {
+    std::array<std::uint64_t, 4> firsts{}; // a set of the 256 bytes
+    std::array<ByteKinds, 4> needles{};    // the kinds of each
+    std::size_t count = 0;                 // of needles
+    bool always = false;
+
+    constexpr bool First(unsigned char c) const { return firsts[c >> 6] >> (c & 63) & 1; }
+
+    constexpr When operator|(const When& other) const {
+        When both = *this;
+        both.always = always || other.always;
+        for (std::size_t i = 0; i < firsts.size(); ++i)
+            both.firsts[i] |= other.firsts[i];
+        for (std::size_t i = 0; i < other.count; ++i) {
+            if (both.count == needles.size())
+                throw "too many needles"; // at compile time: not a constant
+            both.needles[both.count++] = other.needles[i];
+        }
+        return both;
+    }
+};
+
+constexpr When Always() {
+    When when;
+    when.always = true;
+    return when;
+}
+
+// `bytes` as they stand in the upper-case line: letters in capitals.
+constexpr When StartsWithOneOf(std::string_view bytes) {
+    When when;
+    for (char c : bytes) {
+        auto b = static_cast<unsigned char>(c);
+        when.firsts[b >> 6] |= std::uint64_t{1} << (b & 63);
+    }
+    return when;
+}
+
+constexpr When Holds(std::string_view needle) {
+    When when;
+    when.needles[0] = KindsOf(needle);
+    when.count = 1;
+    return when;
+}
+
 class XBaseConverter {
 public:
     XBaseConverter(ErrorReporter& reporter, std::vector<long>* origins)
@@ -51,8 +105,22 @@ public:
 
 private:
     using Rule = Next (XBaseConverter::*)();
+    struct Step {
+        Rule rule;
+        When when;
+    };
 
     void ConvertLine();
+    // Whether the line may hold one of the needles.
+    bool MayHoldOne(const When& when) const {
+        assert((KindsOf(line_) & ~kinds_) == 0);
+        for (std::size_t i = 0; i < when.count; ++i)
+            if (MayHoldKinds(kinds_, when.needles[i]))
+                return true;
+        return false;
+    }
+    // Whether rule R can match the line as it now stands.
+    template <std::size_t R> bool Lets() const;
     void Emit();
 
     // The rules, in the order every line meets them.
@@ -90,41 +158,56 @@ private:
     Next ElseIfLine();
     Next ProcedureCall();
 
-    static constexpr std::array<Rule, 33> kRules{
-        &XBaseConverter::BlankLine,
-        &XBaseConverter::CommentBehindContinuation,
-        &XBaseConverter::JoinContinuation,
-        &XBaseConverter::TakeUpperLine,
-        &XBaseConverter::SingleQuotes,
-        &XBaseConverter::BlockComments,
-        &XBaseConverter::WholeLineComment,
-        &XBaseConverter::TrailingComment,
-        &XBaseConverter::Declarations,
-        &XBaseConverter::Preprocessor,
-        &XBaseConverter::LocalKeyword,
-        &XBaseConverter::WorkOutAlias,
-        &XBaseConverter::OperatorsAndLiterals,
-        &XBaseConverter::CommandsFirstGroup,
-        &XBaseConverter::ElseAndRetakeUpper,
-        &XBaseConverter::WhileLoop,
-        &XBaseConverter::ForLoop,
-        &XBaseConverter::EofCall,
-        &XBaseConverter::DoCase,
-        &XBaseConverter::CaseLine,
-        &XBaseConverter::Otherwise,
-        &XBaseConverter::EndCase,
-        &XBaseConverter::RoutineHeader,
-        &XBaseConverter::ContinueCommand,
-        &XBaseConverter::RetakeUpperLine,
-        &XBaseConverter::NestingCount,
-        &XBaseConverter::FunctionsAndOperators,
-        &XBaseConverter::CommandsSecondGroup,
-        &XBaseConverter::RecordMovement,
-        &XBaseConverter::CommandsThirdGroup,
-        &XBaseConverter::IfLine,
-        &XBaseConverter::ElseIfLine,
-        &XBaseConverter::ProcedureCall,
-    };
+    using X = XBaseConverter;
+    // Until TakeUpperLine the kinds are unknown and every rule is met.
+    static constexpr std::array<Step, 33> kRules{{
+        {&X::BlankLine, Always()},
+        {&X::CommentBehindContinuation, Always()},
+        {&X::JoinContinuation, Always()},
+        {&X::TakeUpperLine, Always()},
+        {&X::SingleQuotes, Holds("'")},
+        {&X::BlockComments, Always()}, // a block comment goes on over lines
+        {&X::WholeLineComment, Holds("*") | Holds("/") | Holds("&")},
+        {&X::TrailingComment, Holds("//") | Holds("&&")},
+        {&X::Declarations, StartsWithOneOf("PL")},
+        {&X::Preprocessor, Holds("#")},
+        {&X::LocalKeyword, Holds("local ")},
+        {&X::WorkOutAlias, Always()},
+        {&X::OperatorsAndLiterals, Always()}, // tests its own groups
+        {&X::CommandsFirstGroup, StartsWithOneOf("DPRS@IBCAEL")},
+        {&X::ElseAndRetakeUpper, Always()},
+        {&X::WhileLoop, StartsWithOneOf("W")},
+        {&X::ForLoop, StartsWithOneOf("F")},
+        {&X::EofCall, Holds("eof()")},
+        {&X::DoCase, StartsWithOneOf("D")},
+        {&X::CaseLine, StartsWithOneOf("C")},
+        {&X::Otherwise, StartsWithOneOf("O")},
+        {&X::EndCase, StartsWithOneOf("E")},
+        {&X::RoutineHeader, StartsWithOneOf("PF") | Holds("function ") | Holds("sub ")},
+        {&X::ContinueCommand, StartsWithOneOf("C")},
+        {&X::RetakeUpperLine, Always()},
+        // The closing words may follow signs: the first word is taken.
+        {&X::NestingCount, StartsWithOneOf("ISWD") | Holds("end") | Holds("loop") | Holds("wend")},
+        {&X::FunctionsAndOperators, Always()}, // tests its own groups
+        {&X::CommandsSecondGroup, StartsWithOneOf("EB")},
+        {&X::RecordMovement, Holds("skip") | Holds("go")},
+        {&X::CommandsThirdGroup, StartsWithOneOf("SLU")},
+        {&X::IfLine, Holds("if ")},
+        {&X::ElseIfLine, Holds("elseif")},
+        {&X::ProcedureCall, StartsWithOneOf("D")},
+    }};
+    static_assert(kRules.size() < 64);
+
+    // For each first byte of the upper-case line, the rules (one bit each)
+    // it lets in on its own.
+    static constexpr std::array<std::uint64_t, 256> kRulesByFirst = [] {
+        std::array<std::uint64_t, 256> t{};
+        for (unsigned c = 0; c < 256; ++c)
+            for (std::size_t r = 0; r < kRules.size(); ++r)
+                if (kRules[r].when.always || kRules[r].when.First(static_cast<unsigned char>(c)))
+                    t[c] |= std::uint64_t{1} << r;
+        return t;
+    }();
 
     // The helpers the rules share.
     void Append(std::string_view line) {
@@ -138,34 +221,118 @@ private:
             origins_->push_back(inputLine_);
         origins_->push_back(inputLine_);
     }
-    void CommentOut() { line_ = "' " + Trim(line_); }
+    // Every change of the work line is told here, so that the kinds stay a
+    // superset of the line's own and the upper-case line is taken again
+    // only when it is out of date: `inserted` is all the change brought in
+    // (the rest of the line may have been moved or dropped).
+    void Wrote(std::string_view inserted) {
+        Followed(inserted);
+        foldHolds_ = false;
+    }
+    // The same for a change the fold was told of (FoldedText::Replaced).
+    void Followed(std::string_view inserted) {
+        kinds_ |= KindsOf(inserted);
+        upperStale_ = true;
+    }
+    // A change made some other way: the kinds are worked out afresh.
+    void Rewrote() {
+        kinds_ = KindsOf(line_);
+        upperStale_ = true;
+        foldHolds_ = false;
+    }
+    // The fold of the work line, folded again only when the line changed
+    // behind its back.
+    FoldedText& Fold() {
+        if (!foldHolds_) {
+            folded_.Folded(line_);
+            foldHolds_ = true;
+        }
+        assert(folded_.Holds(line_));
+        return folded_;
+    }
+    // FoldedText::Find on the work line.
+    std::size_t FindNoCase(std::string_view find, std::size_t from = 0) {
+        return Fold().FindFolded(find, from);
+    }
+    bool MayHold(KindsNeedle needle) const { return MayHoldKinds(kinds_, needle.kinds); }
+    // The work line holds the needle, in any case.
+    bool Has(KindsNeedle needle) {
+        return MayHold(needle) && FindNoCase(needle.text) != std::string::npos;
+    }
+    // ReplaceFirst on the work line, searching through the fold.
+    void First(KindsNeedle needle, std::string_view replacement) {
+        std::string_view find = needle.text;
+        if (line_.empty() || !MayHold(needle))
+            return;
+        std::size_t at = FindNoCase(find);
+        if (at == std::string::npos)
+            return;
+        line_.replace(at, find.size(), replacement);
+        folded_.Replaced(at, find.size(), replacement);
+        Followed(replacement);
+    }
+    void CommentOut() {
+        scratch_.assign("' ");
+        scratch_.append(TrimView(line_));
+        line_.swap(scratch_);
+        Wrote("' ");
+    }
+    // line_.replace, without its general case for a swap in place.
+    void Overwrite(std::size_t at, std::size_t length, std::string_view replacement) {
+        if (length == replacement.size())
+            std::copy(replacement.begin(), replacement.end(),
+                      line_.begin() + static_cast<long>(at));
+        else
+            line_.replace(at, length, replacement);
+    }
     // ReplaceAllText on the work line, the same way.
-    void ReplaceAllFolded(std::string_view find, std::string_view replacement) {
+    void ReplaceAllFolded(KindsNeedle needle, std::string_view replacement) {
+        std::string_view find = needle.text;
+        if (!MayHold(needle))
+            return;
         if (line_.size() > 512) {
             line_ = ReplaceAllText(line_, find, replacement, folded_);
+            Wrote(replacement);
             return;
         }
-        for (std::size_t at = folded_.Find(line_, find); at != std::string::npos;
-             at = folded_.Find(line_, find, at + replacement.size())) {
-            line_.replace(at, find.size(), replacement);
+        for (std::size_t at = FindNoCase(find); at != std::string::npos;
+             at = FindNoCase(find, at + replacement.size())) {
+            Overwrite(at, find.size(), replacement);
             folded_.Replaced(at, find.size(), replacement);
+            Followed(replacement);
         }
     }
     // ReplaceAll on the work line; on a line of ordinary length that was
     // folded last, the fold follows the rewrite instead of being redone.
-    void ReplaceAllExact(std::string_view find, std::string_view replacement) {
-        if (line_.size() > 512 || !folded_.Holds(line_)) {
+    void ReplaceAllExact(KindsNeedle needle, std::string_view replacement) {
+        std::string_view find = needle.text;
+        if (!MayHold(needle) || line_.find(find) == std::string::npos)
+            return;
+        if (line_.size() > 512 || !foldHolds_) {
             line_ = ReplaceAll(line_, find, replacement);
+            Wrote(replacement);
             return;
         }
         for (std::size_t at = line_.find(find); at != std::string::npos;
              at = line_.find(find, at + replacement.size())) {
-            line_.replace(at, find.size(), replacement);
+            Overwrite(at, find.size(), replacement);
             folded_.Replaced(at, find.size(), replacement);
         }
+        Followed(replacement);
     }
     // The folded line is usually at hand already, from the searches.
-    void TakeUpper() { s_.UpperLine.assign(TrimView(folded_.Folded(line_))); }
+    void TakeUpper() {
+        s_.UpperLine.assign(TrimView(Fold().folded()));
+        byFirst_ =
+            kRulesByFirst[s_.UpperLine.empty() ? 0 : static_cast<unsigned char>(s_.UpperLine[0])];
+        upperStale_ = false;
+    }
+    // Taken again only when the line changed since.
+    void RetakeUpper() {
+        assert(upperStale_ || s_.UpperLine == TrimView(folded_.Folded(line_)));
+        if (upperStale_)
+            TakeUpper();
+    }
     // A template on the literal so that each test compares a known number
     // of bytes in place: a line meets some thirty of them.
     template <std::size_t N> bool UpperBegins(const char (&prefix)[N]) const {
@@ -186,6 +353,15 @@ private:
     FoldedText folded_; // the work line folded for the searches without case
     std::string alias_;
     std::string renamed_; // reused by Emit
+    std::string scratch_; // reused by CommentOut
+    // A superset of the kinds of byte in the work line, for the triggers:
+    // all of them until the line's are known.
+    ByteKinds kinds_ = ~ByteKinds{0};
+    // The rules the first byte of the upper-case line lets in: all of them
+    // until it is known.
+    std::uint64_t byFirst_ = ~std::uint64_t{0};
+    bool upperStale_ = true; // the work line changed since the upper-case line was taken
+    bool foldHolds_ = false; // folded_ is the fold of the work line as it stands
     std::string* out_ = nullptr;
     std::vector<long>* origins_;
     long inputLine_ = -1; // from 0; -1 for lines written after the last one
@@ -193,6 +369,9 @@ private:
 
 void XBaseConverter::Line(std::string_view line) {
     line_.assign(line);
+    kinds_ = ~ByteKinds{0};
+    byFirst_ = ~std::uint64_t{0};
+    foldHolds_ = false;
     ++inputLine_;
     ConvertLine();
 }
@@ -210,23 +389,32 @@ void XBaseConverter::Finish() {
     }
 }
 
-void XBaseConverter::ConvertLine() {
-    for (Rule rule : kRules) {
-        switch ((this->*rule)()) {
-        case Next::Go:
-            continue;
-        case Next::Drop:
-            return;
-        case Next::Emit:
-            Emit();
-            return;
-        }
+template <std::size_t R> bool XBaseConverter::Lets() const {
+    static constexpr When kWhen = kRules[R].when;
+    if constexpr (kWhen.always) {
+        return true;
+    } else {
+        return (byFirst_ >> R & 1) || MayHoldOne(kWhen);
     }
-    Emit();
+}
+
+void XBaseConverter::ConvertLine() {
+    // The rules in their order, each called directly: a line meets only
+    // those its trigger lets in as the line then stands, until one ends it.
+    Next next = Next::Go;
+    [&]<std::size_t... R>(std::index_sequence<R...>) {
+        ((Lets<R>() && (next = (this->*kRules[R].rule)()) != Next::Go) || ...);
+    }
+    (std::make_index_sequence<kRules.size()>{});
+    if (next != Next::Drop)
+        Emit();
 }
 
 void XBaseConverter::Emit() {
-    std::string_view line = RenameReserved(line_, renamed_, folded_);
+    assert((KindsOf(line_) & ~kinds_) == 0);
+    std::string_view line = line_;
+    if (MayHoldReserved(kinds_))
+        line = RenameReserved(line_, renamed_);
     std::size_t last = line.find_last_not_of(' ');
     Append(line.substr(0, last == std::string_view::npos ? 0 : last + 1));
 }
@@ -290,19 +478,19 @@ Next XBaseConverter::TakeUpperLine() {
     std::size_t last = line_.find_last_not_of(' ');
     line_.resize(last == std::string::npos ? 0 : last + 1);
     TakeUpper();
+    kinds_ = folded_.kinds();
     return Next::Go;
 }
 
 // xBase strings in single quotes become Basic strings.
 Next XBaseConverter::SingleQuotes() {
-    if (Contains(line_, "'"))
-        ReplaceAllExact("'", "\"");
+    ReplaceAllExact("'", "\"");
     return Next::Go;
 }
 
 Next XBaseConverter::BlockComments() {
     // Every mark below holds a "*": most lines hold none.
-    if (line_.find('*') == std::string::npos) {
+    if (!MayHold("*")) {
         if (!s_.InBlockComment)
             return Next::Go;
         CommentOut();
@@ -310,6 +498,7 @@ Next XBaseConverter::BlockComments() {
     }
     if (StartsWith(TrimView(line_), "/*")) {
         line_ = ReplaceAll(line_, "/*", "'");
+        Wrote("'");
         s_.InBlockComment = true;
         if (Contains(line_, "*/")) {
             line_ = ReplaceAll(line_, "*/", "");
@@ -319,6 +508,7 @@ Next XBaseConverter::BlockComments() {
     }
     if (StartsWith(TrimView(line_), "*/")) {
         line_ = ReplaceAll(line_, "*/", "' */");
+        Wrote("' */");
         s_.InBlockComment = false;
         return Next::Emit;
     }
@@ -328,10 +518,11 @@ Next XBaseConverter::BlockComments() {
         Append("' " +
                ReplaceAll(ReplaceAll(std::string_view(line_).substr(p), "/*", ""), "*/", ""));
         line_.resize(p);
+        Wrote("");
     }
     if (Contains(line_, "*/")) {
         s_.InBlockComment = false;
-        ReplaceFirst(line_, "*/", "' */", folded_);
+        First("*/", "' */");
     }
     if (s_.InBlockComment) {
         CommentOut();
@@ -344,15 +535,16 @@ Next XBaseConverter::BlockComments() {
 Next XBaseConverter::WholeLineComment() {
     std::string_view t = TrimView(line_);
     if (StartsWith(t, "*")) {
-        ReplaceFirst(line_, "*", "'", folded_);
+        First("*", "'");
     } else if (StartsWith(t, "//")) {
-        ReplaceFirst(line_, "//", "'", folded_);
+        First("//", "'");
     } else if (StartsWith(t, "&&")) {
-        ReplaceFirst(line_, "&&", "'", folded_);
+        First("&&", "'");
     } else {
         return Next::Go;
     }
     line_ = FilterComment(TrimView(line_));
+    Rewrote();
     return Next::Emit;
 }
 
@@ -365,6 +557,7 @@ Next XBaseConverter::TrailingComment() {
         return Next::Go;
     std::string comment = "' " + line_.substr(p + 2);
     line_.resize(p);
+    Wrote("");
     std::string kept = FilterComment(comment);
     if (!kept.empty())
         Append(kept);
@@ -397,13 +590,13 @@ Next XBaseConverter::Declarations() {
 Next XBaseConverter::Preprocessor() {
     if (!StartsWith(TrimView(line_), "#"))
         return Next::Go;
-    ReplaceFirst(line_, "#", "' #", folded_);
+    First("#", "' #");
     return Next::Emit;
 }
 
 Next XBaseConverter::LocalKeyword() {
-    if (folded_.Contains(line_, "local "))
-        ReplaceFirst(line_, "local", "Dim", folded_);
+    if (Has("local "))
+        First("local", "Dim");
     return Next::Go;
 }
 
@@ -414,74 +607,38 @@ Next XBaseConverter::WorkOutAlias() {
 }
 
 Next XBaseConverter::OperatorsAndLiterals() {
-    auto all = [&](std::string_view find, std::string_view replacement) {
-        ReplaceAllFolded(find, replacement);
+    auto all = [&](KindsNeedle find, std::string_view replacement) {
+        if (MayHold(find))
+            ReplaceAllFolded(find, replacement);
     };
-    auto exact = [&](std::string_view find, std::string_view replacement) {
-        if (Contains(line_, find))
+    auto exact = [&](KindsNeedle find, std::string_view replacement) {
+        if (MayHold(find))
             ReplaceAllExact(find, replacement);
     };
-    // Whole groups of needles are ruled out by one character they share.
-    if (Contains(line_, "(")) {
-        if (folded_.Contains(line_, "found()"))
-            ReplaceFirst(line_, "found()", alias_ + ".NoMatch", folded_);
-        all("empty(", "Emty(");
-    }
-    // One pass says which of the characters the rewrites below need the
-    // line holds; none of them brings one that a later rewrite needs.
-    enum : unsigned {
-        kDot = 1,
-        kBang = 2,
-        kEquals = 4,
-        kColon = 8,
-        kOpen = 16,
-        kClose = 32,
-        kDash = 64
-    };
-    static constexpr std::array<unsigned char, 256> kNeeded = [] {
-        std::array<unsigned char, 256> t{};
-        t['.'] = kDot;
-        t['!'] = kBang;
-        t['='] = kEquals;
-        t[':'] = kColon;
-        t['['] = kOpen;
-        t[']'] = kClose;
-        t['-'] = kDash;
-        return t;
-    }();
-    unsigned has = 0;
-    for (char c : line_)
-        has |= kNeeded[static_cast<unsigned char>(c)];
-    bool dots = has & kDot;
-    if (dots) {
-        all(".and.", " And ");
-        all(".or.", " Or ");
-        all(".not.", " Not ");
-    }
-    if (has & kBang) {
+    // Each rewrite is ruled out by the kinds of byte its needle needs.
+    if (Has("found()"))
+        First("found()", alias_ + ".NoMatch");
+    all("empty(", "Emty(");
+    all(".and.", " And ");
+    all(".or.", " Or ");
+    all(".not.", " Not ");
+    if (MayHold("!")) {
         exact("!=", "<>");
         if (Contains(line_, "!")) {
             long quote = InStr(line_, "\"");
-            if (quote == 0 || InStr(line_, "!") < quote)
+            if (quote == 0 || InStr(line_, "!") < quote) {
                 line_ = ReplaceAll(line_, "!", "Not ");
+                Wrote("Not ");
+            }
         }
     }
-    if (has & kEquals)
-        exact("==", "=");
-    if (has & kColon)
-        exact(":=", "=");
-    if (has & kOpen)
-        exact("[", "(");
-    if (has & kClose)
-        exact("]", ")");
-    if (has & kDash)
-        exact("->", "!");
-    // Only ".and.", ".or." and ".not." above bring a full stop, and they
-    // take theirs with them.
-    if (dots) {
-        all(".T.", " True ");
-        all(".F.", " False ");
-    }
+    exact("==", "=");
+    exact(":=", "=");
+    exact("[", "(");
+    exact("]", ")");
+    exact("->", "!");
+    all(".T.", " True ");
+    all(".F.", " False ");
     return Next::Go;
 }
 
@@ -489,7 +646,7 @@ Next XBaseConverter::OperatorsAndLiterals() {
 Next XBaseConverter::CommandsFirstGroup() {
     auto begins = [&]<std::size_t N>(const char(&prefix)[N]) { return UpperBegins(prefix); };
     if (begins("DELETE")) {
-        ReplaceFirst(line_, "delete", alias_ + ".Delete", folded_);
+        First("delete", alias_ + ".Delete");
         return Next::Emit;
     }
     if (begins("PACK") || begins("DECLARE") || begins("READ") || begins("RELEASE") ||
@@ -499,16 +656,17 @@ Next XBaseConverter::CommandsFirstGroup() {
         return Next::Emit;
     }
     if (begins("INDEX ON")) {
-        ReplaceFirst(line_, "index on", alias_ + ".Index = ", folded_);
+        First("index on", alias_ + ".Index = ");
         return Next::Emit;
     }
     if (begins("BREAK")) {
-        ReplaceFirst(line_, "BREAK", "GoTo " + s_.ProcName + "BreakEnd", folded_);
+        First("BREAK", "GoTo " + s_.ProcName + "BreakEnd");
         return Next::Emit;
     }
     if (begins("CLOSE")) {
         Append("' " + Trim(line_));
         line_ = Contains(line_, "database") ? std::string("DB.Close") : alias_ + ".Close";
+        Rewrote();
         return Next::Emit;
     }
     if (begins("REPLACE")) {
@@ -520,15 +678,15 @@ Next XBaseConverter::CommandsFirstGroup() {
         return Next::Emit;
     }
     if (begins("APPEND")) {
-        ReplaceFirst(line_, "append", alias_ + ".AddNew", folded_);
+        First("append", alias_ + ".AddNew");
         return Next::Emit;
     }
     if (begins("ERASE")) {
-        ReplaceFirst(line_, "erase", "Kill", folded_);
+        First("erase", "Kill");
         return Next::Emit;
     }
     if (begins("LOOP") && !Contains(line_, ":")) {
-        ReplaceFirst(line_, "LOOP", "GoTo " + s_.ProcName + "LupEnd", folded_);
+        First("LOOP", "GoTo " + s_.ProcName + "LupEnd");
         s_.LoopLabelPending = true;
         return Next::Emit;
     }
@@ -537,7 +695,7 @@ Next XBaseConverter::CommandsFirstGroup() {
         return Next::Emit;
     }
     if (begins("ENDIF")) {
-        ReplaceFirst(line_, "endif", "End If", folded_);
+        First("endif", "End If");
         Nest(-1);
         if (s_.NestDepth < 0) {
             CommentOut();
@@ -546,7 +704,7 @@ Next XBaseConverter::CommandsFirstGroup() {
         return Next::Emit;
     }
     if (begins("ENDDO")) {
-        ReplaceFirst(line_, "ENDDO", "Loop", folded_);
+        First("ENDDO", "Loop");
         Nest(-1);
         if (s_.NestDepth < 0) {
             CommentOut();
@@ -561,12 +719,13 @@ Next XBaseConverter::CommandsFirstGroup() {
         return Next::Drop;
     }
     if (begins("END ") || s_.UpperLine == "END") {
-        ReplaceFirst(line_, "end", "End If", folded_);
+        First("end", "End If");
         Nest(-1);
         // An END with no block open closes a BEGIN SEQUENCE.
         if (s_.NestDepth < 0) {
             Append("' END SEQUENCE");
             line_ = s_.ProcName + "BreakEnd:";
+            Rewrote();
             s_.NestDepth = 0;
         }
         return Next::Emit;
@@ -597,12 +756,13 @@ void XBaseConverter::Return() {
     line_ = ReplaceAll(UCase(line_), "RETURN", "");
     if (IsBlank(line_)) {
         line_ = s_.InFunction ? "   Exit Function" : "   Exit Sub";
-        return;
+    } else {
+        line_ = ReplaceAll(ReplaceAll(line_, "(", ""), ")", "");
+        line_ = ReplaceAll(ReplaceAll(line_, ".T.", "True"), ".F.", "False");
+        Append(s_.ProcName + " = " + Trim(line_));
+        line_ = "Exit Function";
     }
-    line_ = ReplaceAll(ReplaceAll(line_, "(", ""), ")", "");
-    line_ = ReplaceAll(ReplaceAll(line_, ".T.", "True"), ".F.", "False");
-    Append(s_.ProcName + " = " + Trim(line_));
-    line_ = "Exit Function";
+    Rewrote();
 }
 
 // The word after the keyword names the work area; a SELECT with nothing
@@ -624,15 +784,15 @@ void XBaseConverter::Select() {
 }
 
 Next XBaseConverter::ElseAndRetakeUpper() {
-    ReplaceFirst(line_, "else", "Else", folded_);
-    TakeUpper();
+    First("else", "Else");
+    RetakeUpper();
     return Next::Go;
 }
 
 Next XBaseConverter::WhileLoop() {
     if (UpperBegins("WHILE")) {
         s_.LastLoopKind = "Do";
-        ReplaceFirst(line_, "while", "Do While", folded_);
+        First("while", "Do While");
         Nest(+1);
     }
     return Next::Go;
@@ -645,8 +805,8 @@ Next XBaseConverter::ForLoop() {
 }
 
 Next XBaseConverter::EofCall() {
-    if (folded_.Contains(line_, "eof()"))
-        ReplaceFirst(line_, "eof()", alias_ + ".EOF", folded_);
+    if (Has("eof()"))
+        First("eof()", alias_ + ".EOF");
     return Next::Go;
 }
 
@@ -654,6 +814,7 @@ Next XBaseConverter::DoCase() {
     if (!UpperBegins("DO CASE"))
         return Next::Go;
     line_ = "' Do Case Sequence converted due to Incompatability with VB";
+    Rewrote();
     s_.CaseStarted = false;
     return Next::Emit;
 }
@@ -664,9 +825,9 @@ Next XBaseConverter::CaseLine() {
         return Next::Go;
     if (!s_.CaseStarted) {
         s_.CaseStarted = true;
-        ReplaceFirst(line_, "CASE", "If", folded_);
+        First("CASE", "If");
     } else {
-        ReplaceFirst(line_, "CASE", "ElseIf", folded_);
+        First("CASE", "ElseIf");
     }
     return Next::Go;
 }
@@ -674,14 +835,14 @@ Next XBaseConverter::CaseLine() {
 Next XBaseConverter::Otherwise() {
     if (!UpperBegins("OTHERWISE"))
         return Next::Go;
-    ReplaceFirst(line_, "OTHERWISE", "Else", folded_);
+    First("OTHERWISE", "Else");
     return Next::Emit;
 }
 
 Next XBaseConverter::EndCase() {
     if (!UpperBegins("ENDCASE"))
         return Next::Go;
-    ReplaceFirst(line_, "ENDCASE", "End If", folded_);
+    First("ENDCASE", "End If");
     return Next::Emit;
 }
 
@@ -700,13 +861,13 @@ Next XBaseConverter::RoutineHeader() {
     }
     std::string_view upper(s_.UpperLine);
     if (Contains(upper.substr(0, 9), "PROCEDURE"))
-        ReplaceFirst(line_, "PROCEDURE", "Sub", folded_);
+        First("PROCEDURE", "Sub");
     if (Contains(upper.substr(0, 8), "FUNCTION"))
-        ReplaceFirst(line_, "FUNCTION ", "Function ", folded_);
+        First("FUNCTION ", "Function ");
     if (Contains(upper.substr(0, 5), "FUNC "))
-        ReplaceFirst(line_, "func ", "Function ", folded_);
+        First("func ", "Function ");
     if (Contains(upper.substr(0, 5), "PROC "))
-        ReplaceFirst(line_, "proc ", "Sub ", folded_);
+        First("proc ", "Sub ");
     if (EqualsNoCase(std::string_view(line_).substr(0, 9), "FUNCTION ")) {
         s_.InFunction = true;
         s_.TableName.clear();
@@ -722,12 +883,12 @@ Next XBaseConverter::RoutineHeader() {
 Next XBaseConverter::ContinueCommand() {
     if (!UpperBegins("CONTINUE"))
         return Next::Go;
-    ReplaceFirst(line_, "CONTINUE", alias_ + ".FindNext ", folded_);
+    First("CONTINUE", alias_ + ".FindNext ");
     return Next::Emit;
 }
 
 Next XBaseConverter::RetakeUpperLine() {
-    TakeUpper();
+    RetakeUpper();
     return Next::Go;
 }
 
@@ -752,52 +913,58 @@ Next XBaseConverter::NestingCount() {
     s_.NestDepth = 0;
     if (word == "END")
         line_ = "' END SEQUENCE " + line_;
+    Wrote("' END SEQUENCE ");
     return Next::Emit;
 }
 
 Next XBaseConverter::FunctionsAndOperators() {
-    auto all = [&](std::string_view find, std::string_view replacement) {
-        ReplaceAllFolded(find, replacement);
+    auto all = [&](KindsNeedle find, std::string_view replacement) {
+        if (MayHold(find))
+            ReplaceAllFolded(find, replacement);
     };
-    // Most lines hold none of the four: one quick test rules them all out.
+    // Most lines hold none of the four: quick tests rule them all out.
     static constexpr std::array<std::string_view, 4> kNames{"SUBSTR", "alltrim", "upper(", "IF("};
+    static constexpr When kAnyName =
+        Holds(kNames[0]) | Holds(kNames[1]) | Holds(kNames[2]) | Holds(kNames[3]);
     static const NeedlePairs kNamePairs(kNames);
-    if (folded_.MayContainAny(line_, kNamePairs)) {
+    if (MayHoldOne(kAnyName) && Fold().MayContainAny(line_, kNamePairs)) {
         all("SUBSTR", "Mid");
         all("alltrim", "Trim");
         all("upper(", "UCase(");
-        if (!folded_.Contains(line_, "iif"))
+        if (!Has("iif"))
             all("IF(", "IIF(");
     }
-    // The next four rewrites all need one of these signs.
-    bool signs = false;
-    for (char c : line_) {
-        if (c == '$' || c == '+' || c == '-') {
-            signs = true;
-            break;
-        }
-    }
-    if (signs && Contains(line_, "$")) {
+    // The rewriters take the line apart and put it together again: the
+    // kinds are worked out afresh after each.
+    if (MayHold("$") && Contains(line_, "$")) {
         Append("' Complex String Operators may or may not be converted properly");
         Append("' " + Trim(line_));
         line_ = ConvertContains(line_, reporter_);
+        Rewrote();
     }
-    if (signs && (Contains(line_, "++") || Contains(line_, "--")))
+    if ((MayHold("+") || MayHold("-")) && (Contains(line_, "++") || Contains(line_, "--"))) {
         line_ = ConvertIncDec(line_);
-    if (signs && Contains(line_, "+="))
+        Rewrote();
+    }
+    if (MayHold("+=") && Contains(line_, "+=")) {
         line_ = ConvertAddAssign(line_);
-    if (signs && Contains(line_, "-="))
+        Rewrote();
+    }
+    if (MayHold("-=") && Contains(line_, "-=")) {
         line_ = ConvertSubAssign(line_);
-    if (Contains(line_, "TYPE(")) {
+        Rewrote();
+    }
+    if (MayHold("TYPE(") && Contains(line_, "TYPE(")) {
         line_ = ReplaceAllText(line_, "TYPE(", "VarType(", folded_);
         line_ = ReplaceAll(line_, "\"", "");
+        Rewrote();
     }
     return Next::Go;
 }
 
 Next XBaseConverter::CommandsSecondGroup() {
     if (UpperBegins("EXIT")) {
-        ReplaceFirst(line_, "EXIT", "Exit " + s_.LastLoopKind, folded_);
+        First("EXIT", "Exit " + s_.LastLoopKind);
         return Next::Emit;
     }
     if (UpperBegins("BEGIN SEQUENCE")) {
@@ -808,17 +975,16 @@ Next XBaseConverter::CommandsSecondGroup() {
 }
 
 Next XBaseConverter::RecordMovement() {
-    if (folded_.Contains(line_, "skip")) {
-        ReplaceFirst(line_, "skip",
-                     alias_ + (Contains(line_, "-1") ? ".MovePrevious" : ".MoveNext"), folded_);
+    if (Has("skip")) {
+        First("skip", alias_ + (Contains(line_, "-1") ? ".MovePrevious" : ".MoveNext"));
         return Next::Emit;
     }
-    auto move = [&](std::string_view test, std::string_view find, std::string_view method) {
-        if (folded_.Contains(line_, test))
-            ReplaceFirst(line_, find, alias_ + std::string(method), folded_);
+    auto move = [&](KindsNeedle test, KindsNeedle find, std::string_view method) {
+        if (Has(test))
+            First(find, alias_ + std::string(method));
     };
     // Every test below holds "go"; a line without it is left alone.
-    if (!folded_.Contains(line_, "go"))
+    if (!Has("go"))
         return Next::Go;
     move("go top", "GO TOP", ".MoveFirst");
     move("go bottom", "go bottom", ".MoveLast");
@@ -831,16 +997,16 @@ Next XBaseConverter::RecordMovement() {
 
 Next XBaseConverter::CommandsThirdGroup() {
     if (UpperBegins("SEEK ")) {
-        ReplaceFirst(line_, "Seek ", alias_ + ".Seek \"=\",", folded_);
-        ReplaceFirst(line_, "+", ",", folded_);
+        First("Seek ", alias_ + ".Seek \"=\",");
+        First("+", ",");
         return Next::Emit;
     }
     if (UpperBegins("LOCATE")) {
-        ReplaceFirst(line_, "LOCATE ", alias_ + ".FindFirst ", folded_);
+        First("LOCATE ", alias_ + ".FindFirst ");
         return Next::Emit;
     }
     if (UpperBegins("USE ")) {
-        ReplaceFirst(line_, "USE", "' USE", folded_);
+        First("USE", "' USE");
         return Next::Emit;
     }
     return Next::Go;
@@ -858,6 +1024,7 @@ Next XBaseConverter::IfLine() {
     } else {
         line_ = RTrim(line_) + " Then";
     }
+    Rewrote();
     return Next::Go;
 }
 
@@ -872,15 +1039,16 @@ Next XBaseConverter::ElseIfLine() {
     } else {
         line_ += " Then";
     }
+    Rewrote();
     return Next::Go;
 }
 
 // DO name WITH a, b is the call name a, b.
 Next XBaseConverter::ProcedureCall() {
-    if (UpperBegins("DO ") && !folded_.Contains(line_, "while") &&
-        !folded_.Contains(line_, "enddo")) {
-        ReplaceFirst(line_, "DO ", "", folded_);
+    if (UpperBegins("DO ") && !Has("while") && !Has("enddo")) {
+        First("DO ", "");
         line_ = ReplaceAllText(line_, " with ", " ", folded_);
+        Wrote(" ");
     }
     return Next::Go;
 }

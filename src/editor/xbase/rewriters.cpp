@@ -1,13 +1,14 @@
 #include "editor/xbase/rewriters.h"
 
 #include "text/blank.h"
-#include "text/folded_text.h"
 #include "text/replace.h"
 #include "text/strings.h"
 #include "text/text.h"
 #include "text/word_scanners.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <utility>
 
@@ -142,13 +143,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kRenames
     {"COUNT", "nCount"},
 }};
 
-constexpr std::array<std::string_view, kRenames.size()> kReserved = [] {
-    std::array<std::string_view, kRenames.size()> names{};
-    for (std::size_t i = 0; i < names.size(); ++i)
-        names[i] = kRenames[i].first;
-    return names;
-}();
-
 constexpr std::size_t kShortest = 4, kLongest = 8;
 
 // For each length and first byte (either case), the reserved names that
@@ -165,16 +159,72 @@ constexpr auto kByLengthAndFirst = [] {
     return t;
 }();
 
+constexpr std::array<bool, 256> kWordChar = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[static_cast<std::size_t>(c)] =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    return t;
+}();
+
+// The bytes a reserved name starts with, in either case.
+constexpr std::array<bool, 256> kReservedFirst = [] {
+    std::array<bool, 256> t{};
+    for (const auto& [name, replacement] : kRenames) {
+        t[static_cast<unsigned char>(name[0])] = true;
+        t[static_cast<unsigned char>(name[0] - 'A' + 'a')] = true;
+    }
+    return t;
+}();
+
+// Bit i of `word` is set when byte i of the block (up to 64 bytes) is a
+// word character, bit i of `first` when it is the first letter of a
+// reserved name.
+void BlockMasks(std::string_view block, std::uint64_t& word, std::uint64_t& first) {
+    word = first = 0;
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        auto c = static_cast<unsigned char>(block[i]);
+        word |= std::uint64_t{kWordChar[c]} << i;
+        first |= std::uint64_t{kReservedFirst[c]} << i;
+    }
+}
+
+// Whether a word of the line is a reserved name. Every line written comes
+// here and few hold one: the starts of words are found 64 bytes at a time
+// from masks, and only words that start with a reserved name's first
+// letter are measured.
+bool HoldsReservedWord(std::string_view line) {
+    bool before = false; // the byte before the block is in a word
+    for (std::size_t base = 0; base < line.size(); base += 64) {
+        std::uint64_t word, first;
+        BlockMasks(line.substr(base, 64), word, first);
+        std::uint64_t starts = word & ~(word << 1 | std::uint64_t{before});
+        before = word >> 63;
+        for (std::uint64_t candidates = starts & first; candidates != 0;
+             candidates &= candidates - 1) {
+            auto i = static_cast<unsigned>(std::countr_zero(candidates));
+            std::size_t at = base + i;
+            std::size_t end = at + static_cast<unsigned>(std::countr_one(word >> i));
+            // A word that runs to the end of the block may go on in the next.
+            if (end == base + 64) {
+                while (end < line.size() && end - at <= kLongest &&
+                       kWordChar[static_cast<unsigned char>(line[end])])
+                    ++end;
+            }
+            std::string_view w = line.substr(at, end - at);
+            if (w.size() < kShortest || w.size() > kLongest)
+                continue;
+            unsigned names =
+                kByLengthAndFirst[w.size() - kShortest][static_cast<unsigned char>(w[0])];
+            for (std::size_t r = 0; names != 0; ++r, names >>= 1)
+                if ((names & 1) && EqualsNoCase(w, kRenames[r].first))
+                    return true;
+        }
+    }
+    return false;
+}
+
 std::string_view Rename(std::string_view line, std::string& renamed) {
-    // Every line written goes through here and few hold a reserved name, so
-    // words are found with a table and the line is copied only on a hit.
-    static constexpr std::array<bool, 256> kWordChar = [] {
-        std::array<bool, 256> t{};
-        for (int c = 0; c < 256; ++c)
-            t[static_cast<std::size_t>(c)] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                                             (c >= '0' && c <= '9') || c == '_';
-        return t;
-    }();
     auto inWord = [&](std::size_t i) { return kWordChar[static_cast<unsigned char>(line[i])]; };
     bool copied = false;
     std::size_t i = 0;
@@ -210,13 +260,22 @@ std::string_view Rename(std::string_view line, std::string& renamed) {
 
 } // namespace
 
-std::string_view RenameReserved(std::string_view line, std::string& renamed, FoldedText& folded) {
-    // A word that is a reserved name is a piece of the line; when the line
-    // is folded already, that rules most lines out without a look at words.
-    static const NeedlePairs kReservedPairs(kReserved);
-    if (folded.Holds(line) && !folded.MayContainAny(line, kReservedPairs))
-        return line;
-    return Rename(line, renamed);
+std::string_view RenameReserved(std::string_view line, std::string& renamed) {
+    // The line is copied only when it has something to rename.
+    return HoldsReservedWord(line) ? Rename(line, renamed) : line;
+}
+
+bool MayHoldReserved(ByteKinds kinds) {
+    static constexpr auto kNeeded = [] {
+        std::array<ByteKinds, kRenames.size()> needed{};
+        for (std::size_t r = 0; r < needed.size(); ++r)
+            needed[r] = KindsOf(kRenames[r].first);
+        return needed;
+    }();
+    for (ByteKinds needed : kNeeded)
+        if (MayHoldKinds(kinds, needed))
+            return true;
+    return false;
 }
 
 std::string RenameReserved(std::string_view line) {

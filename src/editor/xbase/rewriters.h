@@ -3,13 +3,14 @@
 // increment and decrement, compound assignment, names that clash with
 // Basic keywords, and which comments are worth keeping.
 
+#include "text/byte_kinds.h"
+
 #include <string>
 #include <string_view>
 
 namespace tk {
 
 struct ErrorReporter;
-class FoldedText;
 
 // The comment trimmed, or "" when, without its slashes and digits, fewer
 // than 10 characters are left (dates, separator lines, one-word remarks).
@@ -34,7 +35,8 @@ std::string ConvertSubAssign(std::string_view line);
 std::string RenameReserved(std::string_view line);
 // The same without a copy when nothing is renamed: a view of `line`, or of
 // `renamed`, which then holds the renamed line.
-// `folded` may rule the line out before its words are looked at.
-std::string_view RenameReserved(std::string_view line, std::string& renamed, FoldedText& folded);
+std::string_view RenameReserved(std::string_view line, std::string& renamed);
+// False when a text of these kinds of byte can hold no reserved name.
+bool MayHoldReserved(ByteKinds kinds);
 
 } // namespace tk

@@ -1,6 +1,5 @@
 #include "editor/xbase/rewriters.h"
 #include "recording_reporter.h"
-#include "text/folded_text.h"
 
 #include "support/case_table.h"
 #include <gtest/gtest.h>
@@ -115,11 +114,9 @@ class RenameReservedTable : public ::testing::TestWithParam<RewriteCase> {};
 
 TEST_P(RenameReservedTable, RenamesClashingNames) {
     EXPECT_EQ(RenameReserved(GetParam().line), GetParam().expected);
-    // The same with the line folded already, as the converter hands it over.
-    std::string line(GetParam().line), renamed;
-    FoldedText folded;
-    folded.Contains(line, "x");
-    EXPECT_EQ(RenameReserved(line, renamed, folded), GetParam().expected);
+    // The same without a copy, as the converter calls it.
+    std::string renamed;
+    EXPECT_EQ(RenameReserved(GetParam().line, renamed), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,7 +130,13 @@ INSTANTIATE_TEST_SUITE_P(
                       RewriteCase{"renamed_text_is_searched_by_later_hits",
                                   "line = Right(string, 2)", "pcString = nRight(string, 2)"},
                       RewriteCase{"underscore_joins_words", "left_col = 1", "left_col = 1"},
-                      RewriteCase{"nothing_to_rename", "Dim total", "Dim total"}),
+                      RewriteCase{"nothing_to_rename", "Dim total", "Dim total"},
+                      // Words are looked for 64 bytes at a time: a name in
+                      // the second block, or running into it, is still found.
+                      RewriteCase{"name_starting_a_block", std::string(64, ' ') + "data",
+                                  std::string(64, ' ') + "cData"},
+                      RewriteCase{"name_across_blocks", std::string(62, ' ') + "error",
+                                  std::string(62, ' ') + "lError"}),
     tk::test::RowName());
 
 } // namespace
