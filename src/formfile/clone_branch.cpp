@@ -6,7 +6,9 @@
 #include "formfile/form_lines.h"
 #include "formfile/form_paths.h"
 #include "formfile/frx_reference.h"
+#include "formfile/line_hits.h"
 #include "formfile/line_model.h"
+#include "text/crlf_scan.h"
 #include "text/strings.h"
 #include "text/text.h"
 
@@ -49,17 +51,12 @@ CloneResult FormFileEngine::Clone(std::string_view sourceBytes, std::string_view
         rewritten = std::move(text);
         return std::string_view(rewritten);
     };
-    while (!in.AtEnd()) {
-        std::string_view line = in.Read();
-        if (!closed) {
-            if (IsBlockStart(line)) {
-                check.BlockLine(line);
-                ++depth;
-            } else if (IsBlockEnd(line)) {
-                check.BlockLine(line);
-                closed = --depth < 1;
-            }
-        }
+    // The rules after the caption's need one of these strings in the line
+    // (a pictures reference its ":"); a line without any is looked at no
+    // further, and once the description is closed and the caption found, it
+    // is not looked at at all.
+    LineHits hits(sourceBytes, {":", "Begin VB.Form", "Attribute VB_Name", "LinkTopic "});
+    auto cloned = [&](std::string_view line, bool hit) {
         // The first line that mentions a caption becomes the clone's caption,
         // unless it opens a block: rewriting that would break the nesting.
         if (!captionDone && ContainsNoCase(line, "Caption ") && !IsBlockStart(line)) {
@@ -69,6 +66,8 @@ CloneResult FormFileEngine::Clone(std::string_view sourceBytes, std::string_view
             std::string word = GetNextPlainWord(scan);
             line = rewrite("   Caption     =  \"Cloned from " + word + "\"");
         }
+        if (!hit)
+            return line;
         if (IsFormBlockStart(line))
             line = rewrite("Begin VB.Form " + name);
         if (IsModuleNameLine(line))
@@ -82,8 +81,44 @@ CloneResult FormFileEngine::Clone(std::string_view sourceBytes, std::string_view
             if (EqualsNoCase(ref->Name(line), oldStem))
                 line = rewrite(WithFrxName(line, *ref, newStem));
         }
-        out.Write(line);
+        return line;
+    };
+    std::size_t nextHit = hits.NextLine(0);
+    bool restLooked = false; // whether the rest was found to need line by line
+    while (!in.AtEnd()) {
+        if (closed && captionDone && !restLooked) {
+            if (EndsAreCrLf(sourceBytes.substr(in.position())))
+                break;
+            restLooked = true;
+        }
+        const std::size_t at = in.position();
+        std::string_view line = in.Read();
+        if (nextHit < at)
+            nextHit = hits.NextLine(at);
+        if (!closed && MayBeBlockLine(line)) {
+            if (IsBlockStart(line)) {
+                check.BlockLine(line);
+                ++depth;
+            } else if (IsBlockEnd(line)) {
+                check.BlockLine(line);
+                closed = --depth < 1;
+            }
+        }
+        out.Write(cloned(line, nextHit == at));
     }
+    // The rest, every line ending in CR LF: only the lines holding one of
+    // the strings are read, the others passed on as they stand.
+    std::size_t kept = in.position();
+    for (std::size_t at = hits.NextLine(kept); at < sourceBytes.size();
+         at = hits.NextLine(in.position())) {
+        out.WriteSource(sourceBytes.substr(kept, at - kept));
+        in.MoveTo(at);
+        out.Write(cloned(in.Read(), true));
+        kept = in.position();
+    }
+    out.WriteSource(sourceBytes.substr(kept));
+    if (kept < sourceBytes.size() && sourceBytes.back() != '\n')
+        out.Write(""); // the last line gets its CR LF
     if (!closed)
         check.Unclosed();
 

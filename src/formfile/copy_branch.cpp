@@ -144,22 +144,6 @@ void FormFileEngine::CollectProcedure(FormLineReader& in) {
     }
 }
 
-namespace {
-
-// Lines of the target written as the merge writes them: with CR LF. Lines
-// that have it already are passed on as they stand.
-void WriteTargetLines(FormTextWriter& out, std::string_view lines, bool crlf) {
-    if (crlf) {
-        out.WriteSource(lines);
-        return;
-    }
-    FormLineReader in(lines, FormRole::Target);
-    while (!in.AtEnd())
-        out.Write(in.Read());
-}
-
-} // namespace
-
 // Copied controls go just before the target's first menu block (or at the
 // end of its description), copied menus after all its blocks, copied code
 // at the very end; each inserted text is followed by one empty line.
@@ -167,7 +151,7 @@ void FormFileEngine::MergeIntoTarget(std::string_view targetBytes, const MergePo
                                      FormTextWriter& out) {
     if (points.fault)
         std::rethrow_exception(points.fault);
-    WriteTargetLines(out, targetBytes.substr(0, points.controlsAt), points.crlf);
+    out.WriteLines(targetBytes.substr(0, points.controlsAt), points.crlf);
     if (!IsBlank(CopiedControlsText)) {
         out.WriteRaw(CopiedControlsText);
         out.Write("");
@@ -176,8 +160,8 @@ void FormFileEngine::MergeIntoTarget(std::string_view targetBytes, const MergePo
         if (points.controlsAt != points.closeAt)
             CopiedControlsText.clear();
     }
-    WriteTargetLines(out, targetBytes.substr(points.controlsAt, points.closeAt - points.controlsAt),
-                     points.crlf);
+    out.WriteLines(targetBytes.substr(points.controlsAt, points.closeAt - points.controlsAt),
+                   points.crlf);
     if (!IsBlank(CopiedMenuText)) {
         out.WriteRaw(CopiedMenuText);
         out.Write("");
@@ -193,7 +177,7 @@ void FormFileEngine::MergeIntoTarget(std::string_view targetBytes, const MergePo
         if (!rest.empty() && rest.back() != '\n')
             out.Write("");
     } else {
-        WriteTargetLines(out, rest, false);
+        out.WriteLines(rest, false);
     }
     if (!IsBlank(CopiedCodeText)) {
         out.WriteRaw(CopiedCodeText);

@@ -34,43 +34,68 @@ std::string NextFreeName(const std::string& name, std::set<std::string>& taken) 
     }
 }
 
+// The stems as a tree of their upper-case letters, so that whether a name
+// begins with one of them is told in one walk along the name, most names
+// leaving the tree after a letter or two.
+class StemTree {
+public:
+    explicit StemTree(const std::vector<std::string>& stems) : nodes_(1) {
+        for (const std::string& stem : stems) {
+            std::size_t at = 0;
+            for (char c : stem) {
+                const char up = UpperChar(c);
+                std::size_t next = Child(at, up);
+                if (next == 0) {
+                    next = nodes_.size();
+                    nodes_[at].children.emplace_back(up, next);
+                    nodes_.emplace_back();
+                }
+                at = next;
+            }
+            nodes_[at].stemEnds = true;
+        }
+    }
+
+    bool BeginsAName(std::string_view name) const {
+        std::size_t at = 0;
+        for (char c : name) {
+            if (nodes_[at].stemEnds)
+                return true;
+            at = Child(at, UpperChar(c));
+            if (at == 0)
+                return false;
+        }
+        return nodes_[at].stemEnds;
+    }
+
+private:
+    struct Node {
+        bool stemEnds = false;
+        std::vector<std::pair<char, std::size_t>> children;
+    };
+    // 0 (the root, never a child) when there is none.
+    std::size_t Child(std::size_t at, char up) const {
+        for (const auto& [letter, child] : nodes_[at].children)
+            if (letter == up)
+                return child;
+        return 0;
+    }
+    std::vector<Node> nodes_;
+};
+
 // The upper-case names of the target's controls (the form left out) that
 // begin, in any case, with one of `stems`: only those can clash with a
 // copied name or with a free name made from one. The target may be the
-// largest file of the run, so its lines are looked at where they lie, only
-// the names that matter are kept, and each is tested against the stems of
-// each length at once rather than stem by stem. The same look finds where
-// a merge into the target puts its pieces.
+// largest file of the run, so its lines are looked at where they lie and
+// only the names that matter are kept. The same look finds where a merge
+// into the target puts its pieces.
 std::set<std::string> TargetNamesLike(std::string_view formBytes,
                                       const std::vector<std::string>& stems, MergePoints& points) {
-    std::map<std::size_t, std::set<std::string, std::less<>>> byLength;
-    for (const std::string& stem : stems)
-        byLength[stem.size()].insert(UCase(stem));
+    const StemTree tree(stems);
     std::set<std::string> names;
-    std::string upper;
-    // Most names are told apart from every stem by their length or their
-    // first letter.
-    const std::size_t shortest = byLength.empty() ? 0 : byLength.begin()->first;
-    bool firsts[256] = {};
-    for (const auto& [length, group] : byLength)
-        for (const std::string& stem : group)
-            if (!stem.empty())
-                firsts[static_cast<unsigned char>(stem[0])] = true;
     points = FindMergePoints(formBytes, [&](std::string_view name) {
-        if (byLength.empty() || name.size() < shortest ||
-            (shortest > 0 && !firsts[static_cast<unsigned char>(UpperChar(name[0]))]))
-            return;
-        upper.assign(name);
-        for (char& c : upper)
-            c = UpperChar(c);
-        for (const auto& [length, group] : byLength) {
-            if (length > upper.size())
-                break;
-            if (group.count(std::string_view(upper).substr(0, length))) {
-                names.insert(upper);
-                break;
-            }
-        }
+        if (tree.BeginsAName(name))
+            names.insert(UCase(name));
     });
     return names;
 }
@@ -221,9 +246,11 @@ std::vector<SharedCode> SharedArrayCode(std::string_view formBytes,
     // Only the blocks placed on the form under a selected name count: their
     // lines are looked at where they lie, the others passed over, so a large
     // form costs one look and no list of its controls.
-    std::map<std::string, int> elements;
+    std::vector<std::pair<std::string, int>> elements; // upper-case names, each once
     for (const std::string& name : selected)
-        elements.emplace(UCase(name), 0);
+        if (std::none_of(elements.begin(), elements.end(),
+                         [&](const auto& e) { return EqualsNoCase(e.first, name); }))
+            elements.emplace_back(UCase(name), 0);
     std::size_t depth = 0, pos = 0;
     int* counted = nullptr; // the selected name of the open block on the form
     bool hasIndex = false;
@@ -234,14 +261,19 @@ std::vector<SharedCode> SharedArrayCode(std::string_view formBytes,
     };
     while (pos < formBytes.size()) {
         std::string_view line = NextFormLine(formBytes, pos);
-        if (IsBlockStart(line)) {
+        if (!MayBeBlockLine(line)) {
+            if (depth == 2 && counted) {
+                std::string_view scan = line;
+                hasIndex = hasIndex || EqualsNoCase(TakePlainWord(scan), "Index");
+            }
+        } else if (IsBlockStart(line)) {
             if (++depth != 2)
                 continue;
-            std::string_view scan = line;
-            TakePlainWord(scan);
-            TakePlainWord(scan, "._");
-            auto named = elements.find(UCase(TakePlainWord(scan, "._")));
-            counted = named == elements.end() ? nullptr : &named->second;
+            std::string_view name = BlockName(line);
+            counted = nullptr;
+            for (auto& [upper, n] : elements)
+                if (EqualsNoCase(name, upper))
+                    counted = &n;
             hasIndex = false;
         } else if (IsBlockEnd(line)) {
             if (depth == 0)
@@ -257,13 +289,12 @@ std::vector<SharedCode> SharedArrayCode(std::string_view formBytes,
     }
     close(); // a block the text ends in
     std::vector<SharedCode> shares;
-    std::set<std::string> seen;
-    for (const std::string& name : selected) {
-        if (!seen.insert(UCase(name)).second)
-            continue;
-        if (int n = elements[UCase(name)]; n >= 2)
-            shares.push_back({name, n});
-    }
+    for (const std::string& name : selected)
+        for (auto& [upper, n] : elements)
+            if (EqualsNoCase(name, upper) && n >= 2) {
+                shares.push_back({name, n});
+                n = 0; // each name once
+            }
     return shares;
 }
 

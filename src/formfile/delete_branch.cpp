@@ -1,90 +1,171 @@
 // Delete Controls and Delete Code Only.
 
+#include <optional>
+
 #include "formfile/form_check.h"
 #include "formfile/form_file_engine.h"
 #include "formfile/form_lines.h"
+#include "formfile/line_hits.h"
 #include "formfile/line_model.h"
+#include "text/crlf_scan.h"
 #include "text/strings.h"
 #include "text/text.h"
 
 namespace tk {
 
 std::string FormFileEngine::Delete(std::string_view formBytes) {
-    StartRun();
-    FormCheck check(formBytes, FormRole::Source);
-    FormLineReader in(formBytes, FormRole::Source);
-    FormTextWriter out(formBytes.size(), Output, formBytes);
-    BlockDepth = 0;
-
-    // The form description: only blocks placed directly on the form are
-    // compared with the selection.
-    bool closed = false;
-    while (!closed && !in.AtEnd()) {
-        std::string_view line = in.Read();
-        if (IsBlockStart(line)) {
-            check.BlockLine(line);
-            ++BlockDepth;
-            if (BlockDepth == 2) {
-                // "Begin", the class, then the name: taken off a view.
-                std::string_view scan = line;
-                TakePlainWord(scan);
-                TakePlainWord(scan, "._");
-                std::string name(TakePlainWord(scan, "_"));
-                if (OnCompared)
-                    OnCompared(name, true);
-                if (IsSelectedName(name)) {
-                    if (KeepControls)
-                        out.Write(line);
-                    PassControlBlock(in, out);
-                    continue;
-                }
-            }
-            out.Write(line);
-        } else if (IsBlockEnd(line)) {
-            check.BlockLine(line);
-            --BlockDepth;
-            out.Write(line);
-            closed = BlockDepth < 1;
-        } else {
-            out.Write(line);
-        }
-    }
-    if (!closed)
-        check.Unclosed();
-
-    // The code section.
-    // Most lines of a large form are code: each is looked at where it
-    // stands, not copied.
-    while (!in.AtEnd()) {
-        std::string_view line = in.Read();
-        auto name = ProcedureName(line);
-        if (name && OnCompared)
-            OnCompared(*name, true);
-        if (name && IsSelectedName(*name))
-            SkipProcedure(in);
-        else
-            out.Write(line);
-    }
-    return out.Take();
+    return FinishDelete(formBytes, ScanDelete(formBytes));
 }
 
-// Reads the rest of a selected block; with KeepControls its lines are
-// written. Nested controls join the selection so their code goes too.
-void FormFileEngine::PassControlBlock(FormLineReader& in, FormTextWriter& out) {
-    while (true) {
-        CurrentLine = in.Read();
-        if (KeepControls)
-            out.Write(CurrentLine);
-        if (IsBlockStart(CurrentLine)) {
-            ++BlockDepth;
-            ScanLine = CurrentLine;
-            AddNestedName(ScanLine);
-        } else if (IsBlockEnd(CurrentLine)) {
-            --BlockDepth;
-        }
-        if (BlockDepth == 1)
-            return;
+// The form description: only blocks placed directly on the form are
+// compared with the selection. A chosen block is passed over to its end,
+// its nested controls joining the selection so their code goes too.
+DeleteScan FormFileEngine::ScanDelete(std::string_view formBytes,
+                                      const std::vector<std::string>& countArraysOf) {
+    StartRun();
+    DeleteScan scan;
+    scan.elements.assign(countArraysOf.size(), 0);
+    std::optional<FormCheck> check;
+    try {
+        check.emplace(formBytes, FormRole::Source);
+    } catch (...) {
+        scan.fault = std::current_exception();
+        return scan;
     }
+    FormLineReader in(formBytes, FormRole::Source);
+    BlockDepth = 0;
+    bool closed = false;
+    bool passing = false;     // inside a chosen block
+    std::size_t keptFrom = 0; // the lines from here on are kept so far
+    bool counting = false;    // inside a block on the form whose arrays are counted
+    std::string_view countedName;
+    bool hasIndex = false;
+    try {
+        while (!closed) {
+            if (in.AtEnd()) {
+                if (passing)
+                    in.Read(); // the chosen block runs past the end: raises
+                check->Unclosed();
+            }
+            const std::size_t at = in.position();
+            std::string_view line = in.Read();
+            const std::size_t next = in.position();
+            // A line without its CR LF (the last, or one ending in LF alone)
+            // has the writer give it one.
+            if (formBytes[next - 1] != '\n' || next - at < 2 || formBytes[next - 2] != '\r')
+                scan.crlf = false;
+
+            const bool mayBe = MayBeBlockLine(line);
+            const bool start = mayBe && IsBlockStart(line);
+            const bool end = mayBe && !start && IsBlockEnd(line);
+            // A block on the form: its name as the counts take it (with
+            // "._") and as the selection does (with "_"), the same unless
+            // it holds a dot.
+            std::string_view dotted, name;
+            if (start && BlockDepth + 1 == 2) {
+                dotted = BlockName(line);
+                name = dotted.find('.') == std::string_view::npos ? dotted : BlockName(line, "_");
+            }
+            if (start && BlockDepth + 1 == 2 && !countArraysOf.empty()) {
+                countedName = dotted;
+                counting = false;
+                for (const std::string& name : countArraysOf)
+                    counting = counting || EqualsNoCase(countedName, name);
+                hasIndex = false;
+            } else if (end && BlockDepth == 2 && counting) {
+                if (hasIndex)
+                    for (std::size_t i = 0; i < countArraysOf.size(); ++i)
+                        if (EqualsNoCase(countedName, countArraysOf[i]))
+                            ++scan.elements[i];
+                counting = false;
+            } else if (!start && !end && BlockDepth == 2 && counting && !hasIndex) {
+                std::string_view word = line;
+                hasIndex = EqualsNoCase(TakePlainWord(word), "Index");
+            }
+
+            if (passing) {
+                if (start) {
+                    ++BlockDepth;
+                    ScanLine = line;
+                    AddNestedName(ScanLine);
+                } else if (end) {
+                    --BlockDepth;
+                }
+                if (BlockDepth == 1) {
+                    passing = false;
+                    if (!KeepControls)
+                        keptFrom = next;
+                }
+            } else if (start) {
+                check->BlockLine(line);
+                ++BlockDepth;
+                if (BlockDepth == 2) {
+                    if (OnCompared)
+                        OnCompared(name, true);
+                    if (IsSelectedName(name)) {
+                        passing = true;
+                        if (!KeepControls)
+                            scan.kept.emplace_back(keptFrom, at);
+                    }
+                }
+            } else if (end) {
+                check->BlockLine(line);
+                --BlockDepth;
+                closed = BlockDepth < 1;
+            }
+        }
+    } catch (...) {
+        scan.fault = std::current_exception();
+        return scan;
+    }
+    scan.codeAt = in.position();
+    scan.kept.emplace_back(keptFrom, scan.codeAt);
+    return scan;
+}
+
+std::string FormFileEngine::FinishDelete(std::string_view formBytes, const DeleteScan& scan) {
+    if (scan.fault)
+        std::rethrow_exception(scan.fault);
+    FormTextWriter out(formBytes.size(), Output, formBytes);
+    for (const auto& [from, to] : scan.kept)
+        out.WriteLines(formBytes.substr(from, to - from), scan.crlf);
+
+    // The code section: most lines of a large form. Only a line holding
+    // "Sub " or "Function " can be a procedure's header; where every line
+    // ends in CR LF the others are passed on as they stand, unread.
+    FormLineReader in(formBytes, FormRole::Source);
+    in.MoveTo(scan.codeAt);
+    if (!EndsAreCrLf(formBytes.substr(scan.codeAt))) {
+        while (!in.AtEnd()) {
+            std::string_view line = in.Read();
+            auto name = ProcedureName(line);
+            if (name && OnCompared)
+                OnCompared(*name, true);
+            if (name && IsSelectedName(*name))
+                SkipProcedure(in);
+            else
+                out.Write(line);
+        }
+        return out.Take();
+    }
+    LineHits headers(formBytes, {"Sub ", "Function "});
+    std::size_t kept = scan.codeAt; // the lines from here on are not yet written
+    for (std::size_t at = headers.NextLine(scan.codeAt); at < formBytes.size();
+         at = headers.NextLine(in.position())) {
+        in.MoveTo(at);
+        auto name = ProcedureName(in.Read());
+        if (name && OnCompared)
+            OnCompared(*name, true);
+        if (name && IsSelectedName(*name)) {
+            out.WriteSource(formBytes.substr(kept, at - kept));
+            SkipProcedure(in);
+            kept = in.position();
+        }
+    }
+    out.WriteSource(formBytes.substr(kept));
+    if (kept < formBytes.size() && formBytes.back() != '\n')
+        out.Write(""); // the last line gets its CR LF
+    return out.Take();
 }
 
 void FormFileEngine::SkipProcedure(FormLineReader& in) {

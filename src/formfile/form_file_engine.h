@@ -12,9 +12,13 @@
 // Every failure is a FormFileError (a BasicError) whose description is the
 // text the "CopyMenu Error" box shows after "Error: ".
 
+#include <cstddef>
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "formfile/control_object.h"
 #include "formfile/form_file_error.h"
@@ -31,6 +35,17 @@ struct CloneResult {
     bool copyCompanion = false; // the form refers to a companion file
     std::string companionFrom;  // upper-case paths: resolve them
     std::string companionTo;    // case-insensitively before use
+};
+
+// Delete's look at a form's description, made before anything is written.
+struct DeleteScan {
+    std::vector<std::pair<std::size_t, std::size_t>> kept; // description ranges that stay
+    std::size_t codeAt = 0;                                // where the code section starts
+    bool crlf = true;                                      // every description line ends in CR LF
+    std::vector<int> elements; // per name counted, its elements on the form
+    // What the delete raises (not a form, no closing line); the counts are
+    // then unfinished.
+    std::exception_ptr fault;
 };
 
 class FormFileEngine {
@@ -103,6 +118,15 @@ public:
     // KeepControls is set) and without every procedure tied to the
     // selection or to a control nested in a selected block.
     std::string Delete(std::string_view formBytes);
+    // Delete in two steps, so a caller can refuse the run between them:
+    // the description read (the selection extended, OnCompared called for
+    // its blocks) and, for each name in `countArraysOf`, the blocks placed
+    // on the form under it (any case) that are control array elements
+    // (have an Index) counted; then, from that scan of the same bytes, the
+    // form written without what goes. FinishDelete raises the scan's fault.
+    DeleteScan ScanDelete(std::string_view formBytes,
+                          const std::vector<std::string>& countArraysOf = {});
+    std::string FinishDelete(std::string_view formBytes, const DeleteScan& scan);
 
 private:
     // Clears the working state, so a run never sees what an earlier one
@@ -125,7 +149,6 @@ private:
     void CollectProcedure(FormLineReader& in);
     void MergeIntoTarget(std::string_view targetBytes, const MergePoints& points,
                          FormTextWriter& out);
-    void PassControlBlock(FormLineReader& in, FormTextWriter& out);
     void SkipProcedure(FormLineReader& in);
 };
 

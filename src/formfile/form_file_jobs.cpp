@@ -111,6 +111,7 @@ public:
     MatchTracker(const MatchTracker&) = delete;
     MatchTracker& operator=(const MatchTracker&) = delete;
 
+    const std::vector<std::string>& Asked() const { return asked_; }
     std::vector<std::string> Unmarked() const {
         std::vector<std::string> names;
         for (std::size_t i = 0; i < asked_.size(); ++i)
@@ -132,11 +133,9 @@ private:
 // names were checked before the write began.
 template <class Commit, class Run>
 void StreamCommit(Commit commit, FormFileEngine& engine, FormRole role,
-                  const std::vector<std::string>& asked, Unmatched unmatched, std::string_view form,
+                  std::optional<MatchTracker>& tracker, Unmatched unmatched, std::string_view form,
                   std::string_view target, Job job, Run run) {
-    std::optional<MatchTracker> tracker;
-    if (unmatched == Unmatched::Refuse)
-        tracker.emplace(engine, asked);
+    const std::vector<std::string> asked = tracker ? tracker->Asked() : std::vector<std::string>{};
     AsRole(role, [&] {
         try {
             commit([&](FileHandle& out) {
@@ -151,7 +150,7 @@ void StreamCommit(Commit commit, FormFileEngine& engine, FormRole role,
         } catch (const FormFileError&) {
             throw;
         } catch (const BasicError&) {
-            if (tracker)
+            if (unmatched == Unmatched::Refuse)
                 if (std::string name = FirstUnmatched(asked, form, target, job); !name.empty())
                     RefuseUnmatched(name, job);
             throw;
@@ -592,8 +591,26 @@ void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::strin
         AsRole(FormRole::Source, [&] { return std::make_unique<ReplaceSession>(fs, path); });
     FileBytes form = AsRole(FormRole::Source, [&] { return ReadFileBytes(fs, session->target()); });
     commit.Start(*session, form.view());
-    if (std::vector<SharedCode> arrays = SharedArrayCode(form.view(), asked);
-        !arrays.empty() && (!allElements || !allElements(arrays))) {
+    // One look at the description finds what goes and counts the arrays;
+    // only a faulty form, whose fault the write raises, has them counted
+    // the lenient way first, so the refusal comes first as it always has.
+    std::optional<MatchTracker> tracker;
+    if (unmatched == Unmatched::Refuse)
+        tracker.emplace(engine, asked);
+    DeleteScan scan = engine.ScanDelete(form.view(), asked);
+    std::vector<SharedCode> arrays;
+    if (scan.fault) {
+        arrays = SharedArrayCode(form.view(), asked);
+    } else {
+        for (std::size_t i = 0; i < asked.size(); ++i) {
+            bool again = false;
+            for (std::size_t k = 0; k < i; ++k)
+                again = again || EqualsNoCase(asked[k], asked[i]);
+            if (!again && scan.elements[i] >= 2)
+                arrays.push_back({asked[i], scan.elements[i]});
+        }
+    }
+    if (!arrays.empty() && (!allElements || !allElements(arrays))) {
         std::string text;
         for (const SharedCode& a : arrays)
             text += (text.empty() ? "" : "; ") + a.name + " is a control array: its " +
@@ -601,14 +618,15 @@ void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::strin
         throw FormFileError(FormRole::Source, formfile_err::Refused, text + " (nothing deleted)");
     }
     if (EndsAreCrLf(form.view())) {
-        StreamCommit(commit, engine, FormRole::Source, asked, unmatched, form.view(), {},
-                     Job::Delete, [&] { engine.Delete(form.view()); });
+        StreamCommit(commit, engine, FormRole::Source, tracker, unmatched, form.view(), {},
+                     Job::Delete, [&] { engine.FinishDelete(form.view(), scan); });
         return;
     }
+    tracker.reset();
     if (unmatched == Unmatched::Refuse)
         if (std::string name = FirstUnmatched(asked, form.view(), {}, Job::Delete); !name.empty())
             RefuseUnmatched(name, Job::Delete);
-    std::string kept = engine.Delete(form.view());
+    std::string kept = engine.FinishDelete(form.view(), scan);
     AsRole(FormRole::Source, [&] {
         commit(KeepLineEnds(form.view(), kept));
         return 0;

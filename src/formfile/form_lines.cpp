@@ -46,4 +46,14 @@ std::string_view FormLineReader::Read() {
     return std::string_view(start, static_cast<std::size_t>(end - start));
 }
 
+void FormTextWriter::WriteLines(std::string_view lines, bool crlf) {
+    if (crlf) {
+        WriteSource(lines);
+        return;
+    }
+    FormLineReader in(lines, FormRole::Source);
+    while (!in.AtEnd())
+        Write(in.Read());
+}
+
 } // namespace tk

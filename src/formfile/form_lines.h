@@ -21,6 +21,9 @@ public:
     FormLineReader(std::string_view bytes, FormRole role) : bytes_(bytes), role_(role) {}
 
     bool AtEnd() const { return pos_ >= bytes_.size(); }
+    // Where the next line starts; a reader may be moved to any line's start.
+    std::size_t position() const { return pos_; }
+    void MoveTo(std::size_t pos) { pos_ = pos; }
     // The next line without its line end. Reading past the last line raises
     // "Input past end of file", as the run time does.
     std::string_view Read();
@@ -64,6 +67,9 @@ public:
         }
         spanEnd_ = bytes.data() + bytes.size();
     }
+    // Whole lines of the source: passed on as they stand when `crlf` says
+    // every one ends in CR LF, else read and written one by one.
+    void WriteLines(std::string_view lines, bool crlf);
     // Text whose lines already end in CR LF.
     void WriteRaw(std::string_view text) {
         FlushSpan();

@@ -1,5 +1,6 @@
 #include "formfile/form_outline.h"
 
+#include "formfile/form_lines.h"
 #include "formfile/line_model.h"
 #include "text/strings.h"
 #include "text/text.h"
@@ -7,12 +8,13 @@
 namespace tk {
 
 std::string_view NextFormLine(std::string_view formBytes, std::size_t& pos) {
-    std::size_t lf = formBytes.find('\n', pos);
-    std::size_t end = lf == std::string_view::npos ? formBytes.size() : lf;
+    const char* data = formBytes.data();
+    const std::size_t end =
+        static_cast<std::size_t>(FindLineFeed(data + pos, data + formBytes.size()) - data);
     std::string_view line = formBytes.substr(pos, end - pos);
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
-    pos = lf == std::string_view::npos ? formBytes.size() : lf + 1;
+    pos = end == formBytes.size() ? end : end + 1;
     return line;
 }
 

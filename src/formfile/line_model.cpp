@@ -58,24 +58,31 @@ std::string_view BlockName(std::string_view line, std::string_view nameExtra) {
     std::size_t end = line.size();
     while (end > 0 && line[end - 1] == ' ')
         --end;
-    auto inWord = [](char c, std::string_view extra) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-               extra.find(c) != std::string_view::npos;
+    auto alnum = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
     };
     std::size_t i = 0;
-    std::string_view word;
-    const std::string_view extras[] = {"", "._", nameExtra};
-    for (std::string_view extra : extras) {
-        while (i < end && !inWord(line[i], extra))
+    auto take = [&](auto inWord) {
+        while (i < end && !inWord(line[i]))
             ++i;
         std::size_t start = i;
-        while (i < end && inWord(line[i], extra))
+        while (i < end && inWord(line[i]))
             ++i;
-        word = line.substr(start, i - start);
+        std::string_view word = line.substr(start, i - start);
         if (i < end)
             ++i; // the delimiter that ended the word
-    }
-    return word;
+        return word;
+    };
+    take(alnum);
+    take([&](char c) { return alnum(c) || c == '.' || c == '_'; });
+    return take([&](char c) {
+        if (alnum(c))
+            return true;
+        for (char e : nameExtra)
+            if (e == c)
+                return true;
+        return false;
+    });
 }
 
 namespace {

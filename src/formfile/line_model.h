@@ -14,6 +14,14 @@ bool IsBlockStart(std::string_view line);
 // Trimmed line begins "End" but not "EndProperty": a property group's end
 // closes no block, just as its "BeginProperty" opens none.
 bool IsBlockEnd(std::string_view line);
+// Whether the line can be a block's start or end at all, told by its first
+// non-blank character alone: most lines of a description are properties.
+inline bool MayBeBlockLine(std::string_view line) {
+    std::size_t first = 0;
+    while (first < line.size() && line[first] == ' ')
+        ++first;
+    return first < line.size() && (line[first] == 'B' || line[first] == 'E');
+}
 // Trimmed line begins "Begin VB.Menu".
 bool IsMenuBlockStart(std::string_view line);
 // Line contains "Begin VB.Form" anywhere.
