@@ -116,8 +116,7 @@ struct Open {
 } // namespace
 
 void CheckCode(std::string_view code, long firstLine, const std::string& file,
-               const std::set<std::string>* controls, std::vector<Finding>& out,
-               bool afterDescription) {
+               const ControlTable* controls, std::vector<Finding>& out, bool afterDescription) {
     std::optional<Open> open;
     auto unterminated = [&](const char* before) {
         out.push_back({file, open->line, Severity::Error, "unterminated-procedure",
@@ -180,7 +179,7 @@ void CheckCode(std::string_view code, long firstLine, const std::string& file,
                     std::string control = UCase(std::string_view(header->name).substr(0, bar));
                     std::string_view event = std::string_view(header->name).substr(bar + 1);
                     if (IsControlEventName(event) && !IsOwnPrefix(control) &&
-                        !controls->count(control))
+                        !controls->HasControl(control))
                         out.push_back({file, lineNo, Severity::Warning, "orphan-event",
                                        "orphaned event procedure " + header->name +
                                            ": the form has no control named " +
