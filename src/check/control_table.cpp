@@ -91,10 +91,10 @@ std::optional<int> ControlTable::index(Id block) const {
     return blocks_[block].index;
 }
 
-bool ControlTable::HasControl(std::string_view upper, std::uint32_t hash) const {
+bool ControlTable::HasControl(std::string_view name, std::uint32_t hash) const {
     if (slots_.empty())
         return false;
-    std::uint64_t s = slots_[Slot(upper, hash)];
+    std::uint64_t s = slots_[Slot(name, hash)];
     if (s == kFree)
         return false;
     Id first = static_cast<Id>(s);

@@ -31,13 +31,13 @@ public:
     long line(Id block) const { return blocks_[block].line; }
     std::optional<int> index(Id block) const;
 
-    // `upper` is an upper-case name: true when a control (not the form)
-    // carries it. A caller with many names to look up can start loading a
-    // name's slot early (Prefetch) and ask later with the same hash.
+    // True when a control (not the form) carries the name, in any case. A
+    // caller with many names to look up can start loading a name's slot
+    // early (Prefetch) and ask later with the same hash.
     static std::uint32_t Hash(std::string_view name);
     void Prefetch(std::uint32_t hash) const;
-    bool HasControl(std::string_view upper, std::uint32_t hash) const;
-    bool HasControl(std::string_view upper) const { return HasControl(upper, Hash(upper)); }
+    bool HasControl(std::string_view name, std::uint32_t hash) const;
+    bool HasControl(std::string_view name) const { return HasControl(name, Hash(name)); }
 
     // The first block of each name that more than one block carries, in
     // file order; NextOfName walks the rest of that name, kNone after the last.
