@@ -174,11 +174,16 @@ public:
         session_ = &session;
         before_ = before;
     }
-    void operator()(const std::function<void(FileHandle&)>& produce) const {
-        if (backup_.empty())
-            session_->Commit(produce);
-        else
-            CommitWithBackup(fs_, *session_, before_, produce, backup_);
+    void operator()(const std::function<void(FileHandle&)>& produce,
+                    const std::function<void()>& beforePublish = {}) const {
+        if (backup_.empty()) {
+            session_->Prepare(produce);
+            if (beforePublish)
+                beforePublish();
+            session_->Publish();
+        } else {
+            CommitWithBackup(fs_, *session_, before_, produce, backup_, beforePublish);
+        }
     }
     void operator()(std::string_view bytes) const {
         (*this)([&](FileHandle& out) { out.Write(bytes); });
@@ -308,6 +313,52 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
     // A form the clone replaces is kept first when the caller asks.
     const bool replacing =
         !backup.empty() && existing == Existing::Replace && fs.IsRegularFile(newPath);
+    // The companion is written before the form takes its name, so a run
+    // stopped in between leaves pictures no form refers to yet, never a
+    // form without its pictures; a form that then cannot be written takes
+    // the companion back.
+    CloneResult clone;
+    CloneFileResult result;
+    std::string companionFrom, companionTo;
+    bool companionWritten = false;
+    std::optional<std::string> companionBefore;
+    auto copyCompanion = [&](const ReplaceSession& form) {
+        if (!clone.copyCompanion)
+            return;
+        if (companionTo.empty())
+            FindCompanions(fs, clone.companionFrom, clone.companionTo, companionFrom, companionTo);
+        // The companion copy is best effort, as in the IDE: the form stands
+        // without it. Its bytes are replaced safely all the same.
+        result.companionFrom = companionFrom.empty() ? clone.companionFrom : companionFrom;
+        result.companionTo = companionTo;
+        try {
+            if (companionFrom.empty())
+                Raise(err::FileNotFound);
+            if (fs.Exists(companionTo) && fs.SameFile(companionFrom, companionTo))
+                return;
+            std::string pictures = fs.ReadAll(companionFrom);
+            ReplaceSession session(fs, companionTo, onExisting, form);
+            if (session.existed())
+                companionBefore = session.Read();
+            session.Commit(pictures);
+            companionWritten = true;
+            result.companionCopied = true;
+        } catch (const BasicError& e) {
+            result.companionError = e.description();
+        }
+    };
+    auto takeCompanionBack = [&] {
+        if (!companionWritten)
+            return;
+        try {
+            if (companionBefore)
+                fs.ReplaceFile(companionTo, *companionBefore);
+            else
+                fs.Kill(companionTo);
+        } catch (const std::exception&) {
+            // The form's own failure is the one to report.
+        }
+    };
     auto write = [&](const std::function<void(FileHandle&)>& produce) {
         try {
             ReplaceSession session(fs, newPath, onExisting);
@@ -315,11 +366,14 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
                 FormCommit commit(fs, newPath, backup, FormRole::Target);
                 FileBytes old = ReadFileBytes(fs, session.target());
                 commit.Start(session, old.view());
-                commit(produce);
+                commit(produce, [&] { copyCompanion(session); });
             } else {
-                session.Commit(produce);
+                session.Prepare(produce);
+                copyCompanion(session);
+                session.Publish();
             }
         } catch (const BasicError& e) {
+            takeCompanionBack();
             if (e.number() == err::FileAlreadyExists && onExisting == OnExisting::Refuse)
                 throw FormFileError(FormRole::Target, err::FileAlreadyExists,
                                     "File already exists");
@@ -329,7 +383,6 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
     // The engine writes CR LF; a clone of a form with other line ends is
     // made whole first and given its source's ends.
     const bool crlf = EndsAreCrLf(source.view());
-    CloneResult clone;
     if (!mayRefuse && crlf) {
         AsRole(FormRole::Target, [&] {
             try {
@@ -354,11 +407,9 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
             clone.bytes = KeepLineEnds(source.view(), clone.bytes);
     }
 
-    CloneFileResult result;
-    std::string companionFrom, companionTo;
-    if (clone.copyCompanion)
-        FindCompanions(fs, clone.companionFrom, clone.companionTo, companionFrom, companionTo);
     if (mayRefuse) {
+        if (clone.copyCompanion)
+            FindCompanions(fs, clone.companionFrom, clone.companionTo, companionFrom, companionTo);
         if (!FindNameNoCase(fs, newPath).empty())
             throw FormFileError(FormRole::Target, err::FileAlreadyExists, "File already exists");
         if (!companionFrom.empty() && fs.Exists(companionTo))
@@ -375,24 +426,6 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
     result.newPath = fs.Resolve(newPath);
     if (replacing)
         result.backupPath = backup;
-    if (!clone.copyCompanion)
-        return result;
-    // The companion copy is best effort, as in the IDE: the form stands
-    // without it. Its bytes are replaced safely all the same.
-    result.companionFrom = companionFrom.empty() ? clone.companionFrom : companionFrom;
-    result.companionTo = companionTo;
-    try {
-        if (companionFrom.empty())
-            Raise(err::FileNotFound);
-        if (fs.Exists(companionTo) && fs.SameFile(companionFrom, companionTo))
-            return result;
-        std::string pictures = fs.ReadAll(companionFrom);
-        ReplaceSession session(fs, companionTo, onExisting);
-        session.Commit(pictures);
-        result.companionCopied = true;
-    } catch (const BasicError& e) {
-        result.companionError = e.description();
-    }
     return result;
 }
 
