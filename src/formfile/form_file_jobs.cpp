@@ -501,8 +501,17 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
             engine.RewriteCopiedCode = nullptr;
         }
     } unhook{engine};
-    if (pictures.carrier || !report.renamed.empty())
+    // A target whose own line ends are given back has the copied lines take
+    // them too: a CR that a copied line keeps from the source's CR CR LF
+    // ends would be left behind in it.
+    const bool crlf = EndsAreCrLf(target);
+    const bool dropStrayCrs = !crlf;
+    if (pictures.carrier || !report.renamed.empty() || dropStrayCrs)
         engine.RewriteCopiedBlocks = [&](std::string& controls, std::string& menus) {
+            if (dropStrayCrs) {
+                DropStrayCrs(controls);
+                DropStrayCrs(menus);
+            }
             if (pictures.carrier) {
                 pictures.carrier->Rewrite(controls);
                 pictures.carrier->Rewrite(menus);
@@ -510,8 +519,12 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
             RenameInBlocks(controls, report.renamed);
             RenameInBlocks(menus, report.renamed);
         };
-    if (!report.renamed.empty())
-        engine.RewriteCopiedCode = [&](std::string& code) { RenameInCode(code, report.renamed); };
+    if (!report.renamed.empty() || dropStrayCrs)
+        engine.RewriteCopiedCode = [&](std::string& code) {
+            if (dropStrayCrs)
+                DropStrayCrs(code);
+            RenameInCode(code, report.renamed);
+        };
     // Puts the target's pictures file back as it was, after a form that
     // could not be written.
     auto takePicturesBack = [&] {
@@ -533,7 +546,6 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
             !name.empty())
             RefuseUnmatched(name, Job::Copy);
     };
-    const bool crlf = EndsAreCrLf(target);
     const bool probeFirst =
         !crlf && pictures.carrier && unmatched == Unmatched::Refuse && !asked.empty();
     if (probeFirst) {
