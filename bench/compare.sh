@@ -205,6 +205,10 @@ for f in "${basic_files[@]}" "$module"; do
   check_stdout "uncomment $f" "\"\$bin\" uncomment '$f'"
   check_stdout "indent $f" "\"\$bin\" indent '$f'"
   check_stdout "indent --width 4 $f" "\"\$bin\" indent --width 4 '$f'"
+  for w in 2 3 4; do
+    check_stdout "format --width $w $f" "\"\$bin\" format --width $w '$f'"
+  done
+  check_stdout "format - <$f" "\"\$bin\" format - <'$f'"
 done
 # A procedure from the middle of the module, for section and save-section.
 name=$("$new" sections "$module" | awk '{ l[NR] = $0 } END { print l[int(NR / 2)] }' | cut -d'|' -f1)
@@ -290,6 +294,7 @@ cp_floor_text="cp '$module' '$work/floor.bas' && cp '$module' '$work/floor.bak' 
 row "comment ${text_mb}MB" "$cat_floor" "" "'\$bin' comment '$module' >'$out'"
 row "uncomment ${text_mb}MB" "$cat_floor" "" "'\$bin' uncomment '$module' >'$out'"
 row "indent ${text_mb}MB" "$cat_floor" "" "'\$bin' indent '$module' >'$out'"
+row "format ${text_mb}MB" "$cat_floor" "" "'\$bin' format '$module' >'$out'"
 row "xbase2vb ${text_mb}MB" "cat '$program' >'$out'" "" "'\$bin' xbase2vb '$program' >'$out'"
 row "sections ${text_mb}MB" "$cat_floor" "" "'\$bin' sections '$module' >'$out'"
 row "section ${text_mb}MB" "$cat_floor" "" "'\$bin' section '$module' '$name' >'$out'"
@@ -318,6 +323,13 @@ if [ -n "$pictures_form" ]; then
 fi
 row "project ${forms} forms" "cat '$work'/project/*.frm >/dev/null" "" \
   "cd '$work/project' && '\$bin' project Big.vbp >/dev/null"
+# format over the project's forms: in place (each run on a fresh copy) and
+# as a check.
+formatted=$work/formatted
+row "format -i ${forms} forms" "cat '$work'/project/*.frm >/dev/null" \
+  "rm -rf '$formatted'; cp -r '$work/project' '$formatted'" "cd '$formatted' && '\$bin' format -i Big.vbp >/dev/null"
+row "format --check ${forms} forms" "cat '$work'/project/*.frm >/dev/null" "" \
+  "cd '$work/project' && '\$bin' format --check Big.vbp >/dev/null"
 if [ -x "$old_wb" ] && [ -x "$new_wb" ]; then
   row "workbench --screenshot" "" "" \
     "QT_QPA_PLATFORM=offscreen '\$wb' --screenshot '$work/shot.png' '$root/samples/Sample/Sample.vbp'"
@@ -458,7 +470,7 @@ quarter=$work/quarter.bas
 quarter_prg=$work/quarter.prg
 head -c $((text_mb * 1024 * 1024 / 4)) "$module" | sed '$d' >"$quarter"
 head -c $((text_mb * 1024 * 1024 / 4)) "$program" | sed '$d' >"$quarter_prg"
-for c in comment uncomment indent sections; do
+for c in comment uncomment indent format sections; do
   grow "$c" "'$new' $c '$quarter' >'$out'" "'$new' $c '$module' >'$out'"
 done
 grow "xbase2vb" "'$new' xbase2vb '$quarter_prg' >'$out'" "'$new' xbase2vb '$program' >'$out'"

@@ -12,16 +12,24 @@ namespace tk::check {
 
 namespace {
 
+bool IsWordEnd(char c) {
+    return c == ' ' || c == '\t' || c == '(';
+}
+
 std::string_view NextWord(std::string_view& rest) {
-    std::size_t start = rest.find_first_not_of(" \t");
-    if (start == std::string_view::npos) {
+    std::size_t start = 0;
+    while (start < rest.size() && (rest[start] == ' ' || rest[start] == '\t'))
+        ++start;
+    if (start == rest.size()) {
         rest = {};
         return {};
     }
     rest.remove_prefix(start);
-    std::size_t end = rest.find_first_of(" \t(");
+    std::size_t end = 0;
+    while (end < rest.size() && !IsWordEnd(rest[end]))
+        ++end;
     std::string_view word = rest.substr(0, end);
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
+    rest.remove_prefix(end);
     return word;
 }
 
@@ -113,11 +121,56 @@ struct Open {
     long line;
 };
 
+// Event procedures whose control is looked up a few procedures late, so
+// the lookups into a large form's name table overlap instead of waiting
+// one by one; each finding still goes where it would have gone at once.
+class OrphanQueue {
+public:
+    OrphanQueue(const ControlTable* controls, const std::string& file, std::vector<Finding>& out)
+        : controls_(controls), file_(file), out_(out) {}
+
+    void Ask(std::string upper, const std::string& procedure, long line) {
+        std::uint32_t hash = ControlTable::Hash(upper);
+        controls_->Prefetch(hash);
+        pending_.push_back({std::move(upper), hash, procedure, line, out_.size()});
+        if (pending_.size() == kWindow)
+            Flush();
+    }
+
+    void Flush() {
+        std::size_t added = 0;
+        for (Pending& p : pending_) {
+            if (controls_->HasControl(p.upper, p.hash))
+                continue;
+            std::size_t bar = p.procedure.rfind('_');
+            out_.insert(out_.begin() + static_cast<long>(p.at + added),
+                        {file_, p.line, Severity::Warning, "orphan-event",
+                         "orphaned event procedure " + p.procedure +
+                             ": the form has no control named " + p.procedure.substr(0, bar)});
+            ++added;
+        }
+        pending_.clear();
+    }
+
+private:
+    static constexpr std::size_t kWindow = 16;
+    struct Pending {
+        std::string upper;
+        std::uint32_t hash;
+        std::string procedure;
+        long line;
+        std::size_t at; // where in `out` its finding belongs
+    };
+    const ControlTable* controls_;
+    const std::string& file_;
+    std::vector<Finding>& out_;
+    std::vector<Pending> pending_;
+};
+
 } // namespace
 
 void CheckCode(std::string_view code, long firstLine, const std::string& file,
-               const std::set<std::string>* controls, std::vector<Finding>& out,
-               bool afterDescription) {
+               const ControlTable* controls, std::vector<Finding>& out, bool afterDescription) {
     std::optional<Open> open;
     auto unterminated = [&](const char* before) {
         out.push_back({file, open->line, Severity::Error, "unterminated-procedure",
@@ -138,6 +191,7 @@ void CheckCode(std::string_view code, long firstLine, const std::string& file,
                            lost->name + inside});
         lost.reset();
     };
+    OrphanQueue orphans(controls, file, out);
     long lineNo = firstLine;
     std::size_t pos = 0;
     while (pos < code.size()) {
@@ -179,12 +233,8 @@ void CheckCode(std::string_view code, long firstLine, const std::string& file,
                 if (controls && bar != std::string::npos && bar > 0) {
                     std::string control = UCase(std::string_view(header->name).substr(0, bar));
                     std::string_view event = std::string_view(header->name).substr(bar + 1);
-                    if (IsControlEventName(event) && !IsOwnPrefix(control) &&
-                        !controls->count(control))
-                        out.push_back({file, lineNo, Severity::Warning, "orphan-event",
-                                       "orphaned event procedure " + header->name +
-                                           ": the form has no control named " +
-                                           header->name.substr(0, bar)});
+                    if (IsControlEventName(event) && !IsOwnPrefix(control))
+                        orphans.Ask(std::move(control), header->name, lineNo);
                 }
             } else if (std::string kind = ProcedureEndKind(trimmed); open && !kind.empty()) {
                 if (kind != open->header.kind)
@@ -196,6 +246,7 @@ void CheckCode(std::string_view code, long firstLine, const std::string& file,
         }
         ++lineNo;
     }
+    orphans.Flush();
     if (lost)
         reportLost();
     if (open)

@@ -48,12 +48,12 @@ bool HasDefinitionKeyword(std::string_view line) {
 bool DefinesName(std::string_view line, std::string_view searchText) {
     if (!HasDefinitionKeyword(line))
         return false;
-    std::string rest(line);
+    std::string_view rest = line;
     while (!IsBlank(rest)) {
-        std::string word = GetNextPlainWord(rest, "");
+        std::string_view word = TakePlainWord(rest, "");
         if (!Holds(kDefinitionWords, word))
             continue;
-        std::string name = GetNextPlainWord(rest, "_.");
+        std::string_view name = TakePlainWord(rest, "_.");
         if (Holds(name, searchText))
             return true;
     }
@@ -61,14 +61,14 @@ bool DefinesName(std::string_view line, std::string_view searchText) {
 }
 
 bool AssignsName(std::string_view line, std::string_view searchText) {
-    std::string rest(line);
+    std::string_view rest = line;
     while (!IsBlank(rest)) {
-        std::string word = GetNextPlainWord(rest, "._");
+        std::string_view word = TakePlainWord(rest, "._");
         if (!HoldsNoCase(searchText, word))
             continue;
         if (IsBlank(rest))
             return false;
-        if (GetNextPlainWord(rest, "=") == "=")
+        if (TakePlainWord(rest, "=") == "=")
             return true;
     }
     return false;

@@ -1,3 +1,4 @@
+#include "text/byte_kinds.h"
 #include "text/folded_text.h"
 #include "text/strings.h"
 
@@ -101,11 +102,29 @@ TEST(FoldedText, FollowsARewrite) {
         text.replace(c.at, c.length, c.replacement);
         kept.Replaced(c.at, c.length, c.replacement);
         EXPECT_TRUE(kept.Holds(text)) << text;
+        // The kinds may keep those of the bytes removed, never lack one.
+        EXPECT_EQ(KindsOf(text) & ~kept.kinds(), 0u) << text;
         FoldedText fresh;
-        for (std::size_t from = 0; from <= text.size(); ++from)
+        for (std::size_t from = 0; from <= text.size(); ++from) {
             EXPECT_EQ(kept.Find(text, c.find, from), fresh.Find(text, c.find, from))
                 << text << " '" << c.find << "' from " << from;
+            EXPECT_EQ(kept.FindFolded(c.find, from), fresh.Find(text, c.find, from))
+                << text << " '" << c.find << "' from " << from;
+        }
     }
+}
+
+// The kinds of a text are those of its fold, so that they rule a needle
+// out whatever the case of either.
+TEST(ByteKinds, AByteAndItsUpperCaseAreOfOneKind) {
+    for (int c = 0; c < 256; ++c) {
+        char byte = static_cast<char>(c);
+        EXPECT_EQ(KindOf(byte), KindOf(UpperChar(byte))) << c;
+        EXPECT_EQ(KindOf(byte), KindOf(LowerChar(byte))) << c;
+    }
+    EXPECT_NE(KindOf('['), KindOf('('));
+    EXPECT_FALSE(MayHoldKinds(KindsOf("x := a[1]"), KindsOf("->")));
+    EXPECT_TRUE(MayHoldKinds(KindsOf("Go Top"), KindsOf("GO TOP")));
 }
 
 TEST(Strings, InStrNoCaseOnWindows1252) {

@@ -177,29 +177,40 @@ constexpr std::array<bool, 256> kReservedFirst = [] {
     return t;
 }();
 
+// Bit i of `word` is set when byte i of the block (up to 64 bytes) is a
+// word character, bit i of `first` when it is the first letter of a
+// reserved name.
+void BlockMasks(std::string_view block, std::uint64_t& word, std::uint64_t& first) {
+    word = first = 0;
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        auto c = static_cast<unsigned char>(block[i]);
+        word |= std::uint64_t{kWordChar[c]} << i;
+        first |= std::uint64_t{kReservedFirst[c]} << i;
+    }
+}
+
 // Whether a word of the line is a reserved name. Every line written comes
 // here and few hold one: the starts of words are found 64 bytes at a time
-// from masks built without a branch, and only words that start with a
-// reserved name's first letter are measured.
+// from masks, and only words that start with a reserved name's first
+// letter are measured.
 bool HoldsReservedWord(std::string_view line) {
     bool before = false; // the byte before the block is in a word
     for (std::size_t base = 0; base < line.size(); base += 64) {
-        std::size_t n = std::min<std::size_t>(64, line.size() - base);
-        std::uint64_t word = 0, first = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            auto c = static_cast<unsigned char>(line[base + i]);
-            word |= std::uint64_t{kWordChar[c]} << i;
-            first |= std::uint64_t{kReservedFirst[c]} << i;
-        }
+        std::uint64_t word, first;
+        BlockMasks(line.substr(base, 64), word, first);
         std::uint64_t starts = word & ~(word << 1 | std::uint64_t{before});
         before = word >> 63;
         for (std::uint64_t candidates = starts & first; candidates != 0;
              candidates &= candidates - 1) {
-            std::size_t at = base + static_cast<std::size_t>(std::countr_zero(candidates));
-            std::size_t end = at + 1;
-            while (end < line.size() && end - at <= kLongest &&
-                   kWordChar[static_cast<unsigned char>(line[end])])
-                ++end;
+            auto i = static_cast<unsigned>(std::countr_zero(candidates));
+            std::size_t at = base + i;
+            std::size_t end = at + static_cast<unsigned>(std::countr_one(word >> i));
+            // A word that runs to the end of the block may go on in the next.
+            if (end == base + 64) {
+                while (end < line.size() && end - at <= kLongest &&
+                       kWordChar[static_cast<unsigned char>(line[end])])
+                    ++end;
+            }
             std::string_view w = line.substr(at, end - at);
             if (w.size() < kShortest || w.size() > kLongest)
                 continue;

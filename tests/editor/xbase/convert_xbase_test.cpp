@@ -194,7 +194,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "DECLARE a[3]"},
                     {"' USE cust", "' @ 1,1 SAY \"x\"", "' SET COLOR TO w", "' PACK", "' READ",
                      "' RUN dir", "' DECLARE a(3)"}},
-        ConvertCase{"erase_becomes_kill", {"ERASE x.dbf"}, {"Kill x.dbf"}}),
+        ConvertCase{"erase_becomes_kill", {"ERASE x.dbf"}, {"Kill x.dbf"}},
+        // The work area's name goes into the line: the rules after it see
+        // its letters even where the line had none of them.
+        ConvertCase{"work_area_name_meets_later_rules",
+                    {"SELECT skip", "x = eof()", "SELECT count", "y = eof()"},
+                    {"x = skip.MoveNext.EOF", "y = nCount.EOF"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
