@@ -1,5 +1,6 @@
 #include "files/file_bytes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -40,6 +41,23 @@ void FileBytes::Release(std::size_t from, std::size_t to) const {
     std::uintptr_t b = (start + to) & ~(kPage - 1);
     if (b > a)
         madvise(reinterpret_cast<void*>(a), b - a, MADV_DONTNEED); // advice only
+#else
+    (void)from;
+    (void)to;
+#endif
+}
+
+void FileBytes::Prefault(std::size_t from, std::size_t to) const {
+#if defined(__linux__) && defined(MADV_POPULATE_READ)
+    if (!mapping_ || from >= to)
+        return;
+    to = std::min(to, size_);
+    constexpr std::uintptr_t kPage = 4096;
+    auto start = reinterpret_cast<std::uintptr_t>(data_);
+    std::uintptr_t a = (start + from) & ~(kPage - 1);
+    std::uintptr_t b = start + to;
+    if (b > a)
+        madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_READ); // advice only
 #else
     (void)from;
     (void)to;
