@@ -637,8 +637,7 @@ std::optional<std::int64_t> CodeFormatter::Impl::Statement(std::string_view s, K
 // indent wins, later ones only change the levels after it.
 // `oneStatement`: `s` holds no colon and no apostrophe, so nothing ends a
 // statement before its end.
-std::optional<std::int64_t> CodeFormatter::Impl::Statements(std::string_view s,
-                                                            bool oneStatement) {
+std::optional<std::int64_t> CodeFormatter::Impl::Statements(std::string_view s, bool oneStatement) {
     std::optional<std::int64_t> indent;
     bool first = true;
     for (s = SkipBlanks(s); !s.empty() && s.front() != '\''; s = SkipBlanks(s)) {
