@@ -118,12 +118,20 @@ constexpr std::array<bool, 256> kKeywordStarts = [] {
     return t;
 }();
 
-Keyword KeywordOf(std::string_view word) {
-    if (word.size() < 2 || word.size() > 8 || !kKeywordStarts[static_cast<unsigned char>(word[0])])
+// The keyword `s` starts with: its word (the run of word characters at its
+// start) looked at no further than a keyword can be long.
+Keyword FirstKeyword(std::string_view s) {
+    if (s.empty() || !kKeywordStarts[static_cast<unsigned char>(s[0])])
         return Keyword::Other;
     std::uint64_t v = 0;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        v |= std::uint64_t{static_cast<unsigned char>(UpperChar(word[i]))} << (8 * i);
+    std::size_t n = 0;
+    for (; n < s.size() && IsWordChar(s[n]); ++n) {
+        if (n == 8)
+            return Keyword::Other;
+        v |= std::uint64_t{static_cast<unsigned char>(UpperChar(s[n]))} << (8 * n);
+    }
+    if (n < 2)
+        return Keyword::Other;
     // Words of different lengths never pack alike: no word holds a NUL.
     switch (v) {
     case Packed("IF"):
@@ -183,6 +191,10 @@ Keyword KeywordOf(std::string_view word) {
     }
 }
 
+Keyword KeywordOf(std::string_view word) {
+    return FirstKeyword(word);
+}
+
 bool IsComment(std::string_view s) {
     if (!s.empty() && s.front() == '\'')
         return true;
@@ -234,10 +246,20 @@ std::size_t DateLiteralLength(std::string_view s, std::size_t pos) {
 // Where the statement that starts `s` ends: at a ":" that separates
 // statements (not inside a string or date, not ":="), at a comment, or at
 // the end. `comment` tells whether a comment ends it.
+// The bytes StatementEnd stops at.
+constexpr std::array<bool, 256> kStatementMarks = [] {
+    std::array<bool, 256> t{};
+    for (char c : std::string_view("\"#':"))
+        t[static_cast<unsigned char>(c)] = true;
+    return t;
+}();
+
 std::size_t StatementEnd(std::string_view s, bool& comment) {
     comment = false;
     for (std::size_t i = 0; i < s.size(); ++i) {
         char c = s[i];
+        if (!kStatementMarks[static_cast<unsigned char>(c)])
+            continue;
         if (c == '"') {
             std::size_t close = s.find('"', i + 1);
             while (close != std::string_view::npos && close + 1 < s.size() && s[close + 1] == '"')
@@ -782,7 +804,7 @@ void CodeFormatter::Impl::Line(std::string_view text, std::string_view end, Mark
     // They stand at the current level, which they leave as it is.
     if (s.empty() || s.front() == '\'' ||
         (!marks.colon && s.front() != '#' && !(s.front() >= '0' && s.front() <= '9') &&
-         !IsBlockWord(KeywordOf(s.substr(0, WordLength(s)))))) {
+         !IsBlockWord(FirstKeyword(s)))) {
         indent = Indent();
     } else {
         indent = std::max<std::int64_t>(Decide(s, !marks.colon && !marks.apostrophe), 0);
