@@ -9,8 +9,10 @@
 #include "text/strings.h"
 #include "text_files.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace tk::cli {
 
@@ -31,6 +33,87 @@ bool ParseWidth(const std::string& value, int& width) {
         return false;
     width = n;
     return true;
+}
+
+// Prints one file (or standard input) formatted as it is read, so a large
+// one never sits in memory whole: the header is gathered until its end is
+// known, then the code goes through line by line. Standard input has no
+// name to tell its kind: its header is found from its content, and one that
+// does not end is printed as it came.
+int PrintFormatted(Io& io, const std::string& path, const FormatOptions& options) {
+    const bool standardInput = path.empty() || path == "-";
+    const HeaderKind kind = standardInput ? HeaderKind::Attributes : HeaderKindOf(path);
+    const bool needBlock = kind == HeaderKind::Description;
+    bool written = true;
+    auto write = [&](std::string_view bytes) { written = written && WriteOut(io, bytes); };
+    CodeFormatter formatter(options, write, !standardInput && kind != HeaderKind::None);
+
+    std::string pending; // the code's line not yet ended
+    auto code = [&](std::string_view block) {
+        // Only the new block can hold a new line end; a long line is not
+        // searched again for each block it spans.
+        std::size_t inBlock = block.rfind('\n');
+        if (inBlock == std::string_view::npos) {
+            pending.append(block);
+            return;
+        }
+        std::size_t from = 0;
+        if (!pending.empty()) {
+            from = block.find('\n') + 1;
+            pending.append(block.substr(0, from));
+            formatter.Lines(pending);
+            pending.clear();
+        }
+        if (from <= inBlock)
+            formatter.Lines(block.substr(from, inBlock + 1 - from));
+        pending.append(block.substr(inBlock + 1));
+    };
+
+    bool headerDone = kind == HeaderKind::None;
+    std::string header;
+    std::size_t looked = 0; // the header's size when its end was last looked for
+    auto endHeader = [&](std::size_t start) {
+        headerDone = true;
+        write(std::string_view(header).substr(0, start));
+        std::string rest = header.substr(start);
+        header = std::string();
+        code(rest);
+    };
+    bool read = ReadBlocks(io, path, [&](std::string_view block) {
+        if (headerDone) {
+            code(block);
+            return;
+        }
+        header.append(block);
+        // Looked for again only once the header has doubled, so a long one
+        // costs no more than two passes over it.
+        if (header.size() < 2 * looked)
+            return;
+        looked = header.size();
+        // The end is known once a whole line after it has been read.
+        std::size_t lf = header.rfind('\n');
+        if (lf == std::string::npos)
+            return;
+        std::optional<std::size_t> start =
+            CodeStart(std::string_view(header).substr(0, lf + 1), needBlock);
+        if (start && *start <= lf)
+            endHeader(*start);
+    });
+    if (!read)
+        return kError;
+    if (!headerDone) {
+        std::optional<std::size_t> start = CodeStart(header, needBlock);
+        if (!start && !standardInput)
+            return Fail(io, path, HeaderNotEnded(kind));
+        if (!start)
+            write(header);
+        else
+            endHeader(*start);
+    }
+    formatter.Finish(pending);
+    if (!written || !io.out.flush())
+        return Fail(io, "standard output", "write error");
+    return kNothingToReport;
 }
 
 } // namespace
@@ -66,20 +149,7 @@ int RunFormat(Io& io, Args args) {
         (EqualsNoCase(path.substr(path.size() - 4), ".vbp") ||
          EqualsNoCase(path.substr(path.size() - 4), ".mak")))
         return UsageError(io, "a project is formatted with --in-place or --check");
-    FileBytes bytes;
-    if (!ReadInput(io, path, bytes))
-        return kError;
-    std::string result, error;
-    if (path.empty() || path == "-") {
-        // Standard input has no name to tell its kind: its header is found
-        // from its content.
-        result = FormatModule(bytes.view(), options);
-    } else if (!TransformFile(path, bytes.view(), transform, result, error)) {
-        return Fail(io, path, error);
-    }
-    if (!WriteOut(io, result) || !io.out.flush())
-        return Fail(io, "standard output", "write error");
-    return kNothingToReport;
+    return PrintFormatted(io, path, options);
 }
 
 } // namespace tk::cli

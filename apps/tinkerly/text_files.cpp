@@ -77,14 +77,18 @@ std::string KeepAttributeLines(std::string_view input, std::string_view output,
 
 } // namespace
 
+std::string HeaderNotEnded(HeaderKind kind) {
+    return kind == HeaderKind::Description ? "not a form file, or its description does not end"
+           : kind == HeaderKind::Class     ? "the class header does not end"
+                                           : "the module header does not end";
+}
+
 bool TransformFile(const std::string& path, std::string_view bytes, const CrLfTransform& transform,
                    std::string& result, std::string& error) {
     const HeaderKind kind = HeaderKindOf(path);
     std::optional<std::size_t> start = ModuleCodeStart(path, bytes);
     if (!start) {
-        error = kind == HeaderKind::Description ? "not a form file, or its description does not end"
-                : kind == HeaderKind::Class     ? "the class header does not end"
-                                                : "the module header does not end";
+        error = HeaderNotEnded(kind);
         return false;
     }
     const std::size_t codeStart = *start;

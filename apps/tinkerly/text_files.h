@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli.h"
+#include "text/code_part.h"
 
 namespace tk::cli {
 
@@ -18,6 +19,9 @@ namespace tk::cli {
 // when the command failed; `out` then holds what it made so far.
 using CrLfTransform = std::function<bool(std::string_view crlf, std::string& out,
                                          std::vector<long>& origins, std::string& error)>;
+
+// Why a file of this kind whose header does not end is refused.
+std::string HeaderNotEnded(HeaderKind kind);
 
 // The command on one file's bytes, `path` deciding what part of it is code
 // ("": all of it).

@@ -4,6 +4,7 @@
 
 #include "check/code_checks.h"
 #include "check/form_checks.h"
+#include "files/file_bytes.h"
 #include "files/path.h"
 #include "files/project_entry.h"
 #include "ide/model/project_loader.h"
@@ -90,9 +91,11 @@ Report CheckProject(FileSystem& files, const std::string& projectPath) {
             out.push_back({projectFile, f.line, Severity::Warning, "case-mismatch",
                            f.path + " exists only as " + Relative(dir, path)});
 
-        std::string bytes;
+        // Mapped where it is large: a big generated form is read where it
+        // lies in the cache, not copied.
+        FileBytes bytes;
         try {
-            bytes = files.ReadAll(path);
+            bytes = ReadFileBytes(files, path);
         } catch (const BasicError& e) {
             out.push_back({projectFile, f.line, Severity::Error, "unreadable-file",
                            f.path + " cannot be read: " + e.description()});
@@ -103,9 +106,9 @@ Report CheckProject(FileSystem& files, const std::string& projectPath) {
         if (f.kind == FileKind::Form || designer)
             // A designer's procedures are named for objects its description
             // need not list: no orphan test there.
-            CheckForm(files, path, bytes, file, out, !EqualsNoCase(f.key, "Designer"));
+            CheckForm(files, path, bytes.view(), file, out, !EqualsNoCase(f.key, "Designer"));
         else
-            CheckCode(bytes, 1, file, nullptr, out);
+            CheckCode(bytes.view(), 1, file, nullptr, out);
     }
     std::stable_sort(out.begin(), out.end(), [](const Finding& a, const Finding& b) {
         return a.file != b.file ? a.file < b.file : a.line < b.line;

@@ -4,6 +4,7 @@
 // its code (see code_checks.h).
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "check/check.h"
@@ -13,7 +14,7 @@ namespace tk::check {
 
 // `path` is the form on disk; `file` the name findings carry. With
 // `orphans`, event procedures of controls the form lacks are reported.
-void CheckForm(FileSystem& files, const std::string& path, const std::string& bytes,
+void CheckForm(FileSystem& files, const std::string& path, std::string_view bytes,
                const std::string& file, std::vector<Finding>& out, bool orphans = true);
 
 } // namespace tk::check

@@ -1,10 +1,15 @@
 #include "codewin/format_module.h"
 
 #include "text/code_part.h"
+#include "text/crlf_scan.h"
 #include "text/strings.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
+#include <deque>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -20,10 +25,16 @@ bool IsBlankChar(char c) {
     return c == ' ' || c == '\t';
 }
 
+constexpr std::array<bool, 256> kWordChars = [] {
+    std::array<bool, 256> t{};
+    for (int u = 0; u < 256; ++u)
+        t[u] = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
+               u == '_' || u >= 0xC0;
+    return t;
+}();
+
 bool IsWordChar(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' ||
-           u >= 0xC0;
+    return kWordChars[static_cast<unsigned char>(c)];
 }
 
 std::string_view SkipBlanks(std::string_view s) {
@@ -37,6 +48,13 @@ std::string_view TrimRightBlanks(std::string_view s) {
     while (!s.empty() && IsBlankChar(s.back()))
         s.remove_suffix(1);
     return s;
+}
+
+std::size_t WordLength(std::string_view s) {
+    std::size_t n = 0;
+    while (n < s.size() && IsWordChar(s[n]))
+        ++n;
+    return n;
 }
 
 // The word at the start of `s` (a run of word characters), and in `rest`
@@ -53,11 +71,135 @@ bool Is(std::string_view word, std::string_view keyword) {
     return EqualsNoCase(word, keyword);
 }
 
+// The words the formatter looks for, told apart in one pass over the word.
+enum class Keyword : std::uint8_t {
+    Other,
+    If,
+    ElseIf,
+    Else,
+    EndIf,
+    End,
+    Select,
+    Case,
+    For,
+    Next,
+    Do,
+    Loop,
+    While,
+    Wend,
+    With,
+    Modifier, // Public, Private, Friend, Static, Global
+    Sub,
+    Function,
+    Property,
+    Type,
+    Enum,
+    Rem,
+    Get,
+    Let,
+    Set,
+};
+
+// Up to eight bytes in one number, the first lowest.
+constexpr std::uint64_t Packed(std::string_view word) {
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        v |= std::uint64_t{static_cast<unsigned char>(word[i])} << (8 * i);
+    return v;
+}
+
+// The letters keywords start with, in either case.
+constexpr std::array<bool, 256> kKeywordStarts = [] {
+    std::array<bool, 256> t{};
+    for (char c : std::string_view("CDEFGILNPRSTW")) {
+        t[static_cast<unsigned char>(c)] = true;
+        t[static_cast<unsigned char>(c - 'A' + 'a')] = true;
+    }
+    return t;
+}();
+
+// The keyword `s` starts with: its word (the run of word characters at its
+// start) looked at no further than a keyword can be long.
+Keyword FirstKeyword(std::string_view s) {
+    if (s.empty() || !kKeywordStarts[static_cast<unsigned char>(s[0])])
+        return Keyword::Other;
+    std::uint64_t v = 0;
+    std::size_t n = 0;
+    for (; n < s.size() && IsWordChar(s[n]); ++n) {
+        if (n == 8)
+            return Keyword::Other;
+        v |= std::uint64_t{static_cast<unsigned char>(UpperChar(s[n]))} << (8 * n);
+    }
+    if (n < 2)
+        return Keyword::Other;
+    // Words of different lengths never pack alike: no word holds a NUL.
+    switch (v) {
+    case Packed("IF"):
+        return Keyword::If;
+    case Packed("DO"):
+        return Keyword::Do;
+    case Packed("END"):
+        return Keyword::End;
+    case Packed("FOR"):
+        return Keyword::For;
+    case Packed("SUB"):
+        return Keyword::Sub;
+    case Packed("REM"):
+        return Keyword::Rem;
+    case Packed("GET"):
+        return Keyword::Get;
+    case Packed("LET"):
+        return Keyword::Let;
+    case Packed("SET"):
+        return Keyword::Set;
+    case Packed("ELSE"):
+        return Keyword::Else;
+    case Packed("NEXT"):
+        return Keyword::Next;
+    case Packed("LOOP"):
+        return Keyword::Loop;
+    case Packed("WEND"):
+        return Keyword::Wend;
+    case Packed("WITH"):
+        return Keyword::With;
+    case Packed("CASE"):
+        return Keyword::Case;
+    case Packed("TYPE"):
+        return Keyword::Type;
+    case Packed("ENUM"):
+        return Keyword::Enum;
+    case Packed("ENDIF"):
+        return Keyword::EndIf;
+    case Packed("WHILE"):
+        return Keyword::While;
+    case Packed("ELSEIF"):
+        return Keyword::ElseIf;
+    case Packed("SELECT"):
+        return Keyword::Select;
+    case Packed("PUBLIC"):
+    case Packed("FRIEND"):
+    case Packed("STATIC"):
+    case Packed("GLOBAL"):
+    case Packed("PRIVATE"):
+        return Keyword::Modifier;
+    case Packed("FUNCTION"):
+        return Keyword::Function;
+    case Packed("PROPERTY"):
+        return Keyword::Property;
+    default:
+        return Keyword::Other;
+    }
+}
+
+Keyword KeywordOf(std::string_view word) {
+    return FirstKeyword(word);
+}
+
 bool IsComment(std::string_view s) {
     if (!s.empty() && s.front() == '\'')
         return true;
     std::string_view rest;
-    return Is(TakeWord(s, rest), "Rem");
+    return KeywordOf(TakeWord(s, rest)) == Keyword::Rem;
 }
 
 // The column leading blanks reach; a tab goes to the next multiple of 4,
@@ -104,10 +246,20 @@ std::size_t DateLiteralLength(std::string_view s, std::size_t pos) {
 // Where the statement that starts `s` ends: at a ":" that separates
 // statements (not inside a string or date, not ":="), at a comment, or at
 // the end. `comment` tells whether a comment ends it.
+// The bytes StatementEnd stops at.
+constexpr std::array<bool, 256> kStatementMarks = [] {
+    std::array<bool, 256> t{};
+    for (char c : std::string_view("\"#':"))
+        t[static_cast<unsigned char>(c)] = true;
+    return t;
+}();
+
 std::size_t StatementEnd(std::string_view s, bool& comment) {
     comment = false;
     for (std::size_t i = 0; i < s.size(); ++i) {
         char c = s[i];
+        if (!kStatementMarks[static_cast<unsigned char>(c)])
+            continue;
         if (c == '"') {
             std::size_t close = s.find('"', i + 1);
             while (close != std::string_view::npos && close + 1 < s.size() && s[close + 1] == '"')
@@ -141,11 +293,12 @@ bool IfOpensBlock(std::string_view statement) {
         } else if (c == '\'') {
             return true;
         } else if (IsWordChar(c)) {
-            std::string_view rest;
-            std::string_view word = TakeWord(statement.substr(i), rest);
-            if (Is(word, "Then"))
+            std::size_t n = WordLength(statement.substr(i));
+            if (n == 4 && Is(statement.substr(i, 4), "Then")) {
+                std::string_view rest = SkipBlanks(statement.substr(i + 4));
                 return rest.empty() || IsComment(rest);
-            i += word.size();
+            }
+            i += n;
         } else {
             ++i;
         }
@@ -201,28 +354,35 @@ std::string_view AfterModifiers(std::string_view s) {
     for (;;) {
         std::string_view rest;
         std::string_view word = TakeWord(s, rest);
-        if (!(Is(word, "Public") || Is(word, "Private") || Is(word, "Friend") ||
-              Is(word, "Static") || Is(word, "Global")))
+        if (KeywordOf(word) != Keyword::Modifier)
             return s;
         s = rest;
     }
 }
 
-bool StartsProcedure(std::string_view statement) {
-    std::string_view rest;
-    std::string_view word = TakeWord(AfterModifiers(statement), rest);
-    if (Is(word, "Sub") || Is(word, "Function"))
-        return !rest.empty();
-    if (!Is(word, "Property"))
-        return false;
-    std::string_view kind = TakeWord(rest, rest);
-    return Is(kind, "Get") || Is(kind, "Let") || Is(kind, "Set");
-}
+enum class Opens { Nothing, Procedure, TypeOrEnum };
 
-bool StartsTypeOrEnum(std::string_view statement) {
+// What a statement starting with a modifier, Sub, Function, Property, Type
+// or Enum opens.
+Opens DeclarationOpens(std::string_view statement) {
     std::string_view rest;
-    std::string_view word = TakeWord(AfterModifiers(statement), rest);
-    return (Is(word, "Type") || Is(word, "Enum")) && !rest.empty() && IsWordChar(rest.front());
+    Keyword keyword = KeywordOf(TakeWord(AfterModifiers(statement), rest));
+    switch (keyword) {
+    case Keyword::Sub:
+    case Keyword::Function:
+        return rest.empty() ? Opens::Nothing : Opens::Procedure;
+    case Keyword::Property: {
+        Keyword kind = KeywordOf(TakeWord(rest, rest));
+        return kind == Keyword::Get || kind == Keyword::Let || kind == Keyword::Set
+                   ? Opens::Procedure
+                   : Opens::Nothing;
+    }
+    case Keyword::Type:
+    case Keyword::Enum:
+        return !rest.empty() && IsWordChar(rest.front()) ? Opens::TypeOrEnum : Opens::Nothing;
+    default:
+        return Opens::Nothing;
+    }
 }
 
 std::size_t NextVariables(std::string_view rest) {
@@ -241,11 +401,26 @@ std::size_t NextVariables(std::string_view rest) {
     return count;
 }
 
-class Formatter {
-public:
-    explicit Formatter(const FormatOptions& options) : width_(std::max(options.width, 0)) {}
+// Block structure keywords: a statement starting with any other word
+// changes no level, so a line of one such statement needs no closer look.
+bool IsBlockWord(Keyword keyword) {
+    return !(keyword == Keyword::Other || keyword == Keyword::Rem || keyword == Keyword::Get ||
+             keyword == Keyword::Let || keyword == Keyword::Set);
+}
 
-    std::string Run(std::string_view code);
+constexpr std::size_t kOutBlock = std::size_t{1}
+                                  << 18; // output is handed on in pieces of this size
+
+} // namespace
+
+class CodeFormatter::Impl {
+public:
+    Impl(const FormatOptions& options, Sink sink, bool keepAttributeLines)
+        : width_(std::max(options.width, 0)), keepAttributeLines_(keepAttributeLines),
+          sink_(std::move(sink)), out_(std::make_unique_for_overwrite<char[]>(kOutCapacity)) {}
+
+    void Lines(std::string_view bytes);
+    void Finish(std::string_view last);
 
 private:
     struct Physical {
@@ -259,10 +434,75 @@ private:
     std::int64_t Indent() const {
         return static_cast<std::int64_t>(std::min(stack_.size(), kMaxLevels)) * width_;
     }
+    // What a line may hold that can end a statement.
+    struct Marks {
+        bool colon = false;
+        bool apostrophe = false;
+    };
+    void Ended(std::string_view bytes, std::size_t start, std::size_t lf, Marks marks);
+    void Line(std::string_view text, std::string_view end, Marks marks);
+    std::int64_t Decide(std::string_view s, bool oneStatement);
+    void Group();
+    void Hold();
     void Directive(std::string_view line);
-    std::optional<std::int64_t> Statements(std::string_view s);
-    std::optional<std::int64_t> Statement(std::string_view s, bool& stop);
+    std::optional<std::int64_t> Statements(std::string_view s, bool oneStatement);
+    std::optional<std::int64_t> Statement(std::string_view s, Keyword keyword,
+                                          std::string_view rest, bool& stop);
     void Emit(const std::vector<Physical>& lines, std::int64_t indent);
+
+    // Output: lines the input already holds as they should be are copied
+    // from it in runs; the rest is built in out_.
+    void Copy(std::string_view text, std::string_view end) {
+        if (!run_.empty() && run_.data() + run_.size() == text.data()) {
+            run_ = std::string_view(run_.data(), run_.size() + text.size() + end.size());
+            return;
+        }
+        FlushRun();
+        run_ = std::string_view(text.data(), text.size() + end.size());
+    }
+    void FlushRun() {
+        if (run_.empty())
+            return;
+        if (run_.size() >= kOutBlock / 4) {
+            Flush();
+            sink_(run_);
+        } else {
+            Put(run_);
+            FlushIfFull();
+        }
+        run_ = {};
+    }
+    void Put(std::string_view bytes) {
+        if (bytes.size() > kOutCapacity - used_) {
+            Flush();
+            if (bytes.size() >= kOutBlock) {
+                sink_(bytes);
+                return;
+            }
+        }
+        std::memcpy(out_.get() + used_, bytes.data(), bytes.size());
+        used_ += bytes.size();
+    }
+    void Spaces(std::int64_t n) {
+        while (n > 0) {
+            if (used_ == kOutCapacity)
+                Flush();
+            std::size_t piece =
+                static_cast<std::size_t>(std::min<std::int64_t>(n, kOutCapacity - used_));
+            std::memset(out_.get() + used_, ' ', piece);
+            used_ += piece;
+            n -= static_cast<std::int64_t>(piece);
+        }
+    }
+    void FlushIfFull() {
+        if (used_ >= kOutBlock)
+            Flush();
+    }
+    void Flush() {
+        if (used_ > 0)
+            sink_(std::string_view(out_.get(), used_));
+        used_ = 0;
+    }
 
     struct Conditional {
         BlockStack atIf;
@@ -270,12 +510,23 @@ private:
     };
 
     int width_;
+    bool keepAttributeLines_;
+    Sink sink_;
     BlockStack stack_;
     std::vector<Conditional> conditionals_;
-    std::string out_;
+    static constexpr std::size_t kOutCapacity = 2 * kOutBlock;
+    std::unique_ptr<char[]> out_;
+    std::size_t used_ = 0;
+    std::string_view run_;
+    // The physical lines of the statement being read; those from earlier
+    // pieces of input are kept in held_ (a deque: its strings never move).
+    std::vector<Physical> group_;
+    std::deque<std::string> held_;
+    std::size_t heldLines_ = 0;
+    std::string joined_;
 };
 
-void Formatter::Directive(std::string_view line) {
+void CodeFormatter::Impl::Directive(std::string_view line) {
     std::string_view rest;
     std::string_view word = TakeWord(SkipBlanks(line.substr(1)), rest);
     if (Is(word, "If")) {
@@ -299,10 +550,10 @@ void Formatter::Directive(std::string_view line) {
 }
 
 // Applies one statement's blocks; gives the line's indent when this
-// statement decides it (opening, closing or middle lines).
-std::optional<std::int64_t> Formatter::Statement(std::string_view s, bool& stop) {
-    std::string_view rest;
-    std::string_view word = TakeWord(s, rest);
+// statement decides it (opening, closing or middle lines). `keyword` is its
+// first word's, `rest` what follows that word, blanks skipped.
+std::optional<std::int64_t> CodeFormatter::Impl::Statement(std::string_view s, Keyword keyword,
+                                                           std::string_view rest, bool& stop) {
     auto open = [&](Block kind) {
         std::int64_t at = Indent();
         stack_.push_back(kind);
@@ -312,45 +563,49 @@ std::optional<std::int64_t> Formatter::Statement(std::string_view s, bool& stop)
         CloseBlock(stack_, kind);
         return Indent();
     };
-    if (Is(word, "If")) {
+    switch (keyword) {
+    case Keyword::If:
         // A one-line If holds the rest of the line.
         stop = true;
         if (IfOpensBlock(rest))
             return open(Block::If);
         return std::nullopt;
-    }
-    if (Is(word, "ElseIf") || Is(word, "Else")) {
+    case Keyword::ElseIf:
+    case Keyword::Else: {
         if (!CloseBlock(stack_, Block::If))
             return std::nullopt;
         std::int64_t at = Indent();
         stack_.push_back(Block::If);
         return at;
     }
-    if (Is(word, "EndIf"))
+    case Keyword::EndIf:
         return close(Block::If);
-    if (Is(word, "End")) {
-        std::string_view what = TakeWord(rest, rest);
-        if (Is(what, "If"))
+    case Keyword::End:
+        switch (KeywordOf(TakeWord(rest, rest))) {
+        case Keyword::If:
             return close(Block::If);
-        if (Is(what, "Select"))
+        case Keyword::Select:
             return close(Block::Select);
-        if (Is(what, "With"))
+        case Keyword::With:
             return close(Block::With);
-        if (Is(what, "Type") || Is(what, "Enum"))
+        case Keyword::Type:
+        case Keyword::Enum:
             return close(Block::TypeOrEnum);
-        if (Is(what, "Sub") || Is(what, "Function") || Is(what, "Property")) {
+        case Keyword::Sub:
+        case Keyword::Function:
+        case Keyword::Property:
             stack_.clear();
             return 0;
+        default:
+            return std::nullopt;
         }
-        return std::nullopt;
-    }
-    if (Is(word, "Select")) {
+    case Keyword::Select: {
         std::string_view second;
-        if (Is(TakeWord(rest, second), "Case"))
+        if (KeywordOf(TakeWord(rest, second)) == Keyword::Case)
             return open(Block::Select);
         return std::nullopt;
     }
-    if (Is(word, "Case")) {
+    case Keyword::Case: {
         auto it = std::find_if(stack_.rbegin(), stack_.rend(),
                                [](Block b) { return b == Block::Case || b == Block::Select; });
         if (it == stack_.rend())
@@ -360,54 +615,74 @@ std::optional<std::int64_t> Formatter::Statement(std::string_view s, bool& stop)
             stack_.pop_back();
         return open(Block::Case);
     }
-    if (Is(word, "For"))
+    case Keyword::For:
         return open(Block::For);
-    if (Is(word, "Next")) {
+    case Keyword::Next: {
         std::size_t n = NextVariables(rest);
         for (std::size_t i = 0; i < n; ++i)
             CloseBlock(stack_, Block::For);
         return Indent();
     }
-    if (Is(word, "Do"))
+    case Keyword::Do:
         return open(Block::Do);
-    if (Is(word, "Loop"))
+    case Keyword::Loop:
         return close(Block::Do);
-    if (Is(word, "While"))
+    case Keyword::While:
         return open(Block::While);
-    if (Is(word, "Wend"))
+    case Keyword::Wend:
         return close(Block::While);
-    if (Is(word, "With"))
+    case Keyword::With:
         return open(Block::With);
-    if (StartsProcedure(s)) {
-        // Procedures do not nest: whatever a faulty one left open ends here.
-        stack_.clear();
-        return open(Block::Procedure);
+    case Keyword::Modifier:
+    case Keyword::Sub:
+    case Keyword::Function:
+    case Keyword::Property:
+    case Keyword::Type:
+    case Keyword::Enum:
+        switch (DeclarationOpens(s)) {
+        case Opens::Procedure:
+            // Procedures do not nest: whatever a faulty one left open ends here.
+            stack_.clear();
+            return open(Block::Procedure);
+        case Opens::TypeOrEnum:
+            return open(Block::TypeOrEnum);
+        case Opens::Nothing:
+            return std::nullopt;
+        }
+        return std::nullopt;
+    default:
+        return std::nullopt;
     }
-    if (StartsTypeOrEnum(s))
-        return open(Block::TypeOrEnum);
-    return std::nullopt;
 }
 
 // The statements of one line in turn; the first that decides the line's
 // indent wins, later ones only change the levels after it.
-std::optional<std::int64_t> Formatter::Statements(std::string_view s) {
+// `oneStatement`: `s` holds no colon and no apostrophe, so nothing ends a
+// statement before its end.
+std::optional<std::int64_t> CodeFormatter::Impl::Statements(std::string_view s, bool oneStatement) {
     std::optional<std::int64_t> indent;
     bool first = true;
-    for (s = SkipBlanks(s); !s.empty() && !IsComment(s); s = SkipBlanks(s)) {
+    for (s = SkipBlanks(s); !s.empty() && s.front() != '\''; s = SkipBlanks(s)) {
         bool stop = false;
         std::string_view rest;
         std::string_view word = TakeWord(s, rest);
+        const Keyword keyword = KeywordOf(word);
+        if (keyword == Keyword::Rem)
+            break;
         std::optional<std::int64_t> at;
-        if (Is(word, "Else") && !rest.empty() && rest.front() != ':' && !IsComment(rest)) {
+        if (keyword == Keyword::Else && !rest.empty() && rest.front() != ':' && !IsComment(rest)) {
             // "Else x = 1": the Else, then its statement.
-            at = Statement(word, stop);
+            at = Statement(word, keyword, {}, stop);
             s = rest;
-        } else if (Is(word, "If")) {
-            at = Statement(s, stop);
+        } else if (keyword == Keyword::If) {
+            at = Statement(s, keyword, rest, stop);
         } else {
             bool comment = false;
-            std::size_t end = StatementEnd(s, comment);
-            at = Statement(s.substr(0, end), stop);
+            std::size_t end = oneStatement ? s.size() : StatementEnd(s, comment);
+            // The statement's words end where it does; its first word
+            // always lies before that end.
+            std::size_t restAt = std::min(static_cast<std::size_t>(rest.data() - s.data()), end);
+            at = Statement(s.substr(0, end), keyword, s.substr(restAt, end - restAt), stop);
             s = end < s.size() && !comment ? s.substr(end + 1) : std::string_view();
         }
         if (first)
@@ -419,10 +694,16 @@ std::optional<std::int64_t> Formatter::Statements(std::string_view s) {
     return indent;
 }
 
-void Formatter::Emit(const std::vector<Physical>& lines, std::int64_t indent) {
+void CodeFormatter::Impl::Emit(const std::vector<Physical>& lines, std::int64_t indent) {
+    FlushRun();
     indent = std::max<std::int64_t>(indent, 0);
     std::int64_t firstColumn = LeadingColumn(lines.front().text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0 && keepAttributeLines_ && IsAttributeLine(lines[i].text)) {
+            Put(lines[i].text);
+            Put(lines[i].end);
+            continue;
+        }
         std::string_view text = TrimRightBlanks(SkipBlanks(lines[i].text));
         std::int64_t column = indent;
         if (i > 0) {
@@ -432,67 +713,206 @@ void Formatter::Emit(const std::vector<Physical>& lines, std::int64_t indent) {
             column = own > firstColumn ? own + (indent - firstColumn) : indent + width_;
         }
         if (!text.empty())
-            out_.append(static_cast<std::size_t>(column), ' ');
-        out_.append(text);
-        out_.append(lines[i].end);
+            Spaces(column);
+        Put(text);
+        Put(lines[i].end);
+        FlushIfFull();
     }
 }
 
-std::string Formatter::Run(std::string_view code) {
-    out_.reserve(code.size() + code.size() / 8);
-    std::size_t pos = 0;
-    auto nextPhysical = [&]() {
-        std::size_t lf = code.find('\n', pos);
-        std::size_t next = lf == std::string_view::npos ? code.size() : lf + 1;
-        std::size_t textEnd = lf == std::string_view::npos ? code.size() : lf;
-        if (textEnd > pos && lf != std::string_view::npos && code[textEnd - 1] == '\r')
-            --textEnd;
-        Physical p{code.substr(pos, textEnd - pos), code.substr(textEnd, next - textEnd)};
-        pos = next;
-        return p;
-    };
-    std::vector<Physical> lines;
-    std::string joined;
-    while (pos < code.size()) {
-        lines.clear();
-        lines.push_back(nextPhysical());
-        if (IsAttributeLine(lines.front().text)) {
-            out_.append(lines.front().text);
-            out_.append(lines.front().end);
-            continue;
-        }
-        while (Continues(lines.back().text) && pos < code.size())
-            lines.push_back(nextPhysical());
-        joined.clear();
-        for (const Physical& p : lines) {
-            std::string_view t = TrimRightBlanks(p.text);
-            if (Continues(t))
-                t = TrimRightBlanks(t.substr(0, t.size() - 1));
-            joined.append(t);
-            joined.push_back(' ');
-        }
-        std::string_view s = SkipBlanks(joined);
-        std::int64_t indent = Indent();
-        if (s.empty() || s.front() == '\'') {
-            // Blank lines and comments stand at the level they are in.
-        } else if (s.front() == '#') {
-            Directive(s);
-            indent = 0;
-        } else if (std::size_t label = LabelLength(s)) {
-            Statements(s.substr(label));
-            indent = 0;
-        } else if (std::optional<std::int64_t> at = Statements(s)) {
-            indent = *at;
-        }
-        Emit(lines, indent);
+// The indent of a line that holds the statements `s` (blanks cut from its
+// start), the levels after it applied.
+std::int64_t CodeFormatter::Impl::Decide(std::string_view s, bool oneStatement) {
+    std::int64_t indent = Indent();
+    if (s.empty() || s.front() == '\'') {
+        // Blank lines and comments stand at the level they are in.
+    } else if (s.front() == '#') {
+        Directive(s);
+        indent = 0;
+    } else if (std::size_t label = LabelLength(s)) {
+        Statements(s.substr(label), oneStatement);
+        indent = 0;
+    } else if (std::optional<std::int64_t> at = Statements(s, oneStatement)) {
+        indent = *at;
     }
-    return std::move(out_);
+    return indent;
 }
 
-} // namespace
+// A statement's physical lines, read as one line.
+void CodeFormatter::Impl::Group() {
+    joined_.clear();
+    for (const Physical& p : group_) {
+        std::string_view t = TrimRightBlanks(p.text);
+        if (Continues(t))
+            t = TrimRightBlanks(t.substr(0, t.size() - 1));
+        joined_.append(t);
+        joined_.push_back(' ');
+    }
+    Emit(group_, Decide(SkipBlanks(joined_), false));
+    group_.clear();
+    if (heldLines_ > 0) {
+        held_.clear();
+        heldLines_ = 0;
+    }
+}
+
+// One physical line; `colon` tells whether it may hold a colon.
+void CodeFormatter::Impl::Line(std::string_view text, std::string_view end, Marks marks) {
+    if (!group_.empty()) {
+        group_.push_back({text, end});
+        if (!Continues(text))
+            Group();
+        return;
+    }
+    if (!text.empty() && text.front() == 'A' && IsAttributeLine(text)) {
+        Copy(text, end);
+        return;
+    }
+    std::size_t lead = 0;
+    std::int64_t column = 0;
+    bool spaces = true;
+    // Indents are mostly spaces: eight at a time.
+    constexpr std::uint64_t kEightSpaces = 0x2020202020202020;
+    for (std::uint64_t eight; lead + 8 <= text.size(); lead += 8, column += 8) {
+        std::memcpy(&eight, text.data() + lead, 8);
+        if (eight != kEightSpaces)
+            break;
+    }
+    for (; lead < text.size(); ++lead) {
+        if (text[lead] == ' ') {
+            ++column;
+        } else if (text[lead] == '\t') {
+            column = (column / 4 + 1) * 4;
+            spaces = false;
+        } else {
+            break;
+        }
+    }
+    std::size_t stop = text.size();
+    while (stop > lead && IsBlankChar(text[stop - 1]))
+        --stop;
+    if (stop >= 2 && text[stop - 1] == '_' && IsBlankChar(text[stop - 2])) {
+        // The statement goes on in the next line.
+        group_.push_back({text, end});
+        return;
+    }
+    // A line read alone needs no joining: blanks after it change nothing.
+    const std::string_view s = text.substr(lead, stop - lead);
+    std::int64_t indent;
+    // Most lines are one statement that opens and closes nothing: no label,
+    // directive or second statement (no colon), and no block word first.
+    // They stand at the current level, which they leave as it is.
+    if (s.empty() || s.front() == '\'' ||
+        (!marks.colon && s.front() != '#' && !(s.front() >= '0' && s.front() <= '9') &&
+         !IsBlockWord(FirstKeyword(s)))) {
+        indent = Indent();
+    } else {
+        indent = std::max<std::int64_t>(Decide(s, !marks.colon && !marks.apostrophe), 0);
+    }
+    if (s.empty() ? text.empty() : spaces && column == indent && stop == text.size()) {
+        Copy(text, end);
+        return;
+    }
+    FlushRun();
+    if (!s.empty()) {
+        Spaces(indent);
+        Put(s);
+    }
+    Put(end);
+    FlushIfFull();
+}
+
+// The lines of a statement not yet ended are copied, as the piece of input
+// they are in goes away.
+void CodeFormatter::Impl::Hold() {
+    for (; heldLines_ < group_.size(); ++heldLines_) {
+        Physical& p = group_[heldLines_];
+        std::string& copy = held_.emplace_back(p.text);
+        copy.append(p.end);
+        p = {std::string_view(copy).substr(0, p.text.size()),
+             std::string_view(copy).substr(p.text.size())};
+    }
+}
+
+void CodeFormatter::Impl::Ended(std::string_view bytes, std::size_t start, std::size_t lf,
+                                Marks marks) {
+    const bool crlf = lf > start && bytes[lf - 1] == '\r';
+    const std::size_t textEnd = crlf ? lf - 1 : lf;
+    Line(bytes.substr(start, textEnd - start), bytes.substr(textEnd, lf + 1 - textEnd), marks);
+}
+
+void CodeFormatter::Impl::Lines(std::string_view bytes) {
+    const char* p = bytes.data();
+    // Line feeds, colons and apostrophes are found 64 bytes at a time: a
+    // line then costs neither a search for its end nor one for where its
+    // statements end.
+    std::size_t start = 0;
+    Marks marks; // in the part of the current line before `base`
+    std::size_t base = 0;
+    for (; base + 64 <= bytes.size(); base += 64) {
+        const std::uint64_t lf = BytesIn64(p + base, '\n');
+        const std::uint64_t colons = BytesIn64(p + base, ':');
+        const std::uint64_t apostrophes = BytesIn64(p + base, '\'');
+        std::uint64_t from = ~std::uint64_t{0}; // this block's bits of the current line
+        for (std::uint64_t ends = lf; ends != 0; ends &= ends - 1) {
+            const unsigned at = static_cast<unsigned>(__builtin_ctzll(ends));
+            const std::uint64_t before = from & ((std::uint64_t{1} << at) - 1);
+            Ended(bytes, start, base + at,
+                  {marks.colon || (colons & before) != 0,
+                   marks.apostrophe || (apostrophes & before) != 0});
+            start = base + at + 1;
+            marks = {};
+            from = at == 63 ? 0 : ~std::uint64_t{0} << (at + 1);
+        }
+        marks.colon = marks.colon || (colons & from) != 0;
+        marks.apostrophe = marks.apostrophe || (apostrophes & from) != 0;
+    }
+    for (std::size_t i = base; i < bytes.size(); ++i) {
+        if (p[i] == '\n') {
+            Ended(bytes, start, i, marks);
+            start = i + 1;
+            marks = {};
+        } else if (p[i] == ':') {
+            marks.colon = true;
+        } else if (p[i] == '\'') {
+            marks.apostrophe = true;
+        }
+    }
+    if (start < bytes.size())
+        Line(bytes.substr(start), {}, marks);
+    FlushRun();
+    Hold();
+}
+
+void CodeFormatter::Impl::Finish(std::string_view last) {
+    if (!last.empty())
+        Lines(last);
+    // A statement continued past the last line ends with the code.
+    if (!group_.empty())
+        Group();
+    FlushRun();
+    Flush();
+}
+
+CodeFormatter::CodeFormatter(const FormatOptions& options, Sink sink, bool keepAttributeLines)
+    : impl_(std::make_unique<Impl>(options, std::move(sink), keepAttributeLines)) {}
+
+CodeFormatter::~CodeFormatter() = default;
+
+void CodeFormatter::Lines(std::string_view lines) {
+    impl_->Lines(lines);
+}
+
+void CodeFormatter::Finish(std::string_view last) {
+    impl_->Finish(last);
+}
 
 std::string FormatCode(std::string_view code, const FormatOptions& options) {
-    return Formatter(options).Run(code);
+    std::string out;
+    out.reserve(code.size() + code.size() / 8);
+    CodeFormatter formatter(options, [&](std::string_view piece) { out.append(piece); });
+    formatter.Finish(code);
+    return out;
 }
 
 std::string FormatModule(std::string_view fileBytes, const FormatOptions& options) {

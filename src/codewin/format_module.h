@@ -7,6 +7,8 @@
 // every line end stay byte for byte. Unlike Indent (which works on a
 // selection and starts it one level in), this starts at module level.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,5 +25,26 @@ std::string FormatModule(std::string_view fileBytes, const FormatOptions& option
 // The code part alone, each line's own end kept: CR LF, LF, or none on the
 // last line.
 std::string FormatCode(std::string_view code, const FormatOptions& options);
+
+// The code part formatted as it arrives, so a large one never sits in
+// memory whole: the output goes to `sink` in pieces of bounded size.
+// `keepAttributeLines` keeps an Attribute line a statement continues into
+// as it stands too (the lines a statement starts with always are).
+class CodeFormatter {
+public:
+    using Sink = std::function<void(std::string_view)>;
+    CodeFormatter(const FormatOptions& options, Sink sink, bool keepAttributeLines = false);
+    ~CodeFormatter();
+
+    // Whole lines, each ended by LF; the bytes need last only the call.
+    void Lines(std::string_view lines);
+    // The rest of the code (its last line may have no end), then the
+    // output still held.
+    void Finish(std::string_view rest);
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 } // namespace tk

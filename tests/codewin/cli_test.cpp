@@ -267,7 +267,11 @@ TEST(CliOnLargeInput, LinesAcrossReadsComeOutAsFromTheWholeText) {
     };
     EXPECT_EQ(run.Run("comment", in).out, Restored(tk::CommentText(crlf)));
     EXPECT_EQ(run.Run("uncomment", in).out, Restored(tk::UncommentText(crlf)));
-    EXPECT_EQ(run.Run("indent", in).out, Restored(tk::IndentText(crlf, 3)));
+    const std::string indented = run.Run("indent", in).out;
+    EXPECT_EQ(indented, Restored(tk::IndentText(crlf, 3)));
+    // Indented again, every line is copied as it stands, in runs that the
+    // reads cut anywhere.
+    EXPECT_EQ(run.Run("indent", run.Write("again.bas", indented)).out, indented);
 }
 
 } // namespace
