@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -43,7 +45,11 @@ constexpr auto kProgressAfter = std::chrono::seconds(1);
 // more waits for its turn. So memory stays the same however big the files
 // or their output.
 constexpr std::size_t kOutputBlock = std::size_t{1} << 18;
-constexpr std::size_t kHeldOutput = std::size_t{16} << 20;
+constexpr std::size_t kHeldOutput = std::size_t{8} << 20;
+// With more than one thread a file this big is cut into pieces of lines
+// that any thread may search.
+constexpr std::uint64_t kSplitFrom = std::uint64_t{8} << 20;
+constexpr std::size_t kSplitPiece = std::size_t{1} << 18;
 
 // One piece of the output layout: literal text, or a field of the match.
 enum class Field { Literal, File, Line, Procedure, Text, Entry };
@@ -112,6 +118,38 @@ struct FileResult {
 // Ends the search of a file whose output can no longer be written.
 struct Abandoned {};
 
+// A big file searched by several threads a piece at a time. Each piece is
+// first looked through for its line feeds and its last header; once every
+// piece before it has been, its first line's number and title are known
+// and it is searched, and its output joins the file's in piece order.
+struct SplitPiece {
+    std::atomic<int> stage{0}; // 1 looked through, 2 searched
+    long lineFeeds = 0;
+    std::optional<std::string> lastTitle; // its last header's
+    long firstLine = 1;                   // known once `known` passes it
+    std::string firstTitle;
+    std::string output;
+    long matches = 0;
+};
+
+struct SplitFile {
+    std::size_t item = 0; // the file's place in the search
+    FileResult* result = nullptr;
+    FileHandle* file = nullptr;
+    std::uint64_t size = 0;
+    std::size_t pieces = 0;
+    std::unique_ptr<SplitPiece[]> piece;
+    std::function<const std::string&()> shown;
+    std::mutex shownMutex;
+    const SearchEntry* entry = nullptr;
+    std::atomic<std::size_t> nextTaken{0}, nextOut{0};
+    std::atomic<std::size_t> known{0}; // pieces whose first line and title are known
+    std::mutex knownMutex, outMutex;   // who moves `known`, who passes output on
+    std::atomic<std::size_t> working{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure; // set under knownMutex
+};
+
 // The path shown for a file: relative to the project's folder (or DIR),
 // "/" between folders, in the case the disk spells it.
 std::string ShownPath(FileSystem& files, const std::string& directory, const std::string& path) {
@@ -138,6 +176,12 @@ public:
 
     // Returns the exit code.
     int Run(unsigned threads) {
+        threads_ = threads;
+        waitsForTurn_.assign(entries.size(), 0);
+        struct Helpers {
+            FindRun& run;
+            ~Helpers() { run.stopHelpers(); }
+        } helpers{*this};
         started_ = std::chrono::steady_clock::now();
         progressWanted_ = ::isatty(STDERR_FILENO) == 1;
         // Output to the same terminal would run into the progress line.
@@ -166,7 +210,13 @@ public:
                 matches += r.matches;
                 held_ -= r.held;
                 turn_ = i + 1;
-                turnMoved_.notify_all();
+                turnNow_ = turn_;
+                // Waking every waiting file for every file passed on costs
+                // more than the files: only the one whose turn it is, or
+                // all once half the room is free again.
+                if (waiting_ > 0 &&
+                    ((turn_ < entries.size() && waitsForTurn_[turn_]) || held_ <= kHeldOutput / 2))
+                    turnMoved_.notify_all();
                 progress(++delivered);
             },
             [&](std::size_t) {
@@ -232,16 +282,217 @@ private:
                 path = ProjectEntryPath(files_, directory, entry);
                 file = files_.Open(path, OpenMode::Read);
             }
-            ScanInPieces(
-                finder_, text_, kind_, buffer,
-                [&](char* data, std::size_t room) { return file->Read(data, room); }, found);
+            const std::uint64_t size = threads_ > 1 ? file->Size() : 0;
+            if (size >= kSplitFrom && file->ReadsAt()) {
+                SplitFile split;
+                split.item = i;
+                split.result = &r;
+                split.file = file.get();
+                split.size = size;
+                split.entry = &entry;
+                split.shown = [&]() -> const std::string& {
+                    if (shown.empty())
+                        shown = ShownPath(files_, directory, path);
+                    return shown;
+                };
+                searchSplit(split);
+            } else {
+                ScanInPieces(
+                    finder_, text_, kind_, buffer,
+                    [&](char* data, std::size_t room) { return file->Read(data, room); }, found);
+            }
             file->Close();
+            // Kept until the file's turn, the output counts with the rest
+            // kept, or waits: workers that ran ahead of a slow file would
+            // otherwise pile up the output of every file after it.
+            if (!r.output.empty())
+                passOn(i, r);
         } catch (const BasicError& e) {
             failed(r, ErrorLine(ShownPath(files_, directory, path), ReasonOf(io_, path, e)));
         } catch (const std::bad_alloc&) {
             failed(r, ErrorLine(ShownPath(files_, directory, path), "Out of memory"));
         }
         return r;
+    }
+
+    // Searches a split file with whatever threads are free, and returns
+    // once all its output has been passed on.
+    void searchSplit(SplitFile& split) {
+        split.pieces = PieceCount(split.size, kSplitPiece);
+        split.piece = std::make_unique<SplitPiece[]>(split.pieces);
+        split.piece[0].firstTitle = "declarations";
+        {
+            std::lock_guard lock(splitMutex_);
+            startHelpers();
+            split_.push_back(&split);
+        }
+        piecesFree_.notify_all();
+        while (split.nextOut < split.pieces && !split.failed) {
+            std::size_t k = 0;
+            ++split.working;
+            if (take(split, k)) {
+                searchPiece(split, k);
+            } else {
+                --split.working;
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+        }
+        {
+            std::lock_guard lock(splitMutex_);
+            split_.erase(std::find(split_.begin(), split_.end(), &split));
+        }
+        // The helpers inside have their piece to finish.
+        while (split.working > 0)
+            std::this_thread::yield();
+        if (split.failed)
+            std::rethrow_exception(split.failure);
+    }
+
+    // Takes the next piece when one is left and not too far ahead of the
+    // output: the file whose output goes out now may have a piece ahead for
+    // each thread; the others wait for their turn with little.
+    bool take(SplitFile& split, std::size_t& k) {
+        const std::size_t ahead = split.item == turnNow_.load() ? threads_ + 1 : 2;
+        k = split.nextTaken.load();
+        while (k < split.pieces && k < split.nextOut.load() + ahead && !split.failed)
+            if (split.nextTaken.compare_exchange_weak(k, k + 1))
+                return true;
+        return false;
+    }
+
+    // Searches piece k, taken with `working` counted.
+    void searchPiece(SplitFile& split, std::size_t k) {
+        SplitPiece& piece = split.piece[k];
+        try {
+            // Each thread keeps its buffer from piece to piece.
+            thread_local std::string buffer;
+            const std::string_view bytes = ReadPieceOfLines(
+                [&](char* data, std::size_t room, std::uint64_t offset) {
+                    return split.file->ReadAt(data, room, offset);
+                },
+                split.size, kSplitPiece, k, buffer);
+            FileScan look(finder_, text_, bytes, 0, {});
+            piece.lineFeeds = look.EndLine();
+            if (std::string_view last = look.EndTitle(); last.data() != nullptr)
+                piece.lastTitle = std::string(last);
+            piece.stage.store(1);
+            {
+                std::lock_guard lock(split.knownMutex);
+                std::size_t j = split.known.load();
+                for (; j < split.pieces && split.piece[j].stage.load() >= 1; ++j) {
+                    if (j + 1 == split.pieces)
+                        continue;
+                    SplitPiece& next = split.piece[j + 1];
+                    next.firstLine = split.piece[j].firstLine + split.piece[j].lineFeeds;
+                    next.firstTitle = split.piece[j].lastTitle ? *split.piece[j].lastTitle
+                                                               : split.piece[j].firstTitle;
+                }
+                split.known.store(j);
+            }
+            // The pieces before are being looked through now, or done.
+            while (split.known.load() < k && !split.failed)
+                std::this_thread::yield();
+            if (split.failed)
+                throw Abandoned();
+
+            FileScan scan(finder_, text_, bytes, piece.firstLine, piece.firstTitle);
+            FoundLine line;
+            const std::string* shown = nullptr;
+            while (scan.Next(kind_, line)) {
+                if (!shown) {
+                    std::lock_guard lock(split.shownMutex);
+                    shown = &split.shown();
+                }
+                ++piece.matches;
+                append(piece.output, line, *shown, *split.entry);
+            }
+            piece.stage.store(2);
+            passOnPieces(split);
+        } catch (...) {
+            std::lock_guard lock(split.knownMutex);
+            if (!split.failed) {
+                split.failure = std::current_exception();
+                split.failed = true;
+            }
+        }
+        --split.working;
+    }
+
+    // Passes on the output of the pieces searched in a row, one thread at a
+    // time; a piece finished meanwhile is seen on the way out.
+    void passOnPieces(SplitFile& split) {
+        while (true) {
+            std::unique_lock lock(split.outMutex, std::try_to_lock);
+            if (!lock.owns_lock())
+                return; // the thread that has it will see this piece
+            std::size_t k = split.nextOut.load();
+            for (; k < split.pieces && split.piece[k].stage.load() == 2; ++k) {
+                SplitPiece& piece = split.piece[k];
+                FileResult& r = *split.result;
+                r.output += piece.output;
+                r.matches += piece.matches;
+                std::string().swap(piece.output);
+                split.nextOut.store(k + 1);
+                if (r.output.size() >= r.nextPass)
+                    passOn(split.item, r);
+            }
+            lock.unlock();
+            if (k >= split.pieces || split.piece[k].stage.load() != 2)
+                return;
+        }
+    }
+
+    // Called with splitMutex_ held. The helpers search pieces of split
+    // files, the first file in order first.
+    void startHelpers() {
+        if (!helpers_.empty())
+            return;
+        for (unsigned t = 1; t < threads_; ++t) {
+            try {
+                helpers_.emplace_back([this] { help(); });
+            } catch (const std::system_error&) {
+                break; // the files' own threads do the work
+            }
+        }
+    }
+
+    void help() {
+        std::unique_lock lock(splitMutex_);
+        while (!stopHelpers_) {
+            SplitFile* chosen = nullptr;
+            std::size_t k = 0;
+            std::vector<SplitFile*> order = split_;
+            std::sort(order.begin(), order.end(),
+                      [](const SplitFile* a, const SplitFile* b) { return a->item < b->item; });
+            for (SplitFile* s : order) {
+                ++s->working;
+                if (take(*s, k)) {
+                    chosen = s;
+                    break;
+                }
+                --s->working;
+            }
+            if (chosen) {
+                lock.unlock();
+                searchPiece(*chosen, k);
+                lock.lock();
+                continue;
+            }
+            // Woken when a file is split; else a look now and then, as
+            // output goes out and pieces may be taken again.
+            piecesFree_.wait_for(lock, std::chrono::microseconds(200));
+        }
+    }
+
+    void stopHelpers() {
+        {
+            std::lock_guard lock(splitMutex_);
+            stopHelpers_ = true;
+        }
+        piecesFree_.notify_all();
+        for (std::thread& t : helpers_)
+            t.join();
+        helpers_.clear();
     }
 
     // A file that cannot be read shows its error in place of its matches;
@@ -267,10 +518,17 @@ private:
                 r.nextPass = r.output.size() + kOutputBlock;
                 return;
             }
+            waitsForTurn_[i] = 1;
+            ++waiting_;
             turnMoved_.wait(lock);
+            waitsForTurn_[i] = 0;
+            --waiting_;
         }
         write(r.output);
         r.output.clear();
+        // What was kept before the turn came is not needed again.
+        if (r.output.capacity() > 4 * kOutputBlock)
+            std::string().swap(r.output);
         held_ -= r.held;
         r.held = 0;
         r.nextPass = kOutputBlock;
@@ -344,9 +602,19 @@ private:
     // Guards the output, the progress line and what follows.
     std::mutex outMutex_;
     std::condition_variable turnMoved_;
-    std::size_t turn_ = 0; // the file whose output is written next
-    std::size_t held_ = 0; // output kept past a block, all files together
+    std::size_t turn_ = 0;           // the file whose output is written next
+    std::vector<char> waitsForTurn_; // the files waiting in passOn
+    std::size_t waiting_ = 0;
+    std::atomic<std::size_t> turnNow_{0}; // turn_, read without outMutex_
+    std::size_t held_ = 0;                // output kept past a block, all files together
     bool abandoned_ = false;
+    unsigned threads_ = 1;
+    // The split files being searched, and the threads that help with them.
+    std::mutex splitMutex_;
+    std::condition_variable piecesFree_; // a split file to help with
+    std::vector<SplitFile*> split_;
+    std::vector<std::thread> helpers_;
+    bool stopHelpers_ = false;
     std::chrono::steady_clock::time_point started_, drawn_;
 };
 

@@ -47,6 +47,16 @@ public:
         size = 0;
         return nullptr;
     }
+    // Whether ReadAt works here: it reads at an offset without moving the
+    // position, so several threads can read one handle at once.
+    virtual bool ReadsAt() const { return false; }
+    // Up to `size` bytes from `offset`; 0 at the end.
+    virtual std::size_t ReadAt(char* buffer, std::size_t size, std::uint64_t offset) {
+        (void)buffer;
+        (void)size;
+        (void)offset;
+        return 0;
+    }
 };
 
 enum class OpenMode {

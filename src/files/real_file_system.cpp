@@ -124,6 +124,17 @@ public:
         }
     }
 
+    bool ReadsAt() const override { return true; }
+    std::size_t ReadAt(char* buffer, std::size_t size, std::uint64_t offset) override {
+        while (true) {
+            ssize_t n = ::pread(fd_, buffer, size, static_cast<off_t>(offset));
+            if (n >= 0)
+                return static_cast<std::size_t>(n);
+            if (errno != EINTR)
+                RaiseErrno(errno, path_);
+        }
+    }
+
     void Write(std::string_view bytes) override {
         written_ = true;
         if (pending_.size() + bytes.size() > kBuffer)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
@@ -174,6 +175,39 @@ TEST(FileScan, FindsWhatALineByLineReadingFinds) {
                     << "round " << round << " " << text << " kind " << static_cast<int>(kind);
             }
         }
+    }
+}
+
+// The pieces several threads read are the file's lines, each line in one
+// piece: whatever the piece size, line lengths (one longer than several
+// pieces), short reads, and a last line with or without its end.
+TEST(PieceScan, PiecesOfLinesJoinToTheFile) {
+    std::mt19937 rng(5);
+    for (int round = 0; round < 60; ++round) {
+        std::string bytes;
+        const int lines = static_cast<int>(rng() % 200);
+        for (int i = 0; i < lines; ++i) {
+            bytes += std::string(rng() % 7 == 0 ? rng() % 300 : rng() % 12, 'x');
+            bytes += rng() % 2 ? "\r\n" : "\n";
+        }
+        if (rng() % 2)
+            bytes += "last";
+        const std::size_t piece = 1 + rng() % 64;
+        auto readAt = [&](char* data, std::size_t room, std::uint64_t offset) {
+            if (offset >= bytes.size())
+                return std::size_t{0};
+            std::size_t n = std::min<std::size_t>({room, 1 + rng() % 50, bytes.size() - offset});
+            std::memcpy(data, bytes.data() + offset, n);
+            return n;
+        };
+        std::string joined, buffer;
+        for (std::size_t k = 0; k < PieceCount(bytes.size(), piece); ++k) {
+            std::string_view got = ReadPieceOfLines(readAt, bytes.size(), piece, k, buffer);
+            // Each piece starts a line and ends one (the last may end the file).
+            ASSERT_TRUE(got.empty() || joined.empty() || joined.back() == '\n') << round;
+            joined += got;
+        }
+        ASSERT_EQ(joined, bytes) << "round " << round << " piece " << piece;
     }
 }
 

@@ -71,6 +71,28 @@ foreach(i 2 3 4)
   endif()
 endforeach()
 
+# A file big enough to be cut among threads gives what one thread gives:
+# titles and line numbers carried from piece to piece, a line longer than
+# a piece, a last line without its end.
+set(h ${WORK}/Huge)
+string(REPEAT "    total = total + 1\r\n" 20 adds)
+string(REPEAT "    x = 2\n" 25 others)
+string(REPEAT "Sub Part ()\r\n${adds}${others}" 1200 part)
+string(REPEAT "y" 600000 long)
+file(WRITE ${h}/Huge.bas "${part}Private Sub Long ()\r\n${long} total ${long}\r\n${part}${part}")
+file(APPEND ${h}/Huge.bas "${part}${part}${part}${part}${part}${part}${part}${part}    Function Last () total")
+file(WRITE ${h}/Huge.vbp "Module=Huge; Huge.bas\r\nModule=M1; ../Big/M1.bas\r\n")
+run_find(0 total ${h}/Huge.vbp --threads 1)
+set(one "${out}")
+run_find(0 total ${h}/Huge.vbp --threads 6)
+if(NOT out STREQUAL one)
+  message(FATAL_ERROR "a file cut among threads: not what one thread finds")
+endif()
+if(NOT one MATCHES "\nHuge.bas\t[0-9]+\tPrivate Sub Long \ty+ total y+\n"
+   OR NOT one MATCHES "\t    Function Last \t    Function Last \\(\\) total\n$")
+  message(FATAL_ERROR "a file cut among threads: the long line or the last line is missing")
+endif()
+
 if(NOT IS_DIRECTORY ${CORPUS}/vb)
   message(STATUS "no corpus at ${CORPUS}: corpus projects skipped")
   return()
