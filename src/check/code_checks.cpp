@@ -12,22 +12,31 @@ namespace tk::check {
 
 namespace {
 
+bool IsWordEnd(char c) {
+    return c == ' ' || c == '\t' || c == '(';
+}
+
 std::string_view NextWord(std::string_view& rest) {
-    std::size_t start = rest.find_first_not_of(" \t");
-    if (start == std::string_view::npos) {
+    std::size_t start = 0;
+    while (start < rest.size() && (rest[start] == ' ' || rest[start] == '\t'))
+        ++start;
+    if (start == rest.size()) {
         rest = {};
         return {};
     }
     rest.remove_prefix(start);
-    std::size_t end = rest.find_first_of(" \t(");
+    std::size_t end = 0;
+    while (end < rest.size() && !IsWordEnd(rest[end]))
+        ++end;
     std::string_view word = rest.substr(0, end);
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
+    rest.remove_prefix(end);
     return word;
 }
 
+// Views into the code being checked, which outlives them.
 struct Header {
-    std::string kind; // "Sub", "Function" or "Property"
-    std::string name;
+    std::string_view kind; // "Sub", "Function" or "Property"
+    std::string_view name;
 };
 
 std::optional<Header> ProcedureHeader(std::string_view line) {
@@ -48,7 +57,7 @@ std::optional<Header> ProcedureHeader(std::string_view line) {
     } else {
         return std::nullopt;
     }
-    h.name = std::string(NextWord(rest));
+    h.name = NextWord(rest);
     if (h.name.empty())
         return std::nullopt;
     return h;
@@ -56,7 +65,7 @@ std::optional<Header> ProcedureHeader(std::string_view line) {
 
 // "Sub", "Function" or "Property" for "End Sub", ... (perhaps with a
 // comment); "" for any other line.
-std::string ProcedureEndKind(std::string_view line) {
+std::string_view ProcedureEndKind(std::string_view line) {
     std::string_view rest = line;
     if (!EqualsNoCase(NextWord(rest), "End"))
         return {};
@@ -89,11 +98,15 @@ std::optional<std::pair<std::string, std::string>> ControlBlockStart(std::string
 }
 
 // A designer's own events are named for it, not for a control.
-bool IsOwnPrefix(std::string_view upper) {
+bool IsOwnPrefix(std::string_view name) {
     for (std::string_view own : {"FORM", "MDIFORM", "USERCONTROL", "PROPERTYPAGE", "USERDOCUMENT"})
-        if (upper == own)
+        if (EqualsNoCase(name, own))
             return true;
     return false;
+}
+
+std::string Str(std::string_view s) {
+    return std::string(s);
 }
 
 struct LostBlock {
@@ -113,6 +126,51 @@ struct Open {
     long line;
 };
 
+// Event procedures whose control is looked up a few procedures late, so
+// the lookups into a large form's name table overlap instead of waiting
+// one by one; each finding still goes where it would have gone at once.
+class OrphanQueue {
+public:
+    OrphanQueue(const ControlTable* controls, const std::string& file, std::vector<Finding>& out)
+        : controls_(controls), file_(file), out_(out) {}
+
+    // `control` and `procedure` are views into the code being checked.
+    void Ask(std::string_view control, std::string_view procedure, long line) {
+        std::uint32_t hash = ControlTable::Hash(control);
+        controls_->Prefetch(hash);
+        pending_.push_back({control, procedure, hash, line, out_.size()});
+        if (pending_.size() == kWindow)
+            Flush();
+    }
+
+    void Flush() {
+        std::size_t added = 0;
+        for (const Pending& p : pending_) {
+            if (controls_->HasControl(p.control, p.hash))
+                continue;
+            out_.insert(out_.begin() + static_cast<long>(p.at + added),
+                        {file_, p.line, Severity::Warning, "orphan-event",
+                         "orphaned event procedure " + Str(p.procedure) +
+                             ": the form has no control named " + Str(p.control)});
+            ++added;
+        }
+        pending_.clear();
+    }
+
+private:
+    static constexpr std::size_t kWindow = 16;
+    struct Pending {
+        std::string_view control, procedure;
+        std::uint32_t hash;
+        long line;
+        std::size_t at; // where in `out` its finding belongs
+    };
+    const ControlTable* controls_;
+    const std::string& file_;
+    std::vector<Finding>& out_;
+    std::vector<Pending> pending_;
+};
+
 } // namespace
 
 void CheckCode(std::string_view code, long firstLine, const std::string& file,
@@ -120,8 +178,8 @@ void CheckCode(std::string_view code, long firstLine, const std::string& file,
     std::optional<Open> open;
     auto unterminated = [&](const char* before) {
         out.push_back({file, open->line, Severity::Error, "unterminated-procedure",
-                       open->header.kind + " " + open->header.name + " has no End " +
-                           open->header.kind + " before " + before});
+                       Str(open->header.kind) + " " + Str(open->header.name) + " has no End " +
+                           Str(open->header.kind) + " before " + before});
     };
     std::optional<LostBlock> lost;
     bool seenProcedure = false;
@@ -137,6 +195,7 @@ void CheckCode(std::string_view code, long firstLine, const std::string& file,
                            lost->name + inside});
         lost.reset();
     };
+    OrphanQueue orphans(controls, file, out);
     long lineNo = firstLine;
     std::size_t pos = 0;
     while (pos < code.size()) {
@@ -176,25 +235,23 @@ void CheckCode(std::string_view code, long firstLine, const std::string& file,
                 open = Open{*header, lineNo};
                 std::size_t bar = header->name.rfind('_');
                 if (controls && bar != std::string::npos && bar > 0) {
-                    std::string control = UCase(std::string_view(header->name).substr(0, bar));
-                    std::string_view event = std::string_view(header->name).substr(bar + 1);
-                    if (IsControlEventName(event) && !IsOwnPrefix(control) &&
-                        !controls->HasControl(control))
-                        out.push_back({file, lineNo, Severity::Warning, "orphan-event",
-                                       "orphaned event procedure " + header->name +
-                                           ": the form has no control named " +
-                                           header->name.substr(0, bar)});
+                    std::string_view control = header->name.substr(0, bar);
+                    std::string_view event = header->name.substr(bar + 1);
+                    if (IsControlEventName(event) && !IsOwnPrefix(control))
+                        orphans.Ask(control, header->name, lineNo);
                 }
-            } else if (std::string kind = ProcedureEndKind(trimmed); open && !kind.empty()) {
+            } else if (std::string_view kind = ProcedureEndKind(trimmed); open && !kind.empty()) {
                 if (kind != open->header.kind)
                     out.push_back({file, lineNo, Severity::Error, "mismatched-end",
-                                   open->header.kind + " " + open->header.name + " (line " +
-                                       std::to_string(open->line) + ") ends with End " + kind});
+                                   Str(open->header.kind) + " " + Str(open->header.name) +
+                                       " (line " + std::to_string(open->line) + ") ends with End " +
+                                       Str(kind)});
                 open.reset();
             }
         }
         ++lineNo;
     }
+    orphans.Flush();
     if (lost)
         reportLost();
     if (open)

@@ -18,6 +18,9 @@ public:
 
     // The form's own block comes first; every later one is a control.
     Id Add(std::string_view name, long line);
+    // Groups the blocks by name once they are all added; HasControl,
+    // SharedNames and NextOfName need it.
+    void Index();
     // Only the first Index line of a block counts; `index` is none when
     // that line holds no number.
     void SetIndex(Id block, std::optional<int> index);
@@ -28,9 +31,13 @@ public:
     long line(Id block) const { return blocks_[block].line; }
     std::optional<int> index(Id block) const;
 
-    // `upper` is an upper-case name: true when a control (not the form)
-    // carries it.
-    bool HasControl(std::string_view upper) const;
+    // True when a control (not the form) carries the name, in any case. A
+    // caller with many names to look up can start loading a name's slot
+    // early (Prefetch) and ask later with the same hash.
+    static std::uint32_t Hash(std::string_view name);
+    void Prefetch(std::uint32_t hash) const;
+    bool HasControl(std::string_view name, std::uint32_t hash) const;
+    bool HasControl(std::string_view name) const { return HasControl(name, Hash(name)); }
 
     // The first block of each name that more than one block carries, in
     // file order; NextOfName walks the rest of that name, kNone after the last.
@@ -49,16 +56,16 @@ private:
         std::uint8_t flags = 0;
     };
 
-    static std::uint64_t Hash(std::string_view name);
     // The slot of the name's first block, or the free slot it would take.
-    std::size_t Slot(std::string_view name, std::uint64_t hash) const;
-    void Grow();
+    std::size_t Slot(std::string_view name, std::uint32_t hash) const;
 
     std::string names_; // every name as written, one after another
     std::vector<Block> blocks_;
-    // Open addressing over the first block of each name; kNone marks free.
-    std::vector<Id> slots_;
-    std::size_t distinct_ = 0;
+    // Open addressing over the first block of each name: its hash above
+    // its id, so a probe tells most other names apart without reading
+    // them; kFree marks a free slot.
+    static constexpr std::uint64_t kFree = ~std::uint64_t{0};
+    std::vector<std::uint64_t> slots_;
 };
 
 } // namespace tk::check

@@ -1,6 +1,7 @@
 #include "check/form_scan.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <optional>
 
@@ -9,11 +10,39 @@
 #include "ide/model/text_lines.h"
 #include "text/strings.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tk::check {
 
 namespace {
 
 using namespace ide::form_words;
+
+// The first byte at or after `pos` below a blank other than a tab: a
+// line's end, or binary data; the size when there is none.
+std::size_t NextControlByte(std::string_view bytes, std::size_t pos) {
+    const char* p = bytes.data();
+    std::size_t n = bytes.size();
+#if defined(__SSE2__)
+    const __m128i highest = _mm_set1_epi8(0x1F), tab = _mm_set1_epi8('\t');
+    for (; pos + 16 <= n; pos += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos));
+        __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, highest), v);
+        auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(v, tab), control)));
+        if (mask)
+            return pos + static_cast<std::size_t>(std::countr_zero(mask));
+    }
+#endif
+    for (; pos < n; ++pos) {
+        auto c = static_cast<unsigned char>(p[pos]);
+        if (c < 0x20 && c != '\t')
+            return pos;
+    }
+    return n;
+}
 
 std::optional<FrxUse> FrxOf(std::string_view raw, long line) {
     std::size_t colon = raw.rfind(':');
@@ -55,21 +84,28 @@ public:
         enum class Phase { Header, Description, Code, Stopped } phase = Phase::Header;
         std::size_t pos = 0;
         while (pos < bytes.size() && phase != Phase::Stopped && phase != Phase::Code) {
-            const char* lf =
-                static_cast<const char*>(std::memchr(bytes.data() + pos, '\n', bytes.size() - pos));
-            std::size_t end = lf ? static_cast<std::size_t>(lf - bytes.data()) : bytes.size();
-            std::size_t next = lf ? end + 1 : end;
-            if (lf && end > pos && bytes[end - 1] == '\r')
-                --end;
+            // A line's first control byte is its end, or the binary data
+            // that stops the parse (a stray CR among them).
+            std::size_t q = NextControlByte(bytes, pos);
+            std::size_t end = q, next = q;
+            if (q < bytes.size()) {
+                if (bytes[q] == '\n')
+                    next = q + 1;
+                else if (bytes[q] == '\r' && q + 1 < bytes.size() && bytes[q + 1] == '\n')
+                    next = q + 2;
+            }
+            ++lineNo_;
+            if (next == q && q < bytes.size()) {
+                Stop(phase == Phase::Header ? "binary data before the form description"
+                                            : "binary data in the form description");
+                phase = Phase::Stopped;
+                break;
+            }
             std::string_view text = bytes.substr(pos, end - pos);
             pos = next;
-            ++lineNo_;
             std::string_view s = TrimBlanks(text);
             if (phase == Phase::Header) {
-                if (ide::HasBinaryBytes(text)) {
-                    Stop("binary data before the form description");
-                    phase = Phase::Stopped;
-                } else if (s.empty()) {
+                if (s.empty()) {
                 } else if (IsKeyword(s, "VERSION")) {
                 } else if (ObjectValue(s)) {
                 } else if (IsKeyword(s, "Begin")) {
@@ -102,6 +138,7 @@ public:
         if (phase == Phase::Code)
             CodeWarnings(bytes.substr(out_.codeAt));
         PlaceFrx();
+        out_.blocks.Index();
     }
 
 private:
@@ -141,52 +178,64 @@ private:
     }
 
     bool DescriptionLine(std::string_view text, std::string_view s, bool& done) {
-        if (ide::HasBinaryBytes(text)) {
-            Stop("binary data in the form description");
-            return false;
-        }
         if (s.empty())
             return true;
+        // Every keyword line starts with B or E; most lines are properties.
+        char first = UpperChar(s[0]);
+        if (first == 'B' || first == 'E') {
+            if (int kept = KeywordLine(s, done); kept >= 0)
+                return kept == 1;
+        }
+        return PropertyLine(text);
+    }
+
+    // 1 for a keyword line read, 0 for one that stopped the parse, -1 for
+    // no keyword line.
+    int KeywordLine(std::string_view s, bool& done) {
         if (IsKeyword(s, "BeginProperty")) {
             std::string_view rest = s.substr(13);
             std::string_view name = NextWord(rest);
             if (name.empty()) {
                 Stop("BeginProperty without a name");
-                return false;
+                return 0;
             }
             if (!RoomToNest())
-                return false;
+                return 0;
             Open& outer = stack_.back();
             path_.push_back(outer.groups++);
             stack_.push_back({true, outer.control, lineNo_, name}); // `outer` may move here
-            return true;
+            return 1;
         }
         if (EqualsNoCase(s, "EndProperty")) {
             if (!InGroup()) {
                 Stop("EndProperty without BeginProperty");
-                return false;
+                return 0;
             }
             stack_.pop_back();
             path_.pop_back();
-            return true;
+            return 1;
         }
         if (IsKeyword(s, "Begin")) {
             if (InGroup()) {
                 Stop(InsideGroup("Begin"));
-                return false;
+                return 0;
             }
-            return OpenControl(s);
+            return OpenControl(s) ? 1 : 0;
         }
         if (EqualsNoCase(s, "End")) {
             if (InGroup()) {
                 Stop(InsideGroup("End"));
-                return false;
+                return 0;
             }
             stack_.pop_back();
             if (stack_.empty())
                 done = true;
-            return true;
+            return 1;
         }
+        return -1;
+    }
+
+    bool PropertyLine(std::string_view text) {
         std::size_t eq = text.find('=');
         std::string_view name =
             eq == std::string_view::npos ? std::string_view() : TrimBlanks(text.substr(0, eq));

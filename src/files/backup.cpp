@@ -62,18 +62,22 @@ void CommitWithBackup(FileSystem& fs, ReplaceSession& file, std::string_view bef
 }
 
 void CommitWithBackup(FileSystem& fs, ReplaceSession& file, std::string_view before,
-                      const std::function<void(FileHandle&)>& produce, const std::string& backup) {
+                      const std::function<void(FileHandle&)>& produce, const std::string& backup,
+                      const std::function<void()>& beforePublish) {
     CommitWithBackup(
-        fs, file, [&](FileHandle& out) { out.Write(before); }, produce, backup);
+        fs, file, [&](FileHandle& out) { out.Write(before); }, produce, backup, beforePublish);
 }
 
 void CommitWithBackup(FileSystem& fs, ReplaceSession& file,
                       const std::function<void(FileHandle&)>& before,
-                      const std::function<void(FileHandle&)>& produce, const std::string& backup) {
+                      const std::function<void(FileHandle&)>& produce, const std::string& backup,
+                      const std::function<void()>& beforePublish) {
     auto kept = OnBackup(backup, [&] { return std::make_unique<ReplaceSession>(fs, backup); });
     kept->TakePermissionsOf(file.target());
     OnBackup(backup, [&] { kept->Prepare(before); });
     file.Prepare(produce);
+    if (beforePublish)
+        beforePublish();
     file.Publish();
     try {
         OnBackup(backup, [&] { kept->Publish(); });

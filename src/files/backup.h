@@ -29,13 +29,17 @@ std::string BackupRefusal(FileSystem& fs, const std::string& file, const std::st
 // succeeds. The backup takes the file's owner, group and mode.
 void CommitWithBackup(FileSystem& fs, ReplaceSession& file, std::string_view before,
                       std::string_view after, const std::string& backup);
-// The same, with the new content written by `produce` as it goes.
+// The same, with the new content written by `produce` as it goes;
+// `beforePublish`, when given, runs once the new content is on disk and
+// before it replaces the file (for a file that must be in place first).
 void CommitWithBackup(FileSystem& fs, ReplaceSession& file, std::string_view before,
-                      const std::function<void(FileHandle&)>& produce, const std::string& backup);
+                      const std::function<void(FileHandle&)>& produce, const std::string& backup,
+                      const std::function<void()>& beforePublish = {});
 // The same, with the old bytes written by `before`, which may be called
 // again (to put them back) after the file was replaced.
 void CommitWithBackup(FileSystem& fs, ReplaceSession& file,
                       const std::function<void(FileHandle&)>& before,
-                      const std::function<void(FileHandle&)>& produce, const std::string& backup);
+                      const std::function<void(FileHandle&)>& produce, const std::string& backup,
+                      const std::function<void()>& beforePublish = {});
 
 } // namespace tk

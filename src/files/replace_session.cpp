@@ -44,7 +44,19 @@ bool ReplaceSession::IsTemporaryOf(std::string_view name, std::string_view fileN
 
 ReplaceSession::ReplaceSession(FileSystem& fs, const std::string& path, OnExisting existing)
     : fs_(fs), onExisting_(existing) {
-    target_ = fs_.FollowLinks(fs_.Resolve(path));
+    target_ = path;
+    Open(nullptr);
+}
+
+ReplaceSession::ReplaceSession(FileSystem& fs, const std::string& path, OnExisting existing,
+                               const ReplaceSession& first)
+    : fs_(fs), onExisting_(existing) {
+    target_ = path;
+    Open(&first);
+}
+
+void ReplaceSession::Open(const ReplaceSession* first) {
+    target_ = fs_.FollowLinks(fs_.Resolve(target_));
     if (target_.empty())
         Raise(err::BadFileNameOrNumber);
     if (fs_.IsDirectory(target_))
@@ -57,7 +69,10 @@ ReplaceSession::ReplaceSession(FileSystem& fs, const std::string& path, OnExisti
             Raise(err::PermissionDenied);
     };
     refuse();
-    lock_ = fs_.LockFile(target_, fs_.lockWait());
+    const bool covered = first && !existed_ && !first->existed_ &&
+                         DirectoryOf(target_) == DirectoryOf(first->target_);
+    if (!covered)
+        lock_ = fs_.LockFile(target_, fs_.lockWait());
     // The file may have come or gone while we waited.
     refuse();
     RemoveStaleTemporaries();

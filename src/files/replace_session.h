@@ -31,6 +31,11 @@ public:
     // file exists.
     ReplaceSession(FileSystem& fs, const std::string& path,
                    OnExisting existing = OnExisting::Replace);
+    // A session for a second file of a run, beside the file of `first`,
+    // which is still open: where both files are missing, `first` holds the
+    // lock of their folder, which then covers this one too.
+    ReplaceSession(FileSystem& fs, const std::string& path, OnExisting existing,
+                   const ReplaceSession& first);
     ~ReplaceSession();
     ReplaceSession(const ReplaceSession&) = delete;
     ReplaceSession& operator=(const ReplaceSession&) = delete;
@@ -68,6 +73,7 @@ public:
     static bool IsTemporaryOf(std::string_view name, std::string_view fileName);
 
 private:
+    void Open(const ReplaceSession* first);
     void RemoveStaleTemporaries();
 
     void DropTemporary();

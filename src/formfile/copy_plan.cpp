@@ -241,6 +241,26 @@ void RenameInCode(std::string& code, const NamePairs& renames) {
     code = std::move(out);
 }
 
+void DropStrayCrs(std::string& lines) {
+    std::string out;
+    out.reserve(lines.size());
+    std::size_t pos = 0;
+    while (pos < lines.size()) {
+        std::size_t end = lines.find("\r\n", pos);
+        if (end == std::string::npos) {
+            out.append(lines, pos);
+            break;
+        }
+        std::size_t text = end;
+        while (text > pos && lines[text - 1] == '\r')
+            --text;
+        out.append(lines, pos, text - pos);
+        out += "\r\n";
+        pos = end + 2;
+    }
+    lines = std::move(out);
+}
+
 std::vector<SharedCode> SharedArrayCode(std::string_view formBytes,
                                         const std::vector<std::string>& selected) {
     // Only the blocks placed on the form under a selected name count: their

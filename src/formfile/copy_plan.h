@@ -35,6 +35,10 @@ CopyPlan PlanCopy(std::string_view sourceBytes, std::string_view targetBytes,
 void RenameInBlocks(std::string& blocks, const NamePairs& renames);
 void RenameInCode(std::string& code, const NamePairs& renames);
 
+// Takes, from copied lines (CR LF), the CRs a line holds just before its
+// CR LF: what a source whose lines end in CR CR LF leaves on each.
+void DropStrayCrs(std::string& lines);
+
 struct SharedCode {
     std::string name;
     int elements = 0;

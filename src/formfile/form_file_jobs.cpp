@@ -174,11 +174,16 @@ public:
         session_ = &session;
         before_ = before;
     }
-    void operator()(const std::function<void(FileHandle&)>& produce) const {
-        if (backup_.empty())
-            session_->Commit(produce);
-        else
-            CommitWithBackup(fs_, *session_, before_, produce, backup_);
+    void operator()(const std::function<void(FileHandle&)>& produce,
+                    const std::function<void()>& beforePublish = {}) const {
+        if (backup_.empty()) {
+            session_->Prepare(produce);
+            if (beforePublish)
+                beforePublish();
+            session_->Publish();
+        } else {
+            CommitWithBackup(fs_, *session_, before_, produce, backup_, beforePublish);
+        }
     }
     void operator()(std::string_view bytes) const {
         (*this)([&](FileHandle& out) { out.Write(bytes); });
@@ -308,6 +313,52 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
     // A form the clone replaces is kept first when the caller asks.
     const bool replacing =
         !backup.empty() && existing == Existing::Replace && fs.IsRegularFile(newPath);
+    // The companion is written before the form takes its name, so a run
+    // stopped in between leaves pictures no form refers to yet, never a
+    // form without its pictures; a form that then cannot be written takes
+    // the companion back.
+    CloneResult clone;
+    CloneFileResult result;
+    std::string companionFrom, companionTo;
+    bool companionWritten = false;
+    std::optional<std::string> companionBefore;
+    auto copyCompanion = [&](const ReplaceSession& form) {
+        if (!clone.copyCompanion)
+            return;
+        if (companionTo.empty())
+            FindCompanions(fs, clone.companionFrom, clone.companionTo, companionFrom, companionTo);
+        // The companion copy is best effort, as in the IDE: the form stands
+        // without it. Its bytes are replaced safely all the same.
+        result.companionFrom = companionFrom.empty() ? clone.companionFrom : companionFrom;
+        result.companionTo = companionTo;
+        try {
+            if (companionFrom.empty())
+                Raise(err::FileNotFound);
+            if (fs.Exists(companionTo) && fs.SameFile(companionFrom, companionTo))
+                return;
+            std::string pictures = fs.ReadAll(companionFrom);
+            ReplaceSession session(fs, companionTo, onExisting, form);
+            if (session.existed())
+                companionBefore = session.Read();
+            session.Commit(pictures);
+            companionWritten = true;
+            result.companionCopied = true;
+        } catch (const BasicError& e) {
+            result.companionError = e.description();
+        }
+    };
+    auto takeCompanionBack = [&] {
+        if (!companionWritten)
+            return;
+        try {
+            if (companionBefore)
+                fs.ReplaceFile(companionTo, *companionBefore);
+            else
+                fs.Kill(companionTo);
+        } catch (const std::exception&) {
+            // The form's own failure is the one to report.
+        }
+    };
     auto write = [&](const std::function<void(FileHandle&)>& produce) {
         try {
             ReplaceSession session(fs, newPath, onExisting);
@@ -315,11 +366,14 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
                 FormCommit commit(fs, newPath, backup, FormRole::Target);
                 FileBytes old = ReadFileBytes(fs, session.target());
                 commit.Start(session, old.view());
-                commit(produce);
+                commit(produce, [&] { copyCompanion(session); });
             } else {
-                session.Commit(produce);
+                session.Prepare(produce);
+                copyCompanion(session);
+                session.Publish();
             }
         } catch (const BasicError& e) {
+            takeCompanionBack();
             if (e.number() == err::FileAlreadyExists && onExisting == OnExisting::Refuse)
                 throw FormFileError(FormRole::Target, err::FileAlreadyExists,
                                     "File already exists");
@@ -329,7 +383,6 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
     // The engine writes CR LF; a clone of a form with other line ends is
     // made whole first and given its source's ends.
     const bool crlf = EndsAreCrLf(source.view());
-    CloneResult clone;
     if (!mayRefuse && crlf) {
         AsRole(FormRole::Target, [&] {
             try {
@@ -354,11 +407,9 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
             clone.bytes = KeepLineEnds(source.view(), clone.bytes);
     }
 
-    CloneFileResult result;
-    std::string companionFrom, companionTo;
-    if (clone.copyCompanion)
-        FindCompanions(fs, clone.companionFrom, clone.companionTo, companionFrom, companionTo);
     if (mayRefuse) {
+        if (clone.copyCompanion)
+            FindCompanions(fs, clone.companionFrom, clone.companionTo, companionFrom, companionTo);
         if (!FindNameNoCase(fs, newPath).empty())
             throw FormFileError(FormRole::Target, err::FileAlreadyExists, "File already exists");
         if (!companionFrom.empty() && fs.Exists(companionTo))
@@ -375,24 +426,6 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
     result.newPath = fs.Resolve(newPath);
     if (replacing)
         result.backupPath = backup;
-    if (!clone.copyCompanion)
-        return result;
-    // The companion copy is best effort, as in the IDE: the form stands
-    // without it. Its bytes are replaced safely all the same.
-    result.companionFrom = companionFrom.empty() ? clone.companionFrom : companionFrom;
-    result.companionTo = companionTo;
-    try {
-        if (companionFrom.empty())
-            Raise(err::FileNotFound);
-        if (fs.Exists(companionTo) && fs.SameFile(companionFrom, companionTo))
-            return result;
-        std::string pictures = fs.ReadAll(companionFrom);
-        ReplaceSession session(fs, companionTo, onExisting);
-        session.Commit(pictures);
-        result.companionCopied = true;
-    } catch (const BasicError& e) {
-        result.companionError = e.description();
-    }
     return result;
 }
 
@@ -468,8 +501,17 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
             engine.RewriteCopiedCode = nullptr;
         }
     } unhook{engine};
-    if (pictures.carrier || !report.renamed.empty())
+    // A target whose own line ends are given back has the copied lines take
+    // them too: a CR that a copied line keeps from the source's CR CR LF
+    // ends would be left behind in it.
+    const bool crlf = EndsAreCrLf(target);
+    const bool dropStrayCrs = !crlf;
+    if (pictures.carrier || !report.renamed.empty() || dropStrayCrs)
         engine.RewriteCopiedBlocks = [&](std::string& controls, std::string& menus) {
+            if (dropStrayCrs) {
+                DropStrayCrs(controls);
+                DropStrayCrs(menus);
+            }
             if (pictures.carrier) {
                 pictures.carrier->Rewrite(controls);
                 pictures.carrier->Rewrite(menus);
@@ -477,8 +519,12 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
             RenameInBlocks(controls, report.renamed);
             RenameInBlocks(menus, report.renamed);
         };
-    if (!report.renamed.empty())
-        engine.RewriteCopiedCode = [&](std::string& code) { RenameInCode(code, report.renamed); };
+    if (!report.renamed.empty() || dropStrayCrs)
+        engine.RewriteCopiedCode = [&](std::string& code) {
+            if (dropStrayCrs)
+                DropStrayCrs(code);
+            RenameInCode(code, report.renamed);
+        };
     // Puts the target's pictures file back as it was, after a form that
     // could not be written.
     auto takePicturesBack = [&] {
@@ -500,7 +546,6 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
             !name.empty())
             RefuseUnmatched(name, Job::Copy);
     };
-    const bool crlf = EndsAreCrLf(target);
     const bool probeFirst =
         !crlf && pictures.carrier && unmatched == Unmatched::Refuse && !asked.empty();
     if (probeFirst) {

@@ -7,6 +7,8 @@
 #include <map>
 
 #include "check/check.h"
+#include "check/code_checks.h"
+#include "check/form_scan.h"
 #include "files/real_file_system.h"
 #include "formfile/form_file_jobs.h"
 #include "support/corpus.h"
@@ -223,6 +225,38 @@ TEST(Check, DeleteControlsLeavesNoOrphanAHandEditDoes) {
                        "form has no control named cmdOK"};
         EXPECT_EQ(Lines(CheckProject(files, dir / "P.vbp")), orphans);
     }
+}
+
+// Orphans are looked up a few procedures late; each finding must still
+// stand where it was met: after the long-line warning of its own line and
+// before the unterminated procedure reported at the next header.
+TEST(Check, OrphansKeepTheirPlaceAmongTheOtherFindings) {
+    std::string form = "Begin VB.Form F\r\n   Begin VB.Label kept\r\n   End\r\nEnd\r\n";
+    std::vector<std::string> expected;
+    for (int i = 0; i < 40; ++i) {
+        long line = 5 + i;
+        std::string name = (i % 3 ? "gone" : "kept") + std::string(i % 7 ? "" : "x");
+        std::string proc = name + "_Click";
+        std::string pad = i % 5 ? "" : std::string(1100, ' ') + "'";
+        form += "Sub " + proc + "()" + pad + "\r\n";
+        if (!pad.empty())
+            expected.push_back(std::to_string(line) + " long-line");
+        if (i > 0)
+            expected.push_back(std::to_string(line - 1) + " unterminated-procedure");
+        if (name != "kept")
+            expected.push_back(std::to_string(line) + " orphan-event " + proc);
+    }
+    expected.push_back("44 unterminated-procedure");
+    FormScan scan = ScanForm(form);
+    std::vector<Finding> out;
+    CheckCode(std::string_view(form).substr(scan.codeAt), scan.codeLine, "F.frm", &scan.blocks, out,
+              true);
+    std::vector<std::string> got;
+    for (const Finding& f : out)
+        got.push_back(
+            std::to_string(f.line) + " " + f.code +
+            (f.code == "orphan-event" ? " " + f.message.substr(25, f.message.find(':') - 25) : ""));
+    EXPECT_EQ(got, expected);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "files/faulty_file_system.h"
@@ -434,6 +435,63 @@ TEST(FormFileJobs, NamesAreRefusedOnlyWhenTheyMatchNothingAlone) {
 
 // A clone whose source is no form is refused as such even when the file
 // system fails first, and nothing is left behind.
+// A clone stopped at any point is never a form without its pictures: by
+// the time the new form takes its name its pictures file is complete, and
+// a form that cannot take its name takes the pictures file back.
+TEST(FormFileJobs, CloneWritesThePicturesBeforeTheForm) {
+    class Watching : public FaultyFileSystem {
+    public:
+        using FaultyFileSystem::FaultyFileSystem;
+        std::function<void(const std::string&)> renamed;
+        void RenameNew(const std::string& from, const std::string& to) override {
+            FaultyFileSystem::RenameNew(from, to);
+            renamed(to);
+        }
+        void RenameOver(const std::string& from, const std::string& to) override {
+            FaultyFileSystem::RenameOver(from, to);
+            renamed(to);
+        }
+    };
+    struct Case {
+        const char* name;
+        Existing existing;
+        bool oldClone; // a clone and its pictures are there already
+    };
+    for (const Case& c :
+         {Case{"New", Existing::Refuse, false}, Case{"Over", Existing::Replace, true}}) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        LayOut(dir);
+        if (c.oldClone) {
+            PutFile(dir / "new.frm", "old clone\r\n");
+            PutFile(dir / "new.frx", "old pictures");
+        }
+        RealFileSystem real;
+        Watching fs(real);
+        std::string picturesWhenFormCame = "(form never came)";
+        fs.renamed = [&](const std::string& to) {
+            if (FileNameOf(to) == "new.frm")
+                picturesWhenFormCame = FileBytes(dir / "new.frx");
+        };
+        CloneFileResult r =
+            CloneFormFile(fs, dir / "main.frm", dir / "new.frm", "frmNew", c.existing);
+        EXPECT_TRUE(r.companionCopied);
+        EXPECT_EQ(picturesWhenFormCame, kPictures);
+
+        // The same again, the form's own rename failing: all as it was.
+        if (!c.oldClone) {
+            std::filesystem::remove(dir / "new.frm");
+            std::filesystem::remove(dir / "new.frx");
+        }
+        auto before = test::Snapshot(dir.path());
+        fs.renamed = [](const std::string&) {};
+        fs.FailAt(FaultKind::Rename, 2);
+        EXPECT_THROW(CloneFormFile(fs, dir / "main.frm", dir / "new.frm", "frmNew", c.existing),
+                     BasicError);
+        EXPECT_EQ(test::Snapshot(dir.path()), before);
+    }
+}
+
 TEST(FormFileJobs, CloneReportsTheFormsOwnFaultFirst) {
     test::TempDir dir;
     const std::string open =
@@ -488,6 +546,25 @@ TEST(FormFileJobs, OneBareLfAnywhereKeepsTheFilesLineEnds) {
         EXPECT_EQ(bare, 1u);
         EXPECT_EQ(after.find("cmd150"), std::string::npos);
     }
+}
+
+// Copied lines take an LF target's own ends: a source whose lines end in
+// CR CR LF leaves no CR behind in them.
+TEST(FormFileJobs, CopiedLinesTakeAnLfTargetsEnds) {
+    std::string source = "VERSION 5.00\r\r\nBegin VB.Form S\r\r\n   Begin VB.Label L1\r\r\n"
+                         "      Caption = \"a\"\r\r\n   End\r\r\nEnd\r\r\n"
+                         "Attribute VB_Name = \"S\"\r\r\nSub L1_Click ()\r\r\nEnd Sub\r\r\n";
+    const std::string target = "VERSION 5.00\nBegin VB.Form T\nEnd\nAttribute VB_Name = \"T\"\n";
+    test::TempDir dir;
+    PutFile(dir / "s.frm", source);
+    PutFile(dir / "t.frm", target);
+    RealFileSystem fs;
+    FormFileEngine engine;
+    engine.SelectedControls = ControlsNamed({"L1"});
+    CopyControlsFile(fs, engine, dir / "s.frm", dir / "t.frm", Unmatched::Refuse);
+    EXPECT_EQ(FileBytes(dir / "t.frm"),
+              "VERSION 5.00\nBegin VB.Form T\n   Begin VB.Label L1\n      Caption = \"a\"\n"
+              "   End\n\nEnd\nAttribute VB_Name = \"T\"\nSub L1_Click ()\nEnd Sub\n\n");
 }
 
 // A clone keeps its source's line ends, streamed or refused-first alike;
