@@ -1,6 +1,5 @@
 #include "files/file_bytes.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -47,17 +46,14 @@ void FileBytes::Release(std::size_t from, std::size_t to) const {
 #endif
 }
 
-void FileBytes::Prefault(std::size_t from, std::size_t to) const {
+void FileBytes::Prefetch(std::size_t from, std::size_t to) const {
 #if defined(__linux__) && defined(MADV_POPULATE_READ)
-    if (!mapping_ || from >= to)
+    if (!mapping_ || from >= to || to > size_)
         return;
-    to = std::min(to, size_);
     constexpr std::uintptr_t kPage = 4096;
     auto start = reinterpret_cast<std::uintptr_t>(data_);
     std::uintptr_t a = (start + from) & ~(kPage - 1);
-    std::uintptr_t b = start + to;
-    if (b > a)
-        madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_READ); // advice only
+    madvise(reinterpret_cast<void*>(a), start + to - a, MADV_POPULATE_READ); // advice only
 #else
     (void)from;
     (void)to;
