@@ -114,7 +114,7 @@ std::optional<std::string> ProcedureName(std::string_view line) {
         return std::nullopt;
     std::string_view t = TrimView(line);
     for (std::string_view prefix : kHeaderPrefixes) {
-        if (!t.starts_with(prefix))
+        if (prefix[0] != t[0] || !t.starts_with(prefix))
             continue;
         std::string_view scan = t.substr(prefix.size());
         return std::string(TakePlainWord(scan, "_"));
