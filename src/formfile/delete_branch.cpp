@@ -153,7 +153,7 @@ std::string FormFileEngine::FinishDelete(std::string_view formBytes, const Delet
     for (std::size_t at = headers.NextLine(scan.codeAt); at < formBytes.size();
          at = headers.NextLine(in.position())) {
         in.MoveTo(at);
-        auto name = ProcedureName(in.Read());
+        auto name = ProcedureNameIn(in.Read());
         if (name && OnCompared)
             OnCompared(*name, true);
         if (name && IsSelectedName(*name)) {
