@@ -7,8 +7,13 @@
 #include "codewin/format_module.h"
 #include "text/code_part.h"
 #include "text/strings.h"
+#include "read_ahead.h"
+#include "text/basic_error.h"
 #include "text_files.h"
+#include "write_behind.h"
 
+#include <functional>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -35,6 +40,22 @@ bool ParseWidth(const std::string& value, int& width) {
     return true;
 }
 
+// A file's blocks in turn, read by a thread a few blocks ahead.
+bool ReadBlocksAhead(Io& io, const std::string& path,
+                     const std::function<void(std::string_view)>& block) {
+    try {
+        ReadAhead ahead(io.fs, path);
+        for (std::string_view bytes = ahead.Next(); !bytes.empty(); bytes = ahead.Next())
+            block(bytes);
+        return true;
+    } catch (const BasicError& e) {
+        Fail(io, path, e);
+    } catch (const std::bad_alloc&) {
+        Fail(io, path, "Out of memory");
+    }
+    return false;
+}
+
 // Prints one file (or standard input) formatted as it is read, so a large
 // one never sits in memory whole: the header is gathered until its end is
 // known, then the code goes through line by line. Standard input has no
@@ -44,8 +65,10 @@ int PrintFormatted(Io& io, const std::string& path, const FormatOptions& options
     const bool standardInput = path.empty() || path == "-";
     const HeaderKind kind = standardInput ? HeaderKind::Attributes : HeaderKindOf(path);
     const bool needBlock = kind == HeaderKind::Description;
-    bool written = true;
-    auto write = [&](std::string_view bytes) { written = written && WriteOut(io, bytes); };
+    // The reading, the formatting and the writing each go on a thread of
+    // their own.
+    WriteBehind writer(io);
+    auto write = [&](std::string_view bytes) { writer.Write(bytes); };
     CodeFormatter formatter(options, write, !standardInput && kind != HeaderKind::None);
 
     std::string pending; // the code's line not yet ended
@@ -79,7 +102,7 @@ int PrintFormatted(Io& io, const std::string& path, const FormatOptions& options
         header = std::string();
         code(rest);
     };
-    bool read = ReadBlocks(io, path, [&](std::string_view block) {
+    auto onBlock = [&](std::string_view block) {
         if (headerDone) {
             code(block);
             return;
@@ -98,20 +121,24 @@ int PrintFormatted(Io& io, const std::string& path, const FormatOptions& options
             CodeStart(std::string_view(header).substr(0, lf + 1), needBlock);
         if (start && *start <= lf)
             endHeader(*start);
-    });
-    if (!read)
+    };
+    if (!(standardInput ? ReadBlocks(io, path, onBlock) : ReadBlocksAhead(io, path, onBlock))) {
+        writer.Finish();
         return kError;
+    }
     if (!headerDone) {
         std::optional<std::size_t> start = CodeStart(header, needBlock);
-        if (!start && !standardInput)
+        if (!start && !standardInput) {
+            writer.Finish();
             return Fail(io, path, HeaderNotEnded(kind));
+        }
         if (!start)
             write(header);
         else
             endHeader(*start);
     }
     formatter.Finish(pending);
-    if (!written || !io.out.flush())
+    if (!writer.Finish() || !io.out.flush())
         return Fail(io, "standard output", "write error");
     return kNothingToReport;
 }
