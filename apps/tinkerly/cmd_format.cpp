@@ -5,10 +5,10 @@
 #include "cli.h"
 
 #include "codewin/format_module.h"
-#include "text/code_part.h"
-#include "text/strings.h"
 #include "read_ahead.h"
 #include "text/basic_error.h"
+#include "text/code_part.h"
+#include "text/strings.h"
 #include "text_files.h"
 #include "write_behind.h"
 
