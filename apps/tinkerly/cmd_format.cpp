@@ -40,20 +40,20 @@ bool ParseWidth(const std::string& value, int& width) {
     return true;
 }
 
-// A file's blocks in turn, read by a thread a few blocks ahead.
-bool ReadBlocksAhead(Io& io, const std::string& path,
-                     const std::function<void(std::string_view)>& block) {
+// A file's blocks in turn, read by a thread a few blocks ahead. Returns
+// what failed, if anything: it is told once the output is done with.
+std::optional<BasicError> ReadBlocksAhead(Io& io, const std::string& path,
+                                          const std::function<void(std::string_view)>& block) {
     try {
         ReadAhead ahead(io.fs, path);
         for (std::string_view bytes = ahead.Next(); !bytes.empty(); bytes = ahead.Next())
             block(bytes);
-        return true;
+        return std::nullopt;
     } catch (const BasicError& e) {
-        Fail(io, path, e);
+        return e;
     } catch (const std::bad_alloc&) {
-        Fail(io, path, "Out of memory");
+        return BasicError(err::OutOfMemory);
     }
-    return false;
 }
 
 // Prints one file (or standard input) formatted as it is read, so a large
@@ -65,10 +65,22 @@ int PrintFormatted(Io& io, const std::string& path, const FormatOptions& options
     const bool standardInput = path.empty() || path == "-";
     const HeaderKind kind = standardInput ? HeaderKind::Attributes : HeaderKindOf(path);
     const bool needBlock = kind == HeaderKind::Description;
-    // The reading, the formatting and the writing each go on a thread of
-    // their own.
-    WriteBehind writer(io);
-    auto write = [&](std::string_view bytes) { writer.Write(bytes); };
+    // A file is read, formatted and written on three threads. Standard
+    // input is not: reading it flushes standard output, which must then be
+    // the reader's alone.
+    std::optional<WriteBehind> writer;
+    if (!standardInput)
+        writer.emplace(io);
+    bool written = true;
+    auto write = [&](std::string_view bytes) {
+        if (writer)
+            writer->Write(bytes);
+        else
+            written = written && WriteOut(io, bytes);
+    };
+    // Whatever is said on standard error waits for the writer: the two
+    // streams are tied.
+    auto finish = [&] { return !writer || writer->Finish(); };
     CodeFormatter formatter(options, write, !standardInput && kind != HeaderKind::None);
 
     std::string pending; // the code's line not yet ended
@@ -122,14 +134,17 @@ int PrintFormatted(Io& io, const std::string& path, const FormatOptions& options
         if (start && *start <= lf)
             endHeader(*start);
     };
-    if (!(standardInput ? ReadBlocks(io, path, onBlock) : ReadBlocksAhead(io, path, onBlock))) {
-        writer.Finish();
-        return kError;
+    if (standardInput) {
+        if (!ReadBlocks(io, path, onBlock))
+            return kError;
+    } else if (std::optional<BasicError> failed = ReadBlocksAhead(io, path, onBlock)) {
+        finish();
+        return Fail(io, path, *failed);
     }
     if (!headerDone) {
         std::optional<std::size_t> start = CodeStart(header, needBlock);
         if (!start && !standardInput) {
-            writer.Finish();
+            finish();
             return Fail(io, path, HeaderNotEnded(kind));
         }
         if (!start)
@@ -138,7 +153,8 @@ int PrintFormatted(Io& io, const std::string& path, const FormatOptions& options
             endHeader(*start);
     }
     formatter.Finish(pending);
-    if (!writer.Finish() || !io.out.flush())
+    written = finish() && written;
+    if (!written || !io.out.flush())
         return Fail(io, "standard output", "write error");
     return kNothingToReport;
 }
