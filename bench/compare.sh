@@ -112,6 +112,16 @@ make_form() {
 
 form=$work/big.frm
 make_form "$form" $((form_mb * 1024 * 1024))
+# check reads a project: one of the big form alone, and one of a form a
+# quarter its size for the growth.
+make_check_project() {
+  local dir=$1 source=$2
+  [ -s "$dir/Big.vbp" ] && return 0
+  mkdir -p "$dir"
+  ln -f "$source" "$dir/big.frm" 2>/dev/null || cp "$source" "$dir/big.frm"
+  printf 'Form=big.frm\r\nName="Big"\r\n' >"$dir/Big.vbp"
+}
+make_check_project "$work/checkform" "$form"
 small=$work/small.frm
 cat >"$small" <<'FRM'
 VERSION 5.00
@@ -238,6 +248,7 @@ while IFS= read -r -d '' p; do
   check_stdout "project $p" "cd '$(dirname "$p")' && \"\$bin\" project '$(basename "$p")'"
 done < <(find "$corpus/vb" -type f \( -iname '*.vbp' -o -iname '*.mak' \) -print0 | sort -z)
 check_stdout "project $project" "cd '$work/project' && \"\$bin\" project Big.vbp"
+check_stdout "check ${form_mb}MB form" "\"\$bin\" check '$work/checkform/Big.vbp'"
 if [ -x "$old_wb" ] && [ -x "$new_wb" ]; then
   for which in old new; do
     wb=${which}_wb
@@ -330,6 +341,7 @@ row "format -i ${forms} forms" "cat '$work'/project/*.frm >/dev/null" \
   "rm -rf '$formatted'; cp -r '$work/project' '$formatted'" "cd '$formatted' && '\$bin' format -i Big.vbp >/dev/null"
 row "format --check ${forms} forms" "cat '$work'/project/*.frm >/dev/null" "" \
   "cd '$work/project' && '\$bin' format --check Big.vbp >/dev/null"
+row "check ${form_mb}MB form" "cat '$form' >/dev/null" "" "'\$bin' check '$work/checkform/Big.vbp' >'$out'"
 if [ -x "$old_wb" ] && [ -x "$new_wb" ]; then
   row "workbench --screenshot" "" "" \
     "QT_QPA_PLATFORM=offscreen '\$wb' --screenshot '$work/shot.png' '$root/samples/Sample/Sample.vbp'"
@@ -476,6 +488,13 @@ done
 grow "xbase2vb" "'$new' xbase2vb '$quarter_prg' >'$out'" "'$new' xbase2vb '$program' >'$out'"
 grow "find tree $rare (500 -> 2000 files)" "cd '$work/tree500' && '$new' find '$rare' Tree.vbp >'$out'" \
   "cd '$work/tree' && '$new' find '$rare' Tree.vbp >'$out'"
+check_growth="check ($((form_mb / 4)) -> $form_mb MB form)"
+if [[ $check_growth =~ $only ]]; then
+  make_form "$work/quarter.frm" $((form_mb * 1024 * 1024 / 4))
+  make_check_project "$work/checkquarter" "$work/quarter.frm"
+fi
+grow "$check_growth" "'$new' check '$work/checkquarter/Big.vbp' >'$out'" \
+  "'$new' check '$work/checkform/Big.vbp' >'$out'"
 mkdir -p "$work/q"
 [ -s "$work/q/Big.vbp" ] || (cd "$work/project" && cp Big.vbp ../q/ && for ((f = 0; f < forms / 4; f++)); do cp "frm$f.frm" ../q/; done &&
   awk -v n=$((forms / 4)) 'NR <= n || !/^Form=/' Big.vbp >../q/Big.vbp)

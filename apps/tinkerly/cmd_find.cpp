@@ -203,6 +203,7 @@ public:
                     clearProgress();
                 write(r.output);
                 if (!r.error.empty()) {
+                    writeGathered();
                     io_.out.flush();
                     io_.err << r.error;
                     openError = true;
@@ -224,6 +225,7 @@ public:
                 progress(delivered);
             });
         clearProgress();
+        writeGathered();
         io_.out.flush();
         if (!io_.out) {
             return Fail(io_, "standard output", "write error");
@@ -535,14 +537,27 @@ private:
         r.written = true;
     }
 
-    // Called with outMutex_ held.
+    // Called with outMutex_ held. Small outputs of many files are gathered
+    // into blocks: one write each costs more than the bytes.
     void write(const std::string& bytes) {
         if (bytes.empty())
             return;
         // Output to the same terminal would run into the progress line.
-        if (outputOnTerminal_)
+        if (outputOnTerminal_) {
             clearProgress();
+            io_.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            return;
+        }
+        if (gathered_.size() + bytes.size() < kOutputBlock) {
+            gathered_ += bytes;
+            return;
+        }
+        writeGathered();
         io_.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    void writeGathered() {
+        io_.out.write(gathered_.data(), static_cast<std::streamsize>(gathered_.size()));
+        gathered_.clear();
     }
 
     // One match in the output's layout, its size worked out first so the
@@ -599,6 +614,7 @@ private:
     bool progressShown_ = false;
     bool progressWanted_ = false;
     bool outputOnTerminal_ = false;
+    std::string gathered_; // output not yet written, less than a block
     // Guards the output, the progress line and what follows.
     std::mutex outMutex_;
     std::condition_variable turnMoved_;

@@ -206,6 +206,7 @@ int RunSaveSection(Io& io, Args args) {
     auto copy = [&](FileHandle& out, std::size_t from, std::size_t to) {
         for (std::size_t pos = from; pos < to;) {
             std::size_t next = std::min(to, pos + kPiece);
+            module.Prefetch(pos, next);
             out.Write(bytes.substr(pos, next - pos));
             module.Release(pos, next);
             pos = next;
@@ -224,6 +225,7 @@ int RunSaveSection(Io& io, Args args) {
                 to = lf == std::string_view::npos ? bytes.size() : lf + 1;
             }
         }
+        module.Prefetch(pos, to);
         lister.Lines(bytes.substr(pos, to - pos), static_cast<long>(pos) + 1);
         module.Release(pos, to);
         pos = to;

@@ -25,6 +25,11 @@ std::size_t ControlTable::Slot(std::string_view name, std::uint32_t hash) const 
     }
 }
 
+void ControlTable::Reserve(std::size_t blocks) {
+    blocks_.reserve(blocks);
+    names_.reserve(blocks * 8);
+}
+
 ControlTable::Id ControlTable::Add(std::string_view name, long line) {
     if (blocks_.size() >= kNone)
         throw std::length_error("too many blocks in one form");
@@ -91,10 +96,10 @@ std::optional<int> ControlTable::index(Id block) const {
     return blocks_[block].index;
 }
 
-bool ControlTable::HasControl(std::string_view upper, std::uint32_t hash) const {
+bool ControlTable::HasControl(std::string_view name, std::uint32_t hash) const {
     if (slots_.empty())
         return false;
-    std::uint64_t s = slots_[Slot(upper, hash)];
+    std::uint64_t s = slots_[Slot(name, hash)];
     if (s == kFree)
         return false;
     Id first = static_cast<Id>(s);

@@ -16,6 +16,9 @@ public:
     using Id = std::uint32_t;
     static constexpr Id kNone = ~Id{0};
 
+    // Room for about `blocks` blocks; a guess, as pages never used cost
+    // nothing, while growing copies all and faults in new pages.
+    void Reserve(std::size_t blocks);
     // The form's own block comes first; every later one is a control.
     Id Add(std::string_view name, long line);
     // Groups the blocks by name once they are all added; HasControl,
@@ -31,13 +34,13 @@ public:
     long line(Id block) const { return blocks_[block].line; }
     std::optional<int> index(Id block) const;
 
-    // `upper` is an upper-case name: true when a control (not the form)
-    // carries it. A caller with many names to look up can start loading a
-    // name's slot early (Prefetch) and ask later with the same hash.
+    // True when a control (not the form) carries the name, in any case. A
+    // caller with many names to look up can start loading a name's slot
+    // early (Prefetch) and ask later with the same hash.
     static std::uint32_t Hash(std::string_view name);
     void Prefetch(std::uint32_t hash) const;
-    bool HasControl(std::string_view upper, std::uint32_t hash) const;
-    bool HasControl(std::string_view upper) const { return HasControl(upper, Hash(upper)); }
+    bool HasControl(std::string_view name, std::uint32_t hash) const;
+    bool HasControl(std::string_view name) const { return HasControl(name, Hash(name)); }
 
     // The first block of each name that more than one block carries, in
     // file order; NextOfName walks the rest of that name, kNone after the last.

@@ -13,6 +13,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tk {
 
 namespace {
@@ -108,69 +112,149 @@ constexpr std::uint64_t Packed(std::string_view word) {
     return v;
 }
 
-Keyword KeywordOf(std::string_view word) {
-    if (word.size() < 2 || word.size() > 8)
-        return Keyword::Other;
-    std::uint64_t v = 0;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        v |= std::uint64_t{static_cast<unsigned char>(UpperChar(word[i]))} << (8 * i);
-    // Words of different lengths never pack alike: no word holds a NUL.
-    switch (v) {
-    case Packed("IF"):
-        return Keyword::If;
-    case Packed("DO"):
-        return Keyword::Do;
-    case Packed("END"):
-        return Keyword::End;
-    case Packed("FOR"):
-        return Keyword::For;
-    case Packed("SUB"):
-        return Keyword::Sub;
-    case Packed("REM"):
-        return Keyword::Rem;
-    case Packed("GET"):
-        return Keyword::Get;
-    case Packed("LET"):
-        return Keyword::Let;
-    case Packed("SET"):
-        return Keyword::Set;
-    case Packed("ELSE"):
-        return Keyword::Else;
-    case Packed("NEXT"):
-        return Keyword::Next;
-    case Packed("LOOP"):
-        return Keyword::Loop;
-    case Packed("WEND"):
-        return Keyword::Wend;
-    case Packed("WITH"):
-        return Keyword::With;
-    case Packed("CASE"):
-        return Keyword::Case;
-    case Packed("TYPE"):
-        return Keyword::Type;
-    case Packed("ENUM"):
-        return Keyword::Enum;
-    case Packed("ENDIF"):
-        return Keyword::EndIf;
-    case Packed("WHILE"):
-        return Keyword::While;
-    case Packed("ELSEIF"):
-        return Keyword::ElseIf;
-    case Packed("SELECT"):
-        return Keyword::Select;
-    case Packed("PUBLIC"):
-    case Packed("FRIEND"):
-    case Packed("STATIC"):
-    case Packed("GLOBAL"):
-    case Packed("PRIVATE"):
-        return Keyword::Modifier;
-    case Packed("FUNCTION"):
-        return Keyword::Function;
-    case Packed("PROPERTY"):
-        return Keyword::Property;
-    default:
-        return Keyword::Other;
+struct KeywordEntry {
+    std::string_view word; // upper case
+    Keyword keyword;
+};
+
+constexpr KeywordEntry kKeywords[] = {
+    {"IF", Keyword::If},
+    {"DO", Keyword::Do},
+    {"END", Keyword::End},
+    {"FOR", Keyword::For},
+    {"SUB", Keyword::Sub},
+    {"REM", Keyword::Rem},
+    {"GET", Keyword::Get},
+    {"LET", Keyword::Let},
+    {"SET", Keyword::Set},
+    {"ELSE", Keyword::Else},
+    {"NEXT", Keyword::Next},
+    {"LOOP", Keyword::Loop},
+    {"WEND", Keyword::Wend},
+    {"WITH", Keyword::With},
+    {"CASE", Keyword::Case},
+    {"TYPE", Keyword::Type},
+    {"ENUM", Keyword::Enum},
+    {"ENDIF", Keyword::EndIf},
+    {"WHILE", Keyword::While},
+    {"ELSEIF", Keyword::ElseIf},
+    {"SELECT", Keyword::Select},
+    {"PUBLIC", Keyword::Modifier},
+    {"FRIEND", Keyword::Modifier},
+    {"STATIC", Keyword::Modifier},
+    {"GLOBAL", Keyword::Modifier},
+    {"PRIVATE", Keyword::Modifier},
+    {"FUNCTION", Keyword::Function},
+    {"PROPERTY", Keyword::Property},
+};
+
+// The keywords in a table of 64 slots found by one multiplication, with a
+// multiplier that gives each its own slot (searched for when compiling).
+struct KeywordTable {
+    std::uint64_t multiplier = 0;
+    std::array<std::uint64_t, 64> packed{}; // 0: an empty slot
+    std::array<Keyword, 64> keyword{};
+
+    static constexpr unsigned Slot(std::uint64_t v, std::uint64_t multiplier) {
+        return static_cast<unsigned>((v * multiplier) >> 58);
     }
+};
+
+constexpr KeywordTable kKeywordTable = [] {
+    KeywordTable t;
+    std::uint64_t candidate = 0x9E3779B97F4A7C15;
+    for (int tries = 0; tries < 100000; ++tries) {
+        candidate = candidate * 6364136223846793005u + 1442695040888963407u;
+        const std::uint64_t m = candidate | 1;
+        std::array<bool, 64> used{};
+        bool clash = false;
+        for (const KeywordEntry& e : kKeywords) {
+            unsigned slot = KeywordTable::Slot(Packed(e.word), m);
+            clash = clash || used[slot];
+            used[slot] = true;
+        }
+        if (clash)
+            continue;
+        t.multiplier = m;
+        for (const KeywordEntry& e : kKeywords) {
+            unsigned slot = KeywordTable::Slot(Packed(e.word), m);
+            t.packed[slot] = Packed(e.word);
+            t.keyword[slot] = e.keyword;
+        }
+        break;
+    }
+    return t;
+}();
+static_assert(kKeywordTable.multiplier != 0, "no multiplier gives every keyword its own slot");
+
+// Each byte upper case where it is a word character, NUL where it is not.
+constexpr std::array<char, 256> kUpperWordChars = [] {
+    std::array<char, 256> t{};
+    for (int u = 0; u < 256; ++u)
+        t[u] = kWordChars[u] ? case_tables::kUpper[u] : '\0';
+    return t;
+}();
+
+Keyword KeywordPacked(std::uint64_t v, std::size_t n) {
+    const unsigned slot = KeywordTable::Slot(v, kKeywordTable.multiplier);
+    return n >= 2 && kKeywordTable.packed[slot] == v ? kKeywordTable.keyword[slot] : Keyword::Other;
+}
+
+#if defined(__SSE2__)
+// FirstKeyword on 16 readable bytes at `p`, all looked at at once.
+Keyword FirstKeyword16(const char* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    auto within = [&](__m128i x, char low, char high) { // signed bytes: ASCII only
+        return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(static_cast<char>(low - 1))),
+                             _mm_cmplt_epi8(x, _mm_set1_epi8(static_cast<char>(high + 1))));
+    };
+    const __m128i lower = within(v, 'a', 'z');
+    const __m128i letter = _mm_or_si128(lower, within(v, 'A', 'Z'));
+    const __m128i digit = within(v, '0', '9');
+    const __m128i underscore = _mm_cmpeq_epi8(v, _mm_set1_epi8('_'));
+    // 0xC0 to 0xFF, as signed bytes -64 to -1.
+    const __m128i high = _mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(0xBF)));
+    const __m128i highAndNegative = _mm_and_si128(high, _mm_cmplt_epi8(v, _mm_setzero_si128()));
+    const __m128i word =
+        _mm_or_si128(_mm_or_si128(letter, digit), _mm_or_si128(underscore, highAndNegative));
+    const unsigned wordBits = static_cast<unsigned>(_mm_movemask_epi8(word));
+    const unsigned n = static_cast<unsigned>(__builtin_ctz(~wordBits));
+    if (n < 2 || n > 8)
+        return Keyword::Other;
+    // A keyword is ASCII: a word with a byte above it is none.
+    if (static_cast<unsigned>(_mm_movemask_epi8(v)) & ((1u << n) - 1))
+        return Keyword::Other;
+    const __m128i upper = _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
+    std::uint64_t packed = static_cast<std::uint64_t>(_mm_cvtsi128_si64(upper));
+    if (n < 8)
+        packed &= (std::uint64_t{1} << (8 * n)) - 1;
+    return KeywordPacked(packed, n);
+}
+#endif
+
+// The keyword `s` starts with: its word (the run of word characters at its
+// start) looked at no further than a keyword can be long. Words of
+// different lengths never pack alike: no word holds a NUL.
+Keyword FirstKeyword(std::string_view s) {
+#if defined(__SSE2__)
+    if (s.size() >= 16)
+        return FirstKeyword16(s.data());
+#endif
+    std::uint64_t v = 0;
+    std::size_t n = 0;
+    for (; n < s.size(); ++n) {
+        const char up = kUpperWordChars[static_cast<unsigned char>(s[n])];
+        if (up == '\0')
+            break;
+        if (n == 8)
+            return Keyword::Other;
+        v |= std::uint64_t{static_cast<unsigned char>(up)} << (8 * n);
+    }
+    return KeywordPacked(v, n);
+}
+
+Keyword KeywordOf(std::string_view word) {
+    return FirstKeyword(word);
 }
 
 bool IsComment(std::string_view s) {
@@ -221,13 +305,24 @@ std::size_t DateLiteralLength(std::string_view s, std::size_t pos) {
     return separator ? close - pos + 1 : 0;
 }
 
+// The bytes StatementEnd stops at.
+constexpr std::array<bool, 256> kStatementMarks = [] {
+    std::array<bool, 256> t{};
+    for (char c : std::string_view("\"#':"))
+        t[static_cast<unsigned char>(c)] = true;
+    return t;
+}();
+
 // Where the statement that starts `s` ends: at a ":" that separates
 // statements (not inside a string or date, not ":="), at a comment, or at
 // the end. `comment` tells whether a comment ends it.
+
 std::size_t StatementEnd(std::string_view s, bool& comment) {
     comment = false;
     for (std::size_t i = 0; i < s.size(); ++i) {
         char c = s[i];
+        if (!kStatementMarks[static_cast<unsigned char>(c)])
+            continue;
         if (c == '"') {
             std::size_t close = s.find('"', i + 1);
             while (close != std::string_view::npos && close + 1 < s.size() && s[close + 1] == '"')
@@ -261,11 +356,12 @@ bool IfOpensBlock(std::string_view statement) {
         } else if (c == '\'') {
             return true;
         } else if (IsWordChar(c)) {
-            std::string_view rest;
-            std::string_view word = TakeWord(statement.substr(i), rest);
-            if (Is(word, "Then"))
+            std::size_t n = WordLength(statement.substr(i));
+            if (n == 4 && Is(statement.substr(i, 4), "Then")) {
+                std::string_view rest = SkipBlanks(statement.substr(i + 4));
                 return rest.empty() || IsComment(rest);
-            i += word.size();
+            }
+            i += n;
         } else {
             ++i;
         }
@@ -327,23 +423,29 @@ std::string_view AfterModifiers(std::string_view s) {
     }
 }
 
-bool StartsProcedure(std::string_view statement) {
-    std::string_view rest;
-    std::string_view word = TakeWord(AfterModifiers(statement), rest);
-    Keyword keyword = KeywordOf(word);
-    if (keyword == Keyword::Sub || keyword == Keyword::Function)
-        return !rest.empty();
-    if (keyword != Keyword::Property)
-        return false;
-    Keyword kind = KeywordOf(TakeWord(rest, rest));
-    return kind == Keyword::Get || kind == Keyword::Let || kind == Keyword::Set;
-}
+enum class Opens { Nothing, Procedure, TypeOrEnum };
 
-bool StartsTypeOrEnum(std::string_view statement) {
+// What a statement starting with a modifier, Sub, Function, Property, Type
+// or Enum opens.
+Opens DeclarationOpens(std::string_view statement) {
     std::string_view rest;
     Keyword keyword = KeywordOf(TakeWord(AfterModifiers(statement), rest));
-    return (keyword == Keyword::Type || keyword == Keyword::Enum) && !rest.empty() &&
-           IsWordChar(rest.front());
+    switch (keyword) {
+    case Keyword::Sub:
+    case Keyword::Function:
+        return rest.empty() ? Opens::Nothing : Opens::Procedure;
+    case Keyword::Property: {
+        Keyword kind = KeywordOf(TakeWord(rest, rest));
+        return kind == Keyword::Get || kind == Keyword::Let || kind == Keyword::Set
+                   ? Opens::Procedure
+                   : Opens::Nothing;
+    }
+    case Keyword::Type:
+    case Keyword::Enum:
+        return !rest.empty() && IsWordChar(rest.front()) ? Opens::TypeOrEnum : Opens::Nothing;
+    default:
+        return Opens::Nothing;
+    }
 }
 
 std::size_t NextVariables(std::string_view rest) {
@@ -395,14 +497,20 @@ private:
     std::int64_t Indent() const {
         return static_cast<std::int64_t>(std::min(stack_.size(), kMaxLevels)) * width_;
     }
-    void Ended(std::string_view bytes, std::size_t start, std::size_t lf, bool colon);
-    void Line(std::string_view text, std::string_view end, bool colon);
-    std::int64_t Decide(std::string_view s);
+    // What a line may hold that can end a statement.
+    struct Marks {
+        bool colon = false;
+        bool apostrophe = false;
+    };
+    void Ended(std::string_view bytes, std::size_t start, std::size_t lf, Marks marks);
+    void Line(std::string_view text, std::string_view end, Marks marks);
+    std::int64_t Decide(std::string_view s, bool oneStatement);
     void Group();
     void Hold();
     void Directive(std::string_view line);
-    std::optional<std::int64_t> Statements(std::string_view s);
-    std::optional<std::int64_t> Statement(std::string_view s, bool& stop);
+    std::optional<std::int64_t> Statements(std::string_view s, bool oneStatement);
+    std::optional<std::int64_t> Statement(std::string_view s, Keyword keyword,
+                                          std::string_view rest, bool& stop);
     void Emit(const std::vector<Physical>& lines, std::int64_t indent);
 
     // Output: lines the input already holds as they should be are copied
@@ -505,10 +613,10 @@ void CodeFormatter::Impl::Directive(std::string_view line) {
 }
 
 // Applies one statement's blocks; gives the line's indent when this
-// statement decides it (opening, closing or middle lines).
-std::optional<std::int64_t> CodeFormatter::Impl::Statement(std::string_view s, bool& stop) {
-    std::string_view rest;
-    std::string_view word = TakeWord(s, rest);
+// statement decides it (opening, closing or middle lines). `keyword` is its
+// first word's, `rest` what follows that word, blanks skipped.
+std::optional<std::int64_t> CodeFormatter::Impl::Statement(std::string_view s, Keyword keyword,
+                                                           std::string_view rest, bool& stop) {
     auto open = [&](Block kind) {
         std::int64_t at = Indent();
         stack_.push_back(kind);
@@ -518,7 +626,6 @@ std::optional<std::int64_t> CodeFormatter::Impl::Statement(std::string_view s, b
         CloseBlock(stack_, kind);
         return Indent();
     };
-    const Keyword keyword = KeywordOf(word);
     switch (keyword) {
     case Keyword::If:
         // A one-line If holds the rest of the line.
@@ -595,13 +702,16 @@ std::optional<std::int64_t> CodeFormatter::Impl::Statement(std::string_view s, b
     case Keyword::Property:
     case Keyword::Type:
     case Keyword::Enum:
-        if (StartsProcedure(s)) {
+        switch (DeclarationOpens(s)) {
+        case Opens::Procedure:
             // Procedures do not nest: whatever a faulty one left open ends here.
             stack_.clear();
             return open(Block::Procedure);
-        }
-        if (StartsTypeOrEnum(s))
+        case Opens::TypeOrEnum:
             return open(Block::TypeOrEnum);
+        case Opens::Nothing:
+            return std::nullopt;
+        }
         return std::nullopt;
     default:
         return std::nullopt;
@@ -610,25 +720,32 @@ std::optional<std::int64_t> CodeFormatter::Impl::Statement(std::string_view s, b
 
 // The statements of one line in turn; the first that decides the line's
 // indent wins, later ones only change the levels after it.
-std::optional<std::int64_t> CodeFormatter::Impl::Statements(std::string_view s) {
+// `oneStatement`: `s` holds no colon and no apostrophe, so nothing ends a
+// statement before its end.
+std::optional<std::int64_t> CodeFormatter::Impl::Statements(std::string_view s, bool oneStatement) {
     std::optional<std::int64_t> indent;
     bool first = true;
-    for (s = SkipBlanks(s); !s.empty() && !IsComment(s); s = SkipBlanks(s)) {
+    for (s = SkipBlanks(s); !s.empty() && s.front() != '\''; s = SkipBlanks(s)) {
         bool stop = false;
         std::string_view rest;
         std::string_view word = TakeWord(s, rest);
-        std::optional<std::int64_t> at;
         const Keyword keyword = KeywordOf(word);
+        if (keyword == Keyword::Rem)
+            break;
+        std::optional<std::int64_t> at;
         if (keyword == Keyword::Else && !rest.empty() && rest.front() != ':' && !IsComment(rest)) {
             // "Else x = 1": the Else, then its statement.
-            at = Statement(word, stop);
+            at = Statement(word, keyword, {}, stop);
             s = rest;
         } else if (keyword == Keyword::If) {
-            at = Statement(s, stop);
+            at = Statement(s, keyword, rest, stop);
         } else {
             bool comment = false;
-            std::size_t end = StatementEnd(s, comment);
-            at = Statement(s.substr(0, end), stop);
+            std::size_t end = oneStatement ? s.size() : StatementEnd(s, comment);
+            // The statement's words end where it does; its first word
+            // always lies before that end.
+            std::size_t restAt = std::min(static_cast<std::size_t>(rest.data() - s.data()), end);
+            at = Statement(s.substr(0, end), keyword, s.substr(restAt, end - restAt), stop);
             s = end < s.size() && !comment ? s.substr(end + 1) : std::string_view();
         }
         if (first)
@@ -668,7 +785,7 @@ void CodeFormatter::Impl::Emit(const std::vector<Physical>& lines, std::int64_t 
 
 // The indent of a line that holds the statements `s` (blanks cut from its
 // start), the levels after it applied.
-std::int64_t CodeFormatter::Impl::Decide(std::string_view s) {
+std::int64_t CodeFormatter::Impl::Decide(std::string_view s, bool oneStatement) {
     std::int64_t indent = Indent();
     if (s.empty() || s.front() == '\'') {
         // Blank lines and comments stand at the level they are in.
@@ -676,9 +793,9 @@ std::int64_t CodeFormatter::Impl::Decide(std::string_view s) {
         Directive(s);
         indent = 0;
     } else if (std::size_t label = LabelLength(s)) {
-        Statements(s.substr(label));
+        Statements(s.substr(label), oneStatement);
         indent = 0;
-    } else if (std::optional<std::int64_t> at = Statements(s)) {
+    } else if (std::optional<std::int64_t> at = Statements(s, oneStatement)) {
         indent = *at;
     }
     return indent;
@@ -694,7 +811,7 @@ void CodeFormatter::Impl::Group() {
         joined_.append(t);
         joined_.push_back(' ');
     }
-    Emit(group_, Decide(SkipBlanks(joined_)));
+    Emit(group_, Decide(SkipBlanks(joined_), false));
     group_.clear();
     if (heldLines_ > 0) {
         held_.clear();
@@ -703,7 +820,7 @@ void CodeFormatter::Impl::Group() {
 }
 
 // One physical line; `colon` tells whether it may hold a colon.
-void CodeFormatter::Impl::Line(std::string_view text, std::string_view end, bool colon) {
+void CodeFormatter::Impl::Line(std::string_view text, std::string_view end, Marks marks) {
     if (!group_.empty()) {
         group_.push_back({text, end});
         if (!Continues(text))
@@ -717,6 +834,13 @@ void CodeFormatter::Impl::Line(std::string_view text, std::string_view end, bool
     std::size_t lead = 0;
     std::int64_t column = 0;
     bool spaces = true;
+    // Indents are mostly spaces: eight at a time.
+    constexpr std::uint64_t kEightSpaces = 0x2020202020202020;
+    for (std::uint64_t eight; lead + 8 <= text.size(); lead += 8, column += 8) {
+        std::memcpy(&eight, text.data() + lead, 8);
+        if (eight != kEightSpaces)
+            break;
+    }
     for (; lead < text.size(); ++lead) {
         if (text[lead] == ' ') {
             ++column;
@@ -742,11 +866,11 @@ void CodeFormatter::Impl::Line(std::string_view text, std::string_view end, bool
     // directive or second statement (no colon), and no block word first.
     // They stand at the current level, which they leave as it is.
     if (s.empty() || s.front() == '\'' ||
-        (!colon && s.front() != '#' && !(s.front() >= '0' && s.front() <= '9') &&
-         !IsBlockWord(KeywordOf(s.substr(0, WordLength(s)))))) {
+        (!marks.colon && s.front() != '#' && !(s.front() >= '0' && s.front() <= '9') &&
+         !IsBlockWord(FirstKeyword(s)))) {
         indent = Indent();
     } else {
-        indent = std::max<std::int64_t>(Decide(s), 0);
+        indent = std::max<std::int64_t>(Decide(s, !marks.colon && !marks.apostrophe), 0);
     }
     if (s.empty() ? text.empty() : spaces && column == indent && stop == text.size()) {
         Copy(text, end);
@@ -774,44 +898,51 @@ void CodeFormatter::Impl::Hold() {
 }
 
 void CodeFormatter::Impl::Ended(std::string_view bytes, std::size_t start, std::size_t lf,
-                                bool colon) {
+                                Marks marks) {
     const bool crlf = lf > start && bytes[lf - 1] == '\r';
     const std::size_t textEnd = crlf ? lf - 1 : lf;
-    Line(bytes.substr(start, textEnd - start), bytes.substr(textEnd, lf + 1 - textEnd), colon);
+    Line(bytes.substr(start, textEnd - start), bytes.substr(textEnd, lf + 1 - textEnd), marks);
 }
 
 void CodeFormatter::Impl::Lines(std::string_view bytes) {
     const char* p = bytes.data();
-    // Line feeds and colons are found 64 bytes at a time: a line then costs
-    // neither a search for its end nor one for a second statement.
+    // Line feeds, colons and apostrophes are found 64 bytes at a time: a
+    // line then costs neither a search for its end nor one for where its
+    // statements end.
     std::size_t start = 0;
-    bool colon = false; // in the part of the current line before `base`
+    Marks marks; // in the part of the current line before `base`
     std::size_t base = 0;
     for (; base + 64 <= bytes.size(); base += 64) {
         const std::uint64_t lf = BytesIn64(p + base, '\n');
         const std::uint64_t colons = BytesIn64(p + base, ':');
+        const std::uint64_t apostrophes = BytesIn64(p + base, '\'');
         std::uint64_t from = ~std::uint64_t{0}; // this block's bits of the current line
         for (std::uint64_t ends = lf; ends != 0; ends &= ends - 1) {
             const unsigned at = static_cast<unsigned>(__builtin_ctzll(ends));
+            const std::uint64_t before = from & ((std::uint64_t{1} << at) - 1);
             Ended(bytes, start, base + at,
-                  colon || (colons & from & ((std::uint64_t{1} << at) - 1)) != 0);
+                  {marks.colon || (colons & before) != 0,
+                   marks.apostrophe || (apostrophes & before) != 0});
             start = base + at + 1;
-            colon = false;
+            marks = {};
             from = at == 63 ? 0 : ~std::uint64_t{0} << (at + 1);
         }
-        colon = colon || (colons & from) != 0;
+        marks.colon = marks.colon || (colons & from) != 0;
+        marks.apostrophe = marks.apostrophe || (apostrophes & from) != 0;
     }
     for (std::size_t i = base; i < bytes.size(); ++i) {
         if (p[i] == '\n') {
-            Ended(bytes, start, i, colon);
+            Ended(bytes, start, i, marks);
             start = i + 1;
-            colon = false;
+            marks = {};
         } else if (p[i] == ':') {
-            colon = true;
+            marks.colon = true;
+        } else if (p[i] == '\'') {
+            marks.apostrophe = true;
         }
     }
     if (start < bytes.size())
-        Line(bytes.substr(start), {}, colon);
+        Line(bytes.substr(start), {}, marks);
     FlushRun();
     Hold();
 }

@@ -46,6 +46,20 @@ void FileBytes::Release(std::size_t from, std::size_t to) const {
 #endif
 }
 
+void FileBytes::Prefetch(std::size_t from, std::size_t to) const {
+#if defined(__linux__) && defined(MADV_POPULATE_READ)
+    if (!mapping_ || from >= to || to > size_)
+        return;
+    constexpr std::uintptr_t kPage = 4096;
+    auto start = reinterpret_cast<std::uintptr_t>(data_);
+    std::uintptr_t a = (start + from) & ~(kPage - 1);
+    madvise(reinterpret_cast<void*>(a), start + to - a, MADV_POPULATE_READ); // advice only
+#else
+    (void)from;
+    (void)to;
+#endif
+}
+
 FileBytes ReadFileBytes(FileSystem& fs, const std::string& path, MapPages pages) {
     auto file = fs.Open(path, OpenMode::Read);
     std::size_t capacity = static_cast<std::size_t>(file->Size());

@@ -28,6 +28,10 @@ public:
     // a pass over a large mapped file holds little of it; they are read
     // back from the file if used again. A copy in memory is kept.
     void Release(std::size_t from, std::size_t to) const;
+    // Maps the pages of [from, to) of a mapped file in one call, where the
+    // system can, instead of one fault for every few of them as they are
+    // first used.
+    void Prefetch(std::size_t from, std::size_t to) const;
 
 private:
     std::unique_ptr<char[]> owned_;

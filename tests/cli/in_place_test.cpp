@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <tuple>
 
+#include "codewin/format_module.h"
 #include "codewin/text_commands.h"
 #include "files/faulty_file_system.h"
 #include "files/real_file_system.h"
@@ -285,6 +287,51 @@ TEST_F(InPlace, FormatWholeFiles) {
         EXPECT_EQ(run.code, 2) << args[1];
         EXPECT_NE(run.err.find("\nUsage: tinkerly format "), std::string::npos) << run.err;
     }
+}
+
+// A file printed is read a block at a time; what it prints is what the
+// same file rewritten in place holds, whether a statement or the header
+// runs over from one block into the next. A header that does not end
+// prints nothing and says why.
+TEST_F(InPlace, FormatPrintsLargeFilesAsItRewritesThem) {
+    std::string code;
+    for (int i = 0; code.size() < (3u << 20); ++i)
+        code += "Sub P" + std::to_string(i) +
+                "()\r\nx = F(a, _\n   b) ' c\r\n"
+                "If x Then: y = G(1, _\r\nAttribute Q = 1\r\nAttribute P.VB_UserMemId = 0 _\r\n"
+                "End If\r\nEnd Sub\n";
+    std::string description = "VERSION 5.00\r\nBegin VB.Form F\r\n";
+    while (description.size() < (1u << 20))
+        description += "   Caption = \"If x Then\"\r\n";
+    description += "End\r\nAttribute VB_Name = \"F\"\r\n";
+    const std::string attribute = "Attribute VB_Name = \"Big\"\r\n";
+    const std::vector<std::tuple<std::string, std::string, std::size_t>> files = {
+        {"big.bas", attribute + code + "  End Sub  ", attribute.size()},
+        {"big.frm", description + code, description.size()},
+    };
+    for (const auto& [name, bytes, header] : files) {
+        PutFile(dir / name, bytes);
+        // Standard input has no name: its header is found from its content.
+        FormatOptions width3;
+        width3.width = 3;
+        CliRun piped = test::RunTinkerly({"format", "--width", "3", "-"}, dir.path(), dir / name);
+        ASSERT_EQ(piped.code, 0) << piped.err;
+        EXPECT_TRUE(piped.out == FormatModule(bytes, width3)) << name;
+        CliRun printed = Tinkerly(dir.path(), {"format", "--width", "3", name});
+        ASSERT_EQ(printed.code, 0) << printed.err;
+        CliRun rewrite = Tinkerly(dir.path(), {"format", "-i", "--width", "3", name});
+        ASSERT_EQ(rewrite.code, 0) << rewrite.err;
+        EXPECT_TRUE(printed.out == FileBytes(dir / name)) << name;
+        EXPECT_NE(printed.out, bytes) << name;
+        EXPECT_TRUE(printed.out.substr(0, header) == bytes.substr(0, header)) << name;
+    }
+    PutFile(dir / "open.frm", description.substr(0, description.size() - 40));
+    CliRun run = Tinkerly(dir.path(), {"format", "open.frm"});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("open.frm: not a form file, or its description does not end"),
+              std::string::npos)
+        << run.err;
 }
 
 // Whichever file-system call fails, each file is either done (with its

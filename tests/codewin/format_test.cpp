@@ -211,4 +211,68 @@ TEST(FormatModule, AnOpenDescriptionLeavesTheFileAsItWas) {
     EXPECT_EQ(FormatModule(broken, {}), broken);
 }
 
+// Code with what a reader of pieces must carry from one to the next:
+// statements continued over several lines, an Attribute line one of them
+// runs into, a label, colons, comments, tabs and both line ends.
+const std::string kCarried = "Sub A()\r\n"
+                             "If x Then _\n"
+                             "\t  y = 1 _\r\n"
+                             "   Else z = 2\r\n"
+                             "Retry: For i = 1 To 2: Do\r\n"
+                             "Loop: Next ' done\n"
+                             "x = F(a, _\r\n"
+                             "Attribute A.VB_UserMemId = 0\r\n"
+                             "  Select Case x\r\n"
+                             "Case 1: y = 2\r\n"
+                             "End Select\r\n"
+                             "End Sub _";
+
+std::vector<std::string_view> LinesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t lf = text.find('\n', pos);
+        std::size_t next = lf == std::string_view::npos ? text.size() : lf + 1;
+        lines.push_back(text.substr(pos, next - pos));
+        pos = next;
+    }
+    return lines;
+}
+
+// Fed a line at a time (each piece gone once handed over), the formatter
+// gives what it gives for the whole code; only where told does an
+// Attribute line a statement runs into stay as it stands.
+TEST(CodeFormatter, PiecesGiveWhatTheWholeDoes) {
+    const std::vector<std::string_view> lines = LinesOf(kCarried);
+    for (bool keep : {false, true}) {
+        std::string out;
+        CodeFormatter formatter(
+            {}, [&](std::string_view piece) { out.append(piece); }, keep);
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            std::string piece(lines[i]); // dies after the call, as a read block does
+            formatter.Lines(piece);
+            piece.assign(piece.size(), '?');
+        }
+        formatter.Finish(lines.back());
+        const std::string whole = FormatCode(kCarried, {});
+        if (!keep) {
+            EXPECT_EQ(out, whole);
+            continue;
+        }
+        const std::string kept = "Sub A()\r\n"
+                                 "    If x Then _\n"
+                                 "          y = 1 _\r\n"
+                                 "       Else z = 2\r\n"
+                                 "Retry: For i = 1 To 2: Do\r\n"
+                                 "        Loop: Next ' done\n"
+                                 "    x = F(a, _\r\n"
+                                 "Attribute A.VB_UserMemId = 0\r\n"
+                                 "    Select Case x\r\n"
+                                 "        Case 1: y = 2\r\n"
+                                 "    End Select\r\n"
+                                 "End Sub _";
+        EXPECT_EQ(out, kept);
+        EXPECT_NE(whole, kept) << "the Attribute line goes one level in when not kept";
+    }
+}
+
 } // namespace
