@@ -69,8 +69,8 @@ DeleteScan FormFileEngine::ScanDelete(std::string_view formBytes,
             if (start && BlockDepth + 1 == 2 && !countArraysOf.empty()) {
                 countedName = dotted;
                 counting = false;
-                for (const std::string& name : countArraysOf)
-                    counting = counting || EqualsNoCase(countedName, name);
+                for (const std::string& asked : countArraysOf)
+                    counting = counting || EqualsNoCase(countedName, asked);
                 hasIndex = false;
             } else if (end && BlockDepth == 2 && counting) {
                 if (hasIndex)
