@@ -92,10 +92,10 @@ Report CheckProject(FileSystem& files, const std::string& projectPath) {
                            f.path + " exists only as " + Relative(dir, path)});
 
         // Mapped where it is large: a big generated form is read where it
-        // lies in the cache, not copied.
+        // lies in the cache, not copied, and its pages go once read.
         FileBytes bytes;
         try {
-            bytes = ReadFileBytes(files, path);
+            bytes = ReadFileBytes(files, path, MapPages::OnUse);
         } catch (const BasicError& e) {
             out.push_back({projectFile, f.line, Severity::Error, "unreadable-file",
                            f.path + " cannot be read: " + e.description()});
@@ -106,7 +106,8 @@ Report CheckProject(FileSystem& files, const std::string& projectPath) {
         if (f.kind == FileKind::Form || designer)
             // A designer's procedures are named for objects its description
             // need not list: no orphan test there.
-            CheckForm(files, path, bytes.view(), file, out, !EqualsNoCase(f.key, "Designer"));
+            CheckForm(files, path, bytes.view(), file, out, !EqualsNoCase(f.key, "Designer"),
+                      &bytes);
         else
             CheckCode(bytes.view(), 1, file, nullptr, out);
     }

@@ -1,6 +1,7 @@
 #include "check/code_checks.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <optional>
 
@@ -8,9 +9,41 @@
 #include "ide/model/text_lines.h"
 #include "text/strings.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tk::check {
 
 namespace {
+
+// The next LF at or after `pos`, npos when none; `refused` is set when a
+// NUL or Ctrl+Z comes before it. 16 bytes at a time where the CPU can.
+std::size_t NextLineEnd(std::string_view code, std::size_t pos, bool& refused) {
+    const char* p = code.data();
+    const std::size_t n = code.size();
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), nul = _mm_setzero_si128(), eof = _mm_set1_epi8('\x1A');
+    for (; pos + 16 <= n; pos += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos));
+        __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, lf),
+                                   _mm_or_si128(_mm_cmpeq_epi8(v, nul), _mm_cmpeq_epi8(v, eof)));
+        for (auto bits = static_cast<unsigned>(_mm_movemask_epi8(hit)); bits; bits &= bits - 1) {
+            std::size_t at = pos + static_cast<std::size_t>(std::countr_zero(bits));
+            if (p[at] == '\n')
+                return at;
+            refused = true;
+        }
+    }
+#endif
+    for (; pos < n; ++pos) {
+        if (p[pos] == '\n')
+            return pos;
+        if (p[pos] == '\0' || p[pos] == '\x1A')
+            refused = true;
+    }
+    return std::string_view::npos;
+}
 
 bool IsWordEnd(char c) {
     return c == ' ' || c == '\t' || c == '(';
@@ -116,6 +149,14 @@ struct LostBlock {
     int inside = 0; // controls nested in it
 };
 
+// Whether a line starting with `c` may be a procedure's header or end:
+// their first words start with P, S, F or E (a tab may come first). Most
+// lines of code are turned down on this alone.
+bool MayOpenOrClose(char c) {
+    char up = UpperChar(c);
+    return up == 'P' || up == 'S' || up == 'F' || up == 'E' || c == '\t';
+}
+
 bool IsComment(std::string_view trimmed) {
     return trimmed.starts_with('\'') || EqualsNoCase(trimmed, "Rem") ||
            StartsWithNoCase(trimmed, "Rem ");
@@ -126,55 +167,11 @@ struct Open {
     long line;
 };
 
-// Event procedures whose control is looked up a few procedures late, so
-// the lookups into a large form's name table overlap instead of waiting
-// one by one; each finding still goes where it would have gone at once.
-class OrphanQueue {
-public:
-    OrphanQueue(const ControlTable* controls, const std::string& file, std::vector<Finding>& out)
-        : controls_(controls), file_(file), out_(out) {}
-
-    // `control` and `procedure` are views into the code being checked.
-    void Ask(std::string_view control, std::string_view procedure, long line) {
-        std::uint32_t hash = ControlTable::Hash(control);
-        controls_->Prefetch(hash);
-        pending_.push_back({control, procedure, hash, line, out_.size()});
-        if (pending_.size() == kWindow)
-            Flush();
-    }
-
-    void Flush() {
-        std::size_t added = 0;
-        for (const Pending& p : pending_) {
-            if (controls_->HasControl(p.control, p.hash))
-                continue;
-            out_.insert(out_.begin() + static_cast<long>(p.at + added),
-                        {file_, p.line, Severity::Warning, "orphan-event",
-                         "orphaned event procedure " + Str(p.procedure) +
-                             ": the form has no control named " + Str(p.control)});
-            ++added;
-        }
-        pending_.clear();
-    }
-
-private:
-    static constexpr std::size_t kWindow = 16;
-    struct Pending {
-        std::string_view control, procedure;
-        std::uint32_t hash;
-        long line;
-        std::size_t at; // where in `out` its finding belongs
-    };
-    const ControlTable* controls_;
-    const std::string& file_;
-    std::vector<Finding>& out_;
-    std::vector<Pending> pending_;
-};
-
 } // namespace
 
-void CheckCode(std::string_view code, long firstLine, const std::string& file,
-               const ControlTable* controls, std::vector<Finding>& out, bool afterDescription) {
+void CheckCodeLines(std::string_view code, long firstLine, const std::string& file,
+                    std::vector<Finding>& out, bool afterDescription, EventProcedures* events,
+                    PassedPages* pages, std::vector<long>* refusedLines) {
     std::optional<Open> open;
     auto unterminated = [&](const char* before) {
         out.push_back({file, open->line, Severity::Error, "unterminated-procedure",
@@ -195,16 +192,20 @@ void CheckCode(std::string_view code, long firstLine, const std::string& file,
                            lost->name + inside});
         lost.reset();
     };
-    OrphanQueue orphans(controls, file, out);
     long lineNo = firstLine;
     std::size_t pos = 0;
     while (pos < code.size()) {
-        std::size_t nl = code.find('\n', pos);
+        bool refused = false;
+        std::size_t nl = refusedLines ? NextLineEnd(code, pos, refused) : code.find('\n', pos);
+        if (refused)
+            refusedLines->push_back(lineNo);
         std::size_t end = nl == std::string_view::npos ? code.size() : nl;
         std::string_view line = code.substr(pos, end - pos);
         if (line.ends_with('\r'))
             line.remove_suffix(1);
         pos = nl == std::string_view::npos ? code.size() : nl + 1;
+        if (pages)
+            pages->Passed(pos);
 
         if (line.size() > ide::kMaxLineLength)
             out.push_back({file, lineNo, Severity::Warning, "long-line",
@@ -227,18 +228,22 @@ void CheckCode(std::string_view code, long firstLine, const std::string& file,
             ++lineNo;
             continue;
         }
-        if (!trimmed.empty() && !IsComment(trimmed)) {
+        if (!trimmed.empty() && MayOpenOrClose(trimmed[0]) && !IsComment(trimmed)) {
             if (auto header = ProcedureHeader(trimmed)) {
                 seenProcedure = true;
                 if (open)
                     unterminated("the next procedure");
                 open = Open{*header, lineNo};
                 std::size_t bar = header->name.rfind('_');
-                if (controls && bar != std::string::npos && bar > 0) {
+                if (events && bar != std::string::npos && bar > 0) {
                     std::string_view control = header->name.substr(0, bar);
                     std::string_view event = header->name.substr(bar + 1);
                     if (IsControlEventName(event) && !IsOwnPrefix(control))
-                        orphans.Ask(control, header->name, lineNo);
+                        events->list.push_back({events->names.size(),
+                                                static_cast<std::uint32_t>(header->name.size()),
+                                                static_cast<std::uint32_t>(bar),
+                                                ControlTable::Hash(control), lineNo, out.size()});
+                    events->names += header->name;
                 }
             } else if (std::string_view kind = ProcedureEndKind(trimmed); open && !kind.empty()) {
                 if (kind != open->header.kind)
@@ -251,11 +256,55 @@ void CheckCode(std::string_view code, long firstLine, const std::string& file,
         }
         ++lineNo;
     }
-    orphans.Flush();
     if (lost)
         reportLost();
     if (open)
         unterminated("the end of the module");
+}
+
+void ReportOrphans(const ControlTable& controls, const EventProcedures& events,
+                   const std::string& file, std::vector<Finding>& out) {
+    std::vector<std::pair<std::size_t, Finding>> orphans;
+    // Each lookup is a cache miss in a large form's table: the slots of
+    // the procedures a few ahead are asked for while this one is looked up.
+    constexpr std::size_t kAhead = 16;
+    const std::vector<EventProcedure>& list = events.list;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i + kAhead < list.size())
+            controls.Prefetch(list[i + kAhead].hash);
+        const EventProcedure& e = list[i];
+        std::string_view procedure = std::string_view(events.names).substr(e.nameAt, e.size);
+        std::string_view control = procedure.substr(0, e.bar);
+        if (!controls.HasControl(control, e.hash))
+            orphans.push_back(
+                {e.at, Finding{file, e.line, Severity::Warning, "orphan-event",
+                               "orphaned event procedure " + Str(procedure) +
+                                   ": the form has no control named " + Str(control)}});
+    }
+    if (orphans.empty())
+        return;
+    // Merged in one pass, each where it was met.
+    std::vector<Finding> merged;
+    merged.reserve(out.size() + orphans.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i <= out.size(); ++i) {
+        while (next < orphans.size() && orphans[next].first == i)
+            merged.push_back(std::move(orphans[next++].second));
+        if (i < out.size())
+            merged.push_back(std::move(out[i]));
+    }
+    out = std::move(merged);
+}
+
+void CheckCode(std::string_view code, long firstLine, const std::string& file,
+               const ControlTable* controls, std::vector<Finding>& out, bool afterDescription) {
+    if (!controls) {
+        CheckCodeLines(code, firstLine, file, out, afterDescription, nullptr);
+        return;
+    }
+    EventProcedures events;
+    CheckCodeLines(code, firstLine, file, out, afterDescription, &events);
+    ReportOrphans(*controls, events, file, out);
 }
 
 } // namespace tk::check

@@ -25,6 +25,11 @@ std::size_t ControlTable::Slot(std::string_view name, std::uint32_t hash) const 
     }
 }
 
+void ControlTable::Reserve(std::size_t blocks) {
+    blocks_.reserve(blocks);
+    names_.reserve(blocks * 8);
+}
+
 ControlTable::Id ControlTable::Add(std::string_view name, long line) {
     if (blocks_.size() >= kNone)
         throw std::length_error("too many blocks in one form");

@@ -16,6 +16,9 @@ public:
     using Id = std::uint32_t;
     static constexpr Id kNone = ~Id{0};
 
+    // Room for about `blocks` blocks; a guess, as pages never used cost
+    // nothing, while growing copies all and faults in new pages.
+    void Reserve(std::size_t blocks);
     // The form's own block comes first; every later one is a control.
     Id Add(std::string_view name, long line);
     // Groups the blocks by name once they are all added; HasControl,

@@ -1,13 +1,22 @@
 #include "check/form_checks.h"
 
 #include <algorithm>
+#include <bit>
+#include <exception>
+#include <iterator>
 #include <map>
 #include <optional>
+#include <thread>
+#include <utility>
 
 #include "check/code_checks.h"
 #include "check/form_scan.h"
 #include "files/path.h"
 #include "text/strings.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tk::check {
 
@@ -83,17 +92,134 @@ void CheckNames(const ControlTable& blocks, const std::string& file, std::vector
     }
 }
 
+// Where the code most likely starts: after the first line that is "End"
+// alone at the left margin, the way the designer closes a form. Only a
+// guess: the scan of the description decides. Also the line it starts on.
+std::pair<std::size_t, long> GuessCodeStart(std::string_view bytes) {
+    const char* p = bytes.data();
+    const std::size_t n = bytes.size();
+    // The code's first line after "\nEnd" at `lf`, npos when the line goes on.
+    auto startAfter = [&](std::size_t lf) -> std::size_t {
+        if (lf + 4 > n || p[lf + 2] != 'n' || p[lf + 3] != 'd')
+            return std::string_view::npos;
+        std::size_t after = lf + 4;
+        if (after < n && p[after] == '\n')
+            return after + 1;
+        if (after + 1 < n && p[after] == '\r' && p[after + 1] == '\n')
+            return after + 2;
+        return std::string_view::npos;
+    };
+    long lines = 0; // line feeds before `at`
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    // Line feeds counted in byte lanes, summed before a lane can overflow.
+    const __m128i lf = _mm_set1_epi8('\n'), e = _mm_set1_epi8('E');
+    __m128i lanes = _mm_setzero_si128();
+    int inLanes = 0;
+    auto sum = [&] {
+        __m128i s = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        lines += _mm_cvtsi128_si32(s) + _mm_cvtsi128_si32(_mm_srli_si128(s, 8));
+        lanes = _mm_setzero_si128();
+        inLanes = 0;
+    };
+    for (; at + 17 <= n; at += 16) {
+        __m128i feeds =
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), lf);
+        __m128i es =
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 1)), e);
+        auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(feeds, es)));
+        for (; hits; hits &= hits - 1) {
+            auto k = static_cast<unsigned>(std::countr_zero(hits));
+            if (std::size_t start = startAfter(at + k); start != std::string_view::npos) {
+                sum();
+                auto before = static_cast<unsigned>(_mm_movemask_epi8(feeds)) & ((2u << k) - 1);
+                return {start, lines + std::popcount(before) + 2};
+            }
+        }
+        lanes = _mm_sub_epi8(lanes, feeds);
+        if (++inLanes == 255)
+            sum();
+    }
+    sum();
+#endif
+    for (; at < n; ++at) {
+        if (p[at] != '\n')
+            continue;
+        if (at + 1 < n && p[at + 1] == 'E')
+            if (std::size_t start = startAfter(at); start != std::string_view::npos)
+                return {start, lines + 3};
+        ++lines;
+    }
+    return {std::string_view::npos, 0};
+}
+
+// The code's checks, read apart from the description's.
+struct CodePart {
+    std::vector<Finding> findings;
+    EventProcedures events;
+    std::vector<long> refusedLines;
+
+    void Read(std::string_view bytes, std::size_t at, long line, const std::string& file,
+              bool orphans, const FileBytes* pages) {
+        if (orphans) {
+            // An event procedure takes four lines or more.
+            events.list.reserve((bytes.size() - at) / 128);
+            events.names.reserve((bytes.size() - at) / 8);
+        }
+        PassedPages passed(pages, at);
+        CheckCodeLines(bytes.substr(at), line, file, findings, true, orphans ? &events : nullptr,
+                       &passed, &refusedLines);
+    }
+};
+
+// Forms this large have their code read on a thread of its own while the
+// description is scanned.
+constexpr std::size_t kReadCodeAside = std::size_t{4} << 20;
+
 } // namespace
 
 void CheckForm(FileSystem& files, const std::string& path, std::string_view bytes,
-               const std::string& file, std::vector<Finding>& out, bool orphans) {
-    FormScan form = ScanForm(bytes);
+               const std::string& file, std::vector<Finding>& out, bool orphans,
+               const FileBytes* pages) {
+    // The code is read on a guess of where it starts; a wrong guess costs
+    // only the time of reading it again.
+    std::pair<std::size_t, long> guess{std::string_view::npos, 0};
+    CodePart aside;
+    std::exception_ptr asideFailed;
+    std::jthread reader;
+    if (bytes.size() >= kReadCodeAside)
+        reader = std::jthread([&] {
+            try {
+                guess = GuessCodeStart(bytes);
+                if (guess.first != std::string_view::npos)
+                    aside.Read(bytes, guess.first, guess.second, file, orphans, pages);
+            } catch (...) {
+                asideFailed = std::current_exception();
+            }
+        });
+    FormScan form = ScanForm(bytes, pages);
+    if (reader.joinable())
+        reader.join();
+    if (asideFailed)
+        std::rethrow_exception(asideFailed);
+
+    CodePart code;
+    bool guessed = guess.first == form.codeAt && guess.second == form.codeLine;
+    if (!form.stopped) {
+        if (guessed)
+            code = std::move(aside);
+        else
+            code.Read(bytes, form.codeAt, form.codeLine, file, orphans, pages);
+    }
     for (std::size_t i = 0; i < form.warnings.size(); ++i) {
         const ide::FormWarning& w = form.warnings[i];
         bool stop = form.stopped && i + 1 == form.warnings.size();
         out.push_back({file, w.line, stop ? Severity::Error : Severity::Warning,
                        stop ? "form-parse" : "form-line", w.message});
     }
+    for (long line : code.refusedLines)
+        out.push_back(
+            {file, line, Severity::Warning, "form-line", "binary data in the code section"});
     FrxChecker frx(files, DirectoryOf(path), file, out);
     for (const FrxUse& use : form.frx)
         frx.Reference(use);
@@ -101,8 +227,10 @@ void CheckForm(FileSystem& files, const std::string& path, std::string_view byte
     // After a stop nothing is read as code: the procedures are not known.
     if (form.stopped)
         return;
-    CheckCode(bytes.substr(form.codeAt), form.codeLine, file, orphans ? &form.blocks : nullptr, out,
-              true);
+    if (orphans)
+        ReportOrphans(form.blocks, code.events, file, code.findings);
+    out.insert(out.end(), std::make_move_iterator(code.findings.begin()),
+               std::make_move_iterator(code.findings.end()));
 }
 
 } // namespace tk::check

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "check/passed_pages.h"
 #include "ide/model/form_words.h"
 #include "ide/model/property_value.h"
 #include "ide/model/text_lines.h"
@@ -80,7 +81,8 @@ class Scanner {
 public:
     explicit Scanner(FormScan& out) : out_(out) {}
 
-    void Run(std::string_view bytes) {
+    void Run(std::string_view bytes, const FileBytes* pages) {
+        PassedPages passed(pages, 0);
         enum class Phase { Header, Description, Code, Stopped } phase = Phase::Header;
         std::size_t pos = 0;
         while (pos < bytes.size() && phase != Phase::Stopped && phase != Phase::Code) {
@@ -103,6 +105,7 @@ public:
             }
             std::string_view text = bytes.substr(pos, end - pos);
             pos = next;
+            passed.Passed(pos);
             std::string_view s = TrimBlanks(text);
             if (phase == Phase::Header) {
                 if (s.empty()) {
@@ -135,8 +138,6 @@ public:
                                 std::string(out_.blocks.name(top.control));
             Stop(what + " (line " + std::to_string(top.line) + ")");
         }
-        if (phase == Phase::Code)
-            CodeWarnings(bytes.substr(out_.codeAt));
         PlaceFrx();
         out_.blocks.Index();
     }
@@ -259,29 +260,6 @@ private:
         return true;
     }
 
-    // The model warns of each code line holding a NUL or Ctrl+Z. Each byte
-    // is looked for once, however many lines hold it.
-    void CodeWarnings(std::string_view code) {
-        std::size_t nul = code.find('\0'), sub = code.find('\x1A');
-        long line = lineNo_ + 1;
-        std::size_t counted = 0;
-        while (nul != std::string_view::npos || sub != std::string_view::npos) {
-            std::size_t at = std::min(nul, sub);
-            line += static_cast<long>(std::count(code.begin() + static_cast<long>(counted),
-                                                 code.begin() + static_cast<long>(at), '\n'));
-            out_.warnings.push_back({line, "binary data in the code section"});
-            std::size_t lf = code.find('\n', at);
-            if (lf == std::string_view::npos)
-                break;
-            counted = lf + 1;
-            ++line;
-            if (nul < counted)
-                nul = code.find('\0', counted);
-            if (sub < counted)
-                sub = code.find('\x1A', counted);
-        }
-    }
-
     void PlaceFrx() {
         for (PlacedFrx& p : frx_)
             p.path.push_back(-1);
@@ -301,9 +279,11 @@ private:
 
 } // namespace
 
-FormScan ScanForm(std::string_view bytes) {
+FormScan ScanForm(std::string_view bytes, const FileBytes* pages) {
     FormScan scan;
-    Scanner(scan).Run(bytes);
+    // Generated forms hold a block every hundred bytes or so.
+    scan.blocks.Reserve(bytes.size() / 64);
+    Scanner(scan).Run(bytes, pages);
     return scan;
 }
 

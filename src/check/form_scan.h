@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "check/control_table.h"
+#include "files/file_bytes.h"
 #include "ide/model/form_file.h"
 
 namespace tk::check {
@@ -23,8 +24,9 @@ struct FrxUse {
 };
 
 struct FormScan {
-    // As FormFile::warnings() gives them; when `stopped`, the last one is
-    // the line that stopped the parse.
+    // As FormFile::warnings() gives them for the description (those of
+    // code lines are CheckCodeLines' refused lines); when `stopped`, the
+    // last one is the line that stopped the parse.
     std::vector<ide::FormWarning> warnings;
     bool stopped = false;
     ControlTable blocks;
@@ -38,6 +40,7 @@ struct FormScan {
     long codeLine = 0;
 };
 
-FormScan ScanForm(std::string_view bytes);
+// `pages`, when given, holds `bytes` and may let the pages read go.
+FormScan ScanForm(std::string_view bytes, const FileBytes* pages = nullptr);
 
 } // namespace tk::check

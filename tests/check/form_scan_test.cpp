@@ -1,7 +1,7 @@
-// The checks' light scan of a form against the form model's parser: on a
-// form with every kind of line, on each of its damaged variants and on the
-// corpus forms, the scan finds the blocks, warnings, stop, .frx references
-// and code section that the model does.
+// The checks' light scan of a form (and the code check's binary lines)
+// against the form model's parser: on a form with every kind of line, on
+// each of its damaged variants and on the corpus forms, they find the
+// blocks, warnings, stop, .frx references and code section the model does.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "check/code_checks.h"
 #include "check/form_scan.h"
 #include "ide/model/form_file.h"
 #include "support/corpus.h"
@@ -58,6 +59,15 @@ std::vector<std::string> FromScan(std::string_view bytes) {
             (scan.blocks.index(b) ? "[" + std::to_string(*scan.blocks.index(b)) + "]" : ""));
     for (const ide::FormWarning& w : scan.warnings)
         out.push_back(std::to_string(w.line) + ": " + w.message);
+    // The code's binary lines are found as the code is read.
+    if (!scan.stopped) {
+        std::vector<Finding> findings;
+        std::vector<long> refused;
+        CheckCodeLines(bytes.substr(scan.codeAt), scan.codeLine, "f.frm", findings, true, nullptr,
+                       nullptr, &refused);
+        for (long line : refused)
+            out.push_back(std::to_string(line) + ": binary data in the code section");
+    }
     out.push_back(scan.stopped ? "stopped" : "read");
     for (const FrxUse& use : scan.frx)
         out.push_back("frx@" + std::to_string(use.line));
