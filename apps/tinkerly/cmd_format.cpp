@@ -5,10 +5,15 @@
 #include "cli.h"
 
 #include "codewin/format_module.h"
+#include "read_ahead.h"
+#include "text/basic_error.h"
 #include "text/code_part.h"
 #include "text/strings.h"
 #include "text_files.h"
+#include "write_behind.h"
 
+#include <functional>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -35,6 +40,22 @@ bool ParseWidth(const std::string& value, int& width) {
     return true;
 }
 
+// A file's blocks in turn, read by a thread a few blocks ahead. Returns
+// what failed, if anything: it is told once the output is done with.
+std::optional<BasicError> ReadBlocksAhead(Io& io, const std::string& path,
+                                          const std::function<void(std::string_view)>& block) {
+    try {
+        ReadAhead ahead(io.fs, path);
+        for (std::string_view bytes = ahead.Next(); !bytes.empty(); bytes = ahead.Next())
+            block(bytes);
+        return std::nullopt;
+    } catch (const BasicError& e) {
+        return e;
+    } catch (const std::bad_alloc&) {
+        return BasicError(err::OutOfMemory);
+    }
+}
+
 // Prints one file (or standard input) formatted as it is read, so a large
 // one never sits in memory whole: the header is gathered until its end is
 // known, then the code goes through line by line. Standard input has no
@@ -44,8 +65,22 @@ int PrintFormatted(Io& io, const std::string& path, const FormatOptions& options
     const bool standardInput = path.empty() || path == "-";
     const HeaderKind kind = standardInput ? HeaderKind::Attributes : HeaderKindOf(path);
     const bool needBlock = kind == HeaderKind::Description;
+    // A file is read, formatted and written on three threads. Standard
+    // input is not: reading it flushes standard output, which must then be
+    // the reader's alone.
+    std::optional<WriteBehind> writer;
+    if (!standardInput)
+        writer.emplace(io);
     bool written = true;
-    auto write = [&](std::string_view bytes) { written = written && WriteOut(io, bytes); };
+    auto write = [&](std::string_view bytes) {
+        if (writer)
+            writer->Write(bytes);
+        else
+            written = written && WriteOut(io, bytes);
+    };
+    // Whatever is said on standard error waits for the writer: the two
+    // streams are tied.
+    auto finish = [&] { return !writer || writer->Finish(); };
     CodeFormatter formatter(options, write, !standardInput && kind != HeaderKind::None);
 
     std::string pending; // the code's line not yet ended
@@ -79,7 +114,7 @@ int PrintFormatted(Io& io, const std::string& path, const FormatOptions& options
         header = std::string();
         code(rest);
     };
-    bool read = ReadBlocks(io, path, [&](std::string_view block) {
+    auto onBlock = [&](std::string_view block) {
         if (headerDone) {
             code(block);
             return;
@@ -98,19 +133,27 @@ int PrintFormatted(Io& io, const std::string& path, const FormatOptions& options
             CodeStart(std::string_view(header).substr(0, lf + 1), needBlock);
         if (start && *start <= lf)
             endHeader(*start);
-    });
-    if (!read)
-        return kError;
+    };
+    if (standardInput) {
+        if (!ReadBlocks(io, path, onBlock))
+            return kError;
+    } else if (std::optional<BasicError> failed = ReadBlocksAhead(io, path, onBlock)) {
+        finish();
+        return Fail(io, path, *failed);
+    }
     if (!headerDone) {
         std::optional<std::size_t> start = CodeStart(header, needBlock);
-        if (!start && !standardInput)
+        if (!start && !standardInput) {
+            finish();
             return Fail(io, path, HeaderNotEnded(kind));
+        }
         if (!start)
             write(header);
         else
             endHeader(*start);
     }
     formatter.Finish(pending);
+    written = finish() && written;
     if (!written || !io.out.flush())
         return Fail(io, "standard output", "write error");
     return kNothingToReport;

@@ -13,6 +13,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tk {
 
 namespace {
@@ -108,87 +112,145 @@ constexpr std::uint64_t Packed(std::string_view word) {
     return v;
 }
 
-// The letters keywords start with, in either case.
-constexpr std::array<bool, 256> kKeywordStarts = [] {
-    std::array<bool, 256> t{};
-    for (char c : std::string_view("CDEFGILNPRSTW")) {
-        t[static_cast<unsigned char>(c)] = true;
-        t[static_cast<unsigned char>(c - 'A' + 'a')] = true;
+struct KeywordEntry {
+    std::string_view word; // upper case
+    Keyword keyword;
+};
+
+constexpr KeywordEntry kKeywords[] = {
+    {"IF", Keyword::If},
+    {"DO", Keyword::Do},
+    {"END", Keyword::End},
+    {"FOR", Keyword::For},
+    {"SUB", Keyword::Sub},
+    {"REM", Keyword::Rem},
+    {"GET", Keyword::Get},
+    {"LET", Keyword::Let},
+    {"SET", Keyword::Set},
+    {"ELSE", Keyword::Else},
+    {"NEXT", Keyword::Next},
+    {"LOOP", Keyword::Loop},
+    {"WEND", Keyword::Wend},
+    {"WITH", Keyword::With},
+    {"CASE", Keyword::Case},
+    {"TYPE", Keyword::Type},
+    {"ENUM", Keyword::Enum},
+    {"ENDIF", Keyword::EndIf},
+    {"WHILE", Keyword::While},
+    {"ELSEIF", Keyword::ElseIf},
+    {"SELECT", Keyword::Select},
+    {"PUBLIC", Keyword::Modifier},
+    {"FRIEND", Keyword::Modifier},
+    {"STATIC", Keyword::Modifier},
+    {"GLOBAL", Keyword::Modifier},
+    {"PRIVATE", Keyword::Modifier},
+    {"FUNCTION", Keyword::Function},
+    {"PROPERTY", Keyword::Property},
+};
+
+// The keywords in a table of 64 slots found by one multiplication, with a
+// multiplier that gives each its own slot (searched for when compiling).
+struct KeywordTable {
+    std::uint64_t multiplier = 0;
+    std::array<std::uint64_t, 64> packed{}; // 0: an empty slot
+    std::array<Keyword, 64> keyword{};
+
+    static constexpr unsigned Slot(std::uint64_t v, std::uint64_t multiplier) {
+        return static_cast<unsigned>((v * multiplier) >> 58);
+    }
+};
+
+constexpr KeywordTable kKeywordTable = [] {
+    KeywordTable t;
+    std::uint64_t candidate = 0x9E3779B97F4A7C15;
+    for (int tries = 0; tries < 100000; ++tries) {
+        candidate = candidate * 6364136223846793005u + 1442695040888963407u;
+        const std::uint64_t m = candidate | 1;
+        std::array<bool, 64> used{};
+        bool clash = false;
+        for (const KeywordEntry& e : kKeywords) {
+            unsigned slot = KeywordTable::Slot(Packed(e.word), m);
+            clash = clash || used[slot];
+            used[slot] = true;
+        }
+        if (clash)
+            continue;
+        t.multiplier = m;
+        for (const KeywordEntry& e : kKeywords) {
+            unsigned slot = KeywordTable::Slot(Packed(e.word), m);
+            t.packed[slot] = Packed(e.word);
+            t.keyword[slot] = e.keyword;
+        }
+        break;
     }
     return t;
 }();
+static_assert(kKeywordTable.multiplier != 0, "no multiplier gives every keyword its own slot");
+
+// Each byte upper case where it is a word character, NUL where it is not.
+constexpr std::array<char, 256> kUpperWordChars = [] {
+    std::array<char, 256> t{};
+    for (int u = 0; u < 256; ++u)
+        t[u] = kWordChars[u] ? case_tables::kUpper[u] : '\0';
+    return t;
+}();
+
+Keyword KeywordPacked(std::uint64_t v, std::size_t n) {
+    const unsigned slot = KeywordTable::Slot(v, kKeywordTable.multiplier);
+    return n >= 2 && kKeywordTable.packed[slot] == v ? kKeywordTable.keyword[slot] : Keyword::Other;
+}
+
+#if defined(__SSE2__)
+// FirstKeyword on 16 readable bytes at `p`, all looked at at once.
+Keyword FirstKeyword16(const char* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    auto within = [&](__m128i x, char low, char high) { // signed bytes: ASCII only
+        return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(static_cast<char>(low - 1))),
+                             _mm_cmplt_epi8(x, _mm_set1_epi8(static_cast<char>(high + 1))));
+    };
+    const __m128i lower = within(v, 'a', 'z');
+    const __m128i letter = _mm_or_si128(lower, within(v, 'A', 'Z'));
+    const __m128i digit = within(v, '0', '9');
+    const __m128i underscore = _mm_cmpeq_epi8(v, _mm_set1_epi8('_'));
+    // 0xC0 to 0xFF, as signed bytes -64 to -1.
+    const __m128i high = _mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(0xBF)));
+    const __m128i highAndNegative = _mm_and_si128(high, _mm_cmplt_epi8(v, _mm_setzero_si128()));
+    const __m128i word =
+        _mm_or_si128(_mm_or_si128(letter, digit), _mm_or_si128(underscore, highAndNegative));
+    const unsigned wordBits = static_cast<unsigned>(_mm_movemask_epi8(word));
+    const unsigned n = static_cast<unsigned>(__builtin_ctz(~wordBits));
+    if (n < 2 || n > 8)
+        return Keyword::Other;
+    // A keyword is ASCII: a word with a byte above it is none.
+    if (static_cast<unsigned>(_mm_movemask_epi8(v)) & ((1u << n) - 1))
+        return Keyword::Other;
+    const __m128i upper = _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
+    std::uint64_t packed = static_cast<std::uint64_t>(_mm_cvtsi128_si64(upper));
+    if (n < 8)
+        packed &= (std::uint64_t{1} << (8 * n)) - 1;
+    return KeywordPacked(packed, n);
+}
+#endif
 
 // The keyword `s` starts with: its word (the run of word characters at its
-// start) looked at no further than a keyword can be long.
+// start) looked at no further than a keyword can be long. Words of
+// different lengths never pack alike: no word holds a NUL.
 Keyword FirstKeyword(std::string_view s) {
-    if (s.empty() || !kKeywordStarts[static_cast<unsigned char>(s[0])])
-        return Keyword::Other;
+#if defined(__SSE2__)
+    if (s.size() >= 16)
+        return FirstKeyword16(s.data());
+#endif
     std::uint64_t v = 0;
     std::size_t n = 0;
-    for (; n < s.size() && IsWordChar(s[n]); ++n) {
+    for (; n < s.size(); ++n) {
+        const char up = kUpperWordChars[static_cast<unsigned char>(s[n])];
+        if (up == '\0')
+            break;
         if (n == 8)
             return Keyword::Other;
-        v |= std::uint64_t{static_cast<unsigned char>(UpperChar(s[n]))} << (8 * n);
+        v |= std::uint64_t{static_cast<unsigned char>(up)} << (8 * n);
     }
-    if (n < 2)
-        return Keyword::Other;
-    // Words of different lengths never pack alike: no word holds a NUL.
-    switch (v) {
-    case Packed("IF"):
-        return Keyword::If;
-    case Packed("DO"):
-        return Keyword::Do;
-    case Packed("END"):
-        return Keyword::End;
-    case Packed("FOR"):
-        return Keyword::For;
-    case Packed("SUB"):
-        return Keyword::Sub;
-    case Packed("REM"):
-        return Keyword::Rem;
-    case Packed("GET"):
-        return Keyword::Get;
-    case Packed("LET"):
-        return Keyword::Let;
-    case Packed("SET"):
-        return Keyword::Set;
-    case Packed("ELSE"):
-        return Keyword::Else;
-    case Packed("NEXT"):
-        return Keyword::Next;
-    case Packed("LOOP"):
-        return Keyword::Loop;
-    case Packed("WEND"):
-        return Keyword::Wend;
-    case Packed("WITH"):
-        return Keyword::With;
-    case Packed("CASE"):
-        return Keyword::Case;
-    case Packed("TYPE"):
-        return Keyword::Type;
-    case Packed("ENUM"):
-        return Keyword::Enum;
-    case Packed("ENDIF"):
-        return Keyword::EndIf;
-    case Packed("WHILE"):
-        return Keyword::While;
-    case Packed("ELSEIF"):
-        return Keyword::ElseIf;
-    case Packed("SELECT"):
-        return Keyword::Select;
-    case Packed("PUBLIC"):
-    case Packed("FRIEND"):
-    case Packed("STATIC"):
-    case Packed("GLOBAL"):
-    case Packed("PRIVATE"):
-        return Keyword::Modifier;
-    case Packed("FUNCTION"):
-        return Keyword::Function;
-    case Packed("PROPERTY"):
-        return Keyword::Property;
-    default:
-        return Keyword::Other;
-    }
+    return KeywordPacked(v, n);
 }
 
 Keyword KeywordOf(std::string_view word) {
@@ -243,9 +305,6 @@ std::size_t DateLiteralLength(std::string_view s, std::size_t pos) {
     return separator ? close - pos + 1 : 0;
 }
 
-// Where the statement that starts `s` ends: at a ":" that separates
-// statements (not inside a string or date, not ":="), at a comment, or at
-// the end. `comment` tells whether a comment ends it.
 // The bytes StatementEnd stops at.
 constexpr std::array<bool, 256> kStatementMarks = [] {
     std::array<bool, 256> t{};
@@ -253,6 +312,10 @@ constexpr std::array<bool, 256> kStatementMarks = [] {
         t[static_cast<unsigned char>(c)] = true;
     return t;
 }();
+
+// Where the statement that starts `s` ends: at a ":" that separates
+// statements (not inside a string or date, not ":="), at a comment, or at
+// the end. `comment` tells whether a comment ends it.
 
 std::size_t StatementEnd(std::string_view s, bool& comment) {
     comment = false;

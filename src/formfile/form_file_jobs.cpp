@@ -584,6 +584,7 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
     };
     if (crlf) {
         // Nothing to restore: the merge goes straight to disk.
+        points.restCrlf = true;
         if (report.picturesCopied)
             writePictures();
         try {
@@ -663,6 +664,7 @@ void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::strin
         throw FormFileError(FormRole::Source, formfile_err::Refused, text + " (nothing deleted)");
     }
     if (EndsAreCrLf(form.view())) {
+        scan.codeCrlf = true;
         StreamCommit(commit, engine, FormRole::Source, tracker, unmatched, form.view(), {},
                      Job::Delete, [&] { engine.FinishDelete(form.view(), scan); });
         return;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "codewin/format_module.h"
 #include "codewin/text_commands.h"
 #include "files/faulty_file_system.h"
 #include "files/real_file_system.h"
@@ -310,6 +311,12 @@ TEST_F(InPlace, FormatPrintsLargeFilesAsItRewritesThem) {
     };
     for (const auto& [name, bytes, header] : files) {
         PutFile(dir / name, bytes);
+        // Standard input has no name: its header is found from its content.
+        FormatOptions width3;
+        width3.width = 3;
+        CliRun piped = test::RunTinkerly({"format", "--width", "3", "-"}, dir.path(), dir / name);
+        ASSERT_EQ(piped.code, 0) << piped.err;
+        EXPECT_TRUE(piped.out == FormatModule(bytes, width3)) << name;
         CliRun printed = Tinkerly(dir.path(), {"format", "--width", "3", name});
         ASSERT_EQ(printed.code, 0) << printed.err;
         CliRun rewrite = Tinkerly(dir.path(), {"format", "-i", "--width", "3", name});
