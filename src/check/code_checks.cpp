@@ -149,6 +149,14 @@ struct LostBlock {
     int inside = 0; // controls nested in it
 };
 
+// Whether a line starting with `c` may be a procedure's header or end:
+// their first words start with P, S, F or E (a tab may come first). Most
+// lines of code are turned down on this alone.
+bool MayOpenOrClose(char c) {
+    char up = UpperChar(c);
+    return up == 'P' || up == 'S' || up == 'F' || up == 'E' || c == '\t';
+}
+
 bool IsComment(std::string_view trimmed) {
     return trimmed.starts_with('\'') || EqualsNoCase(trimmed, "Rem") ||
            StartsWithNoCase(trimmed, "Rem ");
@@ -220,7 +228,7 @@ void CheckCodeLines(std::string_view code, long firstLine, const std::string& fi
             ++lineNo;
             continue;
         }
-        if (!trimmed.empty() && !IsComment(trimmed)) {
+        if (!trimmed.empty() && MayOpenOrClose(trimmed[0]) && !IsComment(trimmed)) {
             if (auto header = ProcedureHeader(trimmed)) {
                 seenProcedure = true;
                 if (open)
