@@ -486,6 +486,21 @@ for c in comment uncomment indent format sections; do
   grow "$c" "'$new' $c '$quarter' >'$out'" "'$new' $c '$module' >'$out'"
 done
 grow "xbase2vb" "'$new' xbase2vb '$quarter_prg' >'$out'" "'$new' xbase2vb '$program' >'$out'"
+# A run of signs is rewritten a pair at a time: long runs, in a string and
+# after a name, show whether that stays linear.
+make_sign_runs() {
+  local out=$1 bytes=$2
+  [ -s "$out" ] && return 0
+  { printf 'x = "'; head -c "$bytes" /dev/zero | tr '\0' -; printf '"\r\ny = a'
+    head -c "$bytes" /dev/zero | tr '\0' +; printf '\r\n'; } >"$out"
+}
+signs_growth="xbase2vb sign runs (1 -> 4 MB)"
+if [[ $signs_growth =~ $only ]]; then
+  make_sign_runs "$work/signs1.prg" $((512 * 1024))
+  make_sign_runs "$work/signs4.prg" $((2048 * 1024))
+fi
+grow "$signs_growth" "'$new' xbase2vb '$work/signs1.prg' >'$out'" \
+  "'$new' xbase2vb '$work/signs4.prg' >'$out'"
 grow "find tree $rare (500 -> 2000 files)" "cd '$work/tree500' && '$new' find '$rare' Tree.vbp >'$out'" \
   "cd '$work/tree' && '$new' find '$rare' Tree.vbp >'$out'"
 check_growth="check ($((form_mb / 4)) -> $form_mb MB form)"

@@ -5,6 +5,10 @@
 
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -50,6 +54,7 @@ constexpr std::size_t kHeldOutput = std::size_t{8} << 20;
 // that any thread may search.
 constexpr std::uint64_t kSplitFrom = std::uint64_t{8} << 20;
 constexpr std::size_t kSplitPiece = std::size_t{1} << 18;
+constexpr std::size_t kParkedOutput = std::size_t{4} << 20;
 
 // One piece of the output layout: literal text, or a field of the match.
 enum class Field { Literal, File, Line, Procedure, Text, Entry };
@@ -146,6 +151,7 @@ struct SplitFile {
     std::atomic<std::size_t> known{0}; // pieces whose first line and title are known
     std::mutex knownMutex, outMutex;   // who moves `known`, who passes output on
     std::atomic<std::size_t> working{0};
+    std::atomic<std::size_t> parked{0}; // output of pieces searched, not yet passed on
     std::atomic<bool> failed{false};
     std::exception_ptr failure; // set under knownMutex
 };
@@ -355,6 +361,9 @@ private:
     // each thread; the others wait for their turn with little.
     bool take(SplitFile& split, std::size_t& k) {
         const std::size_t ahead = split.item == turnNow_.load() ? threads_ + 1 : 2;
+        // Pieces whose output is large wait until some of it has gone on.
+        if (split.parked.load() > kParkedOutput)
+            return false;
         k = split.nextTaken.load();
         while (k < split.pieces && k < split.nextOut.load() + ahead && !split.failed)
             if (split.nextTaken.compare_exchange_weak(k, k + 1))
@@ -408,6 +417,7 @@ private:
                 ++piece.matches;
                 append(piece.output, line, *shown, *split.entry);
             }
+            split.parked += piece.output.capacity();
             piece.stage.store(2);
             passOnPieces(split);
         } catch (...) {
@@ -433,6 +443,7 @@ private:
                 FileResult& r = *split.result;
                 r.output += piece.output;
                 r.matches += piece.matches;
+                split.parked -= piece.output.capacity();
                 std::string().swap(piece.output);
                 split.nextOut.store(k + 1);
                 if (r.output.size() >= r.nextPass)
@@ -514,9 +525,11 @@ private:
         while (turn_ != i) {
             if (abandoned_)
                 throw Abandoned();
-            if (held_ - r.held + r.output.size() <= kHeldOutput) {
-                held_ += r.output.size() - r.held;
-                r.held = r.output.size();
+            // Counted as the memory it takes, room to grow included.
+            const std::size_t taken = r.output.capacity();
+            if (held_ - r.held + taken <= kHeldOutput) {
+                held_ += taken - r.held;
+                r.held = taken;
                 r.nextPass = r.output.size() + kOutputBlock;
                 return;
             }
@@ -637,6 +650,12 @@ private:
 } // namespace
 
 int RunFind(Io& io, Args args) {
+#if defined(__GLIBC__)
+    // Outputs of a block and more are made on one thread and freed on
+    // another: left to the allocator's pools of each thread they would stay
+    // memory of the process; mapped, they go back when freed.
+    ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(2 * kOutputBlock));
+#endif
     std::string dir, format = kDefaultFormat, threadsText;
     const bool inDirectory = TakeOption(args, "--dir", dir);
     const bool definitions = TakeFlag(args, "--definitions");

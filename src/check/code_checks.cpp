@@ -103,7 +103,7 @@ std::string_view ProcedureEndKind(std::string_view line) {
     if (!EqualsNoCase(NextWord(rest), "End"))
         return {};
     std::string_view what = NextWord(rest);
-    for (const char* kind : {"Sub", "Function", "Property"})
+    for (std::string_view kind : {"Sub", "Function", "Property"})
         if (EqualsNoCase(what, kind))
             return kind;
     return {};
@@ -148,6 +148,14 @@ struct LostBlock {
     int depth = 0;
     int inside = 0; // controls nested in it
 };
+
+// Whether a line starting with `c` may be a procedure's header or end:
+// their first words start with P, S, F or E (a tab may come first). Most
+// lines of code are turned down on this alone.
+bool MayOpenOrClose(char c) {
+    char up = UpperChar(c);
+    return up == 'P' || up == 'S' || up == 'F' || up == 'E' || c == '\t';
+}
 
 bool IsComment(std::string_view trimmed) {
     return trimmed.starts_with('\'') || EqualsNoCase(trimmed, "Rem") ||
@@ -220,7 +228,7 @@ void CheckCodeLines(std::string_view code, long firstLine, const std::string& fi
             ++lineNo;
             continue;
         }
-        if (!trimmed.empty() && !IsComment(trimmed)) {
+        if (!trimmed.empty() && MayOpenOrClose(trimmed[0]) && !IsComment(trimmed)) {
             if (auto header = ProcedureHeader(trimmed)) {
                 seenProcedure = true;
                 if (open)

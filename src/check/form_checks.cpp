@@ -12,8 +12,11 @@
 #include "check/code_checks.h"
 #include "check/form_scan.h"
 #include "files/path.h"
-#include "text/crlf_scan.h"
 #include "text/strings.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tk::check {
 
@@ -94,35 +97,58 @@ void CheckNames(const ControlTable& blocks, const std::string& file, std::vector
 // guess: the scan of the description decides. Also the line it starts on.
 std::pair<std::size_t, long> GuessCodeStart(std::string_view bytes) {
     const char* p = bytes.data();
-    long lines = 0;
-    std::size_t at = 0;
+    const std::size_t n = bytes.size();
+    // The code's first line after "\nEnd" at `lf`, npos when the line goes on.
     auto startAfter = [&](std::size_t lf) -> std::size_t {
-        // "\nEnd" at `lf`, then the line's end.
+        if (lf + 4 > n || p[lf + 2] != 'n' || p[lf + 3] != 'd')
+            return std::string_view::npos;
         std::size_t after = lf + 4;
-        if (after < bytes.size() && p[after] == '\n')
+        if (after < n && p[after] == '\n')
             return after + 1;
-        if (after + 1 < bytes.size() && p[after] == '\r' && p[after + 1] == '\n')
+        if (after + 1 < n && p[after] == '\r' && p[after + 1] == '\n')
             return after + 2;
         return std::string_view::npos;
     };
-    for (; at + 67 <= bytes.size(); at += 64) {
-        std::uint64_t lf = BytesIn64(p + at, '\n');
-        std::uint64_t candidates = lf & BytesIn64(p + at + 1, 'E') & BytesIn64(p + at + 2, 'n') &
-                                   BytesIn64(p + at + 3, 'd');
-        for (; candidates; candidates &= candidates - 1) {
-            auto k = static_cast<unsigned>(std::countr_zero(candidates));
-            if (std::size_t start = startAfter(at + k); start != std::string_view::npos)
-                return {start, lines + std::popcount(lf & ((std::uint64_t{2} << k) - 1)) + 2};
+    long lines = 0; // line feeds before `at`
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    // Line feeds counted in byte lanes, summed before a lane can overflow.
+    const __m128i lf = _mm_set1_epi8('\n'), e = _mm_set1_epi8('E');
+    __m128i lanes = _mm_setzero_si128();
+    int inLanes = 0;
+    auto sum = [&] {
+        __m128i s = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        lines += _mm_cvtsi128_si32(s) + _mm_cvtsi128_si32(_mm_srli_si128(s, 8));
+        lanes = _mm_setzero_si128();
+        inLanes = 0;
+    };
+    for (; at + 17 <= n; at += 16) {
+        __m128i feeds =
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), lf);
+        __m128i es =
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 1)), e);
+        auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(feeds, es)));
+        for (; hits; hits &= hits - 1) {
+            auto k = static_cast<unsigned>(std::countr_zero(hits));
+            if (std::size_t start = startAfter(at + k); start != std::string_view::npos) {
+                sum();
+                auto before = static_cast<unsigned>(_mm_movemask_epi8(feeds)) & ((2u << k) - 1);
+                return {start, lines + std::popcount(before) + 2};
+            }
         }
-        lines += std::popcount(lf);
+        lanes = _mm_sub_epi8(lanes, feeds);
+        if (++inLanes == 255)
+            sum();
     }
-    for (; at + 4 <= bytes.size(); ++at) {
+    sum();
+#endif
+    for (; at < n; ++at) {
         if (p[at] != '\n')
             continue;
-        ++lines;
-        if (bytes.substr(at + 1, 3) == "End")
+        if (at + 1 < n && p[at + 1] == 'E')
             if (std::size_t start = startAfter(at); start != std::string_view::npos)
-                return {start, lines + 2};
+                return {start, lines + 3};
+        ++lines;
     }
     return {std::string_view::npos, 0};
 }

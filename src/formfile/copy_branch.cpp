@@ -172,7 +172,7 @@ void FormFileEngine::MergeIntoTarget(std::string_view targetBytes, const MergePo
     // The code: most of a large target. Written as it stands when every
     // line already ends as the merge would end it.
     std::string_view rest = targetBytes.substr(points.restAt);
-    if (EndsAreCrLf(rest)) {
+    if (points.restCrlf || EndsAreCrLf(rest)) {
         out.WriteSource(rest);
         if (!rest.empty() && rest.back() != '\n')
             out.Write("");

@@ -69,8 +69,8 @@ DeleteScan FormFileEngine::ScanDelete(std::string_view formBytes,
             if (start && BlockDepth + 1 == 2 && !countArraysOf.empty()) {
                 countedName = dotted;
                 counting = false;
-                for (const std::string& name : countArraysOf)
-                    counting = counting || EqualsNoCase(countedName, name);
+                for (const std::string& asked : countArraysOf)
+                    counting = counting || EqualsNoCase(countedName, asked);
                 hasIndex = false;
             } else if (end && BlockDepth == 2 && counting) {
                 if (hasIndex)
@@ -135,7 +135,7 @@ std::string FormFileEngine::FinishDelete(std::string_view formBytes, const Delet
     // ends in CR LF the others are passed on as they stand, unread.
     FormLineReader in(formBytes, FormRole::Source);
     in.MoveTo(scan.codeAt);
-    if (!EndsAreCrLf(formBytes.substr(scan.codeAt))) {
+    if (!scan.codeCrlf && !EndsAreCrLf(formBytes.substr(scan.codeAt))) {
         while (!in.AtEnd()) {
             std::string_view line = in.Read();
             auto name = ProcedureName(line);
@@ -153,7 +153,7 @@ std::string FormFileEngine::FinishDelete(std::string_view formBytes, const Delet
     for (std::size_t at = headers.NextLine(scan.codeAt); at < formBytes.size();
          at = headers.NextLine(in.position())) {
         in.MoveTo(at);
-        auto name = ProcedureName(in.Read());
+        auto name = ProcedureNameIn(in.Read());
         if (name && OnCompared)
             OnCompared(*name, true);
         if (name && IsSelectedName(*name)) {

@@ -42,6 +42,7 @@ struct DeleteScan {
     std::vector<std::pair<std::size_t, std::size_t>> kept; // description ranges that stay
     std::size_t codeAt = 0;                                // where the code section starts
     bool crlf = true;                                      // every description line ends in CR LF
+    bool codeCrlf = false;     // known (to a caller that looked) for the code's lines
     std::vector<int> elements; // per name counted, its elements on the form
     // What the delete raises (not a form, no closing line); the counts are
     // then unfinished.

@@ -4,11 +4,24 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tk {
 
-// Most lines of a form are short, so eight bytes are tested at a time in
-// place rather than through a call.
+// Most lines of a form are short, so sixteen (or eight) bytes are tested
+// at a time in place rather than through a call.
 const char* FindLineFeed(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i lfs = _mm_set1_epi8('\n');
+    while (end - p >= 16) {
+        __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (int hits = _mm_movemask_epi8(_mm_cmpeq_epi8(here, lfs)))
+            return p + std::countr_zero(static_cast<unsigned>(hits));
+        p += 16;
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
         constexpr std::uint64_t kLfs = 0x0A0A0A0A0A0A0A0AULL;

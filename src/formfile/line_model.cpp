@@ -104,7 +104,7 @@ constexpr std::string_view kHeaderPrefixes[] = {
 
 } // namespace
 
-std::optional<std::string> ProcedureName(std::string_view line) {
+std::optional<std::string_view> ProcedureNameIn(std::string_view line) {
     // Every header starts with S, P or F; most code lines are ruled out by
     // their first letter before the line is trimmed.
     std::size_t first = 0;
@@ -114,11 +114,17 @@ std::optional<std::string> ProcedureName(std::string_view line) {
         return std::nullopt;
     std::string_view t = TrimView(line);
     for (std::string_view prefix : kHeaderPrefixes) {
-        if (!t.starts_with(prefix))
+        if (prefix[0] != t[0] || !t.starts_with(prefix))
             continue;
         std::string_view scan = t.substr(prefix.size());
-        return std::string(TakePlainWord(scan, "_"));
+        return TakePlainWord(scan, "_");
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> ProcedureName(std::string_view line) {
+    if (auto name = ProcedureNameIn(line))
+        return std::string(*name);
     return std::nullopt;
 }
 

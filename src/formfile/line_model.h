@@ -42,5 +42,7 @@ std::string_view BlockName(std::string_view line, std::string_view nameExtra = "
 // The procedure name when the trimmed line starts with one of the ten
 // header prefixes, else nothing. "Private Static Sub" is not a header.
 std::optional<std::string> ProcedureName(std::string_view line);
+// The same, a view into `line`.
+std::optional<std::string_view> ProcedureNameIn(std::string_view line);
 
 } // namespace tk

@@ -259,5 +259,44 @@ TEST(Check, OrphansKeepTheirPlaceAmongTheOtherFindings) {
     EXPECT_EQ(got, expected);
 }
 
+// A form large enough to have its code read while its description is
+// scanned reports what the same form does without the plain procedures
+// that make it large; with the form's End at the margin (where the code is
+// guessed to start) and indented (where the guess is wrong).
+TEST(Check, ABigFormReportsWhatItsCoreDoes) {
+    for (const char* formEnd : {"End\r\n", "  End\r\n"}) {
+        SCOPED_TRACE(formEnd);
+        auto form = [&](long pads) {
+            std::string f =
+                std::string("VERSION 5.00\r\nBegin VB.Form F\r\n") +
+                "   Begin VB.Label kept\r\n   End\r\n   Begin VB.Label dup\r\n   End\r\n"
+                "   Begin VB.Label dup\r\n   End\r\n" +
+                formEnd +
+                "Attribute VB_Name = \"F\"\r\nSub gone_Click()\r\nEnd Function\r\n"
+                "Sub kept_Click()\r\n  x = \"" +
+                std::string(1, '\0') +
+                "\"\r\nEnd Sub\r\nEnd\r\nSub Open()\r\nSub cmd_Click()\r\nEnd Sub\r\n";
+            for (long i = 0; i < pads; ++i)
+                f += "Sub Plain()\r\n    x = 1\r\nEnd Sub\r\n";
+            return f;
+        };
+        std::vector<Report> reports;
+        for (long pads : {0L, 150000L}) { // past 4 MB
+            test::TempDir dir;
+            test::PutFile(dir / "P.vbp", "Form=F.frm\r\n");
+            test::PutFile(dir / "F.frm", form(pads));
+            RealFileSystem files;
+            reports.push_back(CheckProject(files, dir / "P.vbp"));
+        }
+        EXPECT_EQ(Lines(reports[1]), Lines(reports[0]));
+        std::vector<std::string> codes;
+        for (const Finding& f : reports[0].findings)
+            codes.push_back(f.code);
+        EXPECT_EQ(codes, (std::vector<std::string>{"duplicate-name", "orphan-event",
+                                                   "mismatched-end", "form-line",
+                                                   "unterminated-procedure", "orphan-event"}));
+    }
+}
+
 } // namespace
 } // namespace tk::check

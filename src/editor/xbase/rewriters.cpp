@@ -58,11 +58,95 @@ std::string ConvertContains(std::string_view line, ErrorReporter& reporter) {
 
 namespace {
 
+bool IsPlainWordChar(char c, std::string_view extra) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           extra.find(c) != std::string_view::npos;
+}
+
+// Appends to `out` what the rounds below make of one word holding the
+// operator when nothing else in the line is ever mistaken for it: each
+// round takes two characters off the front (a leading operator) or the
+// back of what is left, inside its own call, until no operator is left.
+void AppendNested(std::string& out, std::string_view word, std::string_view op,
+                  std::string_view before, std::string_view after) {
+    std::size_t lo = 0, hi = word.size(), calls = 0;
+    // The next operator at or after lo; lo only grows, so the search does too.
+    std::size_t next = word.find(op);
+    while (next != std::string_view::npos && next + op.size() <= hi) {
+        if (word.substr(lo, op.size()) == op) {
+            out.append(before);
+            lo += 2;
+        } else {
+            out.append(after);
+            hi -= 2;
+        }
+        out.push_back('(');
+        ++calls;
+        if (next < lo)
+            next = word.find(op, lo);
+    }
+    out.append(word.substr(lo, hi - lo));
+    out.append(calls, ')');
+}
+
+// The rounds of ConvertInExpression in one pass, when no search of theirs
+// can land anywhere but on the word it was made for. A word's round-r text
+// is its own length less 2r, and every earlier word holding the operator
+// is then 2r + 2 shorter than it was: so long as no word is shorter than
+// one before it by two or more, none can be found inside an earlier one
+// (only word characters match word characters, in any case). False, with
+// the line untouched, when that does not hold.
+bool ConvertWordsApart(std::string& line, std::string_view op, std::string_view extra,
+                       std::string_view before, std::string_view after) {
+    std::size_t longest = 0;
+    bool any = false;
+    for (std::size_t i = 0; i < line.size();) {
+        if (!IsPlainWordChar(line[i], extra)) {
+            ++i;
+            continue;
+        }
+        std::size_t start = i;
+        while (i < line.size() && IsPlainWordChar(line[i], extra))
+            ++i;
+        std::string_view word = std::string_view(line).substr(start, i - start);
+        if (word.find(op) == std::string_view::npos)
+            continue;
+        if (word.size() + 2 <= longest)
+            return false;
+        longest = std::max(longest, word.size());
+        any = true;
+    }
+    if (!any)
+        return true;
+    std::string out;
+    out.reserve(line.size() + 16);
+    for (std::size_t i = 0; i < line.size();) {
+        std::size_t start = i;
+        while (i < line.size() && !IsPlainWordChar(line[i], extra))
+            ++i;
+        out.append(line, start, i - start);
+        start = i;
+        while (i < line.size() && IsPlainWordChar(line[i], extra))
+            ++i;
+        std::string_view word = std::string_view(line).substr(start, i - start);
+        if (word.find(op) == std::string_view::npos)
+            out.append(word);
+        else
+            AppendNested(out, word, op, before, after);
+    }
+    line.swap(out);
+    return true;
+}
+
 // Rewrites every word holding the doubled operator inside an expression,
 // until none is left: a leading operator gives <before>(x), a trailing one
-// <after>(x).
+// <after>(x). Each round searches the line afresh for the word it rewrites,
+// which may find it inside an earlier one; where that cannot happen the
+// rounds are done in one pass, which keeps a long run of signs linear.
 void ConvertInExpression(std::string& line, std::string_view op, std::string_view extra,
                          std::string_view before, std::string_view after) {
+    if (ConvertWordsApart(line, op, extra, before, after))
+        return;
     while (Contains(line, op)) {
         std::string copy = line;
         TextCursor words(copy);

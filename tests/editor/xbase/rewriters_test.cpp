@@ -4,6 +4,9 @@
 #include "support/case_table.h"
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 using namespace tk;
 
 namespace {
@@ -79,9 +82,40 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"both_in_one_expression", "y = a++ + b--", "y = IncA(a) + DecA(b)"},
         RewriteCase{"operator_inside_a_word_drops_last_two_characters", "y = a++b", "y = IncA(a+)"},
         RewriteCase{"leftover_operator_rewritten_again", "y = a++bc", "y = IncA(IncA(a))"},
+        RewriteCase{"every_word_rewritten_even_repeated", "y = a++ + b++ + a++",
+                    "y = IncA(a) + IncA(b) + IncA(a)"},
+        RewriteCase{"operators_inside_and_at_end", "y = a--b--c", "y = DecA(DecA(DecA(a)))"},
+        RewriteCase{"run_in_string_nests_calls", "y = \"-------\"", "y = \"DecB(DecB(DecB(-)))\""},
+        // The second word's search lands inside the first one's call.
+        RewriteCase{"later_word_found_inside_earlier_one", "y = ------ --",
+                    "y = DecB(DecB()DecB()) DecB()"},
         RewriteCase{"first_word_decides_statement", "x-- + y++", "Inc x"},
         RewriteCase{"dashes_without_pair_unchanged", "x-y", "x-y"}),
     tk::test::RowName());
+
+std::string Repeat(std::string_view piece, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i)
+        out.append(piece);
+    return out;
+}
+
+TEST(ConvertIncDec, LongRunsNestOneCallPerPair) {
+    const std::size_t n = 20000;
+    struct LongCase {
+        std::string line;
+        std::string expected;
+    };
+    const LongCase cases[] = {
+        {"x = \"" + std::string(n + 1, '-') + "\"",
+         "x = \"" + Repeat("DecB(", n / 2) + "-" + std::string(n / 2, ')') + "\""},
+        {"y = a" + std::string(n, '+'),
+         "y = " + Repeat("IncA(", n / 2) + "a" + std::string(n / 2, ')')},
+        {"y = " + Repeat("i-- ", n / 4), "y = " + Repeat("DecA(i) ", n / 4)},
+    };
+    for (const LongCase& c : cases)
+        EXPECT_EQ(ConvertIncDec(c.line), c.expected) << c.line.substr(0, 12);
+}
 
 struct AssignCase {
     const char* name;
