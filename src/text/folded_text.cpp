@@ -3,6 +3,7 @@
 #include "text/strings.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace tk {
 
@@ -21,7 +22,16 @@ void FoldedText::Fold(std::string_view text) {
     // are in the same text.
     if (text == source_)
         return;
-    source_.assign(text);
+    // string::assign's general case costs more than the copy, when the
+    // text is no part of source_.
+    std::less_equal<const char*> atOrBefore; // defined for pointers into different texts
+    if (atOrBefore(source_.data(), text.data()) &&
+        atOrBefore(text.data(), source_.data() + source_.size())) {
+        source_.assign(text);
+    } else {
+        source_.clear();
+        source_.append(text);
+    }
     folded_.resize(text.size());
     char* out = folded_.data();
     ByteKinds kinds = 0;
