@@ -933,8 +933,7 @@ Next XBaseConverter::FunctionsAndOperators() {
     static constexpr std::array<std::string_view, 4> kNames{"SUBSTR", "alltrim", "upper(", "IF("};
     static constexpr When kAnyName =
         Holds(kNames[0]) | Holds(kNames[1]) | Holds(kNames[2]) | Holds(kNames[3]);
-    static const NeedlePairs kNamePairs(kNames);
-    if (MayHoldOne(kAnyName) && Fold().MayContainAny(line_, kNamePairs)) {
+    if (MayHoldOne(kAnyName)) {
         all("SUBSTR", "Mid");
         all("alltrim", "Trim");
         all("upper(", "UCase(");
