@@ -307,15 +307,15 @@ void BlockMasks(std::string_view block, std::uint64_t& word, std::uint64_t& firs
         __m128i lower = _mm_or_si128(v, splat(0x20));
         __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, splat('a' - 1)),
                                        _mm_cmpgt_epi8(splat('z' + 1), lower));
-        __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, splat('0' - 1)),
-                                      _mm_cmpgt_epi8(splat('9' + 1), v));
-        __m128i inWord =
-            _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi8(v, splat('_')));
+        __m128i digit =
+            _mm_and_si128(_mm_cmpgt_epi8(v, splat('0' - 1)), _mm_cmpgt_epi8(splat('9' + 1), v));
+        __m128i inWord = _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi8(v, splat('_')));
         // Only a letter of either case gives its lower case with the bit set.
         __m128i starts = [&]<std::size_t... K>(std::index_sequence<K...>) {
             return (_mm_setzero_si128() | ... |
                     _mm_cmpeq_epi8(lower, splat(kReservedFirstLower.first[K])));
-        }(std::make_index_sequence<kReservedFirstLower.second>{});
+        }
+        (std::make_index_sequence<kReservedFirstLower.second>{});
         word |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(inWord))} << at;
         first |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(starts))} << at;
     }
