@@ -158,7 +158,9 @@ private:
             // the text then partly covers.
             char* o = out_.get() + used_;
             std::memcpy(o, kBlanks.data(), kBlanks.size());
-            std::memcpy(o + width, line.text.data(), line.text.size());
+            // A blank line's text has no bytes, nor an address to copy from.
+            if (!line.text.empty())
+                std::memcpy(o + width, line.text.data(), line.text.size());
             // The line end without a test: an LF end overwrites the CR.
             o += width + line.text.size();
             o[0] = '\r';

@@ -103,7 +103,7 @@ std::string_view ProcedureEndKind(std::string_view line) {
     if (!EqualsNoCase(NextWord(rest), "End"))
         return {};
     std::string_view what = NextWord(rest);
-    for (const char* kind : {"Sub", "Function", "Property"})
+    for (std::string_view kind : {"Sub", "Function", "Property"})
         if (EqualsNoCase(what, kind))
             return kind;
     return {};

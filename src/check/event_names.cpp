@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <unordered_set>
 
 #include "text/strings.h"
 
@@ -66,8 +67,9 @@ bool IsEventName(std::string_view event) {
 }
 
 bool IsControlEventName(std::string_view event) {
-    static const std::set<std::string> names = [] {
-        std::set<std::string> all;
+    // Asked once for every procedure with "_" in its name: hashed.
+    static const std::unordered_set<std::string> names = [] {
+        std::unordered_set<std::string> all;
         for (const KindEvents& k : kKinds)
             if (std::string_view(k.kind) != "Form")
                 for (const char* e : k.events)

@@ -504,7 +504,11 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
     // A target whose own line ends are given back has the copied lines take
     // them too: a CR that a copied line keeps from the source's CR CR LF
     // ends would be left behind in it.
-    const bool crlf = EndsAreCrLf(target);
+    // The plan's look saw the description's line ends; a sound target's
+    // code is all that is left to look at.
+    const bool crlf = points.fault ? EndsAreCrLf(target)
+                                   : points.crlf && !points.closeBareLf &&
+                                         EndsAreCrLf(target.substr(points.restAt));
     const bool dropStrayCrs = !crlf;
     if (pictures.carrier || !report.renamed.empty() || dropStrayCrs)
         engine.RewriteCopiedBlocks = [&](std::string& controls, std::string& menus) {
@@ -663,7 +667,9 @@ void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::strin
                     std::to_string(a.elements) + " elements share their event procedures";
         throw FormFileError(FormRole::Source, formfile_err::Refused, text + " (nothing deleted)");
     }
-    if (EndsAreCrLf(form.view())) {
+    // The scan saw the description's line ends; only the code's are looked
+    // at. A faulty form goes the whole-text way, which reports its fault.
+    if (!scan.fault && scan.crlf && EndsAreCrLf(form.view().substr(scan.codeAt))) {
         scan.codeCrlf = true;
         StreamCommit(commit, engine, FormRole::Source, tracker, unmatched, form.view(), {},
                      Job::Delete, [&] { engine.FinishDelete(form.view(), scan); });

@@ -75,6 +75,7 @@ MergePoints FindMergePoints(std::string_view target,
                 if (!menuSeen)
                     points.controlsAt = at;
                 merging = false;
+                points.closeBareLf = bareLf;
                 bareLf = false;
             }
             if (bareLf)

@@ -17,6 +17,7 @@ struct MergePoints {
     std::size_t closeAt = 0;    // the description's closing line
     std::size_t restAt = 0;     // the line after it
     bool crlf = true;           // every line before closeAt ends in CR LF
+    bool closeBareLf = false;   // the closing line ends in LF alone
     bool restCrlf = false;      // known (to a caller that looked) for the lines after it
     // What a merge into this target raises (not a form, no closing line);
     // kept, not raised, so the caller decides when it is reported.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -520,7 +521,10 @@ namespace tk {
 namespace {
 
 // A form whose lines all end in CR LF but one keeps that one's bare LF when
-// rewritten, wherever it stands: the scan for it goes many bytes at a time.
+// rewritten, wherever it stands (the description, its closing line, the
+// code): the scan for it goes many bytes at a time, and deleting from the
+// form or copying into it each look at the description in a pass of their
+// own.
 TEST(FormFileJobs, OneBareLfAnywhereKeepsTheFilesLineEnds) {
     const std::string crlf = LargeForm(200, true);
     std::vector<std::size_t> ends;
@@ -528,8 +532,18 @@ TEST(FormFileJobs, OneBareLfAnywhereKeepsTheFilesLineEnds) {
          at = crlf.find("\r\n", at + 2))
         ends.push_back(at);
     ASSERT_GT(ends.size(), 40u);
-    for (std::size_t k : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{7},
-                          std::size_t{8}, std::size_t{9}, ends.size() / 2, ends.size() - 1}) {
+    const std::size_t closing = crlf.find("\r\nEnd\r\n") + 5;
+    const std::size_t closingLine = std::find(ends.begin(), ends.end(), closing) - ends.begin();
+    ASSERT_LT(closingLine, ends.size());
+    auto bareLfs = [](const std::string& text) {
+        std::size_t bare = 0;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            bare += text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
+        return bare;
+    };
+    for (std::size_t k :
+         {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{8},
+          std::size_t{9}, ends.size() / 2, closingLine, closingLine + 1, ends.size() - 1}) {
         SCOPED_TRACE(k);
         std::string form = crlf;
         form.erase(ends[k], 1); // that line now ends in LF alone
@@ -540,11 +554,17 @@ TEST(FormFileJobs, OneBareLfAnywhereKeepsTheFilesLineEnds) {
         engine.SelectedControls = ControlsNamed({"cmd150"});
         DeleteControlsFile(fs, engine, dir / "f.frm");
         std::string after = FileBytes(dir / "f.frm");
-        std::size_t bare = 0;
-        for (std::size_t i = 0; i < after.size(); ++i)
-            bare += after[i] == '\n' && (i == 0 || after[i - 1] != '\r');
-        EXPECT_EQ(bare, 1u);
+        EXPECT_EQ(bareLfs(after), 1u);
         EXPECT_EQ(after.find("cmd150"), std::string::npos);
+
+        PutFile(dir / "f.frm", form);
+        PutFile(dir / "s.frm", kTarget);
+        FormFileEngine copy;
+        copy.SelectedControls = ControlsNamed({"Label1"});
+        CopyControlsFile(fs, copy, dir / "s.frm", dir / "f.frm");
+        after = FileBytes(dir / "f.frm");
+        EXPECT_EQ(bareLfs(after), 1u);
+        EXPECT_NE(after.find("Begin VB.Label Label1"), std::string::npos);
     }
 }
 
