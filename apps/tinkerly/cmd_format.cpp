@@ -40,14 +40,20 @@ bool ParseWidth(const std::string& value, int& width) {
     return true;
 }
 
-// A file's blocks in turn, read by a thread a few blocks ahead. Returns
-// what failed, if anything: it is told once the output is done with.
+// A header longer than this is not held while its end is looked for: the
+// file is read again from its start once that end is known.
+constexpr std::size_t kHeldHeader = std::size_t{2} << 20;
+
+// A file's blocks in turn, read by a thread a few blocks ahead, until
+// `block` says to stop. Returns what failed, if anything: it is told once
+// the output is done with.
 std::optional<BasicError> ReadBlocksAhead(Io& io, const std::string& path,
-                                          const std::function<void(std::string_view)>& block) {
+                                          const std::function<bool(std::string_view)>& block) {
     try {
         ReadAhead ahead(io.fs, path);
         for (std::string_view bytes = ahead.Next(); !bytes.empty(); bytes = ahead.Next())
-            block(bytes);
+            if (!block(bytes))
+                break;
         return std::nullopt;
     } catch (const BasicError& e) {
         return e;
@@ -105,52 +111,102 @@ int PrintFormatted(Io& io, const std::string& path, const FormatOptions& options
     };
 
     bool headerDone = kind == HeaderKind::None;
+    // The header is held until its end is known: all of standard input's,
+    // a file's up to kHeldHeader.
     std::string header;
-    std::size_t looked = 0; // the header's size when its end was last looked for
-    auto endHeader = [&](std::size_t start) {
+    bool held = true;
+    bool asItCame = false; // standard input whose header does not end
+    CodeStartScan scan(needBlock);
+    std::string unended; // the header's line not yet ended
+    std::optional<std::size_t> start;
+    auto endHeader = [&] {
         headerDone = true;
-        write(std::string_view(header).substr(0, start));
-        std::string rest = header.substr(start);
+        if (!start) {
+            asItCame = true;
+            write(header);
+            return;
+        }
+        write(std::string_view(header).substr(0, *start));
+        std::string rest = header.substr(*start);
         header = std::string();
         code(rest);
     };
+    // Whole lines go to the scan; true once the header's end is known.
+    auto scanned = [&](std::string_view block) {
+        std::size_t lf = block.rfind('\n');
+        if (lf == std::string_view::npos) {
+            unended.append(block);
+            return false;
+        }
+        std::size_t from = 0;
+        bool known = false;
+        if (!unended.empty()) {
+            from = block.find('\n') + 1;
+            unended.append(block.substr(0, from));
+            known = scan.Feed(unended);
+            unended.clear();
+        }
+        if (!known && from <= lf)
+            known = scan.Feed(block.substr(from, lf + 1 - from));
+        if (!known)
+            unended.append(block.substr(lf + 1));
+        return known;
+    };
     auto onBlock = [&](std::string_view block) {
         if (headerDone) {
-            code(block);
-            return;
+            if (asItCame)
+                write(block);
+            else
+                code(block);
+            return true;
         }
-        header.append(block);
-        // Looked for again only once the header has doubled, so a long one
-        // costs no more than two passes over it.
-        if (header.size() < 2 * looked)
-            return;
-        looked = header.size();
-        // The end is known once a whole line after it has been read.
-        std::size_t lf = header.rfind('\n');
-        if (lf == std::string::npos)
-            return;
-        std::optional<std::size_t> start =
-            CodeStart(std::string_view(header).substr(0, lf + 1), needBlock);
-        if (start && *start <= lf)
-            endHeader(*start);
+        if (held)
+            header.append(block);
+        if (scanned(block)) {
+            start = scan.Finish({});
+            if (!held || (!start && !standardInput))
+                return false; // the rest is not needed now
+            endHeader();
+        } else if (held && !standardInput && header.size() > kHeldHeader) {
+            held = false;
+            header = std::string();
+        }
+        return true;
     };
     if (standardInput) {
-        if (!ReadBlocks(io, path, onBlock))
+        if (!ReadBlocks(io, path, [&](std::string_view block) { onBlock(block); }))
             return kError;
     } else if (std::optional<BasicError> failed = ReadBlocksAhead(io, path, onBlock)) {
         finish();
         return Fail(io, path, *failed);
     }
     if (!headerDone) {
-        std::optional<std::size_t> start = CodeStart(header, needBlock);
+        if (!scan.Feed({}))
+            start = scan.Finish(unended);
         if (!start && !standardInput) {
             finish();
             return Fail(io, path, HeaderNotEnded(kind));
         }
-        if (!start)
-            write(header);
-        else
-            endHeader(*start);
+        if (held) {
+            endHeader();
+        } else {
+            // The header was let go: the file again, its header copied as
+            // it stands.
+            std::size_t at = 0;
+            headerDone = true;
+            std::optional<BasicError> failed =
+                ReadBlocksAhead(io, path, [&](std::string_view block) {
+                    std::size_t copied = std::min(block.size(), *start - std::min(at, *start));
+                    write(block.substr(0, copied));
+                    at += block.size();
+                    code(block.substr(copied));
+                    return true;
+                });
+            if (failed) {
+                finish();
+                return Fail(io, path, *failed);
+            }
+        }
     }
     formatter.Finish(pending);
     written = finish() && written;

@@ -27,34 +27,42 @@ bool IsAttributeLine(std::string_view line) {
     return line.starts_with("Attribute ");
 }
 
-std::optional<std::size_t> CodeStart(std::string_view bytes, bool needBlock) {
-    int depth = 0;
-    bool sawBlock = false;
+bool CodeStartScan::Feed(std::string_view bytes) {
     std::size_t pos = 0;
-    while (pos < bytes.size()) {
+    while (!ended_ && pos < bytes.size()) {
         // Lines as the IDE reads them back: a lone CR ends one too, so a
         // Begin after it opens a block here as there.
         LineSpan span = BasicLineAt(bytes, pos);
-        std::size_t next = span.next;
         std::string_view line = bytes.substr(span.begin, span.end - span.begin);
         std::string_view trimmed = TrimView(line);
-        if (depth > 0) {
+        if (depth_ > 0) {
             if (OpensBlock(trimmed))
-                ++depth;
+                ++depth_;
             else if (ClosesBlock(trimmed))
-                --depth;
-        } else if (!sawBlock && OpensBlock(trimmed)) {
-            sawBlock = true;
-            depth = 1;
-        } else if (!(sawBlock ? IsAttributeLine(line)
-                              : BeforeBlock(trimmed) || IsAttributeLine(line))) {
+                --depth_;
+        } else if (!sawBlock_ && OpensBlock(trimmed)) {
+            sawBlock_ = true;
+            depth_ = 1;
+        } else if (!(sawBlock_ ? IsAttributeLine(line)
+                               : BeforeBlock(trimmed) || IsAttributeLine(line))) {
+            ended_ = true;
             break;
         }
-        pos = next;
+        pos = span.next;
     }
-    if (depth > 0 || (needBlock && !sawBlock))
+    start_ += pos;
+    return ended_;
+}
+
+std::optional<std::size_t> CodeStartScan::Finish(std::string_view last) {
+    Feed(last);
+    if (depth_ > 0 || (needBlock_ && !sawBlock_))
         return std::nullopt;
-    return pos;
+    return start_;
+}
+
+std::optional<std::size_t> CodeStart(std::string_view bytes, bool needBlock) {
+    return CodeStartScan(needBlock).Finish(bytes);
 }
 
 HeaderKind HeaderKindOf(std::string_view path) {

@@ -19,6 +19,24 @@ namespace tk {
 // always has its description).
 std::optional<std::size_t> CodeStart(std::string_view bytes, bool needBlock);
 
+// CodeStart for a file read a piece at a time: its bytes fed in order,
+// each piece whole lines (ended by LF) but the last, which Finish takes.
+class CodeStartScan {
+public:
+    explicit CodeStartScan(bool needBlock) : needBlock_(needBlock) {}
+    // True once the header's end is known: the rest need not be fed.
+    bool Feed(std::string_view lines);
+    // The offset CodeStart gives for all the bytes fed and `last`.
+    std::optional<std::size_t> Finish(std::string_view last);
+
+private:
+    bool needBlock_;
+    int depth_ = 0;
+    bool sawBlock_ = false;
+    bool ended_ = false;
+    std::size_t start_ = 0; // of the line being looked at
+};
+
 // What a file's extension says about its header.
 enum class HeaderKind {
     None,        // not a module: code from the first byte

@@ -5,32 +5,10 @@
 
 #include "text/byte_kinds.h"
 
-#include <array>
-#include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tk {
-
-// The pairs of adjacent bytes of some needles, worked out once for the
-// quick test of FoldedText.
-class NeedlePairs {
-public:
-    explicit NeedlePairs(std::span<const std::string_view> needles);
-
-private:
-    friend class FoldedText;
-    struct Needle {
-        std::size_t size;
-        // The first pairs of the needle; testing fewer only makes more
-        // false alarms.
-        std::array<std::uint8_t, 15> pairs;
-        std::uint8_t count;
-    };
-    std::vector<Needle> needles_;
-};
 
 class FoldedText {
 public:
@@ -48,19 +26,12 @@ public:
         return Find(text, find) != std::string_view::npos;
     }
 
-    // False when no needle can be in `text` (without regard to case); true
-    // when one may be: a quick test before a costlier search.
-    bool MayContainAny(std::string_view text, std::span<const std::string_view> needles);
-
-    bool MayContainAny(std::string_view text, const NeedlePairs& needles);
-
     // Whether the text folded last is `text`.
     bool Holds(std::string_view text) const { return text == source_; }
 
     // `text`, which must be the text folded last, had `length` bytes at
     // `at` replaced by `replacement`: the fold follows without folding the
-    // whole text again. The pairs of the bytes removed stay set, which is
-    // a false alarm at worst.
+    // whole text again.
     void Replaced(std::size_t at, std::size_t length, std::string_view replacement);
 
     // The kinds of byte in the text folded last; after Replaced, those of
@@ -78,20 +49,11 @@ public:
 
 private:
     void Fold(std::string_view text);
-    bool MayHold(std::string_view needle);
-    void TakePairs();
 
     std::string source_; // the text `folded_` was made from
     std::string folded_;
     std::string needle_; // reused for the folded needle
     ByteKinds kinds_ = 0;
-    // Which pairs of adjacent folded bytes the text holds (hashed, so a set
-    // bit may be a false alarm, a clear one never is): most needles are
-    // absent from most lines, and one missing pair rules them out without
-    // a search.
-    // One byte each: setting one does not wait for the one before.
-    std::array<std::uint8_t, 128> pairs_{};
-    bool pairsReady_ = false; // pairs_ is for the text folded last
 };
 
 } // namespace tk

@@ -301,7 +301,8 @@ TEST_F(InPlace, FormatPrintsLargeFilesAsItRewritesThem) {
                 "If x Then: y = G(1, _\r\nAttribute Q = 1\r\nAttribute P.VB_UserMemId = 0 _\r\n"
                 "End If\r\nEnd Sub\n";
     std::string description = "VERSION 5.00\r\nBegin VB.Form F\r\n";
-    while (description.size() < (1u << 20))
+    // Longer than the part of a header held while its end is looked for.
+    while (description.size() < (3u << 20))
         description += "   Caption = \"If x Then\"\r\n";
     description += "End\r\nAttribute VB_Name = \"F\"\r\n";
     const std::string attribute = "Attribute VB_Name = \"Big\"\r\n";

@@ -58,17 +58,7 @@ TEST(FoldedText, FindsAsInStrNoCaseDoes) {
         std::size_t got = folded.Find(c.text, c.find, c.from);
         EXPECT_EQ(got == std::string_view::npos ? 0 : static_cast<long>(got) + 1, expected)
             << "'" << c.text << "' '" << c.find << "' from " << c.from;
-        // The quick test may say yes wrongly, never no.
-        std::array<std::string_view, 2> needles{"\x01\x02", c.find};
-        if (expected != 0) {
-            EXPECT_TRUE(folded.MayContainAny(c.text, needles)) << c.text << " " << c.find;
-            EXPECT_TRUE(folded.MayContainAny(c.text, NeedlePairs(needles)))
-                << c.text << " " << c.find;
-        }
     }
-    std::array<std::string_view, 2> absent{"QZ", "XJ"};
-    EXPECT_FALSE(folded.MayContainAny("abc", absent));
-    EXPECT_FALSE(folded.MayContainAny("abc", NeedlePairs(absent)));
     // The same string object, changed in place, is folded again.
     std::string line = "do while x";
     EXPECT_TRUE(folded.Contains(line, "WHILE"));

@@ -35,6 +35,13 @@ enum class Next { Go, Emit, Drop };
 // there: otherwise one long word would multiply the output by its length.
 constexpr std::size_t kLongestName = 255;
 
+// `to` = `from`, for a `from` that is no part of `to`: a line meets several
+// copies, and string::assign's general case costs more than the copy.
+void CopyInto(std::string& to, std::string_view from) {
+    to.clear();
+    to.append(from);
+}
+
 std::string AsName(std::string word) {
     if (word.size() > kLongestName)
         word.resize(kLongestName);
@@ -322,7 +329,7 @@ private:
     }
     // The folded line is usually at hand already, from the searches.
     void TakeUpper() {
-        s_.UpperLine.assign(TrimView(Fold().folded()));
+        CopyInto(s_.UpperLine, TrimView(Fold().folded()));
         byFirst_ =
             kRulesByFirst[s_.UpperLine.empty() ? 0 : static_cast<unsigned char>(s_.UpperLine[0])];
         upperStale_ = false;
@@ -368,7 +375,7 @@ private:
 };
 
 void XBaseConverter::Line(std::string_view line) {
-    line_.assign(line);
+    CopyInto(line_, line);
     kinds_ = ~ByteKinds{0};
     byFirst_ = ~std::uint64_t{0};
     foldHolds_ = false;
@@ -602,7 +609,7 @@ Next XBaseConverter::LocalKeyword() {
 
 // Worked out afresh for every line, so a SELECT counts from the next line.
 Next XBaseConverter::WorkOutAlias() {
-    alias_.assign(s_.TableName.empty() ? std::string_view("oTB") : TrimView(s_.TableName));
+    CopyInto(alias_, s_.TableName.empty() ? std::string_view("oTB") : TrimView(s_.TableName));
     return Next::Go;
 }
 
@@ -926,8 +933,7 @@ Next XBaseConverter::FunctionsAndOperators() {
     static constexpr std::array<std::string_view, 4> kNames{"SUBSTR", "alltrim", "upper(", "IF("};
     static constexpr When kAnyName =
         Holds(kNames[0]) | Holds(kNames[1]) | Holds(kNames[2]) | Holds(kNames[3]);
-    static const NeedlePairs kNamePairs(kNames);
-    if (MayHoldOne(kAnyName) && Fold().MayContainAny(line_, kNamePairs)) {
+    if (MayHoldOne(kAnyName)) {
         all("SUBSTR", "Mid");
         all("alltrim", "Trim");
         all("upper(", "UCase(");

@@ -10,7 +10,12 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tk {
 
@@ -59,8 +64,12 @@ std::string ConvertContains(std::string_view line, ErrorReporter& reporter) {
 namespace {
 
 bool IsPlainWordChar(char c, std::string_view extra) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           extra.find(c) != std::string_view::npos;
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+        return true;
+    for (char e : extra) // two characters: a loop beats a call to memchr
+        if (e == c)
+            return true;
+    return false;
 }
 
 // Appends to `out` what the rounds below make of one word holding the
@@ -261,16 +270,62 @@ constexpr std::array<bool, 256> kReservedFirst = [] {
     return t;
 }();
 
+// The first letters of the reserved names, in lower case, each once.
+constexpr auto kReservedFirstLower = [] {
+    std::array<char, kRenames.size()> firsts{};
+    std::size_t count = 0;
+    for (const auto& [name, replacement] : kRenames) {
+        char lower = static_cast<char>(name[0] - 'A' + 'a');
+        bool seen = false;
+        for (std::size_t i = 0; i < count; ++i)
+            seen = seen || firsts[i] == lower;
+        if (!seen)
+            firsts[count++] = lower;
+    }
+    return std::pair{firsts, count};
+}();
+
 // Bit i of `word` is set when byte i of the block (up to 64 bytes) is a
 // word character, bit i of `first` when it is the first letter of a
 // reserved name.
 void BlockMasks(std::string_view block, std::uint64_t& word, std::uint64_t& first) {
     word = first = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time; a short block is padded with zeros, which
+    // are neither.
+    alignas(16) char padded[64] = {};
+    const char* bytes = block.data();
+    if (block.size() < 64) {
+        std::memcpy(padded, block.data(), block.size());
+        bytes = padded;
+    }
+    auto splat = [](char c) { return _mm_set1_epi8(c); };
+    for (std::size_t at = 0; at < block.size(); at += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        // With the case bit set a letter is 'a' to 'z'; a byte above 127
+        // stays negative and is neither.
+        __m128i lower = _mm_or_si128(v, splat(0x20));
+        __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, splat('a' - 1)),
+                                       _mm_cmpgt_epi8(splat('z' + 1), lower));
+        __m128i digit =
+            _mm_and_si128(_mm_cmpgt_epi8(v, splat('0' - 1)), _mm_cmpgt_epi8(splat('9' + 1), v));
+        __m128i inWord = _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi8(v, splat('_')));
+        // Only a letter of either case gives its lower case with the bit set.
+        __m128i starts = [&]<std::size_t... K>(std::index_sequence<K...>) {
+            return (_mm_setzero_si128() | ... |
+                    _mm_cmpeq_epi8(lower, splat(kReservedFirstLower.first[K])));
+        }
+        (std::make_index_sequence<kReservedFirstLower.second>{});
+        word |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(inWord))} << at;
+        first |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(starts))} << at;
+    }
+#else
     for (std::size_t i = 0; i < block.size(); ++i) {
         auto c = static_cast<unsigned char>(block[i]);
         word |= std::uint64_t{kWordChar[c]} << i;
         first |= std::uint64_t{kReservedFirst[c]} << i;
     }
+#endif
 }
 
 // Whether a word of the line is a reserved name. Every line written comes
