@@ -338,7 +338,7 @@ row "project ${forms} forms" "cat '$work'/project/*.frm >/dev/null" "" \
 # as a check.
 formatted=$work/formatted
 row "format -i ${forms} forms" "cat '$work'/project/*.frm >/dev/null" \
-  "rm -rf '$formatted'; cp -r '$work/project' '$formatted'" "cd '$formatted' && '\$bin' format -i Big.vbp >/dev/null"
+  "rm -rf '$formatted'; cp -r '$work/project' '$formatted'; sync" "cd '$formatted' && '\$bin' format -i Big.vbp >/dev/null"
 row "format --check ${forms} forms" "cat '$work'/project/*.frm >/dev/null" "" \
   "cd '$work/project' && '\$bin' format --check Big.vbp >/dev/null"
 row "check ${form_mb}MB form" "cat '$form' >/dev/null" "" "'\$bin' check '$work/checkform/Big.vbp' >'$out'"
