@@ -264,19 +264,42 @@ bool IsComment(std::string_view s) {
     return KeywordOf(TakeWord(s, rest)) == Keyword::Rem;
 }
 
-// The column leading blanks reach; a tab goes to the next multiple of 4,
-// the old IDE's tab width.
-std::int64_t LeadingColumn(std::string_view s) {
+// A line's leading blanks: how many, the column they reach (a tab goes to
+// the next multiple of 4, the old IDE's tab width), and whether they are
+// all spaces.
+struct Leading {
+    std::size_t blanks = 0;
     std::int64_t column = 0;
-    for (char c : s) {
-        if (c == ' ')
-            ++column;
-        else if (c == '\t')
-            column = (column / 4 + 1) * 4;
-        else
+    bool spaces = true;
+};
+
+Leading LeadingBlanks(std::string_view s) {
+    Leading lead;
+    // Indents are mostly spaces, often deep on continued lines: sixteen
+    // looked at at a time.
+#if defined(__SSE2__)
+    while (lead.blanks + 16 <= s.size()) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + lead.blanks));
+        const unsigned spaceBits =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
+        const unsigned n = static_cast<unsigned>(__builtin_ctz(~spaceBits | 0x10000u));
+        lead.blanks += n;
+        lead.column += n;
+        if (n < 16)
             break;
     }
-    return column;
+#endif
+    for (; lead.blanks < s.size(); ++lead.blanks) {
+        if (s[lead.blanks] == ' ') {
+            ++lead.column;
+        } else if (s[lead.blanks] == '\t') {
+            lead.column = (lead.column / 4 + 1) * 4;
+            lead.spaces = false;
+        } else {
+            break;
+        }
+    }
+    return lead;
 }
 
 // A line ending in a blank and "_" goes on in the next line.
@@ -584,6 +607,7 @@ private:
     // The physical lines of the statement being read; those from earlier
     // pieces of input are kept in held_ (a deque: its strings never move).
     std::vector<Physical> group_;
+    Marks groupMarks_; // what its lines may hold
     std::deque<std::string> held_;
     std::size_t heldLines_ = 0;
     std::string joined_;
@@ -760,19 +784,20 @@ std::optional<std::int64_t> CodeFormatter::Impl::Statements(std::string_view s, 
 void CodeFormatter::Impl::Emit(const std::vector<Physical>& lines, std::int64_t indent) {
     FlushRun();
     indent = std::max<std::int64_t>(indent, 0);
-    std::int64_t firstColumn = LeadingColumn(lines.front().text);
+    std::int64_t firstColumn = LeadingBlanks(lines.front().text).column;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0 && keepAttributeLines_ && IsAttributeLine(lines[i].text)) {
             Put(lines[i].text);
             Put(lines[i].end);
             continue;
         }
-        std::string_view text = TrimRightBlanks(SkipBlanks(lines[i].text));
+        const Leading lead = LeadingBlanks(lines[i].text);
+        std::string_view text = TrimRightBlanks(lines[i].text.substr(lead.blanks));
         std::int64_t column = indent;
         if (i > 0) {
             // A continuation keeps its place relative to its statement; one
             // that stood left of it goes one level in under it.
-            std::int64_t own = LeadingColumn(lines[i].text);
+            std::int64_t own = lead.column;
             column = own > firstColumn ? own + (indent - firstColumn) : indent + width_;
         }
         if (!text.empty())
@@ -811,7 +836,7 @@ void CodeFormatter::Impl::Group() {
         joined_.append(t);
         joined_.push_back(' ');
     }
-    Emit(group_, Decide(SkipBlanks(joined_), false));
+    Emit(group_, Decide(SkipBlanks(joined_), !groupMarks_.colon && !groupMarks_.apostrophe));
     group_.clear();
     if (heldLines_ > 0) {
         held_.clear();
@@ -823,6 +848,8 @@ void CodeFormatter::Impl::Group() {
 void CodeFormatter::Impl::Line(std::string_view text, std::string_view end, Marks marks) {
     if (!group_.empty()) {
         group_.push_back({text, end});
+        groupMarks_ = {groupMarks_.colon || marks.colon,
+                       groupMarks_.apostrophe || marks.apostrophe};
         if (!Continues(text))
             Group();
         return;
@@ -831,32 +858,17 @@ void CodeFormatter::Impl::Line(std::string_view text, std::string_view end, Mark
         Copy(text, end);
         return;
     }
-    std::size_t lead = 0;
-    std::int64_t column = 0;
-    bool spaces = true;
-    // Indents are mostly spaces: eight at a time.
-    constexpr std::uint64_t kEightSpaces = 0x2020202020202020;
-    for (std::uint64_t eight; lead + 8 <= text.size(); lead += 8, column += 8) {
-        std::memcpy(&eight, text.data() + lead, 8);
-        if (eight != kEightSpaces)
-            break;
-    }
-    for (; lead < text.size(); ++lead) {
-        if (text[lead] == ' ') {
-            ++column;
-        } else if (text[lead] == '\t') {
-            column = (column / 4 + 1) * 4;
-            spaces = false;
-        } else {
-            break;
-        }
-    }
+    const Leading leading = LeadingBlanks(text);
+    const std::size_t lead = leading.blanks;
+    const std::int64_t column = leading.column;
+    const bool spaces = leading.spaces;
     std::size_t stop = text.size();
     while (stop > lead && IsBlankChar(text[stop - 1]))
         --stop;
     if (stop >= 2 && text[stop - 1] == '_' && IsBlankChar(text[stop - 2])) {
         // The statement goes on in the next line.
         group_.push_back({text, end});
+        groupMarks_ = marks;
         return;
     }
     // A line read alone needs no joining: blanks after it change nothing.

@@ -213,7 +213,8 @@ TEST(FormatModule, AnOpenDescriptionLeavesTheFileAsItWas) {
 
 // Code with what a reader of pieces must carry from one to the next:
 // statements continued over several lines, an Attribute line one of them
-// runs into, a label, colons, comments, tabs and both line ends.
+// runs into, a label, colons (one on a continued line, ending a statement
+// there), comments, tabs and both line ends.
 const std::string kCarried = "Sub A()\r\n"
                              "If x Then _\n"
                              "\t  y = 1 _\r\n"
@@ -222,6 +223,8 @@ const std::string kCarried = "Sub A()\r\n"
                              "Loop: Next ' done\n"
                              "x = F(a, _\r\n"
                              "Attribute A.VB_UserMemId = 0\r\n"
+                             "For j = 1 To _\r\n"
+                             "  2: Next j\r\n"
                              "  Select Case x\r\n"
                              "Case 1: y = 2\r\n"
                              "End Select\r\n"
@@ -266,6 +269,8 @@ TEST(CodeFormatter, PiecesGiveWhatTheWholeDoes) {
                                  "        Loop: Next ' done\n"
                                  "    x = F(a, _\r\n"
                                  "Attribute A.VB_UserMemId = 0\r\n"
+                                 "    For j = 1 To _\r\n"
+                                 "      2: Next j\r\n"
                                  "    Select Case x\r\n"
                                  "        Case 1: y = 2\r\n"
                                  "    End Select\r\n"
