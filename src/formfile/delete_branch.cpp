@@ -148,8 +148,22 @@ std::string FormFileEngine::FinishDelete(std::string_view formBytes, const Delet
         }
         return out.Take();
     }
+    if (!scan.codePlanned) {
+        DeleteScan planned = scan;
+        PlanDeleteCode(formBytes, planned);
+        WriteCodeKept(formBytes, planned, out);
+    } else {
+        WriteCodeKept(formBytes, scan, out);
+    }
+    return out.Take();
+}
+
+void FormFileEngine::PlanDeleteCode(std::string_view formBytes, DeleteScan& scan) {
+    scan.codeKept.clear();
+    scan.codeSkipped.clear();
+    FormLineReader in(formBytes, FormRole::Source);
     LineHits headers(formBytes, {"Sub ", "Function "});
-    std::size_t kept = scan.codeAt; // the lines from here on are not yet written
+    std::size_t kept = scan.codeAt; // the lines from here on stay so far
     for (std::size_t at = headers.NextLine(scan.codeAt); at < formBytes.size();
          at = headers.NextLine(in.position())) {
         in.MoveTo(at);
@@ -157,15 +171,23 @@ std::string FormFileEngine::FinishDelete(std::string_view formBytes, const Delet
         if (name && OnCompared)
             OnCompared(*name, true);
         if (name && IsSelectedName(*name)) {
-            out.WriteSource(formBytes.substr(kept, at - kept));
+            scan.codeKept.emplace_back(kept, at);
             SkipProcedure(in);
             kept = in.position();
+            scan.codeSkipped.emplace_back(at, kept);
         }
     }
-    out.WriteSource(formBytes.substr(kept));
-    if (kept < formBytes.size() && formBytes.back() != '\n')
+    scan.codeKept.emplace_back(kept, formBytes.size());
+    scan.codePlanned = true;
+}
+
+void FormFileEngine::WriteCodeKept(std::string_view formBytes, const DeleteScan& scan,
+                                   FormTextWriter& out) {
+    for (const auto& [from, to] : scan.codeKept)
+        out.WriteSource(formBytes.substr(from, to - from));
+    const std::size_t last = scan.codeKept.back().first;
+    if (last < formBytes.size() && formBytes.back() != '\n')
         out.Write(""); // the last line gets its CR LF
-    return out.Take();
 }
 
 void FormFileEngine::SkipProcedure(FormLineReader& in) {

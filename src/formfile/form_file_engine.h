@@ -42,7 +42,12 @@ struct DeleteScan {
     std::vector<std::pair<std::size_t, std::size_t>> kept; // description ranges that stay
     std::size_t codeAt = 0;                                // where the code section starts
     bool crlf = true;                                      // every description line ends in CR LF
-    bool codeCrlf = false;     // known (to a caller that looked) for the code's lines
+    bool codeCrlf = false; // known (to a caller that looked) for the code's lines
+    // Filled by PlanDeleteCode: the code's ranges that stay and those that
+    // go (each a procedure tied to the selection, its header first).
+    bool codePlanned = false;
+    std::vector<std::pair<std::size_t, std::size_t>> codeKept;
+    std::vector<std::pair<std::size_t, std::size_t>> codeSkipped;
     std::vector<int> elements; // per name counted, its elements on the form
     // What the delete raises (not a form, no closing line); the counts are
     // then unfinished.
@@ -128,6 +133,11 @@ public:
     DeleteScan ScanDelete(std::string_view formBytes,
                           const std::vector<std::string>& countArraysOf = {});
     std::string FinishDelete(std::string_view formBytes, const DeleteScan& scan);
+    // Between the two, for a scan without a fault whose code lines all end
+    // in CR LF: the procedures that go found (OnCompared called for each
+    // header compared), so FinishDelete only writes what stays and a caller
+    // knows before the write which names matched.
+    void PlanDeleteCode(std::string_view formBytes, DeleteScan& scan);
 
 private:
     // Clears the working state, so a run never sees what an earlier one
@@ -151,6 +161,7 @@ private:
     void MergeIntoTarget(std::string_view targetBytes, const MergePoints& points,
                          FormTextWriter& out);
     void SkipProcedure(FormLineReader& in);
+    void WriteCodeKept(std::string_view formBytes, const DeleteScan& scan, FormTextWriter& out);
 };
 
 } // namespace tk

@@ -4,7 +4,9 @@
 #include "files/file_bytes.h"
 #include "files/path.h"
 #include "files/replace_session.h"
+#include "formfile/form_lines.h"
 #include "formfile/form_paths.h"
+#include "formfile/line_model.h"
 #include "formfile/picture_carrier.h"
 #include "text/basic_error.h"
 #include "text/crlf_scan.h"
@@ -671,7 +673,25 @@ void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::strin
     // at. A faulty form goes the whole-text way, which reports its fault.
     if (!scan.fault && scan.crlf && EndsAreCrLf(form.view().substr(scan.codeAt))) {
         scan.codeCrlf = true;
-        StreamCommit(commit, engine, FormRole::Source, tracker, unmatched, form.view(), {},
+        engine.PlanDeleteCode(form.view(), scan);
+        if (tracker) {
+            // Every block on the form and every header outside the
+            // procedures that go were compared; a name still unmatched
+            // can only be tied to a header inside one of those.
+            for (const auto& [from, to] : scan.codeSkipped) {
+                FormLineReader in(form.view().substr(0, to), FormRole::Source);
+                in.MoveTo(from);
+                while (!in.AtEnd())
+                    if (auto name = ProcedureNameIn(in.Read()); name && engine.OnCompared)
+                        engine.OnCompared(*name, true);
+            }
+            std::vector<std::string> unsure = tracker->Unmarked();
+            tracker.reset();
+            if (!unsure.empty())
+                RefuseUnmatched(unsure.front(), Job::Delete);
+        }
+        std::optional<MatchTracker> none;
+        StreamCommit(commit, engine, FormRole::Source, none, Unmatched::Ignore, form.view(), {},
                      Job::Delete, [&] { engine.FinishDelete(form.view(), scan); });
         return;
     }
