@@ -291,17 +291,11 @@ constexpr auto kReservedFirstLower = [] {
 void BlockMasks(std::string_view block, std::uint64_t& word, std::uint64_t& first) {
     word = first = 0;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time; a short block is padded with zeros, which
-    // are neither.
-    alignas(16) char padded[64] = {};
-    const char* bytes = block.data();
-    if (block.size() < 64) {
-        std::memcpy(padded, block.data(), block.size());
-        bytes = padded;
-    }
+    // Sixteen bytes at a time, the rest one by one.
     auto splat = [](char c) { return _mm_set1_epi8(c); };
-    for (std::size_t at = 0; at < block.size(); at += 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    std::size_t at = 0;
+    for (; at + 16 <= block.size(); at += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block.data() + at));
         // With the case bit set a letter is 'a' to 'z'; a byte above 127
         // stays negative and is neither.
         __m128i lower = _mm_or_si128(v, splat(0x20));
@@ -318,6 +312,11 @@ void BlockMasks(std::string_view block, std::uint64_t& word, std::uint64_t& firs
         (std::make_index_sequence<kReservedFirstLower.second>{});
         word |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(inWord))} << at;
         first |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(starts))} << at;
+    }
+    for (; at < block.size(); ++at) {
+        auto c = static_cast<unsigned char>(block[at]);
+        word |= std::uint64_t{kWordChar[c]} << at;
+        first |= std::uint64_t{kReservedFirst[c]} << at;
     }
 #else
     for (std::size_t i = 0; i < block.size(); ++i) {

@@ -155,22 +155,29 @@ TEST_P(RenameReservedTable, RenamesClashingNames) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RenameReservedTable,
-    ::testing::Values(RewriteCase{"two_names", "count = left", "nCount = nLeft"},
-                      RewriteCase{"every_entry", "x(data, cstr, currency, empty, error, right)",
-                                  "x(cData, cstrg, currncy, emty, lError, nRight)"},
-                      RewriteCase{"any_case", "COUNT = Left", "nCount = nLeft"},
-                      RewriteCase{"first_occurrence_even_inside_a_word", "xcount = count",
-                                  "xnCount = count"},
-                      RewriteCase{"renamed_text_is_searched_by_later_hits",
-                                  "line = Right(string, 2)", "pcString = nRight(string, 2)"},
-                      RewriteCase{"underscore_joins_words", "left_col = 1", "left_col = 1"},
-                      RewriteCase{"nothing_to_rename", "Dim total", "Dim total"},
-                      // Words are looked for 64 bytes at a time: a name in
-                      // the second block, or running into it, is still found.
-                      RewriteCase{"name_starting_a_block", std::string(64, ' ') + "data",
-                                  std::string(64, ' ') + "cData"},
-                      RewriteCase{"name_across_blocks", std::string(62, ' ') + "error",
-                                  std::string(62, ' ') + "lError"}),
+    ::testing::Values(
+        RewriteCase{"two_names", "count = left", "nCount = nLeft"},
+        RewriteCase{"every_entry", "x(data, cstr, currency, empty, error, right)",
+                    "x(cData, cstrg, currncy, emty, lError, nRight)"},
+        RewriteCase{"any_case", "COUNT = Left", "nCount = nLeft"},
+        RewriteCase{"first_occurrence_even_inside_a_word", "xcount = count", "xnCount = count"},
+        RewriteCase{"renamed_text_is_searched_by_later_hits", "line = Right(string, 2)",
+                    "pcString = nRight(string, 2)"},
+        RewriteCase{"underscore_joins_words", "left_col = 1", "left_col = 1"},
+        RewriteCase{"nothing_to_rename", "Dim total", "Dim total"},
+        // Words are looked for 64 bytes at a time: a name in
+        // the second block, or running into it, is still found.
+        RewriteCase{"name_starting_a_block", std::string(64, ' ') + "data",
+                    std::string(64, ' ') + "cData"},
+        RewriteCase{"name_across_blocks", std::string(62, ' ') + "error",
+                    std::string(62, ' ') + "lError"},
+        // Within a block, sixteen bytes at a time and the rest
+        // one by one.
+        RewriteCase{"name_across_sixteen", std::string(14, ' ') + "count",
+                    std::string(14, ' ') + "nCount"},
+        RewriteCase{"name_after_sixteen", "a = b + c + d + e(left)", "a = b + c + d + e(nLeft)"},
+        RewriteCase{"longer_word_across_sixteen", std::string(13, ' ') + "counted = 1",
+                    std::string(13, ' ') + "counted = 1"}),
     tk::test::RowName());
 
 } // namespace
