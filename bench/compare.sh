@@ -319,12 +319,16 @@ fresh="cp '$form' '$work/run.frm'; rm -f '$work/clone.frm' '$work/clone.frx' '$c
 cp_floor="cp '$form' '$copy' && sync '$copy'"
 row "delete-controls ${form_mb}MB" "$cp_floor" "$fresh" \
   "'\$bin' delete-controls '$work/run.frm' --control cmdTarget"
+row "delete-controls --code-only ${form_mb}MB" "$cp_floor" "$fresh" \
+  "'\$bin' delete-controls '$work/run.frm' --control cmdTarget --code-only"
 row "clone-form ${form_mb}MB" "$cp_floor" "$fresh" \
   "'\$bin' clone-form '$work/run.frm' '$work/clone.frm' --name frmClone"
 row "copy-controls ${form_mb}MB" "$cp_floor" "$fresh" \
   "'\$bin' copy-controls '$small' '$work/run.frm' --control cmdExtra"
 row "copy-controls NoSuch ${form_mb}MB" "$cp_floor" "$fresh" \
   "'\$bin' copy-controls '$small' '$work/run.frm' --control NoSuch"
+row "delete-controls NoSuch ${form_mb}MB" "$cp_floor" "$fresh" \
+  "'\$bin' delete-controls '$work/run.frm' --control NoSuch"
 # A corpus form's PictureBox array and its pictures (read where they lie)
 # copied into the big form, whose own pictures file the copy makes.
 pictures_form=$(find "$corpus/vb" -type f -iname 'frmMain.frm' -path '*NetCaravel3*' | head -1)
