@@ -319,12 +319,16 @@ fresh="cp '$form' '$work/run.frm'; rm -f '$work/clone.frm' '$work/clone.frx' '$c
 cp_floor="cp '$form' '$copy' && sync '$copy'"
 row "delete-controls ${form_mb}MB" "$cp_floor" "$fresh" \
   "'\$bin' delete-controls '$work/run.frm' --control cmdTarget"
+row "delete-controls --code-only ${form_mb}MB" "$cp_floor" "$fresh" \
+  "'\$bin' delete-controls '$work/run.frm' --control cmdTarget --code-only"
 row "clone-form ${form_mb}MB" "$cp_floor" "$fresh" \
   "'\$bin' clone-form '$work/run.frm' '$work/clone.frm' --name frmClone"
 row "copy-controls ${form_mb}MB" "$cp_floor" "$fresh" \
   "'\$bin' copy-controls '$small' '$work/run.frm' --control cmdExtra"
 row "copy-controls NoSuch ${form_mb}MB" "$cp_floor" "$fresh" \
   "'\$bin' copy-controls '$small' '$work/run.frm' --control NoSuch"
+row "delete-controls NoSuch ${form_mb}MB" "$cp_floor" "$fresh" \
+  "'\$bin' delete-controls '$work/run.frm' --control NoSuch"
 # A corpus form's PictureBox array and its pictures (read where they lie)
 # copied into the big form, whose own pictures file the copy makes.
 pictures_form=$(find "$corpus/vb" -type f -iname 'frmMain.frm' -path '*NetCaravel3*' | head -1)
@@ -338,7 +342,7 @@ row "project ${forms} forms" "cat '$work'/project/*.frm >/dev/null" "" \
 # as a check.
 formatted=$work/formatted
 row "format -i ${forms} forms" "cat '$work'/project/*.frm >/dev/null" \
-  "rm -rf '$formatted'; cp -r '$work/project' '$formatted'" "cd '$formatted' && '\$bin' format -i Big.vbp >/dev/null"
+  "rm -rf '$formatted'; cp -r '$work/project' '$formatted'; sync" "cd '$formatted' && '\$bin' format -i Big.vbp >/dev/null"
 row "format --check ${forms} forms" "cat '$work'/project/*.frm >/dev/null" "" \
   "cd '$work/project' && '\$bin' format --check Big.vbp >/dev/null"
 row "check ${form_mb}MB form" "cat '$form' >/dev/null" "" "'\$bin' check '$work/checkform/Big.vbp' >'$out'"
@@ -447,7 +451,7 @@ echo
 echo "a run in place over the $forms forms of one folder"
 printf '%-40s %9s %9s %8s %9s %9s\n' run tk_ms floor_ms tk/floor tk_MB floor_MB
 inplace=$work/inplace
-PREPARE="rm -rf '$inplace' '$work/cploop'; cp -r '$work/project' '$inplace'; mkdir '$work/cploop'" \
+PREPARE="rm -rf '$inplace' '$work/cploop'; cp -r '$work/project' '$inplace'; mkdir '$work/cploop'; sync" \
   vs "indent -i --width 4 (all change) / cp loop" "cd '$inplace' && '$new' indent -i --width 4 Big.vbp" \
   "for f in '$work'/project/*.frm; do cp \"\$f\" '$work/cploop/'; done"
 # The project's code is indented already: a run in place changes nothing.
@@ -513,9 +517,24 @@ grow "$check_growth" "'$new' check '$work/checkquarter/Big.vbp' >'$out'" \
 mkdir -p "$work/q"
 [ -s "$work/q/Big.vbp" ] || (cd "$work/project" && cp Big.vbp ../q/ && for ((f = 0; f < forms / 4; f++)); do cp "frm$f.frm" ../q/; done &&
   awk -v n=$((forms / 4)) 'NR <= n || !/^Form=/' Big.vbp >../q/Big.vbp)
-PREPARE="rm -rf '$work/q1' '$inplace'; cp -r '$work/q' '$work/q1'; cp -r '$work/project' '$inplace'" \
+PREPARE="rm -rf '$work/q1' '$inplace'; cp -r '$work/q' '$work/q1'; cp -r '$work/project' '$inplace'; sync" \
   grow "indent -i --width 4 ($((forms / 4)) -> $forms forms)" \
   "cd '$work/q1' && '$new' indent -i --width 4 Big.vbp" "cd '$inplace' && '$new' indent -i --width 4 Big.vbp"
+# The kernel's own growth for the same work, in one process as a run in
+# place is: each form read, written to a temporary, flushed, renamed over
+# itself, and the folder flushed. Its cost per file grows with the folder.
+if command -v python3 >/dev/null; then
+  flush_loop="python3 -c 'import os
+d = os.open(\".\", os.O_RDONLY)
+for f in sorted(os.listdir(\".\")):
+    if f.endswith(\".frm\"):
+        b = open(f, \"rb\").read()
+        t = os.open(f + \".t\", os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+        os.write(t, b); os.fsync(t); os.close(t); os.rename(f + \".t\", f); os.fsync(d)'"
+  PREPARE="rm -rf '$work/q1' '$inplace'; cp -r '$work/q' '$work/q1'; cp -r '$work/project' '$inplace'; sync" \
+    grow "floor: flushed rewrite loop ($((forms / 4)) -> $forms)" \
+    "cd '$work/q1' && $flush_loop" "cd '$inplace' && $flush_loop"
+fi
 if [ -x "$new_wb" ]; then
   grow "workbench open (5 -> 10 MB form; goal <= 2.2)" \
     "QT_QPA_PLATFORM=offscreen '$new_wb' --screenshot '$work/shot.png' '$work/wb5/Big.vbp'" \

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <thread>
 
 namespace tk {
 
@@ -634,6 +635,42 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
     return report;
 }
 
+namespace {
+
+// The bytes of `ranges` of `text` written in pieces of at most 1 MB:
+// single writes of a hundred MB cost the system more.
+void WriteRanges(FileHandle& out, std::string_view text,
+                 const std::vector<std::pair<std::size_t, std::size_t>>& ranges) {
+    for (const auto& [from, to] : ranges)
+        for (std::size_t at = from; at < to; at += FormTextWriter::kPiece)
+            out.Write(text.substr(at, std::min(to - at, FormTextWriter::kPiece)));
+}
+
+// A delete of a form whose lines all end in CR LF, its description
+// scanned: the description's kept lines are written on a thread of their
+// own while the code's procedures that go are found, then the code's.
+void WriteWhilePlanning(FileHandle& out, FormFileEngine& engine, std::string_view form,
+                        DeleteScan& scan) {
+    std::exception_ptr failed;
+    {
+        std::jthread writer([&] {
+            try {
+                WriteRanges(out, form, scan.kept);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+        engine.PlanDeleteCode(form, scan);
+    }
+    if (failed)
+        std::rethrow_exception(failed);
+    WriteRanges(out, form, scan.codeKept);
+    if (scan.codeKept.back().first < form.size() && form.back() != '\n')
+        out.Write("\r\n"); // the last line gets its CR LF
+}
+
+} // namespace
+
 void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::string& path,
                         Unmatched unmatched, const std::string& backup,
                         const SharedCodeConsent& allElements) {
@@ -673,6 +710,16 @@ void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::strin
     // at. A faulty form goes the whole-text way, which reports its fault.
     if (!scan.fault && scan.crlf && EndsAreCrLf(form.view().substr(scan.codeAt))) {
         scan.codeCrlf = true;
+        if (!tracker || tracker->Unmarked().empty()) {
+            // Every name matched a block: nothing can refuse the run now, so
+            // the description goes out while the code is looked at.
+            AsRole(FormRole::Source, [&] {
+                commit(
+                    [&](FileHandle& out) { WriteWhilePlanning(out, engine, form.view(), scan); });
+                return 0;
+            });
+            return;
+        }
         engine.PlanDeleteCode(form.view(), scan);
         if (tracker) {
             // Every block on the form and every header outside the

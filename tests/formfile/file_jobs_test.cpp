@@ -372,8 +372,8 @@ namespace {
 // A header that stands inside another procedure (its End Sub missing) is
 // not looked at when that procedure goes or is copied, yet its name alone
 // still matches: such a name is no mistyped one. A name that matches
-// nothing refuses the run even when the file system fails after the form
-// was read, as it would have before anything was written.
+// nothing refuses the run before a byte is written, so a file system that
+// would fail later never gets to.
 TEST(FormFileJobs, NamesAreRefusedOnlyWhenTheyMatchNothingAlone) {
     const std::string form = test::CrLfText(
         {"VERSION 4.00", "Begin VB.Form F", "   Begin VB.Label Label1", "   End", "End",
@@ -424,10 +424,13 @@ TEST(FormFileJobs, NamesAreRefusedOnlyWhenTheyMatchNothingAlone) {
                 EXPECT_EQ(FileBytes(dir / (c.copy ? "target.frm" : "f.frm")), expected);
                 continue;
             } catch (const FormFileError& e) {
-                if (*c.refusal)
+                if (*c.refusal) {
                     EXPECT_EQ(e.description(), c.refusal);
-                else
+                    // Told from one look at the forms, before a byte is written.
+                    EXPECT_EQ(fs.count(FaultKind::Write), 0);
+                } else {
                     EXPECT_NE(fault, 0) << e.description();
+                }
             }
             EXPECT_EQ(test::Snapshot(dir.path()), before);
         }
