@@ -559,6 +559,9 @@ private:
         run_ = {};
     }
     void Put(std::string_view bytes) {
+        // An empty view may have no data at all, which memcpy must not see.
+        if (bytes.empty())
+            return;
         if (bytes.size() > kOutCapacity - used_) {
             Flush();
             if (bytes.size() >= kOutBlock) {

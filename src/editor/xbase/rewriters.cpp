@@ -11,7 +11,10 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <list>
 #include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -147,14 +150,94 @@ bool ConvertWordsApart(std::string& line, std::string_view op, std::string_view 
     return true;
 }
 
+// The rounds of ConvertInExpression on a line whose words holding the
+// operator are all runs of its sign alone (dashes in a string, say), by
+// run lengths instead of text: a round's word of k signs is found at the
+// first run of k or more, whose first k signs become <before>( k-2 signs ),
+// splitting the run there. False, with the line untouched, for any other
+// line.
+bool ConvertSignRuns(std::string& line, std::string_view op, std::string_view extra,
+                     std::string_view before) {
+    const char sign = op[0];
+    struct Piece {
+        std::string text;      // what stands between runs
+        std::size_t signs = 0; // a run, when text is empty
+        bool run = false;
+    };
+    std::list<Piece> pieces;
+    std::list<std::list<Piece>::iterator> runs; // the runs, in the line's order
+    std::string between;
+    for (std::size_t i = 0; i < line.size();) {
+        if (!IsPlainWordChar(line[i], extra)) {
+            between.push_back(line[i++]);
+            continue;
+        }
+        std::size_t start = i;
+        while (i < line.size() && IsPlainWordChar(line[i], extra))
+            ++i;
+        std::string_view word = std::string_view(line).substr(start, i - start);
+        if (word.find(op) == std::string_view::npos) {
+            between.append(word);
+            continue;
+        }
+        if (word.find_first_not_of(sign) != std::string_view::npos)
+            return false;
+        pieces.push_back(Piece{std::move(between), 0, false});
+        between.clear();
+        pieces.push_back(Piece{{}, word.size(), true});
+        runs.push_back(std::prev(pieces.end()));
+    }
+    pieces.push_back(Piece{std::move(between), 0, false});
+    const std::string opened = std::string(before) + "(";
+    std::vector<std::size_t> round;
+    while (true) {
+        round.clear();
+        for (auto run : runs)
+            if (run->signs >= 2)
+                round.push_back(run->signs);
+        if (round.empty())
+            break;
+        for (std::size_t k : round) {
+            auto found =
+                std::find_if(runs.begin(), runs.end(), [&](auto run) { return run->signs >= k; });
+            if (found == runs.end())
+                continue;
+            auto at = *found;
+            std::size_t rest = at->signs - k;
+            // The run becomes: opened, k-2 signs, ")", the rest of its signs.
+            auto next = std::next(at);
+            pieces.insert(at, Piece{opened, 0, false});
+            if (k > 2)
+                runs.insert(found, pieces.insert(at, Piece{{}, k - 2, true}));
+            pieces.insert(next, Piece{")", 0, false});
+            if (rest > 0)
+                runs.insert(found, pieces.insert(next, Piece{{}, rest, true}));
+            pieces.erase(at);
+            runs.erase(found);
+        }
+    }
+    std::string out;
+    out.reserve(line.size() + 16);
+    for (const Piece& piece : pieces) {
+        if (piece.run)
+            out.append(piece.signs, sign);
+        else
+            out.append(piece.text);
+    }
+    line.swap(out);
+    return true;
+}
+
 // Rewrites every word holding the doubled operator inside an expression,
 // until none is left: a leading operator gives <before>(x), a trailing one
 // <after>(x). Each round searches the line afresh for the word it rewrites,
-// which may find it inside an earlier one; where that cannot happen the
-// rounds are done in one pass, which keeps a long run of signs linear.
+// which may find it inside an earlier one; where that cannot happen, or
+// the words are runs of the sign alone, the rounds are worked out without
+// the searches, which keeps a long run of signs linear.
 void ConvertInExpression(std::string& line, std::string_view op, std::string_view extra,
                          std::string_view before, std::string_view after) {
-    if (ConvertWordsApart(line, op, extra, before, after))
+    if (ConvertWordsApart(line, op, extra, before, after) ||
+        ConvertSignRuns(line, op, extra, before))
         return;
     while (Contains(line, op)) {
         std::string copy = line;

@@ -89,6 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The second word's search lands inside the first one's call.
         RewriteCase{"later_word_found_inside_earlier_one", "y = ------ --",
                     "y = DecB(DecB()DecB()) DecB()"},
+        RewriteCase{"later_run_splits_earlier_one", "y = -------- ---",
+                    "y = DecB(DecB(-)DecB(-)) DecB(-)"},
+        RewriteCase{"runs_of_pluses_in_a_string", "y = \"+++++ ++ +++\" + x",
+                    "y = \"IncB(IncB()+) IncB() IncB(+)\" + x"},
+        RewriteCase{"later_named_word_found_inside_earlier_one", "y = a---- a--",
+                    "y = DecA(DecA(a)) DecA(a)"},
         RewriteCase{"first_word_decides_statement", "x-- + y++", "Inc x"},
         RewriteCase{"dashes_without_pair_unchanged", "x-y", "x-y"}),
     tk::test::RowName());
