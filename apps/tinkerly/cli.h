@@ -62,6 +62,31 @@ bool ReadInput(Io& io, const std::string& path, FileBytes& bytes);
 bool ReadBlocks(Io& io, const std::string& path,
                 const std::function<void(std::string_view)>& block);
 
+// For a block ReadBlocks gave: calls `lines(text)` with the whole lines it
+// completes, each ending in its LF, joining up only the line an earlier
+// block began; what follows the block's last LF waits in `pending` for the
+// next block, or for the caller once the input ends. Only the new block can
+// hold a new line end, so a long line is not searched again for each block
+// it spans.
+template <typename Lines>
+void WholeLinesOf(std::string_view block, std::string& pending, Lines&& lines) {
+    std::size_t last = block.rfind('\n');
+    if (last == std::string_view::npos) {
+        pending.append(block);
+        return;
+    }
+    std::size_t from = 0;
+    if (!pending.empty()) {
+        from = block.find('\n') + 1;
+        pending.append(block.substr(0, from));
+        lines(std::string_view(pending));
+        pending.clear();
+    }
+    if (from <= last)
+        lines(block.substr(from, last + 1 - from));
+    pending.append(block.substr(last + 1));
+}
+
 // Writes the bytes to standard output; false when that failed.
 bool WriteOut(Io& io, std::string_view bytes);
 

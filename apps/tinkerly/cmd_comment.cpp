@@ -270,25 +270,7 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
     };
     bool read = ReadBlocks(io, path, [&](std::string_view block) {
         any = true;
-        // Only the new block can hold a new line end; a long line is not
-        // searched again for each block it spans.
-        std::size_t inBlock = block.rfind('\n');
-        if (inBlock == std::string_view::npos) {
-            pending.append(block);
-            return;
-        }
-        // Whole lines are used where the block holds them: only the line
-        // begun in an earlier block is joined up.
-        std::size_t from = 0;
-        if (!pending.empty()) {
-            from = block.find('\n') + 1;
-            pending.append(block.substr(0, from));
-            lines(pending);
-            pending.clear();
-        }
-        if (from <= inBlock)
-            lines(block.substr(from, inBlock + 1 - from));
-        pending.append(block.substr(inBlock + 1));
+        WholeLinesOf(block, pending, lines);
     });
     if (!read)
         return kError;

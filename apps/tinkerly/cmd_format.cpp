@@ -91,23 +91,7 @@ int PrintFormatted(Io& io, const std::string& path, const FormatOptions& options
 
     std::string pending; // the code's line not yet ended
     auto code = [&](std::string_view block) {
-        // Only the new block can hold a new line end; a long line is not
-        // searched again for each block it spans.
-        std::size_t inBlock = block.rfind('\n');
-        if (inBlock == std::string_view::npos) {
-            pending.append(block);
-            return;
-        }
-        std::size_t from = 0;
-        if (!pending.empty()) {
-            from = block.find('\n') + 1;
-            pending.append(block.substr(0, from));
-            formatter.Lines(pending);
-            pending.clear();
-        }
-        if (from <= inBlock)
-            formatter.Lines(block.substr(from, inBlock + 1 - from));
-        pending.append(block.substr(inBlock + 1));
+        WholeLinesOf(block, pending, [&](std::string_view lines) { formatter.Lines(lines); });
     };
 
     bool headerDone = kind == HeaderKind::None;

@@ -59,25 +59,7 @@ long ReadLines(Io& io, const std::string& path,
         lines(whole, position);
         position += static_cast<long>(whole.size());
     };
-    if (!ReadBlocks(io, path, [&](std::string_view block) {
-            std::size_t lf = block.rfind('\n');
-            if (lf == std::string_view::npos) {
-                pending.append(block);
-                return;
-            }
-            std::size_t from = 0;
-            if (!pending.empty()) {
-                // Only the line begun in the last block is joined up: the
-                // rest of this one is fed where it lies.
-                from = block.find('\n') + 1;
-                pending.append(block.substr(0, from));
-                feed(pending);
-                pending.clear();
-            }
-            if (from <= lf)
-                feed(block.substr(from, lf + 1 - from));
-            pending.append(block.substr(lf + 1));
-        }))
+    if (!ReadBlocks(io, path, [&](std::string_view block) { WholeLinesOf(block, pending, feed); }))
         return 0;
     feed(pending);
     return position;
