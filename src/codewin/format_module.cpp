@@ -148,12 +148,17 @@ constexpr KeywordEntry kKeywords[] = {
     {"PROPERTY", Keyword::Property},
 };
 
-// The keywords in a table of 64 slots found by one multiplication, with a
-// multiplier that gives each its own slot (searched for when compiling).
+// The keywords in a table of 64 slots found by one multiplication. The
+// multiplier gives each keyword its own slot; it was found by trying the
+// outputs of a 64-bit LCG in turn (the 2,591st worked). A search at compile
+// time takes more steps than every compiler allows, so the multiplier is
+// written here and checked below: a keyword added that clashes fails the
+// build.
 struct KeywordTable {
     std::uint64_t multiplier = 0;
     std::array<std::uint64_t, 64> packed{}; // 0: an empty slot
     std::array<Keyword, 64> keyword{};
+    bool everyKeywordHasItsSlot = true;
 
     static constexpr unsigned Slot(std::uint64_t v, std::uint64_t multiplier) {
         return static_cast<unsigned>((v * multiplier) >> 58);
@@ -162,30 +167,17 @@ struct KeywordTable {
 
 constexpr KeywordTable kKeywordTable = [] {
     KeywordTable t;
-    std::uint64_t candidate = 0x9E3779B97F4A7C15;
-    for (int tries = 0; tries < 100000; ++tries) {
-        candidate = candidate * 6364136223846793005u + 1442695040888963407u;
-        const std::uint64_t m = candidate | 1;
-        std::array<bool, 64> used{};
-        bool clash = false;
-        for (const KeywordEntry& e : kKeywords) {
-            unsigned slot = KeywordTable::Slot(Packed(e.word), m);
-            clash = clash || used[slot];
-            used[slot] = true;
-        }
-        if (clash)
-            continue;
-        t.multiplier = m;
-        for (const KeywordEntry& e : kKeywords) {
-            unsigned slot = KeywordTable::Slot(Packed(e.word), m);
-            t.packed[slot] = Packed(e.word);
-            t.keyword[slot] = e.keyword;
-        }
-        break;
+    t.multiplier = 0xb438a4c5d81f733f;
+    for (const KeywordEntry& e : kKeywords) {
+        unsigned slot = KeywordTable::Slot(Packed(e.word), t.multiplier);
+        t.everyKeywordHasItsSlot = t.everyKeywordHasItsSlot && t.packed[slot] == 0;
+        t.packed[slot] = Packed(e.word);
+        t.keyword[slot] = e.keyword;
     }
     return t;
 }();
-static_assert(kKeywordTable.multiplier != 0, "no multiplier gives every keyword its own slot");
+static_assert(kKeywordTable.everyKeywordHasItsSlot,
+              "two keywords share a slot: find another multiplier");
 
 // Each byte upper case where it is a word character, NUL where it is not.
 constexpr std::array<char, 256> kUpperWordChars = [] {
