@@ -98,8 +98,7 @@ public:
             }
             ++lineNo_;
             if (next == q && q < bytes.size()) {
-                Stop(phase == Phase::Header ? "binary data before the form description"
-                                            : "binary data in the form description");
+                Stop(phase == Phase::Header ? kBinaryBeforeDescription : kBinaryInDescription);
                 phase = Phase::Stopped;
                 break;
             }
@@ -114,7 +113,7 @@ public:
                 } else if (IsKeyword(s, "Begin")) {
                     phase = OpenControl(s) ? Phase::Description : Phase::Stopped;
                 } else {
-                    Stop("expected \"Begin\" and the form's class and name");
+                    Stop(kNoBeginLine);
                     phase = Phase::Stopped;
                 }
             } else {
@@ -129,14 +128,11 @@ public:
             }
         }
         if (phase == Phase::Header) {
-            Stop("no form description (no \"Begin\" line)");
+            Stop(kNoDescription);
         } else if (phase == Phase::Description) {
             const Open& top = stack_.back();
-            std::string what =
-                top.group ? "EndProperty missing for BeginProperty " + std::string(top.what)
-                          : "End missing for Begin " + std::string(top.what) + " " +
-                                std::string(out_.blocks.name(top.control));
-            Stop(what + " (line " + std::to_string(top.line) + ")");
+            Stop(top.group ? GroupNotClosed(top.what, top.line)
+                           : BlockNotClosed(top.what, out_.blocks.name(top.control), top.line));
         }
         PlaceFrx();
         out_.blocks.Index();
@@ -155,7 +151,7 @@ private:
     bool RoomToNest() {
         if (stack_.size() < kMaxNesting)
             return true;
-        Stop("blocks nested deeper than " + std::to_string(kMaxNesting) + " levels");
+        Stop(NestedTooDeep());
         return false;
     }
 
@@ -166,7 +162,7 @@ private:
         std::string_view cls = NextWord(rest);
         std::string_view name = NextWord(rest);
         if (cls.empty() || name.empty()) {
-            Stop("Begin line without a class and a name");
+            Stop(kBeginWithoutName);
             return false;
         }
         stack_.push_back({false, out_.blocks.Add(name, lineNo_), lineNo_, cls});
@@ -174,8 +170,7 @@ private:
     }
 
     std::string InsideGroup(const char* what) const {
-        return std::string(what) + " inside BeginProperty " + std::string(stack_.back().what) +
-               " (line " + std::to_string(stack_.back().line) + ")";
+        return ide::form_words::InsideGroup(what, stack_.back().what, stack_.back().line);
     }
 
     bool DescriptionLine(std::string_view text, std::string_view s, bool& done) {
@@ -197,7 +192,7 @@ private:
             std::string_view rest = s.substr(13);
             std::string_view name = NextWord(rest);
             if (name.empty()) {
-                Stop("BeginProperty without a name");
+                Stop(kGroupWithoutName);
                 return 0;
             }
             if (!RoomToNest())
@@ -209,7 +204,7 @@ private:
         }
         if (EqualsNoCase(s, "EndProperty")) {
             if (!InGroup()) {
-                Stop("EndProperty without BeginProperty");
+                Stop(kGroupEndWithoutBegin);
                 return 0;
             }
             stack_.pop_back();
@@ -241,7 +236,7 @@ private:
         std::string_view name =
             eq == std::string_view::npos ? std::string_view() : TrimBlanks(text.substr(0, eq));
         if (!ide::IsPropertyName(name)) {
-            Warn("not a property line");
+            Warn(kNotAProperty);
             return true;
         }
         std::size_t valueStart = eq + 1;

@@ -40,7 +40,7 @@ struct FormParser {
     bool RoomToNest() {
         if (stack.size() < kMaxNesting)
             return true;
-        Stop("blocks nested deeper than " + std::to_string(kMaxNesting) + " levels");
+        Stop(NestedTooDeep());
         return false;
     }
 
@@ -52,7 +52,7 @@ struct FormParser {
         std::string_view cls = NextWord(rest);
         std::string_view name = NextWord(rest);
         if (cls.empty() || name.empty()) {
-            Stop("Begin line without a class and a name");
+            Stop(kBeginWithoutName);
             return false;
         }
         FormControl* parent = controls.empty() ? nullptr : controls.back();
@@ -76,7 +76,7 @@ struct FormParser {
     // Returns false when the parse stopped; sets `done` at the form's End.
     bool DescriptionLine(LineList::iterator it, std::string_view s, bool& done) {
         if (HasBinaryBytes(it->text)) {
-            Stop("binary data in the form description");
+            Stop(kBinaryInDescription);
             return false;
         }
         if (s.empty())
@@ -86,7 +86,7 @@ struct FormParser {
             std::string_view name = NextWord(rest);
             std::string_view guid = NextWord(rest);
             if (name.empty()) {
-                Stop("BeginProperty without a name");
+                Stop(kGroupWithoutName);
                 return false;
             }
             if (!RoomToNest())
@@ -101,7 +101,7 @@ struct FormParser {
         }
         if (EqualsNoCase(s, "EndProperty")) {
             if (!InGroup()) {
-                Stop("EndProperty without BeginProperty");
+                Stop(kGroupEndWithoutBegin);
                 return false;
             }
             stack.pop_back();
@@ -110,18 +110,16 @@ struct FormParser {
         }
         if (IsKeyword(s, "Begin")) {
             if (InGroup()) {
-                Stop("Begin inside BeginProperty " +
-                     static_cast<PropertyGroup*>(stack.back())->name() + " (line " +
-                     std::to_string(stack.back()->line()) + ")");
+                Stop(InsideGroup("Begin", static_cast<PropertyGroup*>(stack.back())->name(),
+                                 stack.back()->line()));
                 return false;
             }
             return OpenControl(it, s);
         }
         if (EqualsNoCase(s, "End")) {
             if (InGroup()) {
-                Stop("End inside BeginProperty " +
-                     static_cast<PropertyGroup*>(stack.back())->name() + " (line " +
-                     std::to_string(stack.back()->line()) + ")");
+                Stop(InsideGroup("End", static_cast<PropertyGroup*>(stack.back())->name(),
+                                 stack.back()->line()));
                 return false;
             }
             stack.pop_back();
@@ -135,7 +133,7 @@ struct FormParser {
                                     ? std::string_view()
                                     : TrimBlanks(std::string_view(it->text).substr(0, eq));
         if (!IsPropertyName(name)) {
-            Warn("not a property line");
+            Warn(kNotAProperty);
             return true;
         }
         std::size_t valueStart = eq + 1;
@@ -158,7 +156,7 @@ struct FormParser {
             switch (phase) {
             case Phase::Header:
                 if (HasBinaryBytes(it->text)) {
-                    Stop("binary data before the form description");
+                    Stop(kBinaryBeforeDescription);
                     phase = Phase::Stopped;
                 } else if (s.empty()) {
                 } else if (IsKeyword(s, "VERSION")) {
@@ -170,7 +168,7 @@ struct FormParser {
                 } else if (IsKeyword(s, "Begin")) {
                     phase = OpenControl(it, s) ? Phase::Description : Phase::Stopped;
                 } else {
-                    Stop("expected \"Begin\" and the form's class and name");
+                    Stop(kNoBeginLine);
                     phase = Phase::Stopped;
                 }
                 break;
@@ -195,14 +193,12 @@ struct FormParser {
                 break;
         }
         if (phase == Phase::Header) {
-            Stop("no form description (no \"Begin\" line)");
+            Stop(kNoDescription);
         } else if (phase == Phase::Description) {
             const FormControl* open = controls.empty() ? nullptr : controls.back();
-            std::string what =
-                InGroup() ? "EndProperty missing for BeginProperty " +
-                                static_cast<PropertyGroup*>(stack.back())->name()
-                          : "End missing for Begin " + open->className() + " " + open->name();
-            Stop(what + " (line " + std::to_string(stack.back()->line()) + ")");
+            long line = stack.back()->line();
+            Stop(InGroup() ? GroupNotClosed(static_cast<PropertyGroup*>(stack.back())->name(), line)
+                           : BlockNotClosed(open->className(), open->name(), line));
         }
         if (phase == Phase::Code)
             FindAttributes();

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "text/strings.h"
@@ -56,5 +57,36 @@ inline std::optional<std::string_view> ObjectValue(std::string_view s) {
 // Deeper than any form the designer can make; the limit keeps every walk
 // over the tree (and its destruction) well inside the stack.
 inline constexpr std::size_t kMaxNesting = 200;
+
+// What a description's faults are called, word for word the same from the
+// model and from the scan.
+inline constexpr const char* kBinaryBeforeDescription = "binary data before the form description";
+inline constexpr const char* kBinaryInDescription = "binary data in the form description";
+inline constexpr const char* kNoBeginLine = "expected \"Begin\" and the form's class and name";
+inline constexpr const char* kNoDescription = "no form description (no \"Begin\" line)";
+inline constexpr const char* kBeginWithoutName = "Begin line without a class and a name";
+inline constexpr const char* kGroupWithoutName = "BeginProperty without a name";
+inline constexpr const char* kGroupEndWithoutBegin = "EndProperty without BeginProperty";
+inline constexpr const char* kNotAProperty = "not a property line";
+
+inline std::string NestedTooDeep() {
+    return "blocks nested deeper than " + std::to_string(kMaxNesting) + " levels";
+}
+
+// "Begin" or "End" met inside the group opened on line `line`.
+inline std::string InsideGroup(std::string_view what, std::string_view group, long line) {
+    return std::string(what) + " inside BeginProperty " + std::string(group) + " (line " +
+           std::to_string(line) + ")";
+}
+
+// The file ended inside the group, or the block, opened on line `line`.
+inline std::string GroupNotClosed(std::string_view group, long line) {
+    return "EndProperty missing for BeginProperty " + std::string(group) + " (line " +
+           std::to_string(line) + ")";
+}
+inline std::string BlockNotClosed(std::string_view cls, std::string_view name, long line) {
+    return "End missing for Begin " + std::string(cls) + " " + std::string(name) + " (line " +
+           std::to_string(line) + ")";
+}
 
 } // namespace tk::ide::form_words
