@@ -152,6 +152,7 @@ struct SplitFile {
     const SearchEntry* entry = nullptr;
     std::atomic<std::size_t> nextTaken{0}, nextOut{0};
     std::atomic<std::size_t> known{0}; // pieces whose first line and title are known
+    std::atomic<int> knownWaiters{0};  // pieces waiting for `known` to pass them
     std::mutex knownMutex, outMutex;   // who moves `known`, who passes output on
     std::atomic<std::size_t> working{0};
     std::atomic<std::size_t> parked{0}; // output of pieces searched, not yet passed on
@@ -410,8 +411,12 @@ private:
                 append(piece.output, known, *shown, *split.entry);
             };
             // The pieces before are being searched now, or done.
-            for (std::size_t at; (at = split.known.load()) < k;)
-                split.known.wait(at);
+            if (split.known.load() < k) {
+                ++split.knownWaiters;
+                for (std::size_t at; (at = split.known.load()) < k;)
+                    split.known.wait(at);
+                --split.knownWaiters;
+            }
             if (split.failed)
                 throw Abandoned();
             for (const FoundLine& hit : hits)
@@ -458,7 +463,9 @@ private:
         }
         if (j != split.known.load()) {
             split.known.store(j);
-            split.known.notify_all();
+            // A wake costs a call into the system even with none asleep.
+            if (split.knownWaiters.load() > 0)
+                split.known.notify_all();
         }
     }
 
