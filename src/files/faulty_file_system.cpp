@@ -38,6 +38,12 @@ public:
         owner_.Check(FaultKind::Flush);
         inner_->Flush();
     }
+    // Counted as a write, copied or not, so a copy can be made to fail.
+    bool CopyRange(FileHandle& source, std::uint64_t offset, std::uint64_t size) override {
+        owner_.Check(FaultKind::Write);
+        auto* wrapped = dynamic_cast<Handle*>(&source);
+        return inner_->CopyRange(wrapped ? *wrapped->inner_ : source, offset, size);
+    }
     void Close() override {
         owner_.CheckOther(err::DeviceIOError);
         inner_->Close();

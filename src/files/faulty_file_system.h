@@ -12,7 +12,7 @@ namespace tk {
 
 enum class FaultKind {
     Open,   // opening a file, in any mode
-    Write,  // one Write on an open file
+    Write,  // one Write or CopyRange on an open file
     Flush,  // one Flush on an open file
     Rename, // Rename, RenameOver and RenameNew
     Delete, // Kill
