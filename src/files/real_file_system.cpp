@@ -98,6 +98,16 @@ void WriteFully(int fd, const char* data, std::size_t size, const std::string& p
     }
 }
 
+#ifdef __linux__
+// Errors of copy_file_range that say only that it cannot copy between
+// these two files: another kind of file system, two of them, a file opened
+// to append, a kernel or a sandbox without the call. A write would not
+// fail for them.
+bool CannotCopyHere(int e) {
+    return e == EXDEV || e == ENOSYS || e == EOPNOTSUPP || e == EINVAL || e == EBADF || e == EPERM;
+}
+#endif
+
 class RealFileHandle : public FileHandle {
 public:
     // `size` is the file's size when it was opened, from the stat made then.
@@ -153,6 +163,46 @@ public:
             RaiseErrno(errno, path_);
     }
 
+    bool CopyRange(FileHandle& source, std::uint64_t offset, std::uint64_t size) override {
+#ifdef __linux__
+        auto* from = dynamic_cast<RealFileHandle*>(&source);
+        if (!from || from == this || from->fd_ < 0 || fd_ < 0)
+            return false;
+        if (size == 0)
+            return true;
+        from->Push();
+        Push();
+        // In pieces, as WriteFully writes: the kernel copies a page at a
+        // time either way, and a piece bounds what one call holds up.
+        constexpr std::uint64_t kMostAtOnce = std::uint64_t{16} << 20;
+        auto at = static_cast<off_t>(offset);
+        std::uint64_t done = 0;
+        while (done < size) {
+            auto want = static_cast<std::size_t>(std::min(size - done, kMostAtOnce));
+            ssize_t n = ::copy_file_range(from->fd_, &at, fd_, nullptr, want, 0);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                if (!CannotCopyHere(errno))
+                    RaiseErrno(errno, path_);
+                if (done == 0)
+                    return false;
+                // Refused part way (a file system that copies some ranges
+                // only): the rest goes through the process.
+                CopyThrough(*from, static_cast<std::uint64_t>(at), size - done);
+                break;
+            }
+            if (n == 0)
+                Raise(err::InputPastEndOfFile);
+            done += static_cast<std::uint64_t>(n);
+        }
+        written_ = true;
+        return true;
+#else
+        return FileHandle::CopyRange(source, offset, size);
+#endif
+    }
+
     void Close() override {
         if (fd_ < 0)
             return;
@@ -199,7 +249,22 @@ public:
 private:
     static constexpr std::size_t kBuffer = 64 * 1024;
 
-    void Push() { Push(fd_); }
+    void CopyThrough(RealFileHandle& from, std::uint64_t offset, std::uint64_t size) {
+        std::string buffer(std::min<std::uint64_t>(size, kBuffer * 16), '\0');
+        while (size > 0) {
+            std::size_t n =
+                from.ReadAt(buffer.data(), std::min<std::uint64_t>(size, buffer.size()), offset);
+            if (n == 0)
+                Raise(err::InputPastEndOfFile);
+            WriteFully(fd_, buffer.data(), n, path_);
+            offset += n;
+            size -= n;
+        }
+    }
+
+    void Push() {
+        Push(fd_);
+    }
     void Push(int fd) {
         if (pending_.empty())
             return;
