@@ -13,7 +13,6 @@ struct Abandoned {};
 // more.
 constexpr std::size_t kMostAtOnce = std::size_t{1} << 20;
 
-
 } // namespace
 
 BackgroundCommit::BackgroundCommit(Commit commit)

@@ -66,7 +66,7 @@ private:
     std::vector<Piece> pieces_;
     State state_ = State::Open;
     std::atomic<bool> abandoned_ = false; // looked at between writes, unlocked
-    bool failed_ = false; // the commit raised: what is put is dropped
+    bool failed_ = false;                 // the commit raised: what is put is dropped
     std::exception_ptr failure_;
     std::thread thread_;
 };
