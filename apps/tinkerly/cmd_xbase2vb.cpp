@@ -35,9 +35,10 @@ bool Convert(std::string_view crlf, std::string& out, std::vector<long>& origins
 }
 
 // The threads and the size of the pieces a large text is cut into come
-// from the cores this process may use. Two settings, for testing and
+// from the cores this process may use. Three settings, for testing and
 // measuring the cut: TINKERLY_XBASE_THREADS (1 converts in one pass) and
-// TINKERLY_XBASE_PIECE (bytes a piece, down to one line a piece); with
+// TINKERLY_XBASE_PIECE (bytes a piece, down to one line a piece) and
+// TINKERLY_XBASE_WARM (lines run before a piece to guess its state); with
 // TINKERLY_XBASE_COUNTS set, the pieces made and converted again are
 // written to standard error at the end.
 XBaseStreamOptions StreamOptions() {
@@ -50,6 +51,7 @@ XBaseStreamOptions StreamOptions() {
     };
     number("TINKERLY_XBASE_THREADS", options.threads);
     number("TINKERLY_XBASE_PIECE", options.pieceBytes);
+    number("TINKERLY_XBASE_WARM", options.warmLines);
     return options;
 }
 

@@ -222,17 +222,19 @@ struct XBaseStreamConversion::Impl {
         out.clear();
     }
 
-    // Cuts pieces off what has gathered, before a routine where one comes
-    // soon after the piece's size, else after a half piece more.
+    // Cuts pieces off what has gathered: before a routine that starts
+    // after three quarters of a piece and before one and a half, else after
+    // the line that reaches a piece's size.
     void CutPieces() {
         std::size_t piece = options.pieceBytes;
         while (gathered.size() - from >= piece) {
-            std::size_t cut = FindRoutineStart(gathered, from + std::max<std::size_t>(1, piece * 3 / 4),
-                                               gathered.size());
+            std::size_t limit = from + piece + piece / 2;
+            std::size_t cut =
+                FindRoutineStart(gathered, from + std::max<std::size_t>(1, piece * 3 / 4), limit);
             if (cut == std::string::npos) {
-                if (gathered.size() - from < piece + piece / 2)
+                if (gathered.size() < limit)
                     break;
-                cut = gathered.size();
+                cut = gathered.find('\n', from + piece - 1) + 1;
             }
             Submit(std::string_view(gathered).substr(from, cut - from));
             from = cut;
@@ -273,7 +275,7 @@ struct XBaseStreamConversion::Impl {
         // Each piece done is written at once, so that few wait in memory.
         while (!inFlight.empty() && Done(*inFlight.front()))
             CommitOldest();
-        if (inFlight.size() >= 2 * options.threads)
+        if (inFlight.size() >= options.threads + 2)
             CommitOldest();
     }
 
@@ -325,7 +327,8 @@ struct XBaseStreamConversion::Impl {
         }
         if (!ended) {
             int shift = 0;
-            if (piece->clean && ConvertsAlikeFrom(piece->start, piece->reach, real.State(), shift)) {
+            if (piece->clean &&
+                ConvertsAlikeFrom(piece->start, piece->reach, real.State(), shift)) {
                 Flush();
                 sink(piece->out);
                 piece->end.NestDepth = static_cast<std::int16_t>(piece->end.NestDepth + shift);
