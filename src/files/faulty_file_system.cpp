@@ -56,6 +56,7 @@ private:
 };
 
 void FaultyFileSystem::FailAt(FaultKind kind, int nth, FaultRepeat repeat, int errorNumber) {
+    std::lock_guard hold(mutex_);
     Slot& s = slot(kind);
     s.failAt = nth > 0 ? s.seen + nth : 0;
     s.repeat = repeat;
@@ -63,6 +64,7 @@ void FaultyFileSystem::FailAt(FaultKind kind, int nth, FaultRepeat repeat, int e
 }
 
 void FaultyFileSystem::ClearFaults() {
+    std::lock_guard hold(mutex_);
     for (Slot& s : slots_)
         s.failAt = 0;
 }
@@ -76,21 +78,31 @@ bool FaultyFileSystem::Hit(FaultKind kind) {
 }
 
 void FaultyFileSystem::Check(FaultKind kind) {
-    bool own = Hit(kind);
-    bool any = Hit(FaultKind::Any);
-    if (!own && !any)
-        return;
-    ++failures_;
-    const Slot& s = slot(own ? kind : FaultKind::Any);
-    Raise(s.error ? s.error : UsualError(kind));
+    int error = 0;
+    {
+        std::lock_guard hold(mutex_);
+        bool own = Hit(kind);
+        bool any = Hit(FaultKind::Any);
+        if (!own && !any)
+            return;
+        ++failures_;
+        const Slot& s = slot(own ? kind : FaultKind::Any);
+        error = s.error ? s.error : UsualError(kind);
+    }
+    Raise(error);
 }
 
 void FaultyFileSystem::CheckOther(int error) {
-    if (!Hit(FaultKind::Any))
-        return;
-    ++failures_;
-    const Slot& s = slot(FaultKind::Any);
-    Raise(s.error ? s.error : error);
+    {
+        std::lock_guard hold(mutex_);
+        if (!Hit(FaultKind::Any))
+            return;
+        ++failures_;
+        const Slot& s = slot(FaultKind::Any);
+        if (s.error)
+            error = s.error;
+    }
+    Raise(error);
 }
 
 void FaultyFileSystem::CopyPermissions(const std::string& from, const std::string& to) {

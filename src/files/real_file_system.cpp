@@ -111,8 +111,8 @@ bool CannotCopyHere(int e) {
 class RealFileHandle : public FileHandle {
 public:
     // `size` is the file's size when it was opened, from the stat made then.
-    RealFileHandle(int fd, std::string path, std::uint64_t size)
-        : fd_(fd), path_(std::move(path)), openedSize_(size) {}
+    RealFileHandle(int fd, std::string path, std::uint64_t size, bool writeBehind = false)
+        : fd_(fd), path_(std::move(path)), openedSize_(size), writeBehind_(writeBehind) {}
     ~RealFileHandle() override {
         if (fd_ < 0)
             return;
@@ -151,6 +151,7 @@ public:
             Push();
         if (bytes.size() >= kBuffer) {
             WriteFully(fd_, bytes.data(), bytes.size(), path_);
+            Wrote(bytes.size());
         } else {
             pending_.append(bytes);
         }
@@ -270,13 +271,38 @@ private:
         std::string out;
         out.swap(pending_);
         WriteFully(fd, out.data(), out.size(), path_);
+        if (fd == fd_)
+            Wrote(out.size());
     }
+
+    // A file that is flushed before it is used (a safe replace's temporary)
+    // has its pages sent to the disk every few MB as they are written, so
+    // the flush at the end waits only for the last of them instead of
+    // starting on the whole file then. Only a hint: the flush still checks.
+    void Wrote(std::size_t n) {
+#ifdef SYNC_FILE_RANGE_WRITE
+        if (!writeBehind_)
+            return;
+        offset_ += n;
+        if (offset_ - sentAt_ < kSendEvery)
+            return;
+        ::sync_file_range(fd_, static_cast<off_t>(sentAt_), static_cast<off_t>(offset_ - sentAt_),
+                          SYNC_FILE_RANGE_WRITE);
+        sentAt_ = offset_;
+#else
+        (void)n;
+#endif
+    }
+    static constexpr std::uint64_t kSendEvery = std::uint64_t{8} << 20;
 
     int fd_;
     std::string path_;
     std::string pending_;
     std::uint64_t openedSize_;
     bool written_ = false;
+    bool writeBehind_;
+    std::uint64_t offset_ = 0; // bytes written to the file so far
+    std::uint64_t sentAt_ = 0; // of those, sent on to the disk
 };
 
 // The entry of `directory` whose name equals `name` without regard to case;
@@ -390,7 +416,8 @@ std::unique_ptr<FileHandle> Opened(int fd, const std::string& path, OpenMode mod
         // Opened without waiting, as a pipe would wait for a writer; a plain
         // file's reads wait all the same.
     }
-    return std::make_unique<RealFileHandle>(fd, path, static_cast<std::uint64_t>(st.st_size));
+    return std::make_unique<RealFileHandle>(fd, path, static_cast<std::uint64_t>(st.st_size),
+                                            mode == OpenMode::CreateNew);
 }
 
 } // namespace
