@@ -55,6 +55,9 @@ constexpr std::size_t kHeldOutput = std::size_t{8} << 20;
 constexpr std::uint64_t kSplitFrom = std::uint64_t{8} << 20;
 constexpr std::size_t kSplitPiece = std::size_t{1} << 18;
 constexpr std::size_t kParkedOutput = std::size_t{4} << 20;
+// A piece keeps this many matches while the pieces before it are searched;
+// past that it waits for them and formats the rest as found.
+constexpr std::size_t kHitsAhead = 4096;
 
 // One piece of the output layout: literal text, or a field of the match.
 enum class Field { Literal, File, Line, Procedure, Text, Entry };
@@ -149,6 +152,7 @@ struct SplitFile {
     const SearchEntry* entry = nullptr;
     std::atomic<std::size_t> nextTaken{0}, nextOut{0};
     std::atomic<std::size_t> known{0}; // pieces whose first line and title are known
+    std::atomic<int> knownWaiters{0};  // pieces waiting for `known` to pass them
     std::mutex knownMutex, outMutex;   // who moves `known`, who passes output on
     std::atomic<std::size_t> working{0};
     std::atomic<std::size_t> parked{0}; // output of pieces searched, not yet passed on
@@ -382,40 +386,46 @@ private:
                     return split.file->ReadAt(data, room, offset);
                 },
                 split.size, kSplitPiece, k, buffer);
-            FileScan look(finder_, text_, bytes, 0, {});
-            piece.lineFeeds = look.EndLine();
-            if (std::string_view last = look.EndTitle(); last.data() != nullptr)
-                piece.lastTitle = std::string(last);
-            piece.stage.store(1);
-            {
-                std::lock_guard lock(split.knownMutex);
-                std::size_t j = split.known.load();
-                for (; j < split.pieces && split.piece[j].stage.load() >= 1; ++j) {
-                    if (j + 1 == split.pieces)
-                        continue;
-                    SplitPiece& next = split.piece[j + 1];
-                    next.firstLine = split.piece[j].firstLine + split.piece[j].lineFeeds;
-                    next.firstTitle = split.piece[j].lastTitle ? *split.piece[j].lastTitle
-                                                               : split.piece[j].firstTitle;
-                }
-                split.known.store(j);
-            }
-            // The pieces before are being looked through now, or done.
-            while (split.known.load() < k && !split.failed)
-                std::this_thread::yield();
-            if (split.failed)
-                throw Abandoned();
-
-            FileScan scan(finder_, text_, bytes, piece.firstLine, piece.firstTitle);
+            // Searched at once with its lines counted from 0 and no title:
+            // the pieces before give the number and title to add once known.
+            FileScan scan(finder_, text_, bytes, 0, {});
+            thread_local std::vector<FoundLine> hits;
+            hits.clear();
             FoundLine line;
+            bool more = true;
+            while (hits.size() < kHitsAhead && (more = scan.Next(kind_, line)))
+                hits.push_back(line);
+            if (!more)
+                lookedThrough(split, k, scan);
             const std::string* shown = nullptr;
-            while (scan.Next(kind_, line)) {
+            auto format = [&](const FoundLine& hit) {
                 if (!shown) {
                     std::lock_guard lock(split.shownMutex);
                     shown = &split.shown();
                 }
+                FoundLine known = hit;
+                known.number += piece.firstLine;
+                if (known.title.data() == nullptr)
+                    known.title = piece.firstTitle;
                 ++piece.matches;
-                append(piece.output, line, *shown, *split.entry);
+                append(piece.output, known, *shown, *split.entry);
+            };
+            // The pieces before are being searched now, or done.
+            if (split.known.load() < k) {
+                ++split.knownWaiters;
+                for (std::size_t at; (at = split.known.load()) < k;)
+                    split.known.wait(at);
+                --split.knownWaiters;
+            }
+            if (split.failed)
+                throw Abandoned();
+            for (const FoundLine& hit : hits)
+                format(hit);
+            // So many matches are formatted as they are found, not kept.
+            if (more) {
+                while (scan.Next(kind_, line))
+                    format(line);
+                lookedThrough(split, k, scan);
             }
             split.parked += piece.output.capacity();
             piece.stage.store(2);
@@ -425,9 +435,38 @@ private:
             if (!split.failed) {
                 split.failure = std::current_exception();
                 split.failed = true;
+                // Pieces waiting for this one's end look no further.
+                split.known.store(SIZE_MAX);
+                split.known.notify_all();
             }
         }
         --split.working;
+    }
+
+    // Piece k has been searched through with `scan`: its line feeds and last
+    // title give the next pieces theirs.
+    static void lookedThrough(SplitFile& split, std::size_t k, FileScan& scan) {
+        SplitPiece& piece = split.piece[k];
+        piece.lineFeeds = scan.EndLine();
+        if (std::string_view last = scan.EndTitle(); last.data() != nullptr)
+            piece.lastTitle = std::string(last);
+        piece.stage.store(1);
+        std::lock_guard lock(split.knownMutex);
+        std::size_t j = split.known.load();
+        for (; j < split.pieces && split.piece[j].stage.load() >= 1; ++j) {
+            if (j + 1 == split.pieces)
+                continue;
+            SplitPiece& next = split.piece[j + 1];
+            next.firstLine = split.piece[j].firstLine + split.piece[j].lineFeeds;
+            next.firstTitle =
+                split.piece[j].lastTitle ? *split.piece[j].lastTitle : split.piece[j].firstTitle;
+        }
+        if (j != split.known.load()) {
+            split.known.store(j);
+            // A wake costs a call into the system even with none asleep.
+            if (split.knownWaiters.load() > 0)
+                split.known.notify_all();
+        }
     }
 
     // Passes on the output of the pieces searched in a row, one thread at a

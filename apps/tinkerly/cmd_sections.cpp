@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -171,6 +172,7 @@ int RunSaveSection(Io& io, Args args) {
     // From the read to the rename the module stays locked, so a rewrite by
     // another run cannot slip in between and be lost.
     std::unique_ptr<ReplaceSession> session;
+    std::unique_ptr<FileHandle> source;
     FileBytes module;
     try {
         if (fs.IsDirectory(path))
@@ -178,14 +180,16 @@ int RunSaveSection(Io& io, Args args) {
         session = std::make_unique<ReplaceSession>(fs, path);
         if (!session->existed())
             return Fail(io, path, ErrorText(err::FileNotFound));
-        // Mapped, not copied, its pages let go as each pass leaves them.
-        module = ReadFileBytes(fs, session->target(), MapPages::OnUse);
+        // Kept open for the copies made inside the system; mapped, not
+        // read, for the rest, its pages let go as each pass leaves them.
+        source = fs.Open(session->target(), OpenMode::Read);
+        module = ReadFileBytes(*source, MapPages::OnUse);
     } catch (const BasicError& e) {
         return Fail(io, path, e);
     }
     const std::string_view bytes = module.view();
     // Copies [from, to) a piece at a time, letting each go once written.
-    auto copy = [&](FileHandle& out, std::size_t from, std::size_t to) {
+    auto write = [&](FileHandle& out, std::size_t from, std::size_t to) {
         for (std::size_t pos = from; pos < to;) {
             std::size_t next = std::min(to, pos + kPiece);
             module.Prefetch(pos, next);
@@ -194,33 +198,85 @@ int RunSaveSection(Io& io, Args args) {
             pos = next;
         }
     };
-    SectionLister lister(path);
-    for (std::size_t pos = 0; pos < bytes.size();) {
-        // Pieces are cut after a line feed, so no CR LF is split.
-        std::size_t to = std::min(bytes.size(), pos + kPiece);
-        if (to < bytes.size()) {
-            std::size_t lf = bytes.rfind('\n', to - 1);
-            if (lf != std::string_view::npos && lf >= pos) {
-                to = lf + 1;
-            } else {
-                lf = bytes.find('\n', to);
-                to = lf == std::string_view::npos ? bytes.size() : lf + 1;
-            }
+    // The backup is the module as it is, so it is written while the
+    // sections are listed; a refusal below stops it and drops its
+    // temporary. It is copied inside the system where it can be, in pieces
+    // so a stop comes soon (the old file stays readable through the open
+    // handle after the rename, for the restore when the backup fails).
+    const bool blank = text.find_first_not_of(" \t\r\n") == std::string::npos;
+    const std::string refusal = blank ? std::string() : BackupRefusal(fs, path, backup);
+    std::optional<BackupAhead> ahead;
+    std::exception_ptr aheadFailed;
+    if (!blank && refusal.empty()) {
+        try {
+            ahead.emplace(
+                fs, *session,
+                [&](FileHandle& out) {
+                    for (std::size_t pos = 0; pos < bytes.size();) {
+                        std::size_t next = std::min(bytes.size(), pos + 8 * kPiece);
+                        if (!out.CopyRange(*source, pos, next - pos))
+                            write(out, pos, next);
+                        pos = next;
+                    }
+                },
+                backup);
+        } catch (const BasicError&) {
+            aheadFailed = std::current_exception();
         }
-        module.Prefetch(pos, to);
-        lister.Lines(bytes.substr(pos, to - pos), static_cast<long>(pos) + 1);
-        module.Release(pos, to);
-        pos = to;
+    }
+    SectionLister lister(path);
+    if (source->ReadsAt()) {
+        // Read, not mapped: a block through one buffer costs less than
+        // mapping the pages and letting them go again.
+        std::string block(kPiece / 4, '\0'), pending;
+        long position = 1;
+        auto feed = [&](std::string_view whole) {
+            lister.Lines(whole, position);
+            position += static_cast<long>(whole.size());
+        };
+        try {
+            for (std::size_t at = 0; at < bytes.size();) {
+                std::size_t got =
+                    source->ReadAt(block.data(), std::min(block.size(), bytes.size() - at), at);
+                if (got == 0)
+                    Raise(err::InputPastEndOfFile);
+                at += got;
+                WholeLinesOf(std::string_view(block.data(), got), pending, feed);
+            }
+        } catch (const BasicError& e) {
+            return Fail(io, path, e);
+        }
+        feed(pending);
+    } else {
+        for (std::size_t pos = 0; pos < bytes.size();) {
+            // Pieces are cut after a line feed, so no CR LF is split.
+            std::size_t to = std::min(bytes.size(), pos + kPiece);
+            if (to < bytes.size()) {
+                std::size_t lf = bytes.rfind('\n', to - 1);
+                if (lf != std::string_view::npos && lf >= pos) {
+                    to = lf + 1;
+                } else {
+                    lf = bytes.find('\n', to);
+                    to = lf == std::string_view::npos ? bytes.size() : lf + 1;
+                }
+            }
+            module.Prefetch(pos, to);
+            lister.Lines(bytes.substr(pos, to - pos), static_cast<long>(pos) + 1);
+            module.Release(pos, to);
+            pos = to;
+        }
     }
     std::vector<ModuleSection> sections = lister.Finish(static_cast<long>(bytes.size()) + 1);
     const ModuleSection* s = Find(sections, args[1]);
     if (!s)
         return Fail(io, path, "no section named " + args[1]);
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+    if (blank)
         return Fail(io, path, "standard input is blank: nothing saved");
-    if (std::string why = BackupRefusal(fs, path, backup); !why.empty())
-        return Fail(io, backup, "Can't make backup file! (" + why + ")");
+    if (!refusal.empty())
+        return Fail(io, backup, "Can't make backup file! (" + refusal + ")");
     try {
+        if (aheadFailed)
+            std::rethrow_exception(aheadFailed);
         // The section named is the one replaced when the text's header names
         // it too, or names nothing: a name listed twice, or an empty one,
         // would lead a search by name elsewhere.
@@ -232,14 +288,11 @@ int RunSaveSection(Io& io, Args args) {
             bytes, text,
             s->name == kDeclarations ? SectionKind::Declarations : SectionKind::Procedure,
             ModuleFileKindOf(path), at);
-        CommitWithBackup(
-            fs, *session, [&](FileHandle& out) { copy(out, 0, bytes.size()); },
-            [&](FileHandle& out) {
-                copy(out, 0, merge.start);
-                out.Write(merge.text);
-                copy(out, merge.end, bytes.size());
-            },
-            backup);
+        ahead->Commit([&](FileHandle& out) {
+            write(out, 0, merge.start);
+            out.Write(merge.text);
+            write(out, merge.end, bytes.size());
+        });
         if (!merge.procedureFound)
             Fail(io, path, "eof: no procedure of that name; the text was added at the end");
     } catch (const BasicError& e) {

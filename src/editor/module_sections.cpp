@@ -190,29 +190,31 @@ bool MayEndASection(std::string_view line) {
     }
 }
 
-std::string SecondWord(std::string_view u) {
-    std::size_t a = u.find_first_not_of(' ');
-    if (a == std::string_view::npos)
-        return {};
-    std::size_t b = u.find(' ', a);
-    if (b == std::string_view::npos)
-        return {};
-    std::size_t c = u.find_first_not_of(' ', b);
-    if (c == std::string_view::npos)
-        return {};
-    std::size_t d = u.find(' ', c);
-    return std::string(u.substr(c, d == std::string_view::npos ? std::string_view::npos : d - c));
-}
-
 // The declarations are empty when the module opens with a procedure. A
 // blank first line is no header, though InStr would find "" anywhere.
 bool OpensWithHeader(std::string_view firstLine) {
     if (IsBlank(firstLine))
         return false;
-    std::string u = UCase(firstLine);
-    std::string four = u.substr(0, 4), ten = u.substr(0, 10);
+    std::string u = UCase(firstLine.substr(0, 10));
+    std::string four = u.substr(0, 4), ten = u;
     return ContainsNoCase("Func_Sub ", four) || ContainsNoCase("Static Sub_Static Fun", ten) ||
            ContainsNoCase("Private Sub_Public Sub_Private Fun_Public Fun", ten);
+}
+
+// The first `n` bytes of the line without its blanks, in upper case: the
+// tests of a line's start look no further, and a line may be megabytes long.
+std::string UpperHead(std::string_view line, std::size_t n) {
+    return UCase(TrimView(line).substr(0, n));
+}
+
+// "End Sub" or "End Function", in any case, with any blanks between.
+bool ClosesProcedure(std::string_view line) {
+    std::string_view t = TrimView(line);
+    if (t.size() < 4 || !EqualsNoCase(t.substr(0, 4), "END "))
+        return false;
+    std::size_t c = t.find_first_not_of(' ', 3);
+    std::string_view second = t.substr(c, t.find(' ', c) - c);
+    return EqualsNoCase(second, "FUNCTION") || EqualsNoCase(second, "SUB");
 }
 
 } // namespace
@@ -369,7 +371,7 @@ std::vector<ModuleSection> BuildSectionList(std::string_view bytes, std::string_
 }
 
 bool StartsNextSection(std::string_view line) {
-    std::string u = UCase(Trim(line));
+    std::string u = UpperHead(line, 10);
     for (const char* p : {"FUNCTION", "PROCEDURE", "FUNC ", "PROC ", "SUB ", "METHOD "})
         if (StartsWith(u, p))
             return true;
@@ -416,14 +418,10 @@ SectionExtent SectionExtentAt(std::string_view bytes, std::size_t from, bool dec
     while (!reader.Eof()) {
         std::size_t begin = reader.pos;
         std::string_view line = reader.Next();
-        std::string u = UCase(Trim(line));
-        if (StartsWith(u, "END ")) {
-            std::string second = SecondWord(u);
-            if (second == "FUNCTION" || second == "SUB") {
-                extent.end = reader.pos;
-                extent.closed = true;
-                break;
-            }
+        if (ClosesProcedure(line)) {
+            extent.end = reader.pos;
+            extent.closed = true;
+            break;
         }
         if (StartsNextSection(line)) {
             extent.end = begin;
@@ -443,15 +441,17 @@ LoadedSection LoadSection(std::string_view bytes, long start, bool declarations)
     LineReader reader(bytes, from);
     bool firstLine = true;
     while (reader.pos < extent.end) {
-        out.text.append(reader.Next());
-        out.text += "\r\n";
-        // The closing End line is taken whatever the size so far.
+        std::string_view line = reader.Next();
+        // The closing End line is taken whatever the size so far. A line
+        // that would pass the limit is not copied first.
         bool closing = extent.closed && reader.pos >= extent.end && !firstLine;
-        if (!firstLine && !closing && out.text.size() > kMaxSectionChars) {
+        if (!firstLine && !closing && out.text.size() + line.size() + 2 > kMaxSectionChars) {
             out.text.clear();
             out.tooLarge = true;
             break;
         }
+        out.text.append(line);
+        out.text += "\r\n";
         firstLine = false;
     }
     return out;

@@ -68,16 +68,19 @@ void CommitWithBackup(FileSystem& fs, ReplaceSession& file, std::string_view bef
         fs, file, [&](FileHandle& out) { out.Write(before); }, produce, backup, beforePublish);
 }
 
-void CommitWithBackup(FileSystem& fs, ReplaceSession& file,
-                      const std::function<void(FileHandle&)>& before,
-                      const std::function<void(FileHandle&)>& produce, const std::string& backup,
-                      const std::function<void()>& beforePublish) {
+namespace {
+
+std::unique_ptr<ReplaceSession> BackupSession(FileSystem& fs, ReplaceSession& file,
+                                              const std::string& backup) {
     auto kept = OnBackup(backup, [&] { return std::make_unique<ReplaceSession>(fs, backup); });
     kept->TakePermissionsOf(file.target());
-    OnBackup(backup, [&] { kept->Prepare(before); });
-    file.Prepare(produce);
-    if (beforePublish)
-        beforePublish();
+    return kept;
+}
+
+// Publishes the prepared file, then its prepared backup; when the backup's
+// rename fails the file gets `before` back.
+void PublishBoth(FileSystem& fs, ReplaceSession& file, std::unique_ptr<ReplaceSession>& kept,
+                 const std::function<void(FileHandle&)>& before, const std::string& backup) {
     file.Publish();
     try {
         OnBackup(backup, [&] { kept->Publish(); });
@@ -92,6 +95,101 @@ void CommitWithBackup(FileSystem& fs, ReplaceSession& file,
         }
         throw;
     }
+}
+
+} // namespace
+
+void CommitWithBackup(FileSystem& fs, ReplaceSession& file,
+                      const std::function<void(FileHandle&)>& before,
+                      const std::function<void(FileHandle&)>& produce, const std::string& backup,
+                      const std::function<void()>& beforePublish) {
+    auto kept = BackupSession(fs, file, backup);
+    OnBackup(backup, [&] { kept->Prepare(before); });
+    file.Prepare(produce);
+    if (beforePublish)
+        beforePublish();
+    PublishBoth(fs, file, kept, before, backup);
+}
+
+namespace {
+
+struct Stopped {};
+
+// The backup's temporary as its writer sees it: once the backup is to
+// stop, its next write raises, so a long copy ends early.
+class StoppingHandle : public FileHandle {
+public:
+    StoppingHandle(FileHandle& inner, const std::atomic<bool>& stop) : inner_(inner), stop_(stop) {}
+    std::size_t Read(char* buffer, std::size_t size) override { return inner_.Read(buffer, size); }
+    void Write(std::string_view bytes) override {
+        StopHere();
+        inner_.Write(bytes);
+    }
+    bool CopyRange(FileHandle& source, std::uint64_t offset, std::uint64_t size) override {
+        StopHere();
+        return inner_.CopyRange(source, offset, size);
+    }
+    void Flush() override {
+        StopHere();
+        inner_.Flush();
+    }
+    void Close() override { inner_.Close(); }
+    std::uint64_t Size() override { return inner_.Size(); }
+
+private:
+    void StopHere() const {
+        if (stop_.load(std::memory_order_relaxed))
+            throw Stopped{};
+    }
+    FileHandle& inner_;
+    const std::atomic<bool>& stop_;
+};
+
+} // namespace
+
+BackupAhead::BackupAhead(FileSystem& fs, ReplaceSession& file,
+                         std::function<void(FileHandle&)> before, const std::string& backup)
+    : fs_(fs), file_(file), before_(std::move(before)), backup_(backup),
+      kept_(BackupSession(fs, file, backup)) {
+    writer_ = std::thread([this] {
+        try {
+            OnBackup(backup_, [&] {
+                kept_->Prepare([&](FileHandle& out) {
+                    StoppingHandle stopping(out, stop_);
+                    before_(stopping);
+                });
+            });
+        } catch (...) {
+            failed_ = std::current_exception();
+        }
+    });
+}
+
+BackupAhead::~BackupAhead() {
+    stop_ = true;
+    Wait();
+}
+
+void BackupAhead::Wait() {
+    if (writer_.joinable())
+        writer_.join();
+}
+
+void BackupAhead::Commit(const std::function<void(FileHandle&)>& produce) {
+    if (!kept_)
+        Raise(err::InvalidProcedureCall, "The backup was committed already: " + backup_);
+    try {
+        file_.Prepare(produce);
+    } catch (...) {
+        stop_ = true;
+        Wait();
+        throw;
+    }
+    Wait();
+    if (failed_)
+        std::rethrow_exception(failed_);
+    PublishBoth(fs_, file_, kept_, before_, backup_);
+    kept_.reset();
 }
 
 } // namespace tk

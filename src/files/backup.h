@@ -3,9 +3,13 @@
 // under another name in the same folder, and the previous backup is
 // replaced only once the file itself has been replaced.
 
+#include <atomic>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace tk {
@@ -41,5 +45,42 @@ void CommitWithBackup(FileSystem& fs, ReplaceSession& file,
                       const std::function<void(FileHandle&)>& before,
                       const std::function<void(FileHandle&)>& produce, const std::string& backup,
                       const std::function<void()>& beforePublish = {});
+
+// CommitWithBackup for a backup that can be written before the file's new
+// content is known: the backup is written and flushed on a thread of its
+// own while the caller works out the content and writes the file, so the
+// two writes and flushes overlap. It is as safe: the backup is on disk
+// before the file is replaced, each is renamed only after its own flush,
+// and the previous backup is replaced only once the file has been.
+class BackupAhead {
+public:
+    // Locks `backup` and starts writing `before` there (on the other
+    // thread; `before` may be called again, on the caller's, to put the
+    // old bytes back). A failure to lock is raised here.
+    BackupAhead(FileSystem& fs, ReplaceSession& file, std::function<void(FileHandle&)> before,
+                const std::string& backup);
+    // Without a commit, the backup's writing is stopped at its next write
+    // and its temporary removed; the previous backup stays.
+    ~BackupAhead();
+    BackupAhead(const BackupAhead&) = delete;
+    BackupAhead& operator=(const BackupAhead&) = delete;
+
+    // Writes the file's new content with `produce`, waits for the backup,
+    // and renames both into place as CommitWithBackup does. Raises the
+    // first failure, the backup's named as such; once only.
+    void Commit(const std::function<void(FileHandle&)>& produce);
+
+private:
+    void Wait();
+
+    FileSystem& fs_;
+    ReplaceSession& file_;
+    std::function<void(FileHandle&)> before_;
+    std::string backup_;
+    std::unique_ptr<ReplaceSession> kept_;
+    std::atomic<bool> stop_{false};
+    std::exception_ptr failed_;
+    std::thread writer_;
+};
 
 } // namespace tk

@@ -38,6 +38,12 @@ public:
         owner_.Check(FaultKind::Flush);
         inner_->Flush();
     }
+    // Counted as a write, copied or not, so a copy can be made to fail.
+    bool CopyRange(FileHandle& source, std::uint64_t offset, std::uint64_t size) override {
+        owner_.Check(FaultKind::Write);
+        auto* wrapped = dynamic_cast<Handle*>(&source);
+        return inner_->CopyRange(wrapped ? *wrapped->inner_ : source, offset, size);
+    }
     void Close() override {
         owner_.CheckOther(err::DeviceIOError);
         inner_->Close();
@@ -50,6 +56,7 @@ private:
 };
 
 void FaultyFileSystem::FailAt(FaultKind kind, int nth, FaultRepeat repeat, int errorNumber) {
+    std::lock_guard hold(mutex_);
     Slot& s = slot(kind);
     s.failAt = nth > 0 ? s.seen + nth : 0;
     s.repeat = repeat;
@@ -57,6 +64,7 @@ void FaultyFileSystem::FailAt(FaultKind kind, int nth, FaultRepeat repeat, int e
 }
 
 void FaultyFileSystem::ClearFaults() {
+    std::lock_guard hold(mutex_);
     for (Slot& s : slots_)
         s.failAt = 0;
 }
@@ -70,21 +78,31 @@ bool FaultyFileSystem::Hit(FaultKind kind) {
 }
 
 void FaultyFileSystem::Check(FaultKind kind) {
-    bool own = Hit(kind);
-    bool any = Hit(FaultKind::Any);
-    if (!own && !any)
-        return;
-    ++failures_;
-    const Slot& s = slot(own ? kind : FaultKind::Any);
-    Raise(s.error ? s.error : UsualError(kind));
+    int error = 0;
+    {
+        std::lock_guard hold(mutex_);
+        bool own = Hit(kind);
+        bool any = Hit(FaultKind::Any);
+        if (!own && !any)
+            return;
+        ++failures_;
+        const Slot& s = slot(own ? kind : FaultKind::Any);
+        error = s.error ? s.error : UsualError(kind);
+    }
+    Raise(error);
 }
 
 void FaultyFileSystem::CheckOther(int error) {
-    if (!Hit(FaultKind::Any))
-        return;
-    ++failures_;
-    const Slot& s = slot(FaultKind::Any);
-    Raise(s.error ? s.error : error);
+    {
+        std::lock_guard hold(mutex_);
+        if (!Hit(FaultKind::Any))
+            return;
+        ++failures_;
+        const Slot& s = slot(FaultKind::Any);
+        if (s.error)
+            error = s.error;
+    }
+    Raise(error);
 }
 
 void FaultyFileSystem::CopyPermissions(const std::string& from, const std::string& to) {

@@ -3,8 +3,11 @@
 // N-th operation of a chosen kind raise the error the real operation
 // would, once or from then on. Tests use it to prove that no failure of a
 // single step loses data. The files it opens must be closed before it goes.
+// Several threads may use it at once; their calls are counted in the order
+// they come.
 
 #include <array>
+#include <mutex>
 
 #include "files/file_system.h"
 
@@ -12,7 +15,7 @@ namespace tk {
 
 enum class FaultKind {
     Open,   // opening a file, in any mode
-    Write,  // one Write on an open file
+    Write,  // one Write or CopyRange on an open file
     Flush,  // one Flush on an open file
     Rename, // Rename, RenameOver and RenameNew
     Delete, // Kill
@@ -42,8 +45,14 @@ public:
 
     // Operations of the kind seen so far (failed ones included), and how
     // many were made to fail.
-    int count(FaultKind kind) const { return slot(kind).seen; }
-    int failures() const { return failures_; }
+    int count(FaultKind kind) const {
+        std::lock_guard hold(mutex_);
+        return slot(kind).seen;
+    }
+    int failures() const {
+        std::lock_guard hold(mutex_);
+        return failures_;
+    }
 
     std::string Resolve(const std::string& path) override { return inner_.Resolve(path); }
     std::unique_ptr<FileHandle> Open(const std::string& path, OpenMode mode) override;
@@ -86,6 +95,7 @@ private:
     const Slot& slot(FaultKind kind) const { return slots_[static_cast<std::size_t>(kind)]; }
 
     FileSystem& inner_;
+    mutable std::mutex mutex_; // over the slots and the failures
     std::array<Slot, kFaultKinds> slots_{};
     int failures_ = 0;
 };

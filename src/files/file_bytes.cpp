@@ -62,16 +62,20 @@ void FileBytes::Prefetch(std::size_t from, std::size_t to) const {
 
 FileBytes ReadFileBytes(FileSystem& fs, const std::string& path, MapPages pages) {
     auto file = fs.Open(path, OpenMode::Read);
-    std::size_t capacity = static_cast<std::size_t>(file->Size());
+    FileBytes bytes = ReadFileBytes(*file, pages);
+    file->Close();
+    return bytes;
+}
+
+FileBytes ReadFileBytes(FileHandle& file, MapPages pages) {
+    std::size_t capacity = static_cast<std::size_t>(file.Size());
     // A large file is mapped where the backend can: fresh memory for a
     // copy would have to be cleared by the system page by page first.
     constexpr std::size_t kMapFrom = std::size_t{4} << 20;
     if (capacity >= kMapFrom) {
         std::size_t mapped = 0;
-        if (auto mapping = file->MapAll(mapped, pages)) {
-            file->Close();
+        if (auto mapping = file.MapAll(mapped, pages))
             return FileBytes(std::move(mapping), mapped);
-        }
     }
     auto data = NewBuffer(capacity);
     std::size_t got = 0;
@@ -80,7 +84,7 @@ FileBytes ReadFileBytes(FileSystem& fs, const std::string& path, MapPages pages)
         if (got == capacity) {
             // Usually the end: probe before growing, which would copy it all.
             char probe[4096];
-            std::size_t n = file->Read(probe, sizeof probe);
+            std::size_t n = file.Read(probe, sizeof probe);
             if (n == 0)
                 break;
             std::size_t grown = std::max(2 * capacity, got + n);
@@ -92,12 +96,11 @@ FileBytes ReadFileBytes(FileSystem& fs, const std::string& path, MapPages pages)
             got += n;
             continue;
         }
-        std::size_t n = file->Read(data.get() + got, capacity - got);
+        std::size_t n = file.Read(data.get() + got, capacity - got);
         if (n == 0)
             break;
         got += n;
     }
-    file->Close();
     return FileBytes(std::move(data), got);
 }
 

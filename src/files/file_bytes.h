@@ -43,5 +43,7 @@ private:
 // The file's bytes, as ReadAll gives them (with its errors).
 // With MapPages::OnUse a mapped file costs only the pages used (see Release).
 FileBytes ReadFileBytes(FileSystem& fs, const std::string& path, MapPages pages = MapPages::Now);
+// The same from a file already open, read from its start, left open.
+FileBytes ReadFileBytes(FileHandle& file, MapPages pages = MapPages::Now);
 
 } // namespace tk

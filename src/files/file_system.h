@@ -57,6 +57,19 @@ public:
         (void)offset;
         return 0;
     }
+    // Writes `size` bytes of `source`, from its `offset` on, at this file's
+    // position, copied inside the system so they never pass through the
+    // process; `source`'s own position does not move. Returns false, having
+    // written nothing, where the system cannot copy so (another backend or
+    // kind of file system, a file opened to append, Windows): the caller
+    // then writes the bytes itself. Raises as Write does, and 62 when
+    // `source` ends before the range does; what was copied by then stays.
+    virtual bool CopyRange(FileHandle& source, std::uint64_t offset, std::uint64_t size) {
+        (void)source;
+        (void)offset;
+        (void)size;
+        return false;
+    }
 };
 
 enum class OpenMode {

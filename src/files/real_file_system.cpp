@@ -98,11 +98,21 @@ void WriteFully(int fd, const char* data, std::size_t size, const std::string& p
     }
 }
 
+#ifdef __linux__
+// Errors of copy_file_range that say only that it cannot copy between
+// these two files: another kind of file system, two of them, a file opened
+// to append, a kernel or a sandbox without the call. A write would not
+// fail for them.
+bool CannotCopyHere(int e) {
+    return e == EXDEV || e == ENOSYS || e == EOPNOTSUPP || e == EINVAL || e == EBADF || e == EPERM;
+}
+#endif
+
 class RealFileHandle : public FileHandle {
 public:
     // `size` is the file's size when it was opened, from the stat made then.
-    RealFileHandle(int fd, std::string path, std::uint64_t size)
-        : fd_(fd), path_(std::move(path)), openedSize_(size) {}
+    RealFileHandle(int fd, std::string path, std::uint64_t size, bool writeBehind = false)
+        : fd_(fd), path_(std::move(path)), openedSize_(size), writeBehind_(writeBehind) {}
     ~RealFileHandle() override {
         if (fd_ < 0)
             return;
@@ -141,6 +151,7 @@ public:
             Push();
         if (bytes.size() >= kBuffer) {
             WriteFully(fd_, bytes.data(), bytes.size(), path_);
+            Wrote(bytes.size());
         } else {
             pending_.append(bytes);
         }
@@ -150,6 +161,46 @@ public:
         Push();
         if (::fsync(fd_) != 0)
             RaiseErrno(errno, path_);
+    }
+
+    bool CopyRange(FileHandle& source, std::uint64_t offset, std::uint64_t size) override {
+#ifdef __linux__
+        auto* from = dynamic_cast<RealFileHandle*>(&source);
+        if (!from || from == this || from->fd_ < 0 || fd_ < 0)
+            return false;
+        if (size == 0)
+            return true;
+        from->Push();
+        Push();
+        // In pieces, as WriteFully writes: the kernel copies a page at a
+        // time either way, and a piece bounds what one call holds up.
+        constexpr std::uint64_t kMostAtOnce = std::uint64_t{16} << 20;
+        auto at = static_cast<off_t>(offset);
+        std::uint64_t done = 0;
+        while (done < size) {
+            auto want = static_cast<std::size_t>(std::min(size - done, kMostAtOnce));
+            ssize_t n = ::copy_file_range(from->fd_, &at, fd_, nullptr, want, 0);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                if (!CannotCopyHere(errno))
+                    RaiseErrno(errno, path_);
+                if (done == 0)
+                    return false;
+                // Refused part way (a file system that copies some ranges
+                // only): the rest goes through the process.
+                CopyThrough(*from, static_cast<std::uint64_t>(at), size - done);
+                break;
+            }
+            if (n == 0)
+                Raise(err::InputPastEndOfFile);
+            done += static_cast<std::uint64_t>(n);
+        }
+        written_ = true;
+        return true;
+#else
+        return FileHandle::CopyRange(source, offset, size);
+#endif
     }
 
     void Close() override {
@@ -198,20 +249,60 @@ public:
 private:
     static constexpr std::size_t kBuffer = 64 * 1024;
 
-    void Push() { Push(fd_); }
+    void CopyThrough(RealFileHandle& from, std::uint64_t offset, std::uint64_t size) {
+        std::string buffer(std::min<std::uint64_t>(size, kBuffer * 16), '\0');
+        while (size > 0) {
+            std::size_t n =
+                from.ReadAt(buffer.data(), std::min<std::uint64_t>(size, buffer.size()), offset);
+            if (n == 0)
+                Raise(err::InputPastEndOfFile);
+            WriteFully(fd_, buffer.data(), n, path_);
+            offset += n;
+            size -= n;
+        }
+    }
+
+    void Push() {
+        Push(fd_);
+    }
     void Push(int fd) {
         if (pending_.empty())
             return;
         std::string out;
         out.swap(pending_);
         WriteFully(fd, out.data(), out.size(), path_);
+        if (fd == fd_)
+            Wrote(out.size());
     }
+
+    // A file that is flushed before it is used (a safe replace's temporary)
+    // has its pages sent to the disk every few MB as they are written, so
+    // the flush at the end waits only for the last of them instead of
+    // starting on the whole file then. Only a hint: the flush still checks.
+    void Wrote(std::size_t n) {
+#ifdef SYNC_FILE_RANGE_WRITE
+        if (!writeBehind_)
+            return;
+        offset_ += n;
+        if (offset_ - sentAt_ < kSendEvery)
+            return;
+        ::sync_file_range(fd_, static_cast<off_t>(sentAt_), static_cast<off_t>(offset_ - sentAt_),
+                          SYNC_FILE_RANGE_WRITE);
+        sentAt_ = offset_;
+#else
+        (void)n;
+#endif
+    }
+    static constexpr std::uint64_t kSendEvery = std::uint64_t{8} << 20;
 
     int fd_;
     std::string path_;
     std::string pending_;
     std::uint64_t openedSize_;
     bool written_ = false;
+    bool writeBehind_;
+    std::uint64_t offset_ = 0; // bytes written to the file so far
+    std::uint64_t sentAt_ = 0; // of those, sent on to the disk
 };
 
 // The entry of `directory` whose name equals `name` without regard to case;
@@ -325,7 +416,8 @@ std::unique_ptr<FileHandle> Opened(int fd, const std::string& path, OpenMode mod
         // Opened without waiting, as a pipe would wait for a writer; a plain
         // file's reads wait all the same.
     }
-    return std::make_unique<RealFileHandle>(fd, path, static_cast<std::uint64_t>(st.st_size));
+    return std::make_unique<RealFileHandle>(fd, path, static_cast<std::uint64_t>(st.st_size),
+                                            mode == OpenMode::CreateNew);
 }
 
 } // namespace

@@ -89,6 +89,10 @@ std::string_view ReadPieceOfLines(ReadAt readAt, std::uint64_t size, std::size_t
     const std::uint64_t to = std::min<std::uint64_t>(size, start + piece - 1);
     if (from >= to)
         return {};
+    // Room for the last line past the piece too, so the buffer is not
+    // grown (and copied) for it.
+    if (buffer.capacity() < piece + piece / 4)
+        buffer.reserve(piece + piece / 4);
     std::size_t have = 0;
     auto readMore = [&](std::size_t want) {
         if (buffer.size() < have + want)

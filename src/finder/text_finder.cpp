@@ -25,16 +25,18 @@ const std::array<unsigned char, 256>& FoldTable() {
     return table;
 }
 
-// How common a byte is in Basic source, roughly: higher is more common.
-// Only the order matters; bytes not listed count as rare.
-int Commonness(unsigned char c) {
-    static const char* const kByFrequency =
-        " \r\netaoinsrlcdhumpfgbTy=.,()\"'SAEDCIRFNPLMOBGUxvkwHV_0123456789";
-    const char* at = std::strchr(kByFrequency, c);
-    if (c == 0 || at == nullptr)
-        return 0;
-    return static_cast<int>(std::strlen(kByFrequency) -
-                            static_cast<std::size_t>(at - kByFrequency));
+// Case-folded bytes of Basic source, the most common first (as counted
+// over a body of real projects); a byte not listed is rarer than any.
+constexpr std::string_view kByFrequency =
+    " ETAINSR\r\nOLCDMHFBPUG=.V()X0,1Y\"W_*2'K-5&34+86Z7/9:><J#";
+// From here on a byte is under about one in 250: most blocks of 128 bytes
+// lack it, so testing it alone first skips them at half the cost.
+constexpr std::size_t kRareFrom = kByFrequency.find('*');
+
+// How common a folded byte is: higher is more common, 0 for the unlisted.
+std::size_t Commonness(unsigned char c) {
+    const std::size_t at = kByFrequency.find(static_cast<char>(c));
+    return at == std::string_view::npos ? 0 : kByFrequency.size() - at;
 }
 
 bool HasAvx2() {
@@ -60,11 +62,7 @@ TextFinder::TextFinder(std::string_view needle) : needle_(needle) {
         unsigned char low = static_cast<unsigned char>(LowerChar(static_cast<char>(up)));
         return fold[low] == up ? low : up;
     };
-    auto score = [&](std::size_t i) {
-        unsigned char up = static_cast<unsigned char>(needle_[i]);
-        unsigned char other = otherCase(up);
-        return Commonness(up) + (other != up ? Commonness(other) : 0);
-    };
+    auto score = [&](std::size_t i) { return Commonness(static_cast<unsigned char>(needle_[i])); };
     pos1_ = 0;
     for (std::size_t i = 1; i < needle_.size(); ++i)
         if (score(i) < score(pos1_))
@@ -78,7 +76,9 @@ TextFinder::TextFinder(std::string_view needle) : needle_(needle) {
     }
     if (pos2_ == pos1_ && needle_.size() > 1)
         pos2_ = pos1_ == 0 ? needle_.size() - 1 : 0;
-    if (pos2_ < pos1_)
+    rareFirst_ = score(pos1_) <= kByFrequency.size() - kRareFrom;
+    rareSecond_ = pos2_ < pos1_;
+    if (rareSecond_)
         std::swap(pos1_, pos2_);
     a1_ = static_cast<unsigned char>(needle_[pos1_]);
     b1_ = otherCase(a1_);
@@ -109,6 +109,7 @@ struct ScanPlan {
     const char* hay;
     std::size_t size, from, needleSize, pos1, pos2;
     unsigned char a1, b1, a2, b2;
+    bool rareSecond; // the byte at pos2 is the rarer
 };
 
 // Candidates are offsets where both chosen bytes sit in their places; each
@@ -124,46 +125,95 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Either(__m256i h, 
         return _mm256_or_si256(_mm256_cmpeq_epi8(h, a), _mm256_cmpeq_epi8(h, b));
 }
 
-template <bool OneBit>
-__attribute__((target("avx2"), always_inline)) inline std::uint32_t
-Candidates(const ScanPlan& s, const char* p, __m256i a1, __m256i b1, __m256i a2, __m256i b2) {
-    __m256i h1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + s.pos1));
-    __m256i h2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + s.pos2));
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(
-        _mm256_and_si256(Either<OneBit>(h1, a1, b1), Either<OneBit>(h2, a2, b2))));
+__attribute__((target("avx2"), always_inline)) inline __m256i Load(const char* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
-// Candidates are offsets where both chosen bytes sit in their places; each
-// is then compared in full. Where the two spellings of a byte differ in one
-// bit (the letters of ASCII and most of the others) one test takes both:
-// the byte with that bit set equals the spelling with it set.
-template <bool OneBit, class Verify>
+// The offsets of [p, p + 32) where both chosen bytes sit in their places,
+// as a vector of 0xFF bytes.
+template <bool OneBit>
+__attribute__((target("avx2"), always_inline)) inline __m256i
+Both(const char* p, std::size_t pos1, std::size_t pos2, __m256i a1, __m256i b1, __m256i a2,
+     __m256i b2) {
+    return _mm256_and_si256(Either<OneBit>(Load(p + pos1), a1, b1),
+                            Either<OneBit>(Load(p + pos2), a2, b2));
+}
+
+__attribute__((target("avx2"), always_inline)) inline std::uint64_t Mask64(__m256i lo, __m256i hi) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(lo)) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(hi))) << 32;
+}
+
+// The hot loops make no calls, so the vectors they test against stay in
+// registers: `verify` is inlined.
+template <bool OneBit, bool RareFirst, class Verify>
 __attribute__((target("avx2"))) ScanStop ScanAvx2(const ScanPlan& s, const Verify& verify) {
     const __m256i va1 = _mm256_set1_epi8(static_cast<char>(OneBit ? s.a1 | s.b1 : s.a1)),
                   vb1 = _mm256_set1_epi8(static_cast<char>(OneBit ? s.a1 ^ s.b1 : s.b1));
     const __m256i va2 = _mm256_set1_epi8(static_cast<char>(OneBit ? s.a2 | s.b2 : s.a2)),
                   vb2 = _mm256_set1_epi8(static_cast<char>(OneBit ? s.a2 ^ s.b2 : s.b2));
-    const std::size_t lastStart = s.size - s.needleSize;
+    const char* const hay = s.hay;
+    const std::size_t size = s.size, pos1 = s.pos1, pos2 = s.pos2;
+    const std::size_t lastStart = size - s.needleSize;
     std::size_t p = s.from;
-    while (p + s.pos2 + 32 <= s.size && p <= lastStart) {
-        std::uint64_t mask = Candidates<OneBit>(s, s.hay + p, va1, vb1, va2, vb2);
-        std::size_t step = 32;
-        // Two blocks a turn where both fit, so most turns test once.
-        if (p + s.pos2 + 64 <= s.size) {
-            mask |= static_cast<std::uint64_t>(
-                        Candidates<OneBit>(s, s.hay + p + 32, va1, vb1, va2, vb2))
-                    << 32;
-            step = 64;
+    ScanStop stop{};
+    // Verifies the candidates of `mask` (bit i for offset base + i) in
+    // order; true once one settles the search.
+    auto settle = [&](std::size_t base, std::uint64_t mask) {
+        for (; mask != 0; mask &= mask - 1) {
+            const std::size_t at = base + static_cast<std::size_t>(__builtin_ctzll(mask));
+            if (at > lastStart) {
+                stop = {std::string_view::npos, true};
+                return true;
+            }
+            if (verify(hay + at)) {
+                stop = {at, true};
+                return true;
+            }
         }
-        while (mask != 0) {
-            std::size_t at = p + static_cast<std::size_t>(__builtin_ctzll(mask));
-            if (at > lastStart)
-                return {std::string_view::npos, true};
-            if (verify(s.hay + at))
-                return {at, true};
-            mask &= mask - 1;
+        return false;
+    };
+    if constexpr (RareFirst) {
+        // 128 offsets a turn with the rarer byte alone; only a turn where
+        // it occurs tests both.
+        const std::size_t rarePos = s.rareSecond ? pos2 : pos1;
+        const __m256i ra = s.rareSecond ? va2 : va1, rb = s.rareSecond ? vb2 : vb1;
+        while (p + pos2 + 128 <= size && p <= lastStart) {
+            const char* r = hay + p + rarePos;
+            const __m256i any =
+                _mm256_or_si256(_mm256_or_si256(Either<OneBit>(Load(r), ra, rb),
+                                                Either<OneBit>(Load(r + 32), ra, rb)),
+                                _mm256_or_si256(Either<OneBit>(Load(r + 64), ra, rb),
+                                                Either<OneBit>(Load(r + 96), ra, rb)));
+            if (!_mm256_testz_si256(any, any)) {
+                for (std::size_t half = p; half < p + 128; half += 64) {
+                    const char* h = hay + half;
+                    const std::uint64_t mask =
+                        Mask64(Both<OneBit>(h, pos1, pos2, va1, vb1, va2, vb2),
+                               Both<OneBit>(h + 32, pos1, pos2, va1, vb1, va2, vb2));
+                    if (settle(half, mask))
+                        return stop;
+                }
+            }
+            p += 128;
         }
-        p += step;
+    }
+    // 64 offsets a turn, the candidates' bits taken only where there are any.
+    while (p + pos2 + 64 <= size && p <= lastStart) {
+        const char* h = hay + p;
+        const __m256i lo = Both<OneBit>(h, pos1, pos2, va1, vb1, va2, vb2);
+        const __m256i hi = Both<OneBit>(h + 32, pos1, pos2, va1, vb1, va2, vb2);
+        const __m256i any = _mm256_or_si256(lo, hi);
+        if (!_mm256_testz_si256(any, any) && settle(p, Mask64(lo, hi)))
+            return stop;
+        p += 64;
+    }
+    if (p + pos2 + 32 <= size && p <= lastStart) {
+        const std::uint64_t mask = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(Both<OneBit>(hay + p, pos1, pos2, va1, vb1, va2, vb2)));
+        if (settle(p, mask))
+            return stop;
+        p += 32;
     }
     return {p, false};
 }
@@ -208,11 +258,23 @@ std::size_t TextFinder::Find(std::string_view haystack, std::size_t from) const 
     const char* hay = haystack.data();
     std::size_t p = from;
 #if defined(__x86_64__)
-    const ScanPlan plan{hay, haystack.size(), from, n, pos1_, pos2_, a1_, b1_, a2_, b2_};
-    auto verify = [this](const char* at) { return matchesAt(at); };
-    const ScanStop stop = !HasAvx2() ? ScanSse2(plan, verify)
-                          : oneBit_  ? ScanAvx2<true>(plan, verify)
-                                     : ScanAvx2<false>(plan, verify);
+    const ScanPlan plan{hay, haystack.size(), from, n, pos1_, pos2_, a1_, b1_, a2_,
+                        b2_, rareSecond_};
+    const unsigned char* const fold = FoldTable().data();
+    const char* const needle = needle_.data();
+    auto verify = [fold, needle, n](const char* at) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (fold[static_cast<unsigned char>(at[i])] != static_cast<unsigned char>(needle[i]))
+                return false;
+        return true;
+    };
+    ScanStop stop;
+    if (!HasAvx2())
+        stop = ScanSse2(plan, verify);
+    else if (rareFirst_)
+        stop = oneBit_ ? ScanAvx2<true, true>(plan, verify) : ScanAvx2<false, true>(plan, verify);
+    else
+        stop = oneBit_ ? ScanAvx2<true, false>(plan, verify) : ScanAvx2<false, false>(plan, verify);
     if (stop.done)
         return stop.pos;
     p = stop.pos;
@@ -232,6 +294,27 @@ namespace {
 __attribute__((target("avx2"))) const char* CountLineFeedsAvx2(const char* p, const char* end,
                                                                std::size_t& count) {
     const __m256i lf = _mm256_set1_epi8('\n');
+    // Four counters, so the adds of one block need not wait for the last's.
+    while (end - p >= 128) {
+        __m256i acc0 = _mm256_setzero_si256(), acc1 = acc0, acc2 = acc0, acc3 = acc0;
+        int blocks = 0;
+        while (end - p >= 128 && blocks < 255) {
+            acc0 = _mm256_sub_epi8(acc0, _mm256_cmpeq_epi8(Load(p), lf));
+            acc1 = _mm256_sub_epi8(acc1, _mm256_cmpeq_epi8(Load(p + 32), lf));
+            acc2 = _mm256_sub_epi8(acc2, _mm256_cmpeq_epi8(Load(p + 64), lf));
+            acc3 = _mm256_sub_epi8(acc3, _mm256_cmpeq_epi8(Load(p + 96), lf));
+            p += 128;
+            ++blocks;
+        }
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i sums = _mm256_add_epi64(
+            _mm256_add_epi64(_mm256_sad_epu8(acc0, zero), _mm256_sad_epu8(acc1, zero)),
+            _mm256_add_epi64(_mm256_sad_epu8(acc2, zero), _mm256_sad_epu8(acc3, zero)));
+        count += static_cast<std::size_t>(_mm256_extract_epi64(sums, 0)) +
+                 static_cast<std::size_t>(_mm256_extract_epi64(sums, 1)) +
+                 static_cast<std::size_t>(_mm256_extract_epi64(sums, 2)) +
+                 static_cast<std::size_t>(_mm256_extract_epi64(sums, 3));
+    }
     while (end - p >= 32) {
         // Up to 255 blocks before the byte counters could overflow.
         __m256i acc = _mm256_setzero_si256();

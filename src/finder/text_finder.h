@@ -28,6 +28,9 @@ private:
     std::size_t pos1_ = 0, pos2_ = 0;
     unsigned char a1_ = 0, b1_ = 0, a2_ = 0, b2_ = 0;
     bool oneBit_ = false; // each pair differs in one bit at most
+    // The rarer byte is rare enough to be tested alone first; it is the
+    // one at pos2_ when rareSecond_.
+    bool rareFirst_ = false, rareSecond_ = false;
 };
 
 // Number of LF bytes in [begin, end).

@@ -220,3 +220,95 @@ TEST(ReadFileBytes, GivesTheFilesBytesMappedOrRead) {
 }
 
 } // namespace
+
+namespace {
+
+// Where the system copies between two files (Linux, one file system) the
+// copy must say so; elsewhere it must say it did not, having written
+// nothing, and then the caller writes the bytes.
+#ifdef __linux__
+constexpr bool kCopiesInside = true;
+#else
+constexpr bool kCopiesInside = false;
+#endif
+
+class CopyRange : public ::testing::Test {
+protected:
+    void SetUp() override {
+        source.resize(3u << 20);
+        for (std::size_t i = 0; i < source.size(); ++i)
+            source[i] = static_cast<char>(i * 131 % 251);
+        PutFile(dir / "source.bin", source);
+    }
+    // Copies the range, or writes it where the handle cannot.
+    void Copy(FileHandle& out, FileHandle& in, std::size_t offset, std::size_t size) {
+        bool copied = out.CopyRange(in, offset, size);
+        EXPECT_EQ(copied, kCopiesInside);
+        if (!copied)
+            out.Write(std::string_view(source).substr(offset, size));
+    }
+
+    TempDir dir;
+    std::string source;
+    RealFileSystem real;
+};
+
+// Copies land at the position, after bytes still buffered, and leave the
+// source where it was.
+TEST_F(CopyRange, CopiesBetweenWritesAndLeavesTheSourcesPosition) {
+    auto in = real.Open(dir / "source.bin", OpenMode::Read);
+    auto out = real.Open(dir / "out.bin", OpenMode::CreateNew);
+    out->Write("head");
+    Copy(*out, *in, 100, 2u << 20);
+    out->Write("mid");
+    Copy(*out, *in, 0, 0);
+    Copy(*out, *in, source.size() - 10, 10);
+    out->Flush();
+    out->Close();
+    char first[8];
+    ASSERT_EQ(in->Read(first, sizeof first), sizeof first);
+    EXPECT_EQ(std::string_view(first, sizeof first), std::string_view(source).substr(0, 8));
+    EXPECT_TRUE(test::FileBytes(dir / "out.bin") ==
+                "head" + source.substr(100, 2u << 20) + "mid" + source.substr(source.size() - 10));
+}
+
+TEST_F(CopyRange, RefusesWhatItCannotCopyHavingWrittenNothing) {
+    auto in = real.Open(dir / "source.bin", OpenMode::Read);
+    // A file opened to append, and a source of another file system.
+    auto appended = real.Open(dir / "appended.bin", OpenMode::Append);
+    EXPECT_FALSE(appended->CopyRange(*in, 0, 10));
+    FaultyFileSystem other(real);
+    auto foreign = other.Open(dir / "source.bin", OpenMode::Read);
+    auto out = real.Open(dir / "out.bin", OpenMode::CreateNew);
+    EXPECT_FALSE(out->CopyRange(*foreign, 0, 10));
+    appended->Close();
+    out->Close();
+    foreign->Close();
+    EXPECT_EQ(test::FileBytes(dir / "appended.bin"), "");
+    EXPECT_EQ(test::FileBytes(dir / "out.bin"), "");
+    if (!kCopiesInside)
+        return;
+    // A range past the source's end raises; what was there is copied.
+    auto past = real.Open(dir / "past.bin", OpenMode::CreateNew);
+    EXPECT_EQ(ErrorOf([&] { past->CopyRange(*in, source.size() - 5, 10); }),
+              err::InputPastEndOfFile);
+    past->Close();
+    EXPECT_EQ(test::FileBytes(dir / "past.bin"), source.substr(source.size() - 5));
+}
+
+// Behind the fault-injecting file system a copy counts as a write, can be
+// made to fail like one, and still copies between its own handles.
+TEST_F(CopyRange, FailsAsAWriteBehindInjectedFaults) {
+    FaultyFileSystem faulty(real);
+    auto in = faulty.Open(dir / "source.bin", OpenMode::Read);
+    auto out = faulty.Open(dir / "out.bin", OpenMode::CreateNew);
+    faulty.FailAt(FaultKind::Write, 1);
+    EXPECT_EQ(ErrorOf([&] { out->CopyRange(*in, 0, 10); }), err::DiskFull);
+    Copy(*out, *in, 5, 20);
+    out->Close();
+    in->Close();
+    EXPECT_EQ(test::FileBytes(dir / "out.bin"), source.substr(5, 20));
+    EXPECT_EQ(faulty.count(FaultKind::Write), kCopiesInside ? 2 : 3);
+}
+
+} // namespace

@@ -252,21 +252,32 @@ TEST(FileScan, LineEndsAndEmptyLines) {
 
 // The vector scan against a plain one: random text with case pairs of both
 // alphabets, needles of every length up to past the block size, and hits
-// at the very end of the buffer.
+// at the very end of the buffer. Every other round the text is common
+// letters with a rare one here and there (q, Q, \xE9), so the needle's
+// rare byte is absent from most blocks, present in a few, and sometimes in
+// a block whose other byte does not fit.
 TEST(TextFinder, FindsWhatAPlainSearchFinds) {
     std::mt19937 rng(7);
-    const std::string alphabet = "abAB \r\n\xE9\xC9\xFF\x9F"
-                                 "c";
+    const std::string dense = "abAB \r\n\xE9\xC9\xFF\x9F"
+                              "c";
+    const std::string common = "eEtTaA \r\n";
+    const std::string rare = "qQ\xE9";
+    bool sparse = false;
     auto randomText = [&](std::size_t n) {
         std::string s(n, ' ');
         for (char& c : s)
-            c = alphabet[rng() % alphabet.size()];
+            c = !sparse            ? dense[rng() % dense.size()]
+                : rng() % 150 == 0 ? rare[rng() % rare.size()]
+                                   : common[rng() % common.size()];
         return s;
     };
-    for (int round = 0; round < 400; ++round) {
-        const std::string hay = randomText(rng() % 200);
+    for (int round = 0; round < 800; ++round) {
+        sparse = round % 2 == 1;
+        const std::string hay = randomText(rng() % (sparse ? 900 : 200));
         const std::size_t len = rng() % 40 == 0 ? 40 : 1 + rng() % 4;
         std::string needle = randomText(len);
+        if (sparse)
+            needle[rng() % len] = rare[rng() % rare.size()];
         if (!hay.empty() && rng() % 3 == 0 && hay.size() >= len)
             needle = hay.substr(hay.size() - len);
         TextFinder finder(needle);
@@ -281,15 +292,20 @@ TEST(TextFinder, FindsWhatAPlainSearchFinds) {
     }
 }
 
+// The vector counters are bytes summed every few hundred blocks: texts
+// past that, line feeds only among them, and ends inside a block.
 TEST(TextFinder, CountsLineFeedsPastTheCounterLimit) {
     std::string s;
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < 50000; ++i)
         s += i % 3 ? "ab" : "\n";
     std::size_t want = 0;
     for (char c : s)
         want += c == '\n';
     EXPECT_EQ(CountLineFeeds(s.data(), s.data() + s.size()), want);
     EXPECT_EQ(CountLineFeeds(s.data() + 1, s.data() + 40), 7u);
+    const std::string feeds(70001, '\n');
+    EXPECT_EQ(CountLineFeeds(feeds.data(), feeds.data() + feeds.size()), feeds.size());
+    EXPECT_EQ(CountLineFeeds(feeds.data() + 3, feeds.data() + 40000), 39997u);
 }
 
 } // namespace
