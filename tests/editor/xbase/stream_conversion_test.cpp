@@ -80,14 +80,49 @@ void ExpectSame(const Result& pieces, const Result& onePass) {
 // SELECT, unbalanced blocks; LF and CR LF ends mixed, the last line with
 // none.
 std::string BusyProgram(int lines) {
-    static const char* const kLines[] = {
-        "PROCEDURE Main", "FUNCTION Sum(a)", "proc Lower", "SELECT customers", "SELECT",
-        "SKIP", "GO TOP", "REPLACE name WITH 'x'", "IF a > b", "ELSE", "ENDIF", "END",
-        "DO WHILE .NOT. eof()", "LOOP", "EXIT", "ENDDO", "FOR i = 1 TO 3", "NEXT", "DO CASE",
-        "CASE a == 1", "CASE b", "OTHERWISE", "ENDCASE", "BEGIN SEQUENCE", "BREAK",
-        "/* opens a comment", "still in it", "*/", "x = 1 /* and a tail", "a = b + ;",
-        "   c + ;", "   d", "x := 1 ; && cut", "LOCAL a, b", "* a comment", "y = 2 // trail",
-        "RETURN", "RETURN .T.", "x++", "s := 'a' $ t", "DO Report WITH a, b", "", "IF(a, b, c)"};
+    static const char* const kLines[] = {"PROCEDURE Main",
+                                         "FUNCTION Sum(a)",
+                                         "proc Lower",
+                                         "SELECT customers",
+                                         "SELECT",
+                                         "SKIP",
+                                         "GO TOP",
+                                         "REPLACE name WITH 'x'",
+                                         "IF a > b",
+                                         "ELSE",
+                                         "ENDIF",
+                                         "END",
+                                         "DO WHILE .NOT. eof()",
+                                         "LOOP",
+                                         "EXIT",
+                                         "ENDDO",
+                                         "FOR i = 1 TO 3",
+                                         "NEXT",
+                                         "DO CASE",
+                                         "CASE a == 1",
+                                         "CASE b",
+                                         "OTHERWISE",
+                                         "ENDCASE",
+                                         "BEGIN SEQUENCE",
+                                         "BREAK",
+                                         "/* opens a comment",
+                                         "still in it",
+                                         "*/",
+                                         "x = 1 /* and a tail",
+                                         "a = b + ;",
+                                         "   c + ;",
+                                         "   d",
+                                         "x := 1 ; && cut",
+                                         "LOCAL a, b",
+                                         "* a comment",
+                                         "y = 2 // trail",
+                                         "RETURN",
+                                         "RETURN .T.",
+                                         "x++",
+                                         "s := 'a' $ t",
+                                         "DO Report WITH a, b",
+                                         "",
+                                         "IF(a, b, c)"};
     std::string text;
     unsigned seed = 12345;
     for (int i = 0; i < lines; ++i) {
@@ -102,8 +137,8 @@ std::string BusyProgram(int lines) {
 std::string CorpusProgram() {
     std::string text;
     std::vector<std::filesystem::path> files;
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(std::filesystem::path(TK_CORPUS_DIR) / "xbase"))
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             std::filesystem::path(TK_CORPUS_DIR) / "xbase"))
         if (entry.is_regular_file() && entry.path().extension() == ".prg")
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
@@ -174,12 +209,9 @@ TEST(StreamConversion, WrongGuessIsConvertedAgain) {
         {"inside_block_comment", Lines({"/* open", "~", "*/", "SKIP"}, 60, "a = 1")},
         {"continued_lines", Lines({"x = a + ;", "~", "b"}, 60, "  a + ;")},
         {"closing_more_than_opened_here",
-         Lines({"IF a", "IF b", "~", "ENDIF", "ENDDO", "END", "ENDIF", "END"}, 60,
-               "x = 1")},
-        {"later_case_of_a_do_case", Lines({"DO CASE", "CASE a", "~", "CASE b"}, 60,
-                                          "x = 1")},
-        {"work_area_selected_before", Lines({"SELECT orders", "~", "SKIP"}, 60,
-                                            "x = 1")},
+         Lines({"IF a", "IF b", "~", "ENDIF", "ENDDO", "END", "ENDIF", "END"}, 60, "x = 1")},
+        {"later_case_of_a_do_case", Lines({"DO CASE", "CASE a", "~", "CASE b"}, 60, "x = 1")},
+        {"work_area_selected_before", Lines({"SELECT orders", "~", "SKIP"}, 60, "x = 1")},
         {"routine_named_before", Lines({"PROCEDURE p", "~", "BREAK"}, 60, "x = 1")},
         {"loop_kind_before", Lines({"FOR i = 1 TO 3", "~", "EXIT"}, 60, "x = 1")},
         {"loop_label_owed_before", Lines({"LOOP", "~", "ENDDO"}, 60, "x = 1")},
