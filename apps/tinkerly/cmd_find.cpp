@@ -56,7 +56,8 @@ constexpr std::uint64_t kSplitFrom = std::uint64_t{8} << 20;
 constexpr std::size_t kSplitPiece = std::size_t{1} << 18;
 constexpr std::size_t kParkedOutput = std::size_t{4} << 20;
 // A piece keeps this many matches while the pieces before it are searched;
-// past that it waits for them and formats the rest as found.
+// past that it is only looked through for its line feeds and last title,
+// then waits for them and formats the rest as found.
 constexpr std::size_t kHitsAhead = 4096;
 
 // One piece of the output layout: literal text, or a field of the match.
@@ -395,8 +396,14 @@ private:
             bool more = true;
             while (hits.size() < kHitsAhead && (more = scan.Next(kind_, line)))
                 hits.push_back(line);
-            if (!more)
+            if (!more) {
                 lookedThrough(split, k, scan);
+            } else {
+                // The rest is searched once the pieces before are known; the
+                // next ones need only this piece's line feeds and last title.
+                FileScan look(finder_, text_, bytes, 0, {});
+                lookedThrough(split, k, look);
+            }
             const std::string* shown = nullptr;
             auto format = [&](const FoundLine& hit) {
                 if (!shown) {
@@ -422,11 +429,9 @@ private:
             for (const FoundLine& hit : hits)
                 format(hit);
             // So many matches are formatted as they are found, not kept.
-            if (more) {
+            if (more)
                 while (scan.Next(kind_, line))
                     format(line);
-                lookedThrough(split, k, scan);
-            }
             split.parked += piece.output.capacity();
             piece.stage.store(2);
             passOnPieces(split);
@@ -443,8 +448,8 @@ private:
         --split.working;
     }
 
-    // Piece k has been searched through with `scan`: its line feeds and last
-    // title give the next pieces theirs.
+    // Piece k has been looked through to its end with `scan`: its line
+    // feeds and last title give the next pieces theirs.
     static void lookedThrough(SplitFile& split, std::size_t k, FileScan& scan) {
         SplitPiece& piece = split.piece[k];
         piece.lineFeeds = scan.EndLine();
