@@ -417,8 +417,9 @@ private:
                 ++piece.matches;
                 append(piece.output, known, *shown, *split.entry);
             };
-            // The pieces before are being searched now, or done.
-            if (split.known.load() < k) {
+            // The pieces before are being searched now, or done; a piece
+            // without matches needs nothing from them.
+            if ((more || !hits.empty()) && split.known.load() < k) {
                 ++split.knownWaiters;
                 for (std::size_t at; (at = split.known.load()) < k;)
                     split.known.wait(at);
