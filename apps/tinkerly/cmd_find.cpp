@@ -55,6 +55,10 @@ constexpr std::size_t kHeldOutput = std::size_t{8} << 20;
 constexpr std::uint64_t kSplitFrom = std::uint64_t{8} << 20;
 constexpr std::size_t kSplitPiece = std::size_t{1} << 18;
 constexpr std::size_t kParkedOutput = std::size_t{4} << 20;
+// Threads that help with the pieces beside each split file's own. More
+// than a few only contend for the memory the pieces are read through and
+// wait on each other: a 48 MB file is searched fastest by four to six.
+constexpr unsigned kSplitHelpers = 5;
 // A piece keeps this many matches while the pieces before it are searched;
 // past that it is only looked through for its line feeds and last title,
 // then waits for them and formats the rest as found.
@@ -505,7 +509,7 @@ private:
     void startHelpers() {
         if (!helpers_.empty())
             return;
-        for (unsigned t = 1; t < threads_; ++t) {
+        for (unsigned t = 1; t < threads_ && t <= kSplitHelpers; ++t) {
             try {
                 helpers_.emplace_back([this] { help(); });
             } catch (const std::system_error&) {
