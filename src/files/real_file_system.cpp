@@ -111,8 +111,8 @@ bool CannotCopyHere(int e) {
 class RealFileHandle : public FileHandle {
 public:
     // `size` is the file's size when it was opened, from the stat made then.
-    RealFileHandle(int fd, std::string path, std::uint64_t size)
-        : fd_(fd), path_(std::move(path)), openedSize_(size) {}
+    RealFileHandle(int fd, std::string path, std::uint64_t size, bool writeBehind = false)
+        : fd_(fd), path_(std::move(path)), openedSize_(size), writeBehind_(writeBehind) {}
     ~RealFileHandle() override {
         if (fd_ < 0)
             return;
@@ -150,7 +150,13 @@ public:
         if (pending_.size() + bytes.size() > kBuffer)
             Push();
         if (bytes.size() >= kBuffer) {
-            WriteFully(fd_, bytes.data(), bytes.size(), path_);
+            // A slice at a time, so a long run of bytes is sent on to the
+            // disk while the rest of it is written.
+            for (std::size_t at = 0; at < bytes.size(); at += kSendEvery) {
+                std::size_t n = std::min<std::size_t>(bytes.size() - at, kSendEvery);
+                WriteFully(fd_, bytes.data() + at, n, path_);
+                Wrote(n);
+            }
         } else {
             pending_.append(bytes);
         }
@@ -194,6 +200,7 @@ public:
             if (n == 0)
                 Raise(err::InputPastEndOfFile);
             done += static_cast<std::uint64_t>(n);
+            Wrote(static_cast<std::size_t>(n));
         }
         written_ = true;
         return true;
@@ -256,6 +263,7 @@ private:
             if (n == 0)
                 Raise(err::InputPastEndOfFile);
             WriteFully(fd_, buffer.data(), n, path_);
+            Wrote(n);
             offset += n;
             size -= n;
         }
@@ -270,13 +278,38 @@ private:
         std::string out;
         out.swap(pending_);
         WriteFully(fd, out.data(), out.size(), path_);
+        if (fd == fd_)
+            Wrote(out.size());
     }
+
+    // A file that is flushed before it is used (a safe replace's temporary)
+    // has its pages sent to the disk every few MB as they are written, so
+    // the flush at the end waits only for the last of them instead of
+    // starting on the whole file then. Only a hint: the flush still checks.
+    void Wrote(std::size_t n) {
+#ifdef SYNC_FILE_RANGE_WRITE
+        if (!writeBehind_)
+            return;
+        offset_ += n;
+        if (offset_ - sentAt_ < kSendEvery)
+            return;
+        ::sync_file_range(fd_, static_cast<off_t>(sentAt_), static_cast<off_t>(offset_ - sentAt_),
+                          SYNC_FILE_RANGE_WRITE);
+        sentAt_ = offset_;
+#else
+        (void)n;
+#endif
+    }
+    static constexpr std::uint64_t kSendEvery = std::uint64_t{8} << 20;
 
     int fd_;
     std::string path_;
     std::string pending_;
     std::uint64_t openedSize_;
     bool written_ = false;
+    bool writeBehind_;
+    std::uint64_t offset_ = 0; // bytes written to the file so far
+    std::uint64_t sentAt_ = 0; // of those, sent on to the disk
 };
 
 // The entry of `directory` whose name equals `name` without regard to case;
@@ -390,7 +423,8 @@ std::unique_ptr<FileHandle> Opened(int fd, const std::string& path, OpenMode mod
         // Opened without waiting, as a pipe would wait for a writer; a plain
         // file's reads wait all the same.
     }
-    return std::make_unique<RealFileHandle>(fd, path, static_cast<std::uint64_t>(st.st_size));
+    return std::make_unique<RealFileHandle>(fd, path, static_cast<std::uint64_t>(st.st_size),
+                                            mode == OpenMode::CreateNew);
 }
 
 } // namespace

@@ -132,8 +132,10 @@ void ReplaceSession::Prepare(const std::function<void(FileHandle&)>& produce) {
         try {
             file = fs_.Open(temp, OpenMode::CreateNew);
         } catch (const BasicError& e) {
-            if (e.number() != err::FileAlreadyExists || attempt >= 100)
+            if (e.number() != err::FileAlreadyExists || attempt >= 100) {
+                committed_ = false;
                 throw;
+            }
         }
     }
     try {
@@ -152,6 +154,8 @@ void ReplaceSession::Prepare(const std::function<void(FileHandle&)>& produce) {
         } catch (const std::exception&) {
             // The first failure is the one to report.
         }
+        // Nothing was replaced: the caller may try again.
+        committed_ = false;
         throw;
     }
     temp_ = temp;

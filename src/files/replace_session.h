@@ -48,7 +48,8 @@ public:
     std::string Read();
 
     // Writes the new content and renames it over the file; once only. On
-    // failure the temporary file is gone and the first error is raised.
+    // failure the temporary file is gone and the first error is raised; a
+    // Prepare that failed may be tried again.
     void Commit(std::string_view bytes);
     void Commit(const std::function<void(FileHandle&)>& produce);
 

@@ -53,6 +53,24 @@ inline bool MayBeHeader(const char* p, const char* end) {
            t.starts_with("Static ");
 }
 
+// The first two letters of a header's first word (Sub, Function, Private,
+// Static), tested before any call: most lines that start with S, F or P
+// are no header.
+inline bool MayStartHeader(const char* p, const char* end) {
+    if (end - p < 2)
+        return false;
+    switch (p[0]) {
+    case 'S':
+        return p[1] == 'u' || p[1] == 't';
+    case 'F':
+        return p[1] == 'u';
+    case 'P':
+        return p[1] == 'r';
+    default:
+        return false;
+    }
+}
+
 #if defined(__x86_64__)
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
@@ -100,6 +118,9 @@ template <class Header>
 __attribute__((target("avx2,popcnt"))) bool
 LastHeaderInBlocks(const char* data, std::size_t from, std::size_t to, Header header,
                    std::size_t& lookedAt, std::size_t& lineFeeds) {
+    // The first byte that is no blank at or after q: the blocks are looked
+    // at from the last, so the one above a block gives it.
+    std::size_t aboveFirst = to;
     for (std::size_t q = to; q > from;) {
         const std::size_t b = q - from >= 64 ? q - 64 : from;
         const std::size_t length = q - b;
@@ -125,21 +146,20 @@ LastHeaderInBlocks(const char* data, std::size_t from, std::size_t to, Header he
         // The block's last line may run on in blanks past the block's end.
         if (over || (firsts & ~inBlock) != 0) {
             const std::size_t start = b + 63 - static_cast<std::size_t>(__builtin_clzll(starts));
-            std::size_t first = start;
-            while (first < to && data[first] == ' ')
-                ++first;
-            if (header(start, first))
+            if (header(start, aboveFirst))
                 return true;
         }
         for (std::uint64_t found = firsts & bits.letters & inBlock; found != 0;) {
             const unsigned bit = 63u - static_cast<unsigned>(__builtin_clzll(found));
             found &= ~(std::uint64_t{1} << bit);
-            std::size_t first = b + bit, start = first;
-            while (start > from && data[start - 1] == ' ')
-                --start;
-            if (header(start, first))
+            // Its line starts in this block: the last start at or before it.
+            const std::uint64_t before = starts & ((std::uint64_t{2} << bit) - 1);
+            const std::size_t start = b + 63 - static_cast<std::size_t>(__builtin_clzll(before));
+            if (header(start, b + bit))
                 return true;
         }
+        if (const std::uint64_t other = ~bits.blanks & inBlock; other != 0)
+            aboveFirst = b + static_cast<std::size_t>(__builtin_ctzll(other));
         q = b;
     }
     return false;
@@ -165,7 +185,9 @@ bool FileScan::lastHeader(std::size_t to, std::size_t& lineFeeds, std::size_t& l
     if (HasAvx2()) {
         const bool taken = LastHeaderInBlocks(
             data, from, to,
-            [this](std::size_t start, std::size_t first) { return takeHeader(start, first); },
+            [this, data, size = bytes_.size()](std::size_t start, std::size_t first) {
+                return MayStartHeader(data + first, data + size) && takeHeader(start, first);
+            },
             lookedAt, lineFeeds);
         if (!taken)
             lookedAt = from;

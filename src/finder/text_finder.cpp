@@ -125,26 +125,36 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Either(__m256i h, 
         return _mm256_or_si256(_mm256_cmpeq_epi8(h, a), _mm256_cmpeq_epi8(h, b));
 }
 
-template <bool OneBit>
-__attribute__((target("avx2"), always_inline)) inline std::uint32_t
-Candidates(const ScanPlan& s, const char* p, __m256i a1, __m256i b1, __m256i a2, __m256i b2) {
-    __m256i h1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + s.pos1));
-    __m256i h2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + s.pos2));
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(
-        _mm256_and_si256(Either<OneBit>(h1, a1, b1), Either<OneBit>(h2, a2, b2))));
-}
-
 __attribute__((target("avx2"), always_inline)) inline __m256i Load(const char* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
+// The offsets of [p, p + 32) where both chosen bytes sit in their places,
+// as a vector of 0xFF bytes.
+template <bool OneBit>
+__attribute__((target("avx2"), always_inline)) inline __m256i
+Both(const char* p, std::size_t pos1, std::size_t pos2, __m256i a1, __m256i b1, __m256i a2,
+     __m256i b2) {
+    return _mm256_and_si256(Either<OneBit>(Load(p + pos1), a1, b1),
+                            Either<OneBit>(Load(p + pos2), a2, b2));
+}
+
+__attribute__((target("avx2"), always_inline)) inline std::uint64_t Mask64(__m256i lo, __m256i hi) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(lo)) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(hi))) << 32;
+}
+
+// The hot loops make no calls, so the vectors they test against stay in
+// registers: `verify` is inlined.
 template <bool OneBit, bool RareFirst, class Verify>
 __attribute__((target("avx2"))) ScanStop ScanAvx2(const ScanPlan& s, const Verify& verify) {
     const __m256i va1 = _mm256_set1_epi8(static_cast<char>(OneBit ? s.a1 | s.b1 : s.a1)),
                   vb1 = _mm256_set1_epi8(static_cast<char>(OneBit ? s.a1 ^ s.b1 : s.b1));
     const __m256i va2 = _mm256_set1_epi8(static_cast<char>(OneBit ? s.a2 | s.b2 : s.a2)),
                   vb2 = _mm256_set1_epi8(static_cast<char>(OneBit ? s.a2 ^ s.b2 : s.b2));
-    const std::size_t lastStart = s.size - s.needleSize;
+    const char* const hay = s.hay;
+    const std::size_t size = s.size, pos1 = s.pos1, pos2 = s.pos2;
+    const std::size_t lastStart = size - s.needleSize;
     std::size_t p = s.from;
     ScanStop stop{};
     // Verifies the candidates of `mask` (bit i for offset base + i) in
@@ -156,7 +166,7 @@ __attribute__((target("avx2"))) ScanStop ScanAvx2(const ScanPlan& s, const Verif
                 stop = {std::string_view::npos, true};
                 return true;
             }
-            if (verify(s.hay + at)) {
+            if (verify(hay + at)) {
                 stop = {at, true};
                 return true;
             }
@@ -166,10 +176,10 @@ __attribute__((target("avx2"))) ScanStop ScanAvx2(const ScanPlan& s, const Verif
     if constexpr (RareFirst) {
         // 128 offsets a turn with the rarer byte alone; only a turn where
         // it occurs tests both.
-        const std::size_t rarePos = s.rareSecond ? s.pos2 : s.pos1;
+        const std::size_t rarePos = s.rareSecond ? pos2 : pos1;
         const __m256i ra = s.rareSecond ? va2 : va1, rb = s.rareSecond ? vb2 : vb1;
-        while (p + s.pos2 + 128 <= s.size && p <= lastStart) {
-            const char* r = s.hay + p + rarePos;
+        while (p + pos2 + 128 <= size && p <= lastStart) {
+            const char* r = hay + p + rarePos;
             const __m256i any =
                 _mm256_or_si256(_mm256_or_si256(Either<OneBit>(Load(r), ra, rb),
                                                 Either<OneBit>(Load(r + 32), ra, rb)),
@@ -177,11 +187,10 @@ __attribute__((target("avx2"))) ScanStop ScanAvx2(const ScanPlan& s, const Verif
                                                 Either<OneBit>(Load(r + 96), ra, rb)));
             if (!_mm256_testz_si256(any, any)) {
                 for (std::size_t half = p; half < p + 128; half += 64) {
+                    const char* h = hay + half;
                     const std::uint64_t mask =
-                        Candidates<OneBit>(s, s.hay + half, va1, vb1, va2, vb2) |
-                        static_cast<std::uint64_t>(
-                            Candidates<OneBit>(s, s.hay + half + 32, va1, vb1, va2, vb2))
-                            << 32;
+                        Mask64(Both<OneBit>(h, pos1, pos2, va1, vb1, va2, vb2),
+                               Both<OneBit>(h + 32, pos1, pos2, va1, vb1, va2, vb2));
                     if (settle(half, mask))
                         return stop;
                 }
@@ -189,19 +198,22 @@ __attribute__((target("avx2"))) ScanStop ScanAvx2(const ScanPlan& s, const Verif
             p += 128;
         }
     }
-    while (p + s.pos2 + 32 <= s.size && p <= lastStart) {
-        std::uint64_t mask = Candidates<OneBit>(s, s.hay + p, va1, vb1, va2, vb2);
-        std::size_t step = 32;
-        // Two blocks a turn where both fit, so most turns test once.
-        if (p + s.pos2 + 64 <= s.size) {
-            mask |= static_cast<std::uint64_t>(
-                        Candidates<OneBit>(s, s.hay + p + 32, va1, vb1, va2, vb2))
-                    << 32;
-            step = 64;
-        }
+    // 64 offsets a turn, the candidates' bits taken only where there are any.
+    while (p + pos2 + 64 <= size && p <= lastStart) {
+        const char* h = hay + p;
+        const __m256i lo = Both<OneBit>(h, pos1, pos2, va1, vb1, va2, vb2);
+        const __m256i hi = Both<OneBit>(h + 32, pos1, pos2, va1, vb1, va2, vb2);
+        const __m256i any = _mm256_or_si256(lo, hi);
+        if (!_mm256_testz_si256(any, any) && settle(p, Mask64(lo, hi)))
+            return stop;
+        p += 64;
+    }
+    if (p + pos2 + 32 <= size && p <= lastStart) {
+        const std::uint64_t mask = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(Both<OneBit>(hay + p, pos1, pos2, va1, vb1, va2, vb2)));
         if (settle(p, mask))
             return stop;
-        p += step;
+        p += 32;
     }
     return {p, false};
 }
@@ -248,7 +260,14 @@ std::size_t TextFinder::Find(std::string_view haystack, std::size_t from) const 
 #if defined(__x86_64__)
     const ScanPlan plan{hay, haystack.size(), from, n, pos1_, pos2_, a1_, b1_, a2_,
                         b2_, rareSecond_};
-    auto verify = [this](const char* at) { return matchesAt(at); };
+    const unsigned char* const fold = FoldTable().data();
+    const char* const needle = needle_.data();
+    auto verify = [fold, needle, n](const char* at) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (fold[static_cast<unsigned char>(at[i])] != static_cast<unsigned char>(needle[i]))
+                return false;
+        return true;
+    };
     ScanStop stop;
     if (!HasAvx2())
         stop = ScanSse2(plan, verify);

@@ -40,6 +40,15 @@ DeleteScan FormFileEngine::ScanDelete(std::string_view formBytes,
     bool counting = false;    // inside a block on the form whose arrays are counted
     std::string_view countedName;
     bool hasIndex = false;
+    // What stays is handed on in pieces of about this size as the scan
+    // passes it, up to `published`.
+    constexpr std::size_t kPublishEvery = std::size_t{1} << 20;
+    std::size_t published = 0;
+    auto publish = [&](std::size_t to) {
+        if (OnKept && scan.crlf && to > published)
+            OnKept(published, to);
+        published = to;
+    };
     try {
         while (!closed) {
             if (in.AtEnd()) {
@@ -48,6 +57,8 @@ DeleteScan FormFileEngine::ScanDelete(std::string_view formBytes,
                 check->Unclosed();
             }
             const std::size_t at = in.position();
+            if (at - published >= kPublishEvery && (!passing || KeepControls))
+                publish(at);
             std::string_view line = in.Read();
             const std::size_t next = in.position();
             // A line without its CR LF (the last, or one ending in LF alone)
@@ -94,7 +105,7 @@ DeleteScan FormFileEngine::ScanDelete(std::string_view formBytes,
                 if (BlockDepth == 1) {
                     passing = false;
                     if (!KeepControls)
-                        keptFrom = next;
+                        keptFrom = published = next;
                 }
             } else if (start) {
                 check->BlockLine(line);
@@ -104,8 +115,10 @@ DeleteScan FormFileEngine::ScanDelete(std::string_view formBytes,
                         OnCompared(name, true);
                     if (IsSelectedName(name)) {
                         passing = true;
-                        if (!KeepControls)
+                        if (!KeepControls) {
                             scan.kept.emplace_back(keptFrom, at);
+                            publish(at);
+                        }
                     }
                 }
             } else if (end) {
@@ -120,6 +133,7 @@ DeleteScan FormFileEngine::ScanDelete(std::string_view formBytes,
     }
     scan.codeAt = in.position();
     scan.kept.emplace_back(keptFrom, scan.codeAt);
+    publish(scan.codeAt);
     return scan;
 }
 
@@ -164,20 +178,31 @@ void FormFileEngine::PlanDeleteCode(std::string_view formBytes, DeleteScan& scan
     FormLineReader in(formBytes, FormRole::Source);
     LineHits headers(formBytes, {"Sub ", "Function "});
     std::size_t kept = scan.codeAt; // the lines from here on stay so far
+    std::size_t published = kept;   // handed on to OnKept up to here
+    auto publish = [&](std::size_t to) {
+        if (OnKept && to > published)
+            OnKept(published, to);
+        published = to;
+    };
+    constexpr std::size_t kPublishEvery = std::size_t{1} << 20;
     for (std::size_t at = headers.NextLine(scan.codeAt); at < formBytes.size();
          at = headers.NextLine(in.position())) {
+        if (at - published >= kPublishEvery)
+            publish(at);
         in.MoveTo(at);
         auto name = ProcedureNameIn(in.Read());
         if (name && OnCompared)
             OnCompared(*name, true);
         if (name && IsSelectedName(*name)) {
             scan.codeKept.emplace_back(kept, at);
+            publish(at);
             SkipProcedure(in);
-            kept = in.position();
+            kept = published = in.position();
             scan.codeSkipped.emplace_back(at, kept);
         }
     }
     scan.codeKept.emplace_back(kept, formBytes.size());
+    publish(formBytes.size());
     scan.codePlanned = true;
 }
 

@@ -77,6 +77,13 @@ public:
     // Delete return it whole.
     std::function<void(std::string_view)> Output;
 
+    // Delete: called while ScanDelete and PlanDeleteCode run with the
+    // ranges of the form's bytes that stay, in order and each as soon as it
+    // is known, as long as every line so far ends in CR LF, so a caller can
+    // write them out while the rest is looked at. Together they are what
+    // FinishDelete writes, less the CR LF it gives a last line without one.
+    std::function<void(std::size_t from, std::size_t to)> OnKept;
+
     // Copy and Delete: called with the names the run compares with the
     // selection (Copy's menu blocks left out), and whether the comparison is
     // by containment (procedure names, Delete's block names) or exact

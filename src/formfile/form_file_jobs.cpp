@@ -4,6 +4,7 @@
 #include "files/file_bytes.h"
 #include "files/path.h"
 #include "files/replace_session.h"
+#include "formfile/background_commit.h"
 #include "formfile/form_lines.h"
 #include "formfile/form_paths.h"
 #include "formfile/line_model.h"
@@ -129,38 +130,6 @@ private:
     std::vector<bool> matched_;
     std::size_t left_ = asked_.size();
 };
-
-// Commits the engine's run straight into the temporary file. With Refuse,
-// a name that matches nothing fails the commit, so the file is left as it
-// was, and it is reported before a failure of the file system, as when the
-// names were checked before the write began.
-template <class Commit, class Run>
-void StreamCommit(Commit commit, FormFileEngine& engine, FormRole role,
-                  std::optional<MatchTracker>& tracker, Unmatched unmatched, std::string_view form,
-                  std::string_view target, Job job, Run run) {
-    const std::vector<std::string> asked = tracker ? tracker->Asked() : std::vector<std::string>{};
-    AsRole(role, [&] {
-        try {
-            commit([&](FileHandle& out) {
-                WriteInto(out, engine, run);
-                if (!tracker)
-                    return;
-                std::vector<std::string> unsure = tracker->Unmarked();
-                if (std::string name = FirstUnmatched(unsure, form, std::nullopt, job);
-                    !name.empty())
-                    RefuseUnmatched(name, job);
-            });
-        } catch (const FormFileError&) {
-            throw;
-        } catch (const BasicError&) {
-            if (unmatched == Unmatched::Refuse)
-                if (std::string name = FirstUnmatched(asked, form, target, job); !name.empty())
-                    RefuseUnmatched(name, job);
-            throw;
-        }
-        return 0;
-    });
-}
 
 // The form's commit, keeping its old bytes as `backup` when one is given.
 // A backup name that would cost data refuses the run before it starts.
@@ -387,21 +356,31 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
     // made whole first and given its source's ends.
     const bool crlf = EndsAreCrLf(source.view());
     if (!mayRefuse && crlf) {
+        // The clone is written on a thread of its own as it is made. A
+        // fault of the form itself drops it, and is reported before one of
+        // the file system, as when the clone was made before the write.
+        BackgroundCommit background(
+            [&](const BackgroundCommit::Produce& produce) { write(produce); });
+        const std::string_view from = source.view();
+        engine.Output = [&](std::string_view piece) {
+            // Pieces of the source stay where they are; the rest is the
+            // engine's own buffer, reused once this returns.
+            auto at = reinterpret_cast<std::uintptr_t>(piece.data());
+            auto begin = reinterpret_cast<std::uintptr_t>(from.data());
+            if (at >= begin && at - begin + piece.size() <= from.size())
+                background.Put(piece);
+            else
+                background.PutCopy(piece);
+        };
+        try {
+            clone = runClone(engine);
+        } catch (...) {
+            engine.Output = nullptr;
+            throw;
+        }
+        engine.Output = nullptr;
         AsRole(FormRole::Target, [&] {
-            try {
-                write([&](FileHandle& out) {
-                    WriteInto(out, engine, [&] { clone = runClone(engine); });
-                });
-            } catch (const FormFileError&) {
-                throw;
-            } catch (const BasicError&) {
-                // A fault of the form itself is reported before one of the
-                // file system, as when the clone was made before the write.
-                FormFileEngine probe;
-                probe.Output = [](std::string_view) {};
-                runClone(probe);
-                throw;
-            }
+            background.Finish();
             return 0;
         });
     } else {
@@ -637,37 +616,36 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
 
 namespace {
 
-// The bytes of `ranges` of `text` written in pieces of at most 1 MB:
-// single writes of a hundred MB cost the system more.
-void WriteRanges(FileHandle& out, std::string_view text,
-                 const std::vector<std::pair<std::size_t, std::size_t>>& ranges) {
-    for (const auto& [from, to] : ranges)
-        for (std::size_t at = from; at < to; at += FormTextWriter::kPiece)
-            out.Write(text.substr(at, std::min(to - at, FormTextWriter::kPiece)));
-}
-
-// A delete of a form whose lines all end in CR LF, its description
-// scanned: the description's kept lines are written on a thread of their
-// own while the code's procedures that go are found, then the code's.
-void WriteWhilePlanning(FileHandle& out, FormFileEngine& engine, std::string_view form,
-                        DeleteScan& scan) {
-    std::exception_ptr failed;
-    {
-        std::jthread writer([&] {
-            try {
-                WriteRanges(out, form, scan.kept);
-            } catch (...) {
-                failed = std::current_exception();
-            }
-        });
-        engine.PlanDeleteCode(form, scan);
+// A form's commit on a thread of its own (see BackgroundCommit), fed with
+// the delete's kept ranges as the engine finds them.
+class EarlyCommit {
+public:
+    EarlyCommit(const FormCommit& commit, FormFileEngine& engine, std::string_view form)
+        : background_([&commit](const BackgroundCommit::Produce& produce) { commit(produce); }),
+          engine_(engine) {
+        engine_.OnKept = [this, form](std::size_t from, std::size_t to) {
+            background_.Put(form.substr(from, to - from));
+        };
     }
-    if (failed)
-        std::rethrow_exception(failed);
-    WriteRanges(out, form, scan.codeKept);
-    if (scan.codeKept.back().first < form.size() && form.back() != '\n')
-        out.Write("\r\n"); // the last line gets its CR LF
-}
+    ~EarlyCommit() { engine_.OnKept = nullptr; }
+    EarlyCommit(const EarlyCommit&) = delete;
+    EarlyCommit& operator=(const EarlyCommit&) = delete;
+
+    void Put(std::string_view stable) { background_.Put(stable); }
+    void PutCopy(std::string_view bytes) { background_.PutCopy(bytes); }
+    void Finish() {
+        engine_.OnKept = nullptr;
+        background_.Finish();
+    }
+    void Drop() {
+        engine_.OnKept = nullptr;
+        background_.Drop();
+    }
+
+private:
+    BackgroundCommit background_;
+    FormFileEngine& engine_;
+};
 
 } // namespace
 
@@ -680,6 +658,11 @@ void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::strin
         AsRole(FormRole::Source, [&] { return std::make_unique<ReplaceSession>(fs, path); });
     FileBytes form = AsRole(FormRole::Source, [&] { return ReadFileBytes(fs, session->target()); });
     commit.Start(*session, form.view());
+    // The form's new bytes go to its temporary as the look at it finds
+    // them, so the writing and the look overlap. A run that turns out to
+    // need consent, to be refused, or to read its lines one by one drops
+    // that temporary: the form itself is only ever replaced at the end.
+    auto early = std::make_unique<EarlyCommit>(commit, engine, form.view());
     // One look at the description finds what goes and counts the arrays;
     // only a faulty form, whose fault the write raises, has them counted
     // the lenient way first, so the refusal comes first as it always has.
@@ -699,26 +682,32 @@ void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::strin
                 arrays.push_back({asked[i], scan.elements[i]});
         }
     }
-    if (!arrays.empty() && (!allElements || !allElements(arrays))) {
-        std::string text;
-        for (const SharedCode& a : arrays)
-            text += (text.empty() ? "" : "; ") + a.name + " is a control array: its " +
-                    std::to_string(a.elements) + " elements share their event procedures";
-        throw FormFileError(FormRole::Source, formfile_err::Refused, text + " (nothing deleted)");
+    if (!arrays.empty()) {
+        // Nothing else runs while the caller is asked.
+        early.reset();
+        if (!allElements || !allElements(arrays)) {
+            std::string text;
+            for (const SharedCode& a : arrays)
+                text += (text.empty() ? "" : "; ") + a.name + " is a control array: its " +
+                        std::to_string(a.elements) + " elements share their event procedures";
+            throw FormFileError(FormRole::Source, formfile_err::Refused,
+                                text + " (nothing deleted)");
+        }
     }
     // The scan saw the description's line ends; only the code's are looked
     // at. A faulty form goes the whole-text way, which reports its fault.
     if (!scan.fault && scan.crlf && EndsAreCrLf(form.view().substr(scan.codeAt))) {
         scan.codeCrlf = true;
-        if (!tracker || tracker->Unmarked().empty()) {
-            // Every name matched a block: nothing can refuse the run now, so
-            // the description goes out while the code is looked at.
-            AsRole(FormRole::Source, [&] {
-                commit(
-                    [&](FileHandle& out) { WriteWhilePlanning(out, engine, form.view(), scan); });
-                return 0;
-            });
-            return;
+        // A name that matched no block is most likely mistyped: what was
+        // written is dropped while the code is looked at, and written anew
+        // only if a procedure's name matches it after all.
+        const bool unsure = tracker && !tracker->Unmarked().empty();
+        if (early && unsure)
+            early->Drop();
+        if (!early && !unsure) {
+            early = std::make_unique<EarlyCommit>(commit, engine, form.view());
+            for (const auto& [from, to] : scan.kept)
+                early->Put(form.view().substr(from, to - from));
         }
         engine.PlanDeleteCode(form.view(), scan);
         if (tracker) {
@@ -737,11 +726,22 @@ void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::strin
             if (!unsure.empty())
                 RefuseUnmatched(unsure.front(), Job::Delete);
         }
-        std::optional<MatchTracker> none;
-        StreamCommit(commit, engine, FormRole::Source, none, Unmatched::Ignore, form.view(), {},
-                     Job::Delete, [&] { engine.FinishDelete(form.view(), scan); });
+        if (!early || unsure) {
+            early.reset();
+            early = std::make_unique<EarlyCommit>(commit, engine, form.view());
+            for (const auto* ranges : {&scan.kept, &scan.codeKept})
+                for (const auto& [from, to] : *ranges)
+                    early->Put(form.view().substr(from, to - from));
+        }
+        if (scan.codeKept.back().first < form.size() && form.view().back() != '\n')
+            early->PutCopy("\r\n"); // the last line gets its CR LF
+        AsRole(FormRole::Source, [&] {
+            early->Finish();
+            return 0;
+        });
         return;
     }
+    early.reset();
     tracker.reset();
     if (unmatched == Unmatched::Refuse)
         if (std::string name = FirstUnmatched(asked, form.view(), {}, Job::Delete); !name.empty())

@@ -363,6 +363,82 @@ TEST(FormFileJobs, LargeFormsWrittenAsProducedMatchTheWholeResult) {
     EXPECT_EQ(test::Snapshot(dir.path()).size(), 4u) << "no temporary file is left";
 }
 
+// A delete of a large form writes its temporary while it looks at the
+// form, on a thread of its own; whatever the look finds at the end (a
+// procedure that alone matches a name, a mistyped name, a control array
+// the caller will not give up) and whatever fails on the way, the form
+// ends as the whole run would leave it or as it was, and no temporary
+// stays.
+TEST(FormFileJobs, ALargeDeleteWrittenWhileItLooksEndsWholeOrNotAtAll) {
+    std::string big = LargeForm(20000, true);
+    big.insert(
+        big.find("   Begin VB.CommandButton cmd10000 "),
+        CrLfText({"   Begin VB.CommandButton cmdArr ", "      Index           =   0", "   End",
+                  "   Begin VB.CommandButton cmdArr ", "      Index           =   1", "   End"}));
+    big += CrLfText({"Private Sub Helper_Tick ()", "   Beep", "End Sub"});
+    struct Case {
+        const char* name;
+        std::vector<std::string> names;
+        bool codeOnly = false;
+        FaultKind fault = FaultKind::Open;
+        int faultAt = 0;          // 0: no fault
+        bool allElements = true;  // the answer when arrays are asked about
+        const char* refusal = ""; // "" when the run succeeds or fails by the fault
+    };
+    const Case cases[] = {
+        {"OneButton", {"cmd10000"}},
+        {"CodeOnly", {"cmd10000", "cmd19999"}, true},
+        {"OnlyAProcedure", {"Helper"}},
+        {"Array", {"cmdArr"}},
+        {"ArrayRefused",
+         {"cmdArr"},
+         false,
+         FaultKind::Open,
+         0,
+         false,
+         "cmdArr is a control array: its 2 elements share their event procedures "
+         "(nothing deleted)"},
+        {"Mistyped",
+         {"cmd10000", "NoSuch"},
+         false,
+         FaultKind::Open,
+         0,
+         true,
+         "No control or code named NoSuch (nothing deleted)"},
+        {"WriteFails", {"cmd10000"}, false, FaultKind::Write, 2},
+        {"FlushFails", {"cmd10000"}, false, FaultKind::Flush, 1},
+        {"RenameFails", {"cmd10000"}, false, FaultKind::Rename, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        PutFile(dir / "big.frm", big);
+        RealFileSystem real;
+        FaultyFileSystem fs(real);
+        if (c.faultAt)
+            fs.FailAt(c.fault, c.faultAt);
+        FormFileEngine whole, engine;
+        whole.SelectedControls = engine.SelectedControls = ControlsNamed(c.names);
+        whole.KeepControls = engine.KeepControls = c.codeOnly;
+        const std::string expected = whole.Delete(big);
+        ASSERT_NE(expected, big);
+        try {
+            DeleteControlsFile(fs, engine, dir / "big.frm", Unmatched::Refuse, {},
+                               [&](const std::vector<SharedCode>&) { return c.allElements; });
+            EXPECT_EQ(c.faultAt, 0);
+            EXPECT_STREQ(c.refusal, "");
+            EXPECT_TRUE(FileBytes(dir / "big.frm") == expected);
+        } catch (const FormFileError& e) {
+            EXPECT_TRUE(c.faultAt != 0 || *c.refusal) << e.description();
+            if (*c.refusal) {
+                EXPECT_EQ(e.description(), c.refusal);
+            }
+            EXPECT_TRUE(FileBytes(dir / "big.frm") == big);
+        }
+        EXPECT_EQ(test::Snapshot(dir.path()).size(), 1u) << "no temporary file is left";
+    }
+}
+
 } // namespace
 } // namespace tk
 
@@ -372,8 +448,8 @@ namespace {
 // A header that stands inside another procedure (its End Sub missing) is
 // not looked at when that procedure goes or is copied, yet its name alone
 // still matches: such a name is no mistyped one. A name that matches
-// nothing refuses the run before a byte is written, so a file system that
-// would fail later never gets to.
+// nothing refuses the run before the file is touched, and is reported
+// before any failure of the file system.
 TEST(FormFileJobs, NamesAreRefusedOnlyWhenTheyMatchNothingAlone) {
     const std::string form = test::CrLfText(
         {"VERSION 4.00", "Begin VB.Form F", "   Begin VB.Label Label1", "   End", "End",
@@ -426,8 +502,13 @@ TEST(FormFileJobs, NamesAreRefusedOnlyWhenTheyMatchNothingAlone) {
             } catch (const FormFileError& e) {
                 if (*c.refusal) {
                     EXPECT_EQ(e.description(), c.refusal);
-                    // Told from one look at the forms, before a byte is written.
-                    EXPECT_EQ(fs.count(FaultKind::Write), 0);
+                    // Told from one look at the forms: a copy before a byte
+                    // is written, a delete (which writes its temporary while
+                    // it looks) before anything takes the form's name.
+                    if (c.copy) {
+                        EXPECT_EQ(fs.count(FaultKind::Write), 0);
+                    }
+                    EXPECT_EQ(fs.count(FaultKind::Rename), 0);
                 } else {
                     EXPECT_NE(fault, 0) << e.description();
                 }
