@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -161,10 +162,19 @@ Listing ListModule(FileHandle& file, const std::string& path) {
         if (e)
             std::rethrow_exception(e);
     listing.end = ends.back();
-    listing.sections = first.Finish(listing.end);
-    for (SectionLister& piece : rest)
-        for (ModuleSection& s : piece.Finish(listing.end))
-            listing.sections.push_back(std::move(s));
+    std::vector<std::vector<ModuleSection>> lists;
+    lists.push_back(first.Finish(listing.end));
+    std::size_t count = lists.back().size();
+    for (SectionLister& piece : rest) {
+        lists.push_back(piece.Finish(listing.end));
+        count += lists.back().size();
+    }
+    // Made once at its full size, each piece's list let go once moved.
+    listing.sections.reserve(count);
+    for (std::vector<ModuleSection>& list : lists) {
+        std::move(list.begin(), list.end(), std::back_inserter(listing.sections));
+        std::vector<ModuleSection>().swap(list);
+    }
     return listing;
 }
 
