@@ -4,10 +4,13 @@
 #include "cli.h"
 
 #include "editor/xbase/convert_xbase.h"
+#include "editor/xbase/stream_conversion.h"
 #include "text/report_error_text.h"
 #include "text_files.h"
 
+#include <cstdlib>
 #include <ostream>
+#include <type_traits>
 
 namespace tk::cli {
 
@@ -31,89 +34,26 @@ bool Convert(std::string_view crlf, std::string& out, std::vector<long>& origins
     return error.empty();
 }
 
-// Converts lines as they arrive and writes the result in pieces, so a large
-// program never sits in memory. Each line the converter writes takes the
-// end of the input line it came from; the closing lines, and those from a
-// last line with no end, take the end most lines had (CR LF on a tie).
-class StreamingConversion {
-public:
-    explicit StreamingConversion(Io& io) : io_(io), converter_(reporter_) {
-        out_.reserve(2 * kPiece);
-    }
-
-    // `bytes` holds whole lines, each ended by LF.
-    void Lines(std::string_view bytes) {
-        std::size_t pos = 0;
-        while (pos < bytes.size() && !ended_) {
-            std::size_t lf = bytes.find('\n', pos);
-            bool crlf = lf > pos && bytes[lf - 1] == '\r';
-            ++(crlf ? crlfEnds_ : lfEnds_);
-            Line(bytes.substr(pos, (crlf ? lf - 1 : lf) - pos), crlf);
-            pos = lf + 1;
-        }
-    }
-
-    // The text's last line, which has no line end.
-    void Last(std::string_view line) {
-        if (!ended_)
-            Line(line, MajorityCrLf());
-    }
-
-    // Returns false when the conversion failed (`error` says why) or the
-    // output could not be written (`written` false).
-    bool Finish(std::string& error, bool& written) {
-        if (!ended_)
-            Write([&](std::string& out) { return converter_.Finish(out); }, MajorityCrLf());
-        Flush();
-        error = reporter_.messages;
-        written = written_;
-        return error.empty();
-    }
-
-private:
-    static constexpr std::size_t kPiece = 1 << 16;
-
-    bool MajorityCrLf() const { return lfEnds_ <= crlfEnds_; }
-
-    void Line(std::string_view line, bool crlf) {
-        Write([&](std::string& out) { return converter_.Line(line, out); }, crlf);
-    }
-
-    // The converter writes CR LF ends: straight into the output for a CR LF
-    // line, else through `lines_` to change them to LF.
-    template <typename Step> void Write(Step step, bool crlf) {
-        if (crlf) {
-            ended_ = !step(out_);
-        } else {
-            lines_.clear();
-            ended_ = !step(lines_);
-            std::string_view lines(lines_);
-            std::size_t pos = 0;
-            for (std::size_t at = lines.find("\r\n"); at != std::string_view::npos;
-                 at = lines.find("\r\n", pos)) {
-                out_.append(lines.substr(pos, at - pos));
-                out_.push_back('\n');
-                pos = at + 2;
-            }
-            out_.append(lines.substr(pos));
-        }
-        if (out_.size() >= kPiece)
-            Flush();
-    }
-
-    void Flush() {
-        written_ = written_ && WriteOut(io_, out_);
-        out_.clear();
-    }
-
-    Io& io_;
-    CollectingReporter reporter_;
-    XBaseLineConverter converter_;
-    std::string out_, lines_;
-    bool ended_ = false; // a run-time error ended the conversion
-    bool written_ = true;
-    long lfEnds_ = 0, crlfEnds_ = 0;
-};
+// The threads and the size of the pieces a large text is cut into come
+// from the cores this process may use. Three settings, for testing and
+// measuring the cut: TINKERLY_XBASE_THREADS (1 converts in one pass) and
+// TINKERLY_XBASE_PIECE (bytes a piece, down to one line a piece) and
+// TINKERLY_XBASE_WARM (lines run before a piece to guess its state); with
+// TINKERLY_XBASE_COUNTS set, the pieces made and converted again are
+// written to standard error at the end.
+XBaseStreamOptions StreamOptions() {
+    XBaseStreamOptions options;
+    options.threads = UsableCores();
+    auto number = [](const char* name, auto& value) {
+        if (const char* text = std::getenv(name); text && *text)
+            value = static_cast<std::remove_reference_t<decltype(value)>>(
+                std::strtoull(text, nullptr, 10));
+    };
+    number("TINKERLY_XBASE_THREADS", options.threads);
+    number("TINKERLY_XBASE_PIECE", options.pieceBytes);
+    number("TINKERLY_XBASE_WARM", options.warmLines);
+    return options;
+}
 
 } // namespace
 
@@ -133,7 +73,11 @@ int RunXbase2vb(Io& io, Args args) {
     std::string path = args.empty() ? std::string() : args[0];
     // Standard output gets the whole text converted, as the editor does;
     // the partial result of a failed run is still written.
-    StreamingConversion conversion(io);
+    CollectingReporter reporter;
+    bool written = true;
+    XBaseStreamConversion conversion(
+        reporter, [&](std::string_view bytes) { written = written && WriteOut(io, bytes); },
+        StreamOptions());
     std::string pending; // the start of a line not yet ended
     bool read = ReadBlocks(io, path, [&](std::string_view block) {
         std::size_t lastLf = block.rfind('\n');
@@ -157,12 +101,16 @@ int RunXbase2vb(Io& io, Args args) {
         return kError;
     if (!pending.empty())
         conversion.Last(pending);
-    std::string error;
-    bool written = true;
-    bool converted = conversion.Finish(error, written);
+    conversion.Finish();
+    // A word the scanners could not take is reported without ending the run.
+    bool converted = reporter.messages.empty();
     io.out.flush();
     if (!converted)
-        io.err << error << "\n";
+        io.err << reporter.messages << "\n";
+    if (std::getenv("TINKERLY_XBASE_COUNTS")) {
+        XBaseStreamCounts counts = conversion.Counts();
+        io.err << "pieces " << counts.pieces << ", converted again " << counts.redone << "\n";
+    }
     if (!written || !io.out)
         return Fail(io, "standard output", "write error");
     // The run-time error box: the conversion did not finish.

@@ -356,21 +356,31 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
     // made whole first and given its source's ends.
     const bool crlf = EndsAreCrLf(source.view());
     if (!mayRefuse && crlf) {
+        // The clone is written on a thread of its own as it is made. A
+        // fault of the form itself drops it, and is reported before one of
+        // the file system, as when the clone was made before the write.
+        BackgroundCommit background(
+            [&](const BackgroundCommit::Produce& produce) { write(produce); });
+        const std::string_view from = source.view();
+        engine.Output = [&](std::string_view piece) {
+            // Pieces of the source stay where they are; the rest is the
+            // engine's own buffer, reused once this returns.
+            auto at = reinterpret_cast<std::uintptr_t>(piece.data());
+            auto begin = reinterpret_cast<std::uintptr_t>(from.data());
+            if (at >= begin && at - begin + piece.size() <= from.size())
+                background.Put(piece);
+            else
+                background.PutCopy(piece);
+        };
+        try {
+            clone = runClone(engine);
+        } catch (...) {
+            engine.Output = nullptr;
+            throw;
+        }
+        engine.Output = nullptr;
         AsRole(FormRole::Target, [&] {
-            try {
-                write([&](FileHandle& out) {
-                    WriteInto(out, engine, [&] { clone = runClone(engine); });
-                });
-            } catch (const FormFileError&) {
-                throw;
-            } catch (const BasicError&) {
-                // A fault of the form itself is reported before one of the
-                // file system, as when the clone was made before the write.
-                FormFileEngine probe;
-                probe.Output = [](std::string_view) {};
-                runClone(probe);
-                throw;
-            }
+            background.Finish();
             return 0;
         });
     } else {

@@ -109,6 +109,9 @@ public:
     void Line(std::string_view line);
     // The lines written after the last input line.
     void Finish();
+    XBaseState& State() { return s_; }
+    XBaseLineConverter::NestingReach& Reach() { return reach_; }
+    const XBaseState& State() const { return s_; }
 
 private:
     using Rule = Next (XBaseConverter::*)();
@@ -329,21 +332,20 @@ private:
     }
     // The folded line is usually at hand already, from the searches.
     void TakeUpper() {
-        CopyInto(s_.UpperLine, TrimView(Fold().folded()));
-        byFirst_ =
-            kRulesByFirst[s_.UpperLine.empty() ? 0 : static_cast<unsigned char>(s_.UpperLine[0])];
+        CopyInto(upper_, TrimView(Fold().folded()));
+        byFirst_ = kRulesByFirst[upper_.empty() ? 0 : static_cast<unsigned char>(upper_[0])];
         upperStale_ = false;
     }
     // Taken again only when the line changed since.
     void RetakeUpper() {
-        assert(upperStale_ || s_.UpperLine == TrimView(folded_.Folded(line_)));
+        assert(upperStale_ || upper_ == TrimView(folded_.Folded(line_)));
         if (upperStale_)
             TakeUpper();
     }
     // A template on the literal so that each test compares a known number
     // of bytes in place: a line meets some thirty of them.
     template <std::size_t N> bool UpperBegins(const char (&prefix)[N]) const {
-        return s_.UpperLine.size() >= N - 1 && std::memcmp(s_.UpperLine.data(), prefix, N - 1) == 0;
+        return upper_.size() >= N - 1 && std::memcmp(upper_.data(), prefix, N - 1) == 0;
     }
     // The nesting count is a 16-bit integer: going past its range is the
     // Basic overflow error.
@@ -356,7 +358,11 @@ private:
 
     ErrorReporter& reporter_;
     XBaseState s_;
-    std::string& line_ = s_.WorkLine;
+    XBaseLineConverter::NestingReach reach_;
+    // The rest is the current line's own: each line starts it afresh.
+    std::string line_;  // the line being converted; scanners take words off it
+    std::string upper_; // the trimmed line in upper case, taken at fixed points only
+    WordScan words_;    // WordText, WordLength, WordPos of the SELECT scan
     FoldedText folded_; // the work line folded for the searches without case
     std::string alias_;
     std::string renamed_; // reused by Emit
@@ -378,6 +384,7 @@ void XBaseConverter::Line(std::string_view line) {
     CopyInto(line_, line);
     kinds_ = ~ByteKinds{0};
     byFirst_ = ~std::uint64_t{0};
+    upperStale_ = true;
     foldHolds_ = false;
     ++inputLine_;
     ConvertLine();
@@ -432,6 +439,8 @@ void XBaseConverter::Nest(int delta) {
         depth < std::numeric_limits<std::int16_t>::min())
         Raise(kOverflow);
     s_.NestDepth = static_cast<std::int16_t>(depth);
+    reach_.lowest = std::min(reach_.lowest, depth);
+    reach_.highest = std::max(reach_.highest, depth);
 }
 
 std::string XBaseConverter::SecondWord() const {
@@ -573,7 +582,7 @@ Next XBaseConverter::TrailingComment() {
 
 // Every word after the keyword becomes its own declaration line.
 Next XBaseConverter::Declarations() {
-    std::string_view four = std::string_view(s_.UpperLine).substr(0, 4);
+    std::string_view four = std::string_view(upper_).substr(0, 4);
     bool isPublic = four == "PUBL";
     if (!(isPublic || four == "PRIV" || four == "LOCA") || UpperBegins("LOCATE"))
         return Next::Go;
@@ -725,7 +734,7 @@ Next XBaseConverter::CommandsFirstGroup() {
         Append(line_);
         return Next::Drop;
     }
-    if (begins("END ") || s_.UpperLine == "END") {
+    if (begins("END ") || upper_ == "END") {
         First("end", "End If");
         Nest(-1);
         // An END with no block open closes a BEGIN SEQUENCE.
@@ -775,13 +784,13 @@ void XBaseConverter::Return() {
 // The word after the keyword names the work area; a SELECT with nothing
 // after it leaves no work area named.
 void XBaseConverter::Select() {
-    s_.Words.WordText = line_;
-    s_.Words.WordLength = static_cast<long>(line_.size());
-    s_.Words.WordPos = 1;
+    words_.WordText = line_;
+    words_.WordLength = static_cast<long>(line_.size());
+    words_.WordPos = 1;
     std::string word;
     int seen = 0;
     while (seen < 2) {
-        word = GetNextWord(s_.Words, reporter_);
+        word = GetNextWord(words_, reporter_);
         if (word.empty())
             break;
         if (!IsBlank(word))
@@ -866,7 +875,7 @@ Next XBaseConverter::RoutineHeader() {
     } else if (isFunc) {
         s_.InFunction = true;
     }
-    std::string_view upper(s_.UpperLine);
+    std::string_view upper(upper_);
     if (Contains(upper.substr(0, 9), "PROCEDURE"))
         First("PROCEDURE", "Sub");
     if (Contains(upper.substr(0, 8), "FUNCTION"))
@@ -909,7 +918,7 @@ Next XBaseConverter::NestingCount() {
         Nest(+1);
         return Next::Go;
     }
-    std::string_view rest = s_.UpperLine;
+    std::string_view rest = upper_;
     std::string_view word = TakePlainWord(rest, "_");
     if (word != "END" && word != "LOOP" && word != "WEND" && word != "ENDIF" && word != "ENDCASE" &&
         word != "ENDDO")
@@ -1093,6 +1102,37 @@ bool XBaseLineConverter::Line(std::string_view line, std::string& out) {
 
 bool XBaseLineConverter::Finish(std::string& out) {
     return Run(out, [](XBaseConverter& c) { c.Finish(); });
+}
+
+const XBaseState& XBaseLineConverter::State() const {
+    return impl_->converter.State();
+}
+
+void XBaseLineConverter::Resume(XBaseState state) {
+    impl_->converter.State() = std::move(state);
+}
+
+void XBaseLineConverter::WatchNesting() {
+    int depth = impl_->converter.State().NestDepth;
+    impl_->converter.Reach() = {depth, depth};
+}
+
+XBaseLineConverter::NestingReach XBaseLineConverter::NestingReached() const {
+    return impl_->converter.Reach();
+}
+
+bool ConvertsAlikeFrom(const XBaseState& guess, XBaseLineConverter::NestingReach reach,
+                       const XBaseState& real, int& shift) {
+    shift = real.NestDepth - guess.NestDepth;
+    if (shift != 0) {
+        // Went below 0 (and was set back), or would from the real depth.
+        if (reach.lowest < 0 || reach.lowest + shift < 0 ||
+            reach.highest + shift > std::numeric_limits<std::int16_t>::max())
+            return false;
+    }
+    XBaseState same = guess;
+    same.NestDepth = real.NestDepth;
+    return same == real;
 }
 
 std::string ConvertXBaseBlock(std::string_view text, ErrorReporter& reporter,

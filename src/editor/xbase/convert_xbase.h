@@ -3,6 +3,8 @@
 // textual rules applied line by line, where later rules see what earlier
 // ones wrote.
 
+#include "editor/xbase/xbase_state.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +41,23 @@ public:
     // The routine left open at the end of the text is closed.
     bool Finish(std::string& out);
 
+    // What the lines so far leave for the next one.
+    const XBaseState& State() const;
+    // Goes on as if the lines converted so far had left `state`: a text cut
+    // in pieces converts alike when each piece starts from the state the
+    // one before it ended in. The origins count on from the lines seen here.
+    void Resume(XBaseState state);
+
+    // The lowest and highest nesting depth reached since WatchNesting (at
+    // first, the depth then), the lowest as counted before a depth below 0
+    // is set back to 0.
+    struct NestingReach {
+        int lowest = 0;
+        int highest = 0;
+    };
+    void WatchNesting();
+    NestingReach NestingReached() const;
+
 private:
     struct Impl;
     template <typename Step> bool Run(std::string& out, Step step);
@@ -46,5 +65,14 @@ private:
     ErrorReporter& reporter_;
     std::unique_ptr<Impl> impl_;
 };
+
+// Whether lines converted from `guess`, their nesting reaching `reach`,
+// convert to the same bytes from `real`; if so, `shift` is what their end
+// state's nesting depth is off by. Everything else must be equal; the depth
+// counts only where a closing word takes it below 0 and where it leaves the
+// 16-bit range, so lines that did neither convert alike from any start
+// depth at which they still do neither.
+bool ConvertsAlikeFrom(const XBaseState& guess, XBaseLineConverter::NestingReach reach,
+                       const XBaseState& real, int& shift);
 
 } // namespace tk

@@ -1,8 +1,9 @@
 #pragma once
 // What the xBase converter carries from one line to the next; a fresh one
-// starts every run.
-
-#include "text/word_scanners.h"
+// starts every run. Everything else the converter holds is worked out
+// afresh for each line, so two runs whose states are equal convert the
+// lines that follow alike: the chunks converted on other threads are
+// checked against the state their first line really meets.
 
 #include <cstdint>
 #include <string>
@@ -10,9 +11,7 @@
 namespace tk {
 
 struct XBaseState {
-    std::string WorkLine;       // the line being converted; scanners take words off it
     std::string ContinuedText;  // pieces of lines ending in ";", waiting for the statement's end
-    std::string UpperLine;      // the trimmed line in upper case, taken at fixed points only
     std::string ProcName;       // the routine being converted
     bool InFunction = false;    // that routine is a Function (else a Sub)
     std::string TableName;      // the work area of the last SELECT
@@ -21,7 +20,8 @@ struct XBaseState {
     bool CaseStarted = false; // the first CASE of the current DO CASE is converted
     bool LoopLabelPending = false;
     std::string LastLoopKind; // "Do" or "For", for EXIT
-    WordScan Words;           // WordText, WordLength, WordPos of the SELECT scan
+
+    bool operator==(const XBaseState&) const = default;
 };
 
 } // namespace tk

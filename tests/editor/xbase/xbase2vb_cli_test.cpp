@@ -121,6 +121,52 @@ TEST_F(Xbase2vbCli, LinesAcrossReadsComeOutAsFromTheWholeText) {
     EXPECT_TRUE(out.ends_with("End Function\n\n")) << out.substr(out.size() - 40);
 }
 
+void SetEnv(const char* name, const std::string& value) {
+#ifdef _WIN32
+    _putenv_s(name, value.c_str());
+#else
+    if (value.empty())
+        ::unsetenv(name);
+    else
+        ::setenv(name, value.c_str(), 1);
+#endif
+}
+
+// The settings for testing the cut reach the tool: small pieces on three
+// threads give what one pass gives, a partial result and its error
+// included.
+TEST_F(Xbase2vbCli, SmallPiecesOnThreadsGiveWhatOnePassGives) {
+    std::string busy;
+    constexpr const char* kCode[] = {
+        "PROCEDURE Main", "IF a == 1", "/* open",   "  SKIP", "*/",    "DO CASE", "CASE x",
+        "CASE y",         "ENDCASE",   "a = b + ;", "  c",    "ENDIF", "SELECT t"};
+    for (int i = 0; i < 5000; ++i)
+        busy += std::string(kCode[i % std::size(kCode)]) + (i % 4 == 0 ? "\n" : "\r\n");
+    std::string deep = "PROCEDURE Main\r\n";
+    for (int i = 0; i < 32768; ++i)
+        deep += "IF x\r\n";
+    deep += "SKIP\r\n";
+    for (const std::string& text : {busy, deep}) {
+        fs::path in = Write("in.prg", text);
+        SetEnv("TINKERLY_XBASE_THREADS", "1");
+        int onePassCode = Run("'" + in.string() + "'");
+        std::string onePassOut = out, onePassErr = err;
+        SetEnv("TINKERLY_XBASE_THREADS", "3");
+        SetEnv("TINKERLY_XBASE_PIECE", "100");
+        SetEnv("TINKERLY_XBASE_WARM", "4");
+        SetEnv("TINKERLY_XBASE_COUNTS", "1");
+        int code = Run("'" + in.string() + "'");
+        for (const char* name : {"TINKERLY_XBASE_THREADS", "TINKERLY_XBASE_PIECE",
+                                 "TINKERLY_XBASE_WARM", "TINKERLY_XBASE_COUNTS"})
+            SetEnv(name, "");
+        EXPECT_EQ(code, onePassCode);
+        EXPECT_EQ(out, onePassOut);
+        ASSERT_TRUE(err.starts_with(onePassErr)) << err;
+        EXPECT_TRUE(err.substr(onePassErr.size()).starts_with("pieces ")) << err;
+        EXPECT_EQ(err.find("pieces 0,"), std::string::npos) << err;
+    }
+}
+
 TEST_F(Xbase2vbCli, UsageErrors) {
     for (const char* args : {"a b", "--width 3"}) {
         EXPECT_EQ(Run(args), 2);
