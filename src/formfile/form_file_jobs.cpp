@@ -195,15 +195,6 @@ PictureCopy PreparePictures(FileSystem& fs, const std::string& sourcePath,
     return copy;
 }
 
-// The engine writes CR LF lines; a rewritten file keeps its own line ends,
-// so one checked out with LF lines does not change on every line.
-std::string KeepLineEnds(std::string_view before, const std::string& crlfAfter) {
-    if (EndsAreCrLf(before))
-        return crlfAfter;
-    std::vector<long> origins = MatchLines(before, crlfAfter);
-    return RestoreLineEnds(before, crlfAfter, &origins);
-}
-
 std::vector<std::string> Names(const ControlList& controls) {
     std::vector<std::string> names;
     for (const auto& c : controls)
@@ -386,7 +377,7 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
     } else {
         clone = runClone(engine);
         if (!crlf)
-            clone.bytes = KeepLineEnds(source.view(), clone.bytes);
+            clone.bytes = KeepLineEnds(source.view(), std::move(clone.bytes));
     }
 
     if (mayRefuse) {
@@ -660,7 +651,7 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
     std::string merged = engine.MergeCopy(target, points);
     auto commitForm = [&] {
         AsRole(FormRole::Target, [&] {
-            commit(KeepLineEnds(target, merged));
+            commit(KeepLineEnds(target, std::move(merged)));
             return 0;
         });
     };
@@ -812,7 +803,7 @@ void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::strin
             RefuseUnmatched(name, Job::Delete);
     std::string kept = engine.FinishDelete(form.view(), scan);
     AsRole(FormRole::Source, [&] {
-        commit(KeepLineEnds(form.view(), kept));
+        commit(KeepLineEnds(form.view(), std::move(kept)));
         return 0;
     });
 }
