@@ -246,9 +246,10 @@ struct XBaseStreamConversion::Impl {
     }
 
     void Submit(std::string_view text) {
-        if (workers.empty())
-            for (unsigned i = 0; i < options.threads; ++i)
-                workers.emplace_back([this] { Work(); });
+        // A worker a piece, up to the threads: a text of a few pieces starts
+        // only as many.
+        if (workers.size() < options.threads)
+            workers.emplace_back([this] { Work(); });
         std::unique_ptr<Piece> piece;
         if (spare.empty()) {
             piece = std::make_unique<Piece>();
