@@ -23,6 +23,8 @@ namespace {
 
 // The output is handed on in blocks of about this size.
 constexpr std::size_t kFlushBytes = 1 << 16;
+// Half the nesting count's range.
+constexpr std::int16_t kGuessedDepth = 1 << 14;
 // A guess never runs over more than this: a few long lines are enough.
 constexpr std::size_t kWarmBytes = 1 << 18;
 
@@ -182,7 +184,12 @@ void ConvertPiece(Piece& piece) {
             thrownAway.clear();
             return converter.Line(line, thrownAway);
         });
+        // The depth is guessed deep, so that the piece closes every block
+        // it closes without going below 0: its output then holds for every
+        // real depth at which the real run does not either.
         piece.start = converter.State();
+        piece.start.NestDepth = kGuessedDepth;
+        converter.Resume(piece.start);
         reporter.reports = 0;
         converter.WatchNesting();
         EndKeepingLines lines(converter);
