@@ -1,5 +1,7 @@
 #include "text/line_ends.h"
 
+#include "text/crlf_scan.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
@@ -79,6 +81,32 @@ std::vector<long> MatchLines(std::string_view original, std::string_view crlfRes
         p = k + 1;
     }
     return origins;
+}
+
+std::string KeepLineEnds(std::string_view original, std::string crlfResult) {
+    if (EndsAreCrLf(original))
+        return crlfResult;
+    if (original.find("\r\n") != std::string_view::npos) {
+        std::vector<long> origins = MatchLines(original, crlfResult);
+        return RestoreLineEnds(original, crlfResult, &origins);
+    }
+    // Every line end of the original is LF, so every line of the result
+    // takes LF, whichever line it came from.
+    std::size_t to = 0;
+    for (std::size_t from = 0; from < crlfResult.size();) {
+        std::size_t cr = crlfResult.find("\r\n", from);
+        std::size_t end = cr == std::string::npos ? crlfResult.size() : cr;
+        if (to != from)
+            std::char_traits<char>::move(crlfResult.data() + to, crlfResult.data() + from,
+                                         end - from);
+        to += end - from;
+        if (cr == std::string::npos)
+            break;
+        crlfResult[to++] = '\n';
+        from = cr + 2;
+    }
+    crlfResult.resize(to);
+    return crlfResult;
 }
 
 std::string ToCrLfLines(std::string_view bytes) {
