@@ -437,10 +437,33 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
     const std::string_view target = targetBytes.view();
     commit.Start(*session, target);
 
-    CopyReport report;
+    // The target's unchanged start goes to its temporary while the look at
+    // the target goes on; a run that is refused, asked about, or merged
+    // line by line drops that temporary, and the merge then writes it all.
+    // The pictures file, when the copy brings pictures, is written on the
+    // same thread just before the form takes its name; not with a backup,
+    // whose lock, while it is a new file, covers the pictures' folder.
+    bool picturesInCommit = false;
+    std::function<void()> writePicturesNow;
+    std::unique_ptr<BackgroundCommit> early;
+    if (!engine.CopyPictures || backup.empty())
+        early = std::make_unique<BackgroundCommit>([&](const BackgroundCommit::Produce& produce) {
+            commit(produce, [&] {
+                if (picturesInCommit)
+                    writePicturesNow();
+            });
+        });
     MergePoints points;
+    auto dropEarly = [&] {
+        early.reset();
+        points.sentTo = 0;
+    };
+    CopyReport report;
     CopyPlan plan =
-        PlanCopy(source.view(), target, Names(engine.SelectedControls), engine.CopyMenus, &points);
+        PlanCopy(source.view(), target, Names(engine.SelectedControls), engine.CopyMenus, &points,
+                 early ? [&](std::size_t from,
+                             std::size_t to) { early->Put(target.substr(from, to - from)); }
+                       : std::function<void(std::size_t, std::size_t)>());
     if (!plan.leftOut.empty()) {
         // Its block would stay behind and its code come alone.
         report.leftOut = plan.leftOut;
@@ -453,6 +476,8 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
                                 LeftOutText(plan.leftOut) + " (nothing copied)");
     }
     if (!plan.clashes.empty()) {
+        // Nothing else runs while the caller is asked.
+        dropEarly();
         if (!rename || !rename(plan.freeNames))
             throw FormFileError(
                 FormRole::Target, formfile_err::Refused,
@@ -483,6 +508,8 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
                                    : points.crlf && !points.closeBareLf &&
                                          EndsAreCrLf(target.substr(points.restAt));
     const bool dropStrayCrs = !crlf;
+    if (!crlf)
+        dropEarly();
     if (pictures.carrier || !report.renamed.empty() || dropStrayCrs)
         engine.RewriteCopiedBlocks = [&](std::string& controls, std::string& menus) {
             if (dropStrayCrs) {
@@ -552,13 +579,50 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
     }
     // The pictures go first: until the form refers to them, the records
     // appended are harmless. A form that cannot be written takes them back.
+    bool picturesWritten = false;
     auto writePictures = [&] {
         AsRole(FormRole::Target, [&] {
             fs.ReplaceFile(pictures.targetPath,
                            pictures.targetBytes + pictures.carrier->appended());
             return 0;
         });
+        picturesWritten = true;
     };
+    if (crlf && early) {
+        // Nothing to restore: the merge goes to the temporary begun during
+        // the look, on its thread, and the pictures just before the rename.
+        points.restCrlf = true;
+        try {
+            if (points.fault)
+                std::rethrow_exception(points.fault);
+            refuseUnmatched();
+            writePicturesNow = writePictures;
+            picturesInCommit = report.picturesCopied;
+            const auto begin = reinterpret_cast<std::uintptr_t>(target.data());
+            engine.Output = [&](std::string_view piece) {
+                // Pieces of the target stay where they are; the rest is the
+                // engine's own buffer, reused once this returns.
+                auto at = reinterpret_cast<std::uintptr_t>(piece.data());
+                if (at >= begin && at - begin + piece.size() <= target.size())
+                    early->Put(piece);
+                else
+                    early->PutCopy(piece);
+            };
+            engine.MergeCopy(target, points);
+            engine.Output = nullptr;
+            AsRole(FormRole::Target, [&] {
+                early->Finish();
+                return 0;
+            });
+        } catch (...) {
+            engine.Output = nullptr;
+            early.reset();
+            if (picturesWritten)
+                takePicturesBack();
+            throw;
+        }
+        return report;
+    }
     if (crlf) {
         // Nothing to restore: the merge goes straight to disk.
         points.restCrlf = true;
