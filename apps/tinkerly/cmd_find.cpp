@@ -55,8 +55,13 @@ constexpr std::size_t kHeldOutput = std::size_t{8} << 20;
 constexpr std::uint64_t kSplitFrom = std::uint64_t{8} << 20;
 constexpr std::size_t kSplitPiece = std::size_t{1} << 18;
 constexpr std::size_t kParkedOutput = std::size_t{4} << 20;
+// Threads that help with the pieces beside each split file's own. More
+// than a few only contend for the memory the pieces are read through and
+// wait on each other: a 48 MB file is searched fastest by four to six.
+constexpr unsigned kSplitHelpers = 5;
 // A piece keeps this many matches while the pieces before it are searched;
-// past that it waits for them and formats the rest as found.
+// past that it is only looked through for its line feeds and last title,
+// then waits for them and formats the rest as found.
 constexpr std::size_t kHitsAhead = 4096;
 
 // One piece of the output layout: literal text, or a field of the match.
@@ -395,8 +400,14 @@ private:
             bool more = true;
             while (hits.size() < kHitsAhead && (more = scan.Next(kind_, line)))
                 hits.push_back(line);
-            if (!more)
+            if (!more) {
                 lookedThrough(split, k, scan);
+            } else {
+                // The rest is searched once the pieces before are known; the
+                // next ones need only this piece's line feeds and last title.
+                FileScan look(finder_, text_, bytes, 0, {});
+                lookedThrough(split, k, look);
+            }
             const std::string* shown = nullptr;
             auto format = [&](const FoundLine& hit) {
                 if (!shown) {
@@ -410,8 +421,9 @@ private:
                 ++piece.matches;
                 append(piece.output, known, *shown, *split.entry);
             };
-            // The pieces before are being searched now, or done.
-            if (split.known.load() < k) {
+            // The pieces before are being searched now, or done; a piece
+            // without matches needs nothing from them.
+            if ((more || !hits.empty()) && split.known.load() < k) {
                 ++split.knownWaiters;
                 for (std::size_t at; (at = split.known.load()) < k;)
                     split.known.wait(at);
@@ -422,11 +434,9 @@ private:
             for (const FoundLine& hit : hits)
                 format(hit);
             // So many matches are formatted as they are found, not kept.
-            if (more) {
+            if (more)
                 while (scan.Next(kind_, line))
                     format(line);
-                lookedThrough(split, k, scan);
-            }
             split.parked += piece.output.capacity();
             piece.stage.store(2);
             passOnPieces(split);
@@ -443,8 +453,8 @@ private:
         --split.working;
     }
 
-    // Piece k has been searched through with `scan`: its line feeds and last
-    // title give the next pieces theirs.
+    // Piece k has been looked through to its end with `scan`: its line
+    // feeds and last title give the next pieces theirs.
     static void lookedThrough(SplitFile& split, std::size_t k, FileScan& scan) {
         SplitPiece& piece = split.piece[k];
         piece.lineFeeds = scan.EndLine();
@@ -499,7 +509,7 @@ private:
     void startHelpers() {
         if (!helpers_.empty())
             return;
-        for (unsigned t = 1; t < threads_; ++t) {
+        for (unsigned t = 1; t < threads_ && t <= kSplitHelpers; ++t) {
             try {
                 helpers_.emplace_back([this] { help(); });
             } catch (const std::system_error&) {
@@ -631,11 +641,29 @@ private:
             size += text(p).size();
         std::size_t at = out.size();
         out.resize(at + size);
-        for (const Piece& p : layout_) {
-            std::string_view t = text(p);
-            std::memcpy(out.data() + at, t.data(), t.size());
-            at += t.size();
+        char* to = out.data() + at;
+        for (const Piece& p : layout_)
+            to = Put(to, text(p));
+    }
+
+    // Most fields are a few bytes: copied inline, a call to memcpy each
+    // would cost more than the bytes.
+    static char* Put(char* to, std::string_view t) {
+        const std::size_t n = t.size();
+        const char* from = t.data();
+        if (n > 16) {
+            std::memcpy(to, from, n);
+        } else if (n >= 8) {
+            std::uint64_t head, tail;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + n - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + n - 8, &tail, 8);
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                to[i] = from[i];
         }
+        return to + n;
     }
 
     // Redrawn at most ten times a second, once the search has taken a second.

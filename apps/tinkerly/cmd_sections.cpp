@@ -9,9 +9,12 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <thread>
+#include <vector>
 
 #include "editor/editor_files.h"
 #include "editor/module_sections.h"
@@ -48,22 +51,146 @@ const ModuleSection* Find(const std::vector<ModuleSection>& sections, const std:
 // What a pass over a mapped module holds of it at a time.
 constexpr std::size_t kPiece = std::size_t{1} << 20;
 
-// Feeds `lines` the file a piece at a time, with the position (from 1) of
-// each piece, so memory stays flat whatever the module's size; pieces are
-// cut after a line feed, never inside a CR LF. Returns the file's size plus
-// 1, or 0 having said why the file cannot be read.
-long ReadLines(Io& io, const std::string& path,
-               const std::function<void(std::string_view, long)>& lines) {
-    std::string pending;
-    long position = 1;
+// A module's sections, its size plus 1 and its first line's end ("" when
+// it has no line).
+struct Listing {
+    std::vector<ModuleSection> sections;
+    long end = 1;
+    std::string eol;
+};
+
+constexpr std::size_t kBlock = std::size_t{1} << 18;
+
+// Feeds `lister` the bytes [from, to) of the file, or from `from` to its
+// end, a block at a time cut after line feeds, so memory stays flat
+// whatever the module's size. Returns the position (from 1) past the last
+// byte read; sets `eol` from the first lines of the file when given.
+long ListPiece(FileHandle& file, SectionLister& lister, std::uint64_t from,
+               std::optional<std::uint64_t> to, std::string* eol) {
+    std::string block(kBlock, '\0'), pending;
+    long position = static_cast<long>(from) + 1;
     auto feed = [&](std::string_view whole) {
-        lines(whole, position);
+        if (eol && position == 1)
+            *eol = LineEndOf(whole);
+        lister.Lines(whole, position);
         position += static_cast<long>(whole.size());
     };
-    if (!ReadBlocks(io, path, [&](std::string_view block) { WholeLinesOf(block, pending, feed); }))
-        return 0;
+    const bool atOffset = file.ReadsAt();
+    for (std::uint64_t at = from; !to || at < *to;) {
+        std::size_t want =
+            to ? static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, *to - at)) : kBlock;
+        std::size_t got =
+            atOffset ? file.ReadAt(block.data(), want, at) : file.Read(block.data(), want);
+        if (got == 0) {
+            if (to)
+                Raise(err::InputPastEndOfFile);
+            break;
+        }
+        at += got;
+        WholeLinesOf(std::string_view(block.data(), got), pending, feed);
+    }
     feed(pending);
     return position;
+}
+
+// Where a piece starting near `from` may begin: the first line in the
+// block there that follows a line feed and opens a section in any
+// lister's state; nothing when the block has none.
+std::optional<std::uint64_t> CutNear(FileHandle& file, std::uint64_t from, std::uint64_t size) {
+    std::string block(static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, size - from)), '\0');
+    std::string_view b(block.data(), file.ReadAt(block.data(), block.size(), from));
+    for (std::size_t lf = b.find('\n'); lf != std::string_view::npos;) {
+        std::size_t next = b.find('\n', lf + 1);
+        if (next == std::string_view::npos)
+            break;
+        if (SectionLister::OpensSectionInAnyState(b.substr(lf + 1, next - lf)))
+            return from + lf + 1;
+        lf = next;
+    }
+    return std::nullopt;
+}
+
+// The module open as `file` listed as one lister reading it whole would.
+// A big one, where the file is read at an offset, is cut into pieces
+// before lines that open a section whatever came before, and the pieces
+// are listed by threads of their own; should the first piece end inside a
+// form's description, its lister goes on over the rest instead.
+Listing ListModule(FileHandle& file, const std::string& path) {
+    constexpr std::uint64_t kLeastPiece = std::uint64_t{4} << 20;
+    constexpr unsigned kMostThreads = 4;
+    Listing listing;
+    SectionLister first(path);
+    std::vector<std::uint64_t> cuts;
+    if (file.ReadsAt()) {
+        const std::uint64_t size = file.Size();
+        const unsigned threads = static_cast<unsigned>(std::min<std::uint64_t>(
+            {kMostThreads, std::max(1u, std::thread::hardware_concurrency()), size / kLeastPiece}));
+        for (unsigned k = 1; k < threads; ++k)
+            if (auto cut = CutNear(file, size / threads * k, size);
+                cut && (cuts.empty() || *cut > cuts.back()))
+                cuts.push_back(*cut);
+    }
+    if (cuts.empty()) {
+        listing.end = ListPiece(file, first, 0, std::nullopt, &listing.eol);
+        listing.sections = first.Finish(listing.end);
+        return listing;
+    }
+    std::vector<SectionLister> rest(cuts.size(), SectionLister::ForPieceAtHeader());
+    std::vector<std::exception_ptr> failed(cuts.size());
+    std::vector<long> ends(cuts.size());
+    {
+        std::vector<std::jthread> workers;
+        for (std::size_t k = 0; k < cuts.size(); ++k)
+            workers.emplace_back([&, k] {
+                try {
+                    std::optional<std::uint64_t> to;
+                    if (k + 1 < cuts.size())
+                        to = cuts[k + 1];
+                    ends[k] = ListPiece(file, rest[k], cuts[k], to, nullptr);
+                } catch (...) {
+                    failed[k] = std::current_exception();
+                }
+            });
+        ListPiece(file, first, 0, cuts[0], &listing.eol);
+    }
+    if (!first.Settled()) {
+        listing.end = ListPiece(file, first, cuts[0], std::nullopt, nullptr);
+        listing.sections = first.Finish(listing.end);
+        return listing;
+    }
+    for (const std::exception_ptr& e : failed)
+        if (e)
+            std::rethrow_exception(e);
+    listing.end = ends.back();
+    std::vector<std::vector<ModuleSection>> lists;
+    lists.push_back(first.Finish(listing.end));
+    std::size_t count = lists.back().size();
+    for (SectionLister& piece : rest) {
+        lists.push_back(piece.Finish(listing.end));
+        count += lists.back().size();
+    }
+    // Made once at its full size, each piece's list let go once moved.
+    listing.sections.reserve(count);
+    for (std::vector<ModuleSection>& list : lists) {
+        std::move(list.begin(), list.end(), std::back_inserter(listing.sections));
+        std::vector<ModuleSection>().swap(list);
+    }
+    return listing;
+}
+
+// The module's listing, or nothing having said why it cannot be read.
+std::optional<Listing> ListModule(Io& io, const std::string& path) {
+    try {
+        auto file = io.fs.Open(path, OpenMode::Read);
+        Listing listing = ListModule(*file, path);
+        file->Close();
+        return listing;
+    } catch (const BasicError& e) {
+        Fail(io, path, e);
+    } catch (const std::bad_alloc&) {
+        Fail(io, path, ErrorText(err::OutOfMemory));
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -73,15 +200,13 @@ int RunSections(Io& io, Args args) {
         return UsageError(io, "sections: unknown option " + bad);
     if (args.size() != 1 || args[0] == "-")
         return UsageError(io, "usage: sections FILE");
-    SectionLister lister(args[0]);
-    long end = ReadLines(
-        io, args[0], [&](std::string_view piece, long position) { lister.Lines(piece, position); });
-    if (end == 0)
+    std::optional<Listing> module = ListModule(io, args[0]);
+    if (!module)
         return kError;
     // Written a block at a time: one stream call per section would cost
     // more than finding it.
     std::string listing;
-    for (const auto& s : lister.Finish(end)) {
+    for (const auto& s : module->sections) {
         listing.append(SectionIndexEntry(s)).append(1, '\n');
         if (listing.size() >= kPiece / 16) {
             WriteOut(io, listing);
@@ -100,18 +225,11 @@ int RunSection(Io& io, Args args) {
     const std::string& path = args[0];
     // One pass lists the sections, a second reads from the one named to
     // its end: the module is never held whole.
-    SectionLister lister(path);
-    std::string eol;
-    long end = ReadLines(io, path, [&](std::string_view piece, long position) {
-        // The first piece holds the file's first line end, if it has one.
-        if (position == 1)
-            eol = LineEndOf(piece);
-        lister.Lines(piece, position);
-    });
-    if (end == 0)
+    std::optional<Listing> module = ListModule(io, path);
+    if (!module)
         return kError;
-    std::vector<ModuleSection> sections = lister.Finish(end);
-    const ModuleSection* s = Find(sections, args[1]);
+    const std::string& eol = module->eol;
+    const ModuleSection* s = Find(module->sections, args[1]);
     if (!s)
         return Fail(io, path, "no section named " + args[1]);
     try {
@@ -224,30 +342,15 @@ int RunSaveSection(Io& io, Args args) {
             aheadFailed = std::current_exception();
         }
     }
-    SectionLister lister(path);
+    std::vector<ModuleSection> sections;
     if (source->ReadsAt()) {
-        // Read, not mapped: a block through one buffer costs less than
-        // mapping the pages and letting them go again.
-        std::string block(kPiece / 4, '\0'), pending;
-        long position = 1;
-        auto feed = [&](std::string_view whole) {
-            lister.Lines(whole, position);
-            position += static_cast<long>(whole.size());
-        };
         try {
-            for (std::size_t at = 0; at < bytes.size();) {
-                std::size_t got =
-                    source->ReadAt(block.data(), std::min(block.size(), bytes.size() - at), at);
-                if (got == 0)
-                    Raise(err::InputPastEndOfFile);
-                at += got;
-                WholeLinesOf(std::string_view(block.data(), got), pending, feed);
-            }
+            sections = ListModule(*source, path).sections;
         } catch (const BasicError& e) {
             return Fail(io, path, e);
         }
-        feed(pending);
     } else {
+        SectionLister lister(path);
         for (std::size_t pos = 0; pos < bytes.size();) {
             // Pieces are cut after a line feed, so no CR LF is split.
             std::size_t to = std::min(bytes.size(), pos + kPiece);
@@ -265,8 +368,8 @@ int RunSaveSection(Io& io, Args args) {
             module.Release(pos, to);
             pos = to;
         }
+        sections = lister.Finish(static_cast<long>(bytes.size()) + 1);
     }
-    std::vector<ModuleSection> sections = lister.Finish(static_cast<long>(bytes.size()) + 1);
     const ModuleSection* s = Find(sections, args[1]);
     if (!s)
         return Fail(io, path, "no section named " + args[1]);

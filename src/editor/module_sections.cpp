@@ -364,6 +364,28 @@ void SectionLister::Lines(std::string_view bytes, long firstPosition) {
     }
 }
 
+bool SectionLister::OpensSectionInAnyState(std::string_view line) {
+    // One line only, the one the cut goes before.
+    if (BasicLineAt(line, 0).next < line.size())
+        return false;
+    // Asked of the lister itself, in both states, so the answer cannot
+    // drift from what it does.
+    for (State state : {State::InSection, State::Between}) {
+        SectionLister lister;
+        lister.state_ = state;
+        lister.Lines(line, 1);
+        if (lister.sections_.size() != 1 || lister.state_ != State::InSection)
+            return false;
+    }
+    return true;
+}
+
+SectionLister SectionLister::ForPieceAtHeader() {
+    SectionLister lister;
+    lister.state_ = State::InSection;
+    return lister;
+}
+
 std::vector<ModuleSection> BuildSectionList(std::string_view bytes, std::string_view path) {
     SectionLister lister(path);
     lister.Lines(bytes, 1);

@@ -47,7 +47,23 @@ public:
     // `endPosition` is the file's size plus 1.
     std::vector<ModuleSection> Finish(long endPosition);
 
+    // Whether `line` (one line; its end may follow) opens a section in whatever state
+    // a lister past a form's description meets it, in a section or between
+    // procedures. A module can be cut before such lines and each piece
+    // listed apart, at the same time: the list of a piece that starts with
+    // one does not depend on the lines before it.
+    static bool OpensSectionInAnyState(std::string_view line);
+    // A lister for such a piece, its positions those of the whole file.
+    static SectionLister ForPieceAtHeader();
+    // Whether the lines after this lister's may go to the lister of the
+    // next piece: it is past a form's description and owes no entry for
+    // the declarations. The lists of the pieces, joined in order, are then
+    // the module's list.
+    bool Settled() const { return state_ != State::Description && !declarationsPending_; }
+
 private:
+    SectionLister() = default;
+
     enum class State {
         Description, // a form's description, before the declarations
         InSection,   // in a section, looking for its end or the next header

@@ -150,8 +150,13 @@ public:
         if (pending_.size() + bytes.size() > kBuffer)
             Push();
         if (bytes.size() >= kBuffer) {
-            WriteFully(fd_, bytes.data(), bytes.size(), path_);
-            Wrote(bytes.size());
+            // A slice at a time, so a long run of bytes is sent on to the
+            // disk while the rest of it is written.
+            for (std::size_t at = 0; at < bytes.size(); at += kSendEvery) {
+                std::size_t n = std::min<std::size_t>(bytes.size() - at, kSendEvery);
+                WriteFully(fd_, bytes.data() + at, n, path_);
+                Wrote(n);
+            }
         } else {
             pending_.append(bytes);
         }
@@ -195,6 +200,7 @@ public:
             if (n == 0)
                 Raise(err::InputPastEndOfFile);
             done += static_cast<std::uint64_t>(n);
+            Wrote(static_cast<std::size_t>(n));
         }
         written_ = true;
         return true;
@@ -257,6 +263,7 @@ private:
             if (n == 0)
                 Raise(err::InputPastEndOfFile);
             WriteFully(fd_, buffer.data(), n, path_);
+            Wrote(n);
             offset += n;
             size -= n;
         }

@@ -1,8 +1,10 @@
 #include "finder/text_finder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "text/strings.h"
 
@@ -25,18 +27,32 @@ const std::array<unsigned char, 256>& FoldTable() {
     return table;
 }
 
-// Case-folded bytes of Basic source, the most common first (as counted
-// over a body of real projects); a byte not listed is rarer than any.
-constexpr std::string_view kByFrequency =
-    " ETAINSR\r\nOLCDMHFBPUG=.V()X0,1Y\"W_*2'K-5&34+86Z7/9:><J#";
-// From here on a byte is under about one in 250: most blocks of 128 bytes
-// lack it, so testing it alone first skips them at half the cost.
-constexpr std::size_t kRareFrom = kByFrequency.find('*');
+// How often each case-folded byte occurs in Basic source, in 1/10,000 (as
+// counted over a body of real projects); an unlisted byte is rarer still.
+struct ByteCount {
+    char byte;
+    unsigned short count;
+};
+constexpr ByteCount kFrequencies[] = {
+    {' ', 3280}, {'E', 615},  {'T', 436},  {'A', 394}, {'I', 374}, {'N', 351}, {'S', 306},
+    {'R', 305},  {'\r', 295}, {'\n', 295}, {'O', 292}, {'L', 247}, {'C', 227}, {'D', 198},
+    {'M', 165},  {'H', 154},  {'F', 152},  {'B', 138}, {'P', 136}, {'U', 132}, {'G', 124},
+    {'=', 120},  {'.', 108},  {'V', 101},  {'(', 90},  {')', 90},  {'X', 87},  {'0', 82},
+    {',', 62},   {'1', 55},   {'Y', 55},   {'"', 48},  {'W', 47},  {'_', 43},  {'*', 39},
+    {'2', 34},   {'\'', 32},  {'K', 27},   {'-', 26},  {'5', 23},  {'&', 21},  {'3', 21},
+    {'4', 17},   {'+', 16},   {'8', 16},   {'6', 13},  {'Z', 12},  {'7', 10},  {'/', 9},
+    {'9', 8},    {':', 6},    {'>', 4},    {'<', 4},   {'J', 4},   {'#', 2},   {'Q', 2},
+    {';', 2},    {'{', 2},    {'}', 2}};
 
-// How common a folded byte is: higher is more common, 0 for the unlisted.
-std::size_t Commonness(unsigned char c) {
-    const std::size_t at = kByFrequency.find(static_cast<char>(c));
-    return at == std::string_view::npos ? 0 : kByFrequency.size() - at;
+// A byte under this is absent from most blocks of 128 bytes, so testing it
+// alone first skips them at half the cost.
+constexpr unsigned kRare = 40;
+
+unsigned Frequency(unsigned char c) {
+    for (const ByteCount& f : kFrequencies)
+        if (static_cast<unsigned char>(f.byte) == c)
+            return f.count;
+    return 0;
 }
 
 bool HasAvx2() {
@@ -62,24 +78,28 @@ TextFinder::TextFinder(std::string_view needle) : needle_(needle) {
         unsigned char low = static_cast<unsigned char>(LowerChar(static_cast<char>(up)));
         return fold[low] == up ? low : up;
     };
-    auto score = [&](std::size_t i) { return Commonness(static_cast<unsigned char>(needle_[i])); };
-    pos1_ = 0;
-    for (std::size_t i = 1; i < needle_.size(); ++i)
-        if (score(i) < score(pos1_))
-            pos1_ = i;
-    pos2_ = pos1_;
-    for (std::size_t i = 0; i < needle_.size(); ++i) {
-        if (i == pos1_ || needle_[i] == needle_[pos1_])
-            continue;
-        if (pos2_ == pos1_ || score(i) < score(pos2_))
-            pos2_ = i;
-    }
-    if (pos2_ == pos1_ && needle_.size() > 1)
-        pos2_ = pos1_ == 0 ? needle_.size() - 1 : 0;
-    rareFirst_ = score(pos1_) <= kByFrequency.size() - kRareFrom;
-    rareSecond_ = pos2_ < pos1_;
-    if (rareSecond_)
-        std::swap(pos1_, pos2_);
+    // The pair of positions whose bytes are least likely to sit there
+    // together by chance: the product of their frequencies, three times
+    // over for neighbours, since letters next to each other in a word go
+    // together ("nd" of End is far more common than "e_d").
+    const std::size_t n = needle_.size();
+    const std::size_t window = std::min<std::size_t>(n, 256);
+    std::vector<std::uint64_t> often(window);
+    for (std::size_t i = 0; i < window; ++i)
+        often[i] = Frequency(static_cast<unsigned char>(needle_[i])) + 1;
+    pos1_ = pos2_ = 0;
+    std::uint64_t best = UINT64_MAX;
+    for (std::size_t i = 0; i < window; ++i)
+        for (std::size_t j = i + 1; j < window; ++j) {
+            const std::uint64_t cost = often[i] * often[j] * (j == i + 1 ? 3 : 1);
+            if (cost < best) {
+                best = cost;
+                pos1_ = i;
+                pos2_ = j;
+            }
+        }
+    rareSecond_ = often[pos2_] < often[pos1_];
+    rareFirst_ = std::min(often[pos1_], often[pos2_]) <= kRare;
     a1_ = static_cast<unsigned char>(needle_[pos1_]);
     b1_ = otherCase(a1_);
     a2_ = static_cast<unsigned char>(needle_[pos2_]);

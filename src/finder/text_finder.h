@@ -23,8 +23,9 @@ private:
     bool matchesAt(const char* p) const;
 
     std::string needle_; // folded to upper case
-    // The two needle positions scanned for, rarest bytes first, and each
-    // one's two spellings (the same byte twice when it has no other case).
+    // The two needle positions scanned for (pos1_ < pos2_, the pair least
+    // likely to occur by chance), and each one's two spellings (the same
+    // byte twice when it has no other case).
     std::size_t pos1_ = 0, pos2_ = 0;
     unsigned char a1_ = 0, b1_ = 0, a2_ = 0, b2_ = 0;
     bool oneBit_ = false; // each pair differs in one bit at most

@@ -151,7 +151,8 @@ void FormFileEngine::MergeIntoTarget(std::string_view targetBytes, const MergePo
                                      FormTextWriter& out) {
     if (points.fault)
         std::rethrow_exception(points.fault);
-    out.WriteLines(targetBytes.substr(0, points.controlsAt), points.crlf);
+    out.WriteLines(targetBytes.substr(points.sentTo, points.controlsAt - points.sentTo),
+                   points.crlf);
     if (!IsBlank(CopiedControlsText)) {
         out.WriteRaw(CopiedControlsText);
         out.Write("");

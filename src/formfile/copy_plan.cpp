@@ -89,14 +89,19 @@ private:
 // largest file of the run, so its lines are looked at where they lie and
 // only the names that matter are kept. The same look finds where a merge
 // into the target puts its pieces.
-std::set<std::string> TargetNamesLike(std::string_view formBytes,
-                                      const std::vector<std::string>& stems, MergePoints& points) {
+std::set<std::string>
+TargetNamesLike(std::string_view formBytes, const std::vector<std::string>& stems,
+                MergePoints& points,
+                const std::function<void(std::size_t from, std::size_t to)>& onUnchanged) {
     const StemTree tree(stems);
     std::set<std::string> names;
-    points = FindMergePoints(formBytes, [&](std::string_view name) {
-        if (tree.BeginsAName(name))
-            names.insert(UCase(name));
-    });
+    points = FindMergePoints(
+        formBytes,
+        [&](std::string_view name) {
+            if (tree.BeginsAName(name))
+                names.insert(UCase(name));
+        },
+        onUnchanged);
     return names;
 }
 
@@ -122,7 +127,8 @@ const std::string* Renamed(std::string_view word, const NamePairs& renames, std:
 } // namespace
 
 CopyPlan PlanCopy(std::string_view sourceBytes, std::string_view targetBytes,
-                  const std::vector<std::string>& selected, bool copyMenus, MergePoints* points) {
+                  const std::vector<std::string>& selected, bool copyMenus, MergePoints* points,
+                  const std::function<void(std::size_t from, std::size_t to)>& onUnchanged) {
     const std::vector<OutlineControl> source = OutlineControls(sourceBytes);
     std::vector<std::string> stems;
     for (const OutlineControl& c : source) {
@@ -144,7 +150,7 @@ CopyPlan PlanCopy(std::string_view sourceBytes, std::string_view targetBytes,
 
     MergePoints found;
     const std::set<std::string> targetNames =
-        TargetNamesLike(targetBytes, stems, points ? *points : found);
+        TargetNamesLike(targetBytes, stems, points ? *points : found, onUnchanged);
     std::set<std::string> taken = targetNames;
     std::set<std::string> clashing;
     for (const OutlineControl& c : source) {

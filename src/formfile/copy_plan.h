@@ -4,6 +4,7 @@
 // container is not selected, names the target has already, and the code a
 // control array's elements share.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,10 +25,12 @@ struct CopyPlan {
 // The copy engine takes only blocks placed directly on the form (by exact
 // name) and, with `copyMenus`, every menu; names are compared with the
 // target's without regard to case, as the IDE compares them. With `points`,
-// the same look at the target finds where a merge into it goes.
+// the same look at the target finds where a merge into it goes, handing
+// the target's unchanged start to `onUnchanged` as FindMergePoints does.
 CopyPlan PlanCopy(std::string_view sourceBytes, std::string_view targetBytes,
                   const std::vector<std::string>& selected, bool copyMenus,
-                  MergePoints* points = nullptr);
+                  MergePoints* points = nullptr,
+                  const std::function<void(std::size_t from, std::size_t to)>& onUnchanged = {});
 
 // Renames, in copied blocks (CR LF lines), the controls their Begin lines
 // name; in copied code, each word that is a renamed name or begins with it

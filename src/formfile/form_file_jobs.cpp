@@ -195,15 +195,6 @@ PictureCopy PreparePictures(FileSystem& fs, const std::string& sourcePath,
     return copy;
 }
 
-// The engine writes CR LF lines; a rewritten file keeps its own line ends,
-// so one checked out with LF lines does not change on every line.
-std::string KeepLineEnds(std::string_view before, const std::string& crlfAfter) {
-    if (EndsAreCrLf(before))
-        return crlfAfter;
-    std::vector<long> origins = MatchLines(before, crlfAfter);
-    return RestoreLineEnds(before, crlfAfter, &origins);
-}
-
 std::vector<std::string> Names(const ControlList& controls) {
     std::vector<std::string> names;
     for (const auto& c : controls)
@@ -356,27 +347,37 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
     // made whole first and given its source's ends.
     const bool crlf = EndsAreCrLf(source.view());
     if (!mayRefuse && crlf) {
+        // The clone is written on a thread of its own as it is made. A
+        // fault of the form itself drops it, and is reported before one of
+        // the file system, as when the clone was made before the write.
+        BackgroundCommit background(
+            [&](const BackgroundCommit::Produce& produce) { write(produce); });
+        const std::string_view from = source.view();
+        engine.Output = [&](std::string_view piece) {
+            // Pieces of the source stay where they are; the rest is the
+            // engine's own buffer, reused once this returns.
+            auto at = reinterpret_cast<std::uintptr_t>(piece.data());
+            auto begin = reinterpret_cast<std::uintptr_t>(from.data());
+            if (at >= begin && at - begin + piece.size() <= from.size())
+                background.Put(piece);
+            else
+                background.PutCopy(piece);
+        };
+        try {
+            clone = runClone(engine);
+        } catch (...) {
+            engine.Output = nullptr;
+            throw;
+        }
+        engine.Output = nullptr;
         AsRole(FormRole::Target, [&] {
-            try {
-                write([&](FileHandle& out) {
-                    WriteInto(out, engine, [&] { clone = runClone(engine); });
-                });
-            } catch (const FormFileError&) {
-                throw;
-            } catch (const BasicError&) {
-                // A fault of the form itself is reported before one of the
-                // file system, as when the clone was made before the write.
-                FormFileEngine probe;
-                probe.Output = [](std::string_view) {};
-                runClone(probe);
-                throw;
-            }
+            background.Finish();
             return 0;
         });
     } else {
         clone = runClone(engine);
         if (!crlf)
-            clone.bytes = KeepLineEnds(source.view(), clone.bytes);
+            clone.bytes = KeepLineEnds(source.view(), std::move(clone.bytes));
     }
 
     if (mayRefuse) {
@@ -436,10 +437,33 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
     const std::string_view target = targetBytes.view();
     commit.Start(*session, target);
 
-    CopyReport report;
+    // The target's unchanged start goes to its temporary while the look at
+    // the target goes on; a run that is refused, asked about, or merged
+    // line by line drops that temporary, and the merge then writes it all.
+    // The pictures file, when the copy brings pictures, is written on the
+    // same thread just before the form takes its name; not with a backup,
+    // whose lock, while it is a new file, covers the pictures' folder.
+    bool picturesInCommit = false;
+    std::function<void()> writePicturesNow;
+    std::unique_ptr<BackgroundCommit> early;
+    if (!engine.CopyPictures || backup.empty())
+        early = std::make_unique<BackgroundCommit>([&](const BackgroundCommit::Produce& produce) {
+            commit(produce, [&] {
+                if (picturesInCommit)
+                    writePicturesNow();
+            });
+        });
     MergePoints points;
+    auto dropEarly = [&] {
+        early.reset();
+        points.sentTo = 0;
+    };
+    CopyReport report;
     CopyPlan plan =
-        PlanCopy(source.view(), target, Names(engine.SelectedControls), engine.CopyMenus, &points);
+        PlanCopy(source.view(), target, Names(engine.SelectedControls), engine.CopyMenus, &points,
+                 early ? [&](std::size_t from,
+                             std::size_t to) { early->Put(target.substr(from, to - from)); }
+                       : std::function<void(std::size_t, std::size_t)>());
     if (!plan.leftOut.empty()) {
         // Its block would stay behind and its code come alone.
         report.leftOut = plan.leftOut;
@@ -452,6 +476,8 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
                                 LeftOutText(plan.leftOut) + " (nothing copied)");
     }
     if (!plan.clashes.empty()) {
+        // Nothing else runs while the caller is asked.
+        dropEarly();
         if (!rename || !rename(plan.freeNames))
             throw FormFileError(
                 FormRole::Target, formfile_err::Refused,
@@ -482,6 +508,8 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
                                    : points.crlf && !points.closeBareLf &&
                                          EndsAreCrLf(target.substr(points.restAt));
     const bool dropStrayCrs = !crlf;
+    if (!crlf)
+        dropEarly();
     if (pictures.carrier || !report.renamed.empty() || dropStrayCrs)
         engine.RewriteCopiedBlocks = [&](std::string& controls, std::string& menus) {
             if (dropStrayCrs) {
@@ -551,13 +579,50 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
     }
     // The pictures go first: until the form refers to them, the records
     // appended are harmless. A form that cannot be written takes them back.
+    bool picturesWritten = false;
     auto writePictures = [&] {
         AsRole(FormRole::Target, [&] {
             fs.ReplaceFile(pictures.targetPath,
                            pictures.targetBytes + pictures.carrier->appended());
             return 0;
         });
+        picturesWritten = true;
     };
+    if (crlf && early) {
+        // Nothing to restore: the merge goes to the temporary begun during
+        // the look, on its thread, and the pictures just before the rename.
+        points.restCrlf = true;
+        try {
+            if (points.fault)
+                std::rethrow_exception(points.fault);
+            refuseUnmatched();
+            writePicturesNow = writePictures;
+            picturesInCommit = report.picturesCopied;
+            const auto begin = reinterpret_cast<std::uintptr_t>(target.data());
+            engine.Output = [&](std::string_view piece) {
+                // Pieces of the target stay where they are; the rest is the
+                // engine's own buffer, reused once this returns.
+                auto at = reinterpret_cast<std::uintptr_t>(piece.data());
+                if (at >= begin && at - begin + piece.size() <= target.size())
+                    early->Put(piece);
+                else
+                    early->PutCopy(piece);
+            };
+            engine.MergeCopy(target, points);
+            engine.Output = nullptr;
+            AsRole(FormRole::Target, [&] {
+                early->Finish();
+                return 0;
+            });
+        } catch (...) {
+            engine.Output = nullptr;
+            early.reset();
+            if (picturesWritten)
+                takePicturesBack();
+            throw;
+        }
+        return report;
+    }
     if (crlf) {
         // Nothing to restore: the merge goes straight to disk.
         points.restCrlf = true;
@@ -586,7 +651,7 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
     std::string merged = engine.MergeCopy(target, points);
     auto commitForm = [&] {
         AsRole(FormRole::Target, [&] {
-            commit(KeepLineEnds(target, merged));
+            commit(KeepLineEnds(target, std::move(merged)));
             return 0;
         });
     };
@@ -738,7 +803,7 @@ void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::strin
             RefuseUnmatched(name, Job::Delete);
     std::string kept = engine.FinishDelete(form.view(), scan);
     AsRole(FormRole::Source, [&] {
-        commit(KeepLineEnds(form.view(), kept));
+        commit(KeepLineEnds(form.view(), std::move(kept)));
         return 0;
     });
 }

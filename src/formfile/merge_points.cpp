@@ -8,8 +8,9 @@
 
 namespace tk {
 
-MergePoints FindMergePoints(std::string_view target,
-                            const std::function<void(std::string_view name)>& onName) {
+MergePoints
+FindMergePoints(std::string_view target, const std::function<void(std::string_view name)>& onName,
+                const std::function<void(std::size_t from, std::size_t to)>& onUnchanged) {
     MergePoints points;
     std::optional<FormCheck> check;
     try {
@@ -27,8 +28,18 @@ MergePoints FindMergePoints(std::string_view target,
     bool menuSeen = false;
     const char* data = target.data();
     std::size_t pos = 0;
+    // The lines before `to` all end in CR LF and come before any menu.
+    auto send = [&](std::size_t to) {
+        if (onUnchanged && points.crlf && to > points.sentTo) {
+            onUnchanged(points.sentTo, to);
+            points.sentTo = to;
+        }
+    };
+    constexpr std::size_t kSendEvery = std::size_t{1} << 20;
     while ((merging || naming) && pos < target.size()) {
         const std::size_t at = pos;
+        if (merging && !menuSeen && at - points.sentTo >= kSendEvery)
+            send(at);
         // The merge reads a line to its LF, dropping a CR before it; the
         // names' reader also drops a CR that ends the text.
         const std::size_t end =
@@ -63,6 +74,7 @@ MergePoints FindMergePoints(std::string_view target,
             bool bareLf = ended && !cr;
             if (merging && start) {
                 if (!menuSeen && IsMenuBlockStart(line)) {
+                    send(at);
                     menuSeen = true;
                     points.controlsAt = at;
                 }
@@ -72,8 +84,10 @@ MergePoints FindMergePoints(std::string_view target,
                 // does not count.
                 points.closeAt = at;
                 points.restAt = pos;
-                if (!menuSeen)
+                if (!menuSeen) {
+                    send(at);
                     points.controlsAt = at;
+                }
                 merging = false;
                 points.closeBareLf = bareLf;
                 bareLf = false;

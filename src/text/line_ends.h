@@ -32,4 +32,11 @@ std::string RestoreLineEnds(std::string_view original, std::string_view crlfResu
 // line counts as inserted (-1).
 std::vector<long> MatchLines(std::string_view original, std::string_view crlfResult);
 
+// RestoreLineEnds with the origins MatchLines finds, so a file checked out
+// with LF lines does not change on every line. Where the original
+// keeps to one convention no line needs matching: all CR LF (or no line
+// end at all) leaves the result as it is, all LF makes each CR LF of it LF,
+// in place.
+std::string KeepLineEnds(std::string_view original, std::string crlfResult);
+
 } // namespace tk

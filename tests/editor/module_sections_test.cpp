@@ -237,5 +237,73 @@ TEST(SectionLister, PassingOverLinesChangesNothing) {
     }
 }
 
+// Cut before any line that opens a section whatever the state, a module is
+// listed in two pieces apart, the second by a lister that knows nothing of
+// the first: joined, the lists are the whole file's, wherever the first
+// piece's lister ends up settled.
+TEST(SectionLister, PiecesCutBeforeASureHeaderAreListedApart) {
+    const std::string_view lines[] = {"Sub A ()",
+                                      "\tSub T ()",
+                                      "Method M",
+                                      "End Sub",
+                                      "END  SUB",
+                                      "Func F",
+                                      "Public Sub ()",
+                                      "Static x As Long",
+                                      "Static Sub S",
+                                      "Procedure R",
+                                      "Function _",
+                                      "Total( _",
+                                      "Sub",
+                                      "x = 1",
+                                      "' Sub no",
+                                      "",
+                                      "Begin",
+                                      "End",
+                                      "Private Function P ()",
+                                      "SUB_X = 1",
+                                      "End Function"};
+    const std::string_view ends[] = {"\r\n", "\n", "\r", "\r\n", "\n"};
+    std::mt19937 random(5);
+    int cuts = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        for (int n = 5 + random() % 40; n > 0; --n) {
+            text.append(random() % 3, ' ');
+            text.append(lines[random() % std::size(lines)]);
+            text.append(ends[random() % std::size(ends)]);
+        }
+        for (const char* path : {"M.BAS", "F.FRM", "X.TXT"}) {
+            const std::string whole = Names(BuildSectionList(text, path));
+            const long end = static_cast<long>(text.size()) + 1;
+            for (std::size_t lf = text.find('\n'); lf != std::string::npos;
+                 lf = text.find('\n', lf + 1)) {
+                const std::size_t cut = lf + 1;
+                const std::size_t next = text.find('\n', cut);
+                std::string_view line = std::string_view(text).substr(
+                    cut, next == std::string::npos ? std::string::npos : next + 1 - cut);
+                if (!SectionLister::OpensSectionInAnyState(line))
+                    continue;
+                SectionLister first(path);
+                first.Lines(std::string_view(text).substr(0, cut), 1);
+                if (!first.Settled())
+                    continue;
+                SectionLister second = SectionLister::ForPieceAtHeader();
+                second.Lines(std::string_view(text).substr(cut), static_cast<long>(cut) + 1);
+                std::vector<ModuleSection> joined = first.Finish(end);
+                for (ModuleSection& s : second.Finish(end))
+                    joined.push_back(std::move(s));
+                ASSERT_EQ(Names(joined), whole) << path << " cut at " << cut << " [" << text << "]";
+                ++cuts;
+            }
+        }
+    }
+    EXPECT_GT(cuts, 1000);
+    // Headers only one state takes are no place to cut.
+    EXPECT_TRUE(SectionLister::OpensSectionInAnyState("Sub B\r\n"));
+    EXPECT_FALSE(SectionLister::OpensSectionInAnyState("Method A\r\n"));
+    EXPECT_FALSE(SectionLister::OpensSectionInAnyState("\tSub T ()\n"));
+}
+
 } // namespace
 } // namespace tk

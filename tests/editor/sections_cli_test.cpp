@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "editor/module_sections.h"
 #include "support/cli_run.h"
 #include "support/temp_dir.h"
 
@@ -144,6 +145,59 @@ TEST(SectionsCli, ARewriteRacingASaveIsNotLost) {
         EXPECT_NE(now.find("x = 2"), std::string::npos) << trial << ": " << now;
         EXPECT_NE(now.find("\r\n      y = 1\r\n"), std::string::npos) << trial << ": " << now;
     }
+}
+
+std::string Listing(std::string_view bytes, std::string_view path) {
+    std::string out;
+    for (const ModuleSection& s : BuildSectionList(bytes, path))
+        out.append(SectionIndexEntry(s)).append(1, '\n');
+    return out;
+}
+
+// A module big enough to be listed in pieces at once gives the list one
+// lister gives reading it whole, however odd its lines; so does a form
+// whose description runs past the first piece and holds header-like lines.
+TEST(SectionsCli, ABigModuleListedInPiecesGivesTheWholeList) {
+    const std::string_view lines[] = {"Sub A{} ()",
+                                      "\tSub T{} ()",
+                                      "Method M{}",
+                                      "End Sub",
+                                      "Func F{}",
+                                      "Public Sub ()",
+                                      "Static Sub S{}",
+                                      "Procedure R{}",
+                                      "x = {}",
+                                      "' Sub no {}",
+                                      "",
+                                      "End Function",
+                                      "Private Function P{} ()",
+                                      "   Sub I{} ()",
+                                      "If x Then",
+                                      "End If"};
+    const std::string_view ends[] = {"\r\n", "\n", "\r\n", "\r", "\r\n"};
+    auto lineOf = [&](std::size_t n) {
+        std::string line(lines[n * 7919 % std::size(lines)]);
+        if (auto at = line.find("{}"); at != std::string::npos)
+            line.replace(at, 2, std::to_string(n));
+        return line.append(ends[n * 31 % std::size(ends)]);
+    };
+    std::string module;
+    for (std::size_t n = 0; module.size() < (17u << 20); ++n)
+        module += lineOf(n);
+    std::string form = "VERSION 4.00\r\nBegin VB.Form F\r\n";
+    for (std::size_t n = 0; form.size() < (9u << 20); ++n)
+        form += "   Begin VB.Label L" + std::to_string(n) + "\r\nSub Fake" + std::to_string(n) +
+                " ()\r\n   End\r\n";
+    form += "End\r\nAttribute VB_Name = \"F\"\r\n";
+    for (std::size_t n = 0; form.size() < (13u << 20); ++n)
+        form += lineOf(n);
+    Cli c;
+    for (const auto& [name, bytes] : {std::pair{"M.BAS", &module}, std::pair{"F.FRM", &form}}) {
+        test::PutFile(c.dir / name, *bytes);
+        ASSERT_EQ(c.Run(std::string("sections ") + name), 0) << c.err;
+        EXPECT_TRUE(c.out == Listing(*bytes, name)) << name;
+    }
+    EXPECT_EQ(c.out.find("Fake"), std::string::npos);
 }
 
 } // namespace

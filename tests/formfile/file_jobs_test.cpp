@@ -439,6 +439,65 @@ TEST(FormFileJobs, ALargeDeleteWrittenWhileItLooksEndsWholeOrNotAtAll) {
     }
 }
 
+// A copy into a large target writes the target's unchanged start while it
+// looks at the target; what follows is merged after it whether the look
+// stops sending at a menu or finds a line that ends in LF alone, and a
+// refusal or a failure leaves the target as it was, no temporary behind.
+TEST(FormFileJobs, ACopyIntoALargeTargetSentWhileItLooksEndsWholeOrNotAtAll) {
+    const std::string plain = LargeForm(20000, true);
+    const std::string lastButton = "   Begin VB.CommandButton cmd19999 ";
+    std::string withMenu = plain;
+    withMenu.insert(
+        withMenu.find(lastButton),
+        CrLfText({"   Begin VB.Menu mnuFile ", "      Caption         =   \"File\"", "   End"}));
+    std::string bareLf = plain;
+    bareLf.insert(bareLf.find(lastButton), "   Begin VB.Label lblBare \n   End\r\n");
+    const std::string source = CrLfText(
+        {"VERSION 5.00", "Begin VB.Form frmSmall ", "   Begin VB.CommandButton cmdExtra ", "   End",
+         "End", "Attribute VB_Name = \"frmSmall\"", "Sub cmdExtra_Click ()", "End Sub"});
+    struct Case {
+        const char* name;
+        const std::string& target;
+        const char* control = "cmdExtra";
+        FaultKind fault = FaultKind::Open;
+        int faultAt = 0; // 0: no fault
+    };
+    const Case cases[] = {
+        {"Plain", plain},
+        {"MenuLate", withMenu},
+        {"BareLfLate", bareLf},
+        {"Mistyped", plain, "NoSuch"},
+        {"WriteFails", plain, "cmdExtra", FaultKind::Write, 3},
+        {"FlushFails", plain, "cmdExtra", FaultKind::Flush, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        PutFile(dir / "small.frm", source);
+        PutFile(dir / "big.frm", c.target);
+        RealFileSystem real;
+        FaultyFileSystem fs(real);
+        if (c.faultAt)
+            fs.FailAt(c.fault, c.faultAt);
+        FormFileEngine whole, engine;
+        whole.SelectedControls = engine.SelectedControls = ControlsNamed({c.control});
+        std::string expected = whole.Copy(source, c.target);
+        // The one line that ends in LF alone keeps it.
+        if (std::size_t bare = c.target.find(" \n"); bare != std::string::npos)
+            expected.replace(expected.find("lblBare \r\n"), 10, "lblBare \n");
+        try {
+            CopyControlsFile(fs, engine, dir / "small.frm", dir / "big.frm", Unmatched::Refuse);
+            EXPECT_EQ(c.faultAt, 0);
+            EXPECT_STRNE(c.control, "NoSuch");
+            EXPECT_TRUE(FileBytes(dir / "big.frm") == expected);
+        } catch (const FormFileError& e) {
+            EXPECT_TRUE(c.faultAt != 0 || std::string(c.control) == "NoSuch") << e.description();
+            EXPECT_TRUE(FileBytes(dir / "big.frm") == c.target);
+        }
+        EXPECT_EQ(test::Snapshot(dir.path()).size(), 2u) << "no temporary file is left";
+    }
+}
+
 } // namespace
 } // namespace tk
 
