@@ -246,7 +246,7 @@ struct XBaseStreamConversion::Impl {
     // the line that reaches a piece's size.
     void CutPieces() {
         std::size_t piece = options.pieceBytes;
-        while (gathered.size() - from >= piece) {
+        while (gathered.size() - from >= piece && !ended) {
             std::size_t limit = from + piece + piece / 2;
             std::size_t cut =
                 FindRoutineStart(gathered, from + std::max<std::size_t>(1, piece * 3 / 4), limit);
