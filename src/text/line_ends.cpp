@@ -52,6 +52,38 @@ std::vector<std::string_view> Lines(std::string_view text, bool crlfOnly) {
     return lines;
 }
 
+// RestoreLineEnds on the result's own bytes: a line end only ever stays or
+// loses its CR, so the bytes move towards the front and none is overrun.
+void RestoreInPlace(std::string_view original, std::string& result,
+                    const std::vector<long>* origins) {
+    End majority;
+    std::vector<End> ends = EndsOf(original, majority);
+    std::size_t to = 0, from = 0;
+    long line = 0;
+    while (from < result.size()) {
+        std::size_t at = result.find("\r\n", from);
+        std::size_t end = at == std::string::npos ? result.size() : at;
+        if (to != from)
+            std::char_traits<char>::move(result.data() + to, result.data() + from, end - from);
+        to += end - from;
+        if (at == std::string::npos)
+            break;
+        long origin =
+            origins ? (static_cast<std::size_t>(line) < origins->size() ? (*origins)[line] : -1)
+                    : line;
+        End kept = origin >= 0 && static_cast<std::size_t>(origin) < ends.size() ? ends[origin]
+                                                                                 : End::None;
+        if (kept == End::None)
+            kept = majority;
+        if (kept != End::Lf)
+            result[to++] = '\r';
+        result[to++] = '\n';
+        from = at + 2;
+        ++line;
+    }
+    result.resize(to);
+}
+
 } // namespace
 
 std::vector<long> MatchLines(std::string_view original, std::string_view crlfResult) {
@@ -107,7 +139,8 @@ std::string KeepLineEnds(std::string_view original, std::string crlfResult) {
         return crlfResult;
     if (original.find("\r\n") != std::string_view::npos) {
         std::vector<long> origins = MatchLines(original, crlfResult);
-        return RestoreLineEnds(original, crlfResult, &origins);
+        RestoreInPlace(original, crlfResult, &origins);
+        return crlfResult;
     }
     // Every line end of the original is LF, so every line of the result
     // takes LF, whichever line it came from.
@@ -149,30 +182,8 @@ std::string ToCrLfLines(std::string_view bytes) {
 
 std::string RestoreLineEnds(std::string_view original, std::string_view crlfResult,
                             const std::vector<long>* origins) {
-    End majority;
-    std::vector<End> ends = EndsOf(original, majority);
-    std::string out;
-    out.reserve(crlfResult.size());
-    std::size_t start = 0;
-    long line = 0;
-    while (start < crlfResult.size()) {
-        std::size_t at = crlfResult.find("\r\n", start);
-        if (at == std::string_view::npos) {
-            out.append(crlfResult, start);
-            break;
-        }
-        out.append(crlfResult, start, at - start);
-        long from = origins
-                        ? (static_cast<std::size_t>(line) < origins->size() ? (*origins)[line] : -1)
-                        : line;
-        End end =
-            from >= 0 && static_cast<std::size_t>(from) < ends.size() ? ends[from] : End::None;
-        if (end == End::None)
-            end = majority;
-        out.append(end == End::Lf ? "\n" : "\r\n");
-        start = at + 2;
-        ++line;
-    }
+    std::string out(crlfResult);
+    RestoreInPlace(original, out, origins);
     return out;
 }
 
