@@ -137,7 +137,7 @@ std::vector<long> MatchLines(std::string_view original, std::string_view crlfRes
 std::string KeepLineEnds(std::string_view original, std::string crlfResult) {
     if (EndsAreCrLf(original))
         return crlfResult;
-    if (original.find("\r\n") != std::string_view::npos) {
+    if (!EndsAreLf(original)) {
         std::vector<long> origins = MatchLines(original, crlfResult);
         RestoreInPlace(original, crlfResult, &origins);
         return crlfResult;
@@ -159,6 +159,56 @@ std::string KeepLineEnds(std::string_view original, std::string crlfResult) {
     }
     crlfResult.resize(to);
     return crlfResult;
+}
+
+bool EndsAreLf(std::string_view text) {
+    return text.find('\n') != std::string_view::npos && text.find("\r\n") == std::string_view::npos;
+}
+
+void LfLineEnds::Put(std::string_view piece) {
+    if (piece.empty())
+        return;
+    if (heldCr_) {
+        heldCr_ = false;
+        if (piece.front() != '\n')
+            Pass("\r");
+    }
+    std::size_t start = 0;
+    for (std::size_t cr = piece.find('\r'); cr != std::string_view::npos;
+         cr = piece.find('\r', cr + 1)) {
+        if (cr + 1 == piece.size()) {
+            Pass(piece.substr(start, cr - start));
+            heldCr_ = true;
+            return;
+        }
+        if (piece[cr + 1] == '\n') {
+            // The CR is left out; its LF starts the next stretch.
+            Pass(piece.substr(start, cr - start));
+            start = cr + 1;
+        }
+    }
+    Pass(piece.substr(start));
+}
+
+void LfLineEnds::Finish() {
+    if (heldCr_)
+        Pass("\r");
+    heldCr_ = false;
+    if (!block_.empty())
+        out_(block_);
+    block_.clear();
+}
+
+void LfLineEnds::Pass(std::string_view bytes) {
+    constexpr std::size_t kBlock = 64 * 1024;
+    if (block_.size() + bytes.size() > kBlock && !block_.empty()) {
+        out_(block_);
+        block_.clear();
+    }
+    if (bytes.size() >= kBlock)
+        out_(bytes);
+    else
+        block_.append(bytes);
 }
 
 std::string ToCrLfLines(std::string_view bytes) {

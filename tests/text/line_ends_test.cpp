@@ -160,4 +160,26 @@ TEST(KeepLineEnds, AgreesOnRandomTexts) {
     }
 }
 
+TEST(LfLineEnds, PiecesGiveWhatTheWholeGives) {
+    std::mt19937 random(11);
+    const std::string pieces[] = {"a", "\r", "\n", "\r\n", "\r\r\n", "bb"};
+    for (int i = 0; i < 2000; ++i) {
+        std::string result;
+        for (std::size_t n = random() % 30; n > 0; --n)
+            result += pieces[random() % std::size(pieces)];
+        // Blocks are passed on at 64 KB: some results are longer.
+        if (i % 200 == 0)
+            result = std::string(70000, 'x') + "\r\n" + result + std::string(70000, 'y');
+        std::string out;
+        tk::LfLineEnds lf([&](std::string_view bytes) { out.append(bytes); });
+        for (std::size_t at = 0; at < result.size();) {
+            std::size_t n = std::min<std::size_t>(result.size() - at, random() % 5);
+            lf.Put(std::string_view(result).substr(at, n));
+            at += n;
+        }
+        lf.Finish();
+        ASSERT_EQ(out, Matched("a\nb\n", result)) << testing::PrintToString(result);
+    }
+}
+
 } // namespace
