@@ -57,10 +57,29 @@ std::vector<std::string_view> Lines(std::string_view text, bool crlfOnly) {
 std::vector<long> MatchLines(std::string_view original, std::string_view crlfResult) {
     std::vector<std::string_view> in = Lines(original, false);
     std::vector<std::string_view> out = Lines(crlfResult, true);
+    // Most lines of a result are the next original line: those are matched
+    // in place, and the lines left are looked for by walking forward. Only
+    // when those walks have gone several times over the original is every
+    // line put in a table, so a long file costs no table on a small edit
+    // and a result unlike its original still costs no more than one.
     std::unordered_map<std::string_view, std::vector<long>> where;
-    for (long i = 0; i < static_cast<long>(in.size()); ++i)
-        where[in[i]].push_back(i);
+    bool indexed = false;
+    std::size_t walked = 0;
+    const long count = static_cast<long>(in.size());
     auto next = [&](std::string_view line, long from) -> long {
+        if (!indexed && walked < 4 * in.size() + 64) {
+            for (long k = from; k < count; ++k) {
+                ++walked;
+                if (in[k] == line)
+                    return k;
+            }
+            return -1;
+        }
+        if (!indexed) {
+            for (long i = 0; i < count; ++i)
+                where[in[i]].push_back(i);
+            indexed = true;
+        }
         auto it = where.find(line);
         if (it == where.end())
             return -1;
@@ -70,7 +89,7 @@ std::vector<long> MatchLines(std::string_view original, std::string_view crlfRes
     std::vector<long> origins(out.size(), -1);
     long p = 0;
     for (std::size_t j = 0; j < out.size(); ++j) {
-        long k = next(out[j], p);
+        long k = p < count && in[p] == out[j] ? p : next(out[j], p);
         if (k < 0)
             continue;
         bool anchored = k == p || j + 1 == out.size() ||

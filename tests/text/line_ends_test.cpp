@@ -57,4 +57,73 @@ TEST(KeepLineEnds, AgreesOnRandomTexts) {
     }
 }
 
+// Lines split as MatchLines splits them: the original at LF (a CR before
+// it dropped), the result at CR LF.
+std::vector<std::string> SplitAt(const std::string& text, const std::string& end) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t at = text.find(end, start);
+        if (at == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        std::size_t stop = at;
+        if (end == "\n" && stop > start && text[stop - 1] == '\r')
+            --stop;
+        lines.push_back(text.substr(start, stop - start));
+        start = at + end.size();
+    }
+    return lines;
+}
+
+// Each result line matched with the next original line of the same text,
+// found by a plain search every time.
+std::vector<long> PlainMatch(const std::string& original, const std::string& result) {
+    std::vector<std::string> in = SplitAt(original, "\n"), out = SplitAt(result, "\r\n");
+    std::vector<long> origins(out.size(), -1);
+    long p = 0;
+    for (std::size_t j = 0; j < out.size(); ++j) {
+        long k = p;
+        while (k < static_cast<long>(in.size()) && in[k] != out[j])
+            ++k;
+        if (k == static_cast<long>(in.size()))
+            continue;
+        bool anchored = k == p || j + 1 == out.size() ||
+                        (static_cast<std::size_t>(k + 1) < in.size() && in[k + 1] == out[j + 1]);
+        if (anchored) {
+            origins[j] = k;
+            p = k + 1;
+        }
+    }
+    return origins;
+}
+
+TEST(MatchLines, FindsTheNextEqualLineWhateverTheEdit) {
+    std::mt19937 random(7);
+    const std::string words[] = {"End", "Begin", "x = 1", "", "Sub A()", "y"};
+    auto lines = [&](std::size_t count, const char* end) {
+        std::string t;
+        for (std::size_t n = 0; n < count; ++n)
+            t += words[random() % std::size(words)] + end;
+        return t;
+    };
+    for (int i = 0; i < 400; ++i) {
+        std::string original = lines(random() % 40, i % 2 ? "\n" : "\r\n");
+        // Small edits of the original, and results with little or nothing
+        // of it (many lines to look for, past what a walk may cost).
+        std::string result;
+        if (i % 4 == 0) {
+            result = lines(random() % 300, "\r\n");
+        } else {
+            for (const std::string& line : SplitAt(original, "\n"))
+                if (random() % 8 != 0)
+                    result += line + (random() % 10 == 0 ? "\r\nnew\r\n" : "\r\n");
+        }
+        ASSERT_EQ(tk::MatchLines(original, result), PlainMatch(original, result))
+            << "original " << testing::PrintToString(original) << " result "
+            << testing::PrintToString(result);
+    }
+}
+
 } // namespace
