@@ -641,11 +641,29 @@ private:
             size += text(p).size();
         std::size_t at = out.size();
         out.resize(at + size);
-        for (const Piece& p : layout_) {
-            std::string_view t = text(p);
-            std::memcpy(out.data() + at, t.data(), t.size());
-            at += t.size();
+        char* to = out.data() + at;
+        for (const Piece& p : layout_)
+            to = Put(to, text(p));
+    }
+
+    // Most fields are a few bytes: copied inline, a call to memcpy each
+    // would cost more than the bytes.
+    static char* Put(char* to, std::string_view t) {
+        const std::size_t n = t.size();
+        const char* from = t.data();
+        if (n > 16) {
+            std::memcpy(to, from, n);
+        } else if (n >= 8) {
+            std::uint64_t head, tail;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + n - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + n - 8, &tail, 8);
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                to[i] = from[i];
         }
+        return to + n;
     }
 
     // Redrawn at most ten times a second, once the search has taken a second.

@@ -82,6 +82,22 @@ template <class Run> void WriteInto(FileHandle& out, FormFileEngine& engine, Run
     engine.Output = nullptr;
 }
 
+// WriteInto for a form whose lines all end in LF: the engine's CR LF lines
+// reach the file with the form's LF, as KeepLineEnds would give them, and
+// the new text is never held whole.
+template <class Run> void WriteLfInto(FileHandle& out, FormFileEngine& engine, Run run) {
+    LfLineEnds lf([&](std::string_view bytes) { out.Write(bytes); });
+    engine.Output = [&](std::string_view piece) { lf.Put(piece); };
+    try {
+        run();
+    } catch (...) {
+        engine.Output = nullptr;
+        throw;
+    }
+    engine.Output = nullptr;
+    lf.Finish();
+}
+
 // The refusal of a run whose selection names something that matches
 // nothing.
 [[noreturn]] void RefuseUnmatched(const std::string& name, Job job) {
@@ -662,10 +678,18 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
     if (points.fault)
         std::rethrow_exception(points.fault);
     refuseUnmatched();
-    std::string merged = engine.MergeCopy(target, points);
+    const bool lfEnds = EndsAreLf(target);
+    std::string merged;
+    if (!lfEnds)
+        merged = engine.MergeCopy(target, points);
     auto commitForm = [&] {
         AsRole(FormRole::Target, [&] {
-            commit(KeepLineEnds(target, std::move(merged)));
+            if (lfEnds)
+                commit([&](FileHandle& out) {
+                    WriteLfInto(out, engine, [&] { engine.MergeCopy(target, points); });
+                });
+            else
+                commit(KeepLineEnds(target, std::move(merged)));
             return 0;
         });
     };
@@ -813,10 +837,21 @@ void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::strin
         return;
     }
     early.reset();
+    // Only the names the look found nothing for need a run of their own.
+    const std::vector<std::string> unsure = tracker ? tracker->Unmarked() : asked;
     tracker.reset();
     if (unmatched == Unmatched::Refuse)
-        if (std::string name = FirstUnmatched(asked, form.view(), {}, Job::Delete); !name.empty())
+        if (std::string name = FirstUnmatched(unsure, form.view(), {}, Job::Delete); !name.empty())
             RefuseUnmatched(name, Job::Delete);
+    if (EndsAreLf(form.view())) {
+        AsRole(FormRole::Source, [&] {
+            commit([&](FileHandle& out) {
+                WriteLfInto(out, engine, [&] { engine.FinishDelete(form.view(), scan); });
+            });
+            return 0;
+        });
+        return;
+    }
     std::string kept = engine.FinishDelete(form.view(), scan);
     AsRole(FormRole::Source, [&] {
         commit(KeepLineEnds(form.view(), std::move(kept)));

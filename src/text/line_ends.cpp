@@ -52,15 +52,66 @@ std::vector<std::string_view> Lines(std::string_view text, bool crlfOnly) {
     return lines;
 }
 
+// RestoreLineEnds on the result's own bytes: a line end only ever stays or
+// loses its CR, so the bytes move towards the front and none is overrun.
+void RestoreInPlace(std::string_view original, std::string& result,
+                    const std::vector<long>* origins) {
+    End majority;
+    std::vector<End> ends = EndsOf(original, majority);
+    std::size_t to = 0, from = 0;
+    long line = 0;
+    while (from < result.size()) {
+        std::size_t at = result.find("\r\n", from);
+        std::size_t end = at == std::string::npos ? result.size() : at;
+        if (to != from)
+            std::char_traits<char>::move(result.data() + to, result.data() + from, end - from);
+        to += end - from;
+        if (at == std::string::npos)
+            break;
+        long origin =
+            origins ? (static_cast<std::size_t>(line) < origins->size() ? (*origins)[line] : -1)
+                    : line;
+        End kept = origin >= 0 && static_cast<std::size_t>(origin) < ends.size() ? ends[origin]
+                                                                                 : End::None;
+        if (kept == End::None)
+            kept = majority;
+        if (kept != End::Lf)
+            result[to++] = '\r';
+        result[to++] = '\n';
+        from = at + 2;
+        ++line;
+    }
+    result.resize(to);
+}
+
 } // namespace
 
 std::vector<long> MatchLines(std::string_view original, std::string_view crlfResult) {
     std::vector<std::string_view> in = Lines(original, false);
     std::vector<std::string_view> out = Lines(crlfResult, true);
+    // Most lines of a result are the next original line: those are matched
+    // in place, and the lines left are looked for by walking forward. Only
+    // when those walks have gone several times over the original is every
+    // line put in a table, so a long file costs no table on a small edit
+    // and a result unlike its original still costs no more than one.
     std::unordered_map<std::string_view, std::vector<long>> where;
-    for (long i = 0; i < static_cast<long>(in.size()); ++i)
-        where[in[i]].push_back(i);
+    bool indexed = false;
+    std::size_t walked = 0;
+    const long count = static_cast<long>(in.size());
     auto next = [&](std::string_view line, long from) -> long {
+        if (!indexed && walked < 4 * in.size() + 64) {
+            for (long k = from; k < count; ++k) {
+                ++walked;
+                if (in[k] == line)
+                    return k;
+            }
+            return -1;
+        }
+        if (!indexed) {
+            for (long i = 0; i < count; ++i)
+                where[in[i]].push_back(i);
+            indexed = true;
+        }
         auto it = where.find(line);
         if (it == where.end())
             return -1;
@@ -70,7 +121,7 @@ std::vector<long> MatchLines(std::string_view original, std::string_view crlfRes
     std::vector<long> origins(out.size(), -1);
     long p = 0;
     for (std::size_t j = 0; j < out.size(); ++j) {
-        long k = next(out[j], p);
+        long k = p < count && in[p] == out[j] ? p : next(out[j], p);
         if (k < 0)
             continue;
         bool anchored = k == p || j + 1 == out.size() ||
@@ -86,9 +137,10 @@ std::vector<long> MatchLines(std::string_view original, std::string_view crlfRes
 std::string KeepLineEnds(std::string_view original, std::string crlfResult) {
     if (EndsAreCrLf(original))
         return crlfResult;
-    if (original.find("\r\n") != std::string_view::npos) {
+    if (!EndsAreLf(original)) {
         std::vector<long> origins = MatchLines(original, crlfResult);
-        return RestoreLineEnds(original, crlfResult, &origins);
+        RestoreInPlace(original, crlfResult, &origins);
+        return crlfResult;
     }
     // Every line end of the original is LF, so every line of the result
     // takes LF, whichever line it came from.
@@ -107,6 +159,56 @@ std::string KeepLineEnds(std::string_view original, std::string crlfResult) {
     }
     crlfResult.resize(to);
     return crlfResult;
+}
+
+bool EndsAreLf(std::string_view text) {
+    return text.find('\n') != std::string_view::npos && text.find("\r\n") == std::string_view::npos;
+}
+
+void LfLineEnds::Put(std::string_view piece) {
+    if (piece.empty())
+        return;
+    if (heldCr_) {
+        heldCr_ = false;
+        if (piece.front() != '\n')
+            Pass("\r");
+    }
+    std::size_t start = 0;
+    for (std::size_t cr = piece.find('\r'); cr != std::string_view::npos;
+         cr = piece.find('\r', cr + 1)) {
+        if (cr + 1 == piece.size()) {
+            Pass(piece.substr(start, cr - start));
+            heldCr_ = true;
+            return;
+        }
+        if (piece[cr + 1] == '\n') {
+            // The CR is left out; its LF starts the next stretch.
+            Pass(piece.substr(start, cr - start));
+            start = cr + 1;
+        }
+    }
+    Pass(piece.substr(start));
+}
+
+void LfLineEnds::Finish() {
+    if (heldCr_)
+        Pass("\r");
+    heldCr_ = false;
+    if (!block_.empty())
+        out_(block_);
+    block_.clear();
+}
+
+void LfLineEnds::Pass(std::string_view bytes) {
+    constexpr std::size_t kBlock = 64 * 1024;
+    if (block_.size() + bytes.size() > kBlock && !block_.empty()) {
+        out_(block_);
+        block_.clear();
+    }
+    if (bytes.size() >= kBlock)
+        out_(bytes);
+    else
+        block_.append(bytes);
 }
 
 std::string ToCrLfLines(std::string_view bytes) {
@@ -130,30 +232,8 @@ std::string ToCrLfLines(std::string_view bytes) {
 
 std::string RestoreLineEnds(std::string_view original, std::string_view crlfResult,
                             const std::vector<long>* origins) {
-    End majority;
-    std::vector<End> ends = EndsOf(original, majority);
-    std::string out;
-    out.reserve(crlfResult.size());
-    std::size_t start = 0;
-    long line = 0;
-    while (start < crlfResult.size()) {
-        std::size_t at = crlfResult.find("\r\n", start);
-        if (at == std::string_view::npos) {
-            out.append(crlfResult, start);
-            break;
-        }
-        out.append(crlfResult, start, at - start);
-        long from = origins
-                        ? (static_cast<std::size_t>(line) < origins->size() ? (*origins)[line] : -1)
-                        : line;
-        End end =
-            from >= 0 && static_cast<std::size_t>(from) < ends.size() ? ends[from] : End::None;
-        if (end == End::None)
-            end = majority;
-        out.append(end == End::Lf ? "\n" : "\r\n");
-        start = at + 2;
-        ++line;
-    }
+    std::string out(crlfResult);
+    RestoreInPlace(original, out, origins);
     return out;
 }
 

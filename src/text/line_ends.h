@@ -4,6 +4,7 @@
 // LF (or in both, mixed) gets its own convention back once an engine that
 // works on CR LF lines is done.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,5 +39,26 @@ std::vector<long> MatchLines(std::string_view original, std::string_view crlfRes
 // end at all) leaves the result as it is, all LF makes each CR LF of it LF,
 // in place.
 std::string KeepLineEnds(std::string_view original, std::string crlfResult);
+
+// Whether every line end of the text is LF: one at least, and no CR LF.
+bool EndsAreLf(std::string_view text);
+
+// KeepLineEnds for an original whose line ends are all LF, on a result
+// given piece by piece, so it need not be held whole: each CR LF goes on
+// as LF, in blocks; a CR that ends a piece waits for the next.
+class LfLineEnds {
+public:
+    explicit LfLineEnds(std::function<void(std::string_view)> out) : out_(std::move(out)) {}
+    void Put(std::string_view piece);
+    // Passes on what is still held.
+    void Finish();
+
+private:
+    void Pass(std::string_view bytes);
+
+    std::function<void(std::string_view)> out_;
+    std::string block_;
+    bool heldCr_ = false;
+};
 
 } // namespace tk

@@ -7,10 +7,113 @@
 
 namespace {
 
-// What the lines are matched for: the short cut must give the same bytes.
+// Lines split as MatchLines splits them: the original at LF (a CR before
+// it dropped), the result at CR LF.
+std::vector<std::string> SplitAt(const std::string& text, const std::string& end) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t at = text.find(end, start);
+        if (at == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        std::size_t stop = at;
+        if (end == "\n" && stop > start && text[stop - 1] == '\r')
+            --stop;
+        lines.push_back(text.substr(start, stop - start));
+        start = at + end.size();
+    }
+    return lines;
+}
+
+// Each result line matched with the next original line of the same text,
+// found by a plain search every time.
+std::vector<long> PlainMatch(const std::string& original, const std::string& result) {
+    std::vector<std::string> in = SplitAt(original, "\n"), out = SplitAt(result, "\r\n");
+    std::vector<long> origins(out.size(), -1);
+    long p = 0;
+    for (std::size_t j = 0; j < out.size(); ++j) {
+        long k = p;
+        while (k < static_cast<long>(in.size()) && in[k] != out[j])
+            ++k;
+        if (k == static_cast<long>(in.size()))
+            continue;
+        bool anchored = k == p || j + 1 == out.size() ||
+                        (static_cast<std::size_t>(k + 1) < in.size() && in[k + 1] == out[j + 1]);
+        if (anchored) {
+            origins[j] = k;
+            p = k + 1;
+        }
+    }
+    return origins;
+}
+
+TEST(MatchLines, FindsTheNextEqualLineWhateverTheEdit) {
+    std::mt19937 random(7);
+    const std::string words[] = {"End", "Begin", "x = 1", "", "Sub A()", "y"};
+    auto lines = [&](std::size_t count, const char* end) {
+        std::string t;
+        for (std::size_t n = 0; n < count; ++n)
+            t += words[random() % std::size(words)] + end;
+        return t;
+    };
+    for (int i = 0; i < 400; ++i) {
+        std::string original = lines(random() % 40, i % 2 ? "\n" : "\r\n");
+        // Small edits of the original, and results with little or nothing
+        // of it (many lines to look for, past what a walk may cost).
+        std::string result;
+        if (i % 4 == 0) {
+            result = lines(random() % 300, "\r\n");
+        } else {
+            for (const std::string& line : SplitAt(original, "\n"))
+                if (random() % 8 != 0)
+                    result += line + (random() % 10 == 0 ? "\r\nnew\r\n" : "\r\n");
+        }
+        ASSERT_EQ(tk::MatchLines(original, result), PlainMatch(original, result))
+            << "original " << testing::PrintToString(original) << " result "
+            << testing::PrintToString(result);
+    }
+}
+
+// Each CR LF of the result takes the line end of the original line it came
+// from, or the original's majority (CR LF on a tie), built up afresh.
+std::string PlainRestore(const std::string& original, const std::string& result,
+                         const std::vector<long>& origins) {
+    std::vector<std::string> ends;
+    int lf = 0, crlf = 0;
+    for (std::size_t start = 0; start < original.size();) {
+        std::size_t at = original.find('\n', start);
+        if (at == std::string::npos) {
+            ends.push_back("");
+            break;
+        }
+        bool cr = at > start && original[at - 1] == '\r';
+        ends.push_back(cr ? "\r\n" : "\n");
+        ++(cr ? crlf : lf);
+        start = at + 1;
+    }
+    const std::string majority = lf > crlf ? "\n" : "\r\n";
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t line = 0;; ++line) {
+        std::size_t at = result.find("\r\n", start);
+        if (at == std::string::npos) {
+            out += result.substr(start);
+            return out;
+        }
+        out += result.substr(start, at - start);
+        long from = line < origins.size() ? origins[line] : -1;
+        std::string end =
+            from >= 0 && static_cast<std::size_t>(from) < ends.size() ? ends[from] : "";
+        out += end.empty() ? majority : end;
+        start = at + 2;
+    }
+}
+
+// What the lines are matched for: the short cuts must give the same bytes.
 std::string Matched(const std::string& original, const std::string& result) {
-    std::vector<long> origins = tk::MatchLines(original, result);
-    return tk::RestoreLineEnds(original, result, &origins);
+    return PlainRestore(original, result, PlainMatch(original, result));
 }
 
 TEST(KeepLineEnds, GivesWhatMatchingTheLinesGives) {
@@ -54,6 +157,28 @@ TEST(KeepLineEnds, AgreesOnRandomTexts) {
         ASSERT_EQ(tk::KeepLineEnds(original, result), Matched(original, result))
             << "original " << testing::PrintToString(original) << " result "
             << testing::PrintToString(result);
+    }
+}
+
+TEST(LfLineEnds, PiecesGiveWhatTheWholeGives) {
+    std::mt19937 random(11);
+    const std::string pieces[] = {"a", "\r", "\n", "\r\n", "\r\r\n", "bb"};
+    for (int i = 0; i < 2000; ++i) {
+        std::string result;
+        for (std::size_t n = random() % 30; n > 0; --n)
+            result += pieces[random() % std::size(pieces)];
+        // Blocks are passed on at 64 KB: some results are longer.
+        if (i % 200 == 0)
+            result = std::string(70000, 'x') + "\r\n" + result + std::string(70000, 'y');
+        std::string out;
+        tk::LfLineEnds lf([&](std::string_view bytes) { out.append(bytes); });
+        for (std::size_t at = 0; at < result.size();) {
+            std::size_t n = std::min<std::size_t>(result.size() - at, random() % 5);
+            lf.Put(std::string_view(result).substr(at, n));
+            at += n;
+        }
+        lf.Finish();
+        ASSERT_EQ(out, Matched("a\nb\n", result)) << testing::PrintToString(result);
     }
 }
 

@@ -233,13 +233,23 @@ bool ConvertSignRuns(std::string& line, std::string_view op, std::string_view ex
 // <after>(x). Each round searches the line afresh for the word it rewrites,
 // which may find it inside an earlier one; where that cannot happen, or
 // the words are runs of the sign alone, the rounds are worked out without
-// the searches, which keeps a long run of signs linear.
+// the searches, which keeps a long run of signs linear. A round depends on
+// nothing but the line, so a line that comes to suit one of those forms
+// after some rounds (a long word split into a run of signs by a shorter
+// one found inside it) is finished by it from there: they are tried again
+// after 1, 2, 4, ... rounds, which costs a line that never suits them at
+// most a few tries.
 void ConvertInExpression(std::string& line, std::string_view op, std::string_view extra,
                          std::string_view before, std::string_view after) {
-    if (ConvertWordsApart(line, op, extra, before, after) ||
-        ConvertSignRuns(line, op, extra, before))
-        return;
-    while (Contains(line, op)) {
+    for (std::size_t round = 0, nextTry = 0;; ++round) {
+        if (round == nextTry) {
+            if (ConvertWordsApart(line, op, extra, before, after) ||
+                ConvertSignRuns(line, op, extra, before))
+                return;
+            nextTry = std::max<std::size_t>(1, 2 * nextTry);
+        }
+        if (!Contains(line, op))
+            return;
         std::string copy = line;
         TextCursor words(copy);
         while (!words.AtBlank()) {

@@ -23,6 +23,8 @@ namespace {
 
 // The output is handed on in blocks of about this size.
 constexpr std::size_t kFlushBytes = 1 << 16;
+// Half the nesting count's range.
+constexpr std::int16_t kGuessedDepth = 1 << 14;
 // A guess never runs over more than this: a few long lines are enough.
 constexpr std::size_t kWarmBytes = 1 << 18;
 
@@ -67,6 +69,18 @@ std::size_t FindRoutineStart(std::string_view text, std::size_t from, std::size_
         if (lf == std::string_view::npos)
             break;
         pos = lf + 1;
+    }
+    return std::string_view::npos;
+}
+
+// The last line of `text` (whole lines) that starts a routine, or npos.
+std::size_t FindLastRoutineStart(std::string_view text) {
+    std::size_t start = text.size();
+    while (start > 0) {
+        std::size_t lf = start >= 2 ? text.rfind('\n', start - 2) : std::string_view::npos;
+        start = lf == std::string_view::npos ? 0 : lf + 1;
+        if (StartsRoutine(text, start))
+            return start;
     }
     return std::string_view::npos;
 }
@@ -170,7 +184,12 @@ void ConvertPiece(Piece& piece) {
             thrownAway.clear();
             return converter.Line(line, thrownAway);
         });
+        // The depth is guessed deep, so that the piece closes every block
+        // it closes without going below 0: its output then holds for every
+        // real depth at which the real run does not either.
         piece.start = converter.State();
+        piece.start.NestDepth = kGuessedDepth;
+        converter.Resume(piece.start);
         reporter.reports = 0;
         converter.WatchNesting();
         EndKeepingLines lines(converter);
@@ -227,7 +246,7 @@ struct XBaseStreamConversion::Impl {
     // the line that reaches a piece's size.
     void CutPieces() {
         std::size_t piece = options.pieceBytes;
-        while (gathered.size() - from >= piece) {
+        while (gathered.size() - from >= piece && !ended) {
             std::size_t limit = from + piece + piece / 2;
             std::size_t cut =
                 FindRoutineStart(gathered, from + std::max<std::size_t>(1, piece * 3 / 4), limit);
@@ -236,8 +255,7 @@ struct XBaseStreamConversion::Impl {
                     break;
                 cut = gathered.find('\n', from + piece - 1) + 1;
             }
-            Submit(std::string_view(gathered).substr(from, cut - from));
-            from = cut;
+            Submit(cut);
         }
         if (from > 0) {
             gathered.erase(0, from);
@@ -245,10 +263,12 @@ struct XBaseStreamConversion::Impl {
         }
     }
 
-    void Submit(std::string_view text) {
-        if (workers.empty())
-            for (unsigned i = 0; i < options.threads; ++i)
-                workers.emplace_back([this] { Work(); });
+    // The lines gathered from `from` to `cut` go to a worker.
+    void Submit(std::size_t cut) {
+        // A worker a piece, up to the threads: a text of a few pieces starts
+        // only as many.
+        if (workers.size() < options.threads)
+            workers.emplace_back([this] { Work(); });
         std::unique_ptr<Piece> piece;
         if (spare.empty()) {
             piece = std::make_unique<Piece>();
@@ -259,11 +279,28 @@ struct XBaseStreamConversion::Impl {
         // The guess starts at a routine where the lines before hold one.
         std::string_view warm = warm_;
         std::size_t routine = FindRoutineStart(warm, 0, warm.size() / 2);
-        piece->warm.assign(warm.substr(routine == std::string_view::npos ? 0 : routine));
-        piece->text.assign(text);
+        if (routine != std::string_view::npos) {
+            piece->warm.assign(warm.substr(routine));
+        } else {
+            // Else at the last routine seen, then on with the lines before.
+            piece->warm.assign(header_);
+            piece->warm.append(warm);
+        }
+        if (from == 0) {
+            // Most pieces are cut at the front: the rest is the smaller copy.
+            piece->text.swap(gathered);
+            gathered.assign(piece->text, cut);
+            piece->text.resize(cut);
+        } else {
+            piece->text.assign(gathered, from, cut - from);
+            from = cut;
+        }
+        std::string_view text = piece->text;
         piece->out.clear();
         piece->done = false;
         NextWarm(text);
+        if (std::size_t at = FindLastRoutineStart(text); at != std::string_view::npos)
+            header_.assign(text.substr(at, text.find('\n', at) + 1 - at));
         ++counts.pieces;
         Piece* queued = piece.get();
         inFlight.push_back(std::move(piece));
@@ -347,12 +384,11 @@ struct XBaseStreamConversion::Impl {
         if (!Parallel())
             return;
         if (from < gathered.size()) {
-            std::string_view rest = std::string_view(gathered).substr(from);
             // A text smaller than a piece needs no workers.
             if (workers.empty())
-                Direct(rest);
+                Direct(std::string_view(gathered).substr(from));
             else
-                Submit(rest);
+                Submit(gathered.size());
         }
         gathered.clear();
         from = 0;
@@ -371,6 +407,7 @@ struct XBaseStreamConversion::Impl {
     std::string gathered; // lines not yet in a piece, from `from` on
     std::size_t from = 0;
     std::string warm_;
+    std::string header_;                         // the last line cut so far that starts a routine
     std::deque<std::unique_ptr<Piece>> inFlight; // in order
     std::vector<std::unique_ptr<Piece>> spare;
 

@@ -25,7 +25,7 @@ struct XBaseStreamOptions {
     std::size_t pieceBytes = std::size_t{1} << 20;
     // How many lines before a piece are converted from a fresh state, their
     // output thrown away, to guess the state the piece starts in.
-    std::size_t warmLines = 2000;
+    std::size_t warmLines = 1500;
 };
 
 // What a run did with its pieces.

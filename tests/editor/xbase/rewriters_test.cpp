@@ -95,6 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "y = \"IncB(IncB()+) IncB() IncB(+)\" + x"},
         RewriteCase{"later_named_word_found_inside_earlier_one", "y = a---- a--",
                     "y = DecA(DecA(a)) DecA(a)"},
+        // Found inside the long word, the short one leaves a run of signs
+        // behind, which the rounds after go on nesting.
+        RewriteCase{"later_named_word_leaves_a_run_behind", "y = a-------- a--",
+                    "y = DecA(DecA(a)DecB(DecB())) DecA(a)"},
+        RewriteCase{"later_named_word_leaves_an_odd_run_behind", "y = a--------- a--",
+                    "y = DecA(DecA(a)DecB(DecB(-))) DecA(a)"},
         RewriteCase{"first_word_decides_statement", "x-- + y++", "Inc x"},
         RewriteCase{"dashes_without_pair_unchanged", "x-y", "x-y"}),
     tk::test::RowName());
@@ -118,6 +124,8 @@ TEST(ConvertIncDec, LongRunsNestOneCallPerPair) {
         {"y = a" + std::string(n, '+'),
          "y = " + Repeat("IncA(", n / 2) + "a" + std::string(n / 2, ')')},
         {"y = " + Repeat("i-- ", n / 4), "y = " + Repeat("DecA(i) ", n / 4)},
+        {"y = a" + std::string(n, '-') + " a--", "y = DecA(DecA(a)" + Repeat("DecB(", n / 2 - 2) +
+                                                     std::string(n / 2 - 2, ')') + ") DecA(a)"},
     };
     for (const LongCase& c : cases)
         EXPECT_EQ(ConvertIncDec(c.line), c.expected) << c.line.substr(0, 12);

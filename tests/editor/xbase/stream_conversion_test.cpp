@@ -212,7 +212,9 @@ TEST(StreamConversion, WrongGuessIsConvertedAgain) {
          Lines({"IF a", "IF b", "~", "ENDIF", "ENDDO", "END", "ENDIF", "END"}, 60, "x = 1")},
         {"later_case_of_a_do_case", Lines({"DO CASE", "CASE a", "~", "CASE b"}, 60, "x = 1")},
         {"work_area_selected_before", Lines({"SELECT orders", "~", "SKIP"}, 60, "x = 1")},
-        {"routine_named_before", Lines({"PROCEDURE p", "~", "BREAK"}, 60, "x = 1")},
+        // The guess starts at the last line that looks like a header.
+        {"header_inside_a_comment",
+         Lines({"PROCEDURE p", "/*", "PROCEDURE q", "*/", "~", "BREAK"}, 60, "x = 1")},
         {"loop_kind_before", Lines({"FOR i = 1 TO 3", "~", "EXIT"}, 60, "x = 1")},
         {"loop_label_owed_before", Lines({"LOOP", "~", "ENDDO"}, 60, "x = 1")},
     };
