@@ -13,6 +13,34 @@
 
 namespace tk {
 
+namespace {
+
+// The start of the first line at or after `at` (a line's start) whose first
+// non-blank is the first letter of "Begin" or "End", or of the last line
+// when it has no line end: the reader takes that one as it takes any line.
+// `crlf` is cleared when a line passed over does not end in CR LF.
+std::size_t SkipPropertyLines(std::string_view text, std::size_t at, bool& crlf) {
+    const char* data = text.data();
+    const char* end = data + text.size();
+    const char* line = data + at;
+    while (line < end) {
+        const char* first = line;
+        while (first < end && *first == ' ')
+            ++first;
+        if (first < end && (*first == 'B' || *first == 'E'))
+            break;
+        const char* lf = FindLineFeed(first, end);
+        if (lf == end)
+            break;
+        if (lf == line || lf[-1] != '\r')
+            crlf = false;
+        line = lf + 1;
+    }
+    return static_cast<std::size_t>(line - data);
+}
+
+} // namespace
+
 std::string FormFileEngine::Delete(std::string_view formBytes) {
     return FinishDelete(formBytes, ScanDelete(formBytes));
 }
@@ -126,6 +154,11 @@ DeleteScan FormFileEngine::ScanDelete(std::string_view formBytes,
                 --BlockDepth;
                 closed = BlockDepth < 1;
             }
+            // Unless an array's Index is looked for, what follows up to the
+            // next line that may start or end a block matters only for its
+            // line ends.
+            if (!closed && !(counting && !hasIndex))
+                in.MoveTo(SkipPropertyLines(formBytes, in.position(), scan.crlf));
         }
     } catch (...) {
         scan.fault = std::current_exception();

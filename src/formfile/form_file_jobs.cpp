@@ -184,6 +184,17 @@ private:
     std::string_view before_;
 };
 
+// A large form's pages mapped ahead of the look at it, on a thread of their
+// own, so the look starts at once instead of after all of them are mapped.
+// `bytes` was read with MapPages::OnUse.
+std::jthread MapAhead(const FileBytes& bytes) {
+    return std::jthread([&bytes] {
+        constexpr std::size_t kStep = std::size_t{2} << 20;
+        for (std::size_t at = 0; at < bytes.size(); at += kStep)
+            bytes.Prefetch(at, std::min(bytes.size(), at + kStep));
+    });
+}
+
 // The pictures files of a copy with pictures.
 struct PictureCopy {
     std::unique_ptr<PictureCarrier> carrier;
@@ -271,7 +282,9 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
     if (fs.SameFile(sourcePath, newPath))
         throw FormFileError(FormRole::Target, err::InvalidProcedureCall,
                             "Cloned Form Name can't be the same as the original!");
-    FileBytes source = AsRole(FormRole::Source, [&] { return ReadFileBytes(fs, sourcePath); });
+    FileBytes source =
+        AsRole(FormRole::Source, [&] { return ReadFileBytes(fs, sourcePath, MapPages::OnUse); });
+    std::jthread mapAhead = MapAhead(source);
     auto runClone = [&](FormFileEngine& e) {
         return e.Clone(source.view(), sourcePath, newPath, newName);
     };
@@ -448,8 +461,9 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
     // The target stays locked from its read to its rewrite.
     auto session =
         AsRole(FormRole::Target, [&] { return std::make_unique<ReplaceSession>(fs, targetPath); });
-    FileBytes targetBytes =
-        AsRole(FormRole::Target, [&] { return ReadFileBytes(fs, session->target()); });
+    FileBytes targetBytes = AsRole(
+        FormRole::Target, [&] { return ReadFileBytes(fs, session->target(), MapPages::OnUse); });
+    std::jthread mapAhead = MapAhead(targetBytes);
     const std::string_view target = targetBytes.view();
     commit.Start(*session, target);
 
@@ -735,7 +749,9 @@ void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::strin
     FormCommit commit(fs, path, backup, FormRole::Source);
     auto session =
         AsRole(FormRole::Source, [&] { return std::make_unique<ReplaceSession>(fs, path); });
-    FileBytes form = AsRole(FormRole::Source, [&] { return ReadFileBytes(fs, session->target()); });
+    FileBytes form = AsRole(FormRole::Source,
+                            [&] { return ReadFileBytes(fs, session->target(), MapPages::OnUse); });
+    std::jthread mapAhead = MapAhead(form);
     commit.Start(*session, form.view());
     // The form's new bytes go to its temporary as the look at it finds
     // them, so the writing and the look overlap. A run that turns out to
