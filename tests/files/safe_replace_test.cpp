@@ -67,6 +67,37 @@ TEST_F(SafeReplace, StreamsTheContentAsItIsProduced) {
     EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"FORM1.FRM"});
 }
 
+// A temporary of many MB is sent on to the disk in slices as it is written:
+// small pieces, a run of bytes longer than a slice, and bytes copied from
+// another file all land where they belong.
+TEST_F(SafeReplace, ALargeStreamLandsWholeInWhateverPiecesItComes) {
+    std::string donor(5 << 20, '\0');
+    for (std::size_t i = 0; i < donor.size(); ++i)
+        donor[i] = static_cast<char>('A' + i % 23);
+    PutFile(dir / "donor.bin", donor);
+    std::string run(19 << 20, '\0');
+    for (std::size_t i = 0; i < run.size(); ++i)
+        run[i] = static_cast<char>('a' + i % 26);
+    std::string expected;
+    real.ReplaceFile(form, [&](FileHandle& out) {
+        for (int i = 0; i < 3000; ++i) {
+            std::string piece(1000 + i % 7, static_cast<char>('0' + i % 10));
+            out.Write(piece);
+            expected += piece;
+        }
+        out.Write(run);
+        expected += run;
+        auto from = real.Open(dir / "donor.bin", OpenMode::Read);
+        if (!out.CopyRange(*from, 7, donor.size() - 7))
+            out.Write(std::string_view(donor).substr(7));
+        expected += donor.substr(7);
+        out.Write("end");
+        expected += "end";
+    });
+    EXPECT_TRUE(FileBytes(form) == expected);
+    EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"FORM1.FRM", "donor.bin"}));
+}
+
 TEST_F(SafeReplace, ResolvesNamesAndRemovesTemporariesOfKilledRuns) {
     PutFile(dir / "FORM1.FRM.tk~a1B2c3", "left over from a killed run");
     PutFile(dir / "FORM1.FRM.tk~zzzzzz", "another");
