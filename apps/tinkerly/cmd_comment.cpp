@@ -32,12 +32,13 @@ enum class TextCommand { Comment, Uncomment, Indent };
 constexpr int kDefaultIndentWidth = 3;
 constexpr std::size_t kBlockSize = 1 << 18; // the output is written in pieces of this size
 
-std::string Transform(TextCommand command, std::string_view text, int width) {
+std::string Transform(TextCommand command, std::string_view text, int width,
+                      std::string_view lineEnd = "\r\n") {
     switch (command) {
     case TextCommand::Comment:
-        return CommentText(text);
+        return CommentText(text, lineEnd);
     case TextCommand::Uncomment:
-        return UncommentText(text);
+        return UncommentText(text, lineEnd);
     case TextCommand::Indent:
         return IndentText(text, width);
     }
@@ -254,6 +255,10 @@ int RunTextCommand(Io& io, Args args, TextCommand command) {
         // Lines that end in CR LF already need no converting either way.
         if (EndsAreCrLf(raw))
             return Transform(command, raw, width);
+        if (EndsAreLf(raw))
+            return command == TextCommand::Indent
+                       ? WithLfEnds(Transform(command, ToCrLfLines(raw), width))
+                       : Transform(command, raw, width, "\n");
         return RestoreLineEnds(raw, Transform(command, ToCrLfLines(raw), width));
     };
     std::optional<IndentWriter> indent;

@@ -104,7 +104,9 @@ bool TransformFile(const std::string& path, std::string_view bytes, const CrLfTr
     bool done = transform(crlf, out, origins, error);
     if (kind != HeaderKind::None)
         out = KeepAttributeLines(crlf, out, origins);
-    std::string restored = RestoreLineEnds(code, out, origins.empty() ? nullptr : &origins);
+    std::string restored = EndsAreLf(code)
+                               ? WithLfEnds(std::move(out))
+                               : RestoreLineEnds(code, out, origins.empty() ? nullptr : &origins);
     // A code part of one line without an end has no convention of its own:
     // a line end the engine adds follows the header's, LF in an LF file.
     std::string_view head = bytes.substr(0, codeStart);

@@ -16,16 +16,17 @@ namespace {
 // cut as CountLines and GetLine cut them; only the last line can lack its
 // CR LF. The lines are views into the text: a selection of a whole module
 // is not copied line by line.
-template <typename Each> void ForEachLine(std::string_view text, Each each) {
+template <typename Each>
+void ForEachLine(std::string_view text, Each each, std::string_view lineEnd = CrLf) {
     std::size_t pos = 0;
     while (pos < text.size()) {
-        std::size_t end = text.find(CrLf, pos);
+        std::size_t end = text.find(lineEnd, pos);
         if (end == std::string_view::npos) {
             each(text.substr(pos), false);
             return;
         }
         each(text.substr(pos, end - pos), true);
-        pos = end + CrLf.size();
+        pos = end + lineEnd.size();
     }
 }
 
@@ -38,7 +39,7 @@ std::size_t LeadingBlanks(std::string_view s) {
 
 } // namespace
 
-std::string CommentText(std::string_view text) {
+std::string CommentText(std::string_view text, std::string_view lineEnd) {
     // Every line grows by one apostrophe at most: written through a pointer
     // into room made once, a module of short lines costs little more than
     // a copy.
@@ -52,34 +53,37 @@ std::string CommentText(std::string_view text) {
             w = out.data() + used;
         }
     };
-    ForEachLine(text, [&](std::string_view line, bool ended) {
-        room(line.size() + 3);
-        if (ended && line.empty()) {
-            *w++ = '\r';
-            *w++ = '\n';
-            return;
-        }
-        // The whole piece is trimmed, line end included: blanks before a
-        // CR LF stay, and only a last line without one loses its trailing
-        // blanks.
-        std::size_t lead = LeadingBlanks(line);
-        std::memset(w, ' ', lead);
-        w += lead;
-        *w++ = '\'';
-        std::string_view rest = ended ? line.substr(lead) : TrimView(line);
-        if (!rest.empty()) // an all-blank last line trims to no data at all
-            std::memcpy(w, rest.data(), rest.size());
-        w += rest.size();
-        if (ended) {
-            *w++ = '\r';
-            *w++ = '\n';
-        }
-    });
+    ForEachLine(
+        text,
+        [&](std::string_view line, bool ended) {
+            room(line.size() + 3);
+            if (ended && line.empty()) {
+                std::memcpy(w, lineEnd.data(), lineEnd.size());
+                w += lineEnd.size();
+                return;
+            }
+            // The whole piece is trimmed, line end included: blanks before a
+            // CR LF stay, and only a last line without one loses its trailing
+            // blanks.
+            std::size_t lead = LeadingBlanks(line);
+            std::memset(w, ' ', lead);
+            w += lead;
+            *w++ = '\'';
+            std::string_view rest = ended ? line.substr(lead) : TrimView(line);
+            if (!rest.empty()) // an all-blank last line trims to no data at all
+                std::memcpy(w, rest.data(), rest.size());
+            w += rest.size();
+            if (ended) {
+                std::memcpy(w, lineEnd.data(), lineEnd.size());
+                w += lineEnd.size();
+            }
+        },
+        lineEnd);
     out.resize(static_cast<std::size_t>(w - out.data()));
     return out;
 }
 
-std::string UncommentText(std::string_view text) {
+std::string UncommentText(std::string_view text, std::string_view lineEnd) {
     // Never longer than the text: written through a pointer.
     std::string out;
     out.resize(text.size());
@@ -90,17 +94,20 @@ std::string UncommentText(std::string_view text) {
         std::memcpy(w, piece.data(), piece.size());
         w += piece.size();
     };
-    ForEachLine(text, [&](std::string_view line, bool ended) {
-        std::size_t apostrophe = line.find('\'');
-        if (apostrophe == std::string_view::npos) {
-            put(line);
-        } else {
-            put(line.substr(0, apostrophe));
-            put(line.substr(apostrophe + 1));
-        }
-        if (ended)
-            put(CrLf);
-    });
+    ForEachLine(
+        text,
+        [&](std::string_view line, bool ended) {
+            std::size_t apostrophe = line.find('\'');
+            if (apostrophe == std::string_view::npos) {
+                put(line);
+            } else {
+                put(line.substr(0, apostrophe));
+                put(line.substr(apostrophe + 1));
+            }
+            if (ended)
+                put(lineEnd);
+        },
+        lineEnd);
     out.resize(static_cast<std::size_t>(w - out.data()));
     return out;
 }

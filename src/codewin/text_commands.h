@@ -10,10 +10,12 @@
 namespace tk {
 
 // Puts an apostrophe after each line's leading blanks; empty lines stay.
-std::string CommentText(std::string_view text);
+// `lineEnd` is what ends the lines: "\n" for a file whose lines all end in
+// LF, which then gives what its CR LF form would, with LF ends.
+std::string CommentText(std::string_view text, std::string_view lineEnd = "\r\n");
 
 // Removes the first apostrophe of each line, wherever it stands.
-std::string UncommentText(std::string_view text);
+std::string UncommentText(std::string_view text, std::string_view lineEnd = "\r\n");
 
 // Re-indents every line by `width` blanks per block level. Tabs are removed
 // and the result always ends in CR LF.

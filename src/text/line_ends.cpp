@@ -144,21 +144,24 @@ std::string KeepLineEnds(std::string_view original, std::string crlfResult) {
     }
     // Every line end of the original is LF, so every line of the result
     // takes LF, whichever line it came from.
+    return WithLfEnds(std::move(crlfResult));
+}
+
+std::string WithLfEnds(std::string text) {
     std::size_t to = 0;
-    for (std::size_t from = 0; from < crlfResult.size();) {
-        std::size_t cr = crlfResult.find("\r\n", from);
-        std::size_t end = cr == std::string::npos ? crlfResult.size() : cr;
+    for (std::size_t from = 0; from < text.size();) {
+        std::size_t cr = text.find("\r\n", from);
+        std::size_t end = cr == std::string::npos ? text.size() : cr;
         if (to != from)
-            std::char_traits<char>::move(crlfResult.data() + to, crlfResult.data() + from,
-                                         end - from);
+            std::char_traits<char>::move(text.data() + to, text.data() + from, end - from);
         to += end - from;
         if (cr == std::string::npos)
             break;
-        crlfResult[to++] = '\n';
+        text[to++] = '\n';
         from = cr + 2;
     }
-    crlfResult.resize(to);
-    return crlfResult;
+    text.resize(to);
+    return text;
 }
 
 bool EndsAreLf(std::string_view text) {

@@ -43,6 +43,10 @@ std::string KeepLineEnds(std::string_view original, std::string crlfResult);
 // Whether every line end of the text is LF: one at least, and no CR LF.
 bool EndsAreLf(std::string_view text);
 
+// The text with each CR LF made LF, in place: what RestoreLineEnds gives,
+// whatever the origins, when the original's ends are all LF.
+std::string WithLfEnds(std::string crlfText);
+
 // KeepLineEnds for an original whose line ends are all LF, on a result
 // given piece by piece, so it need not be held whole: each CR LF goes on
 // as LF, in blocks; a CR that ends a piece waits for the next.

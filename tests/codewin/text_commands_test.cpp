@@ -6,6 +6,9 @@
 #include "support/verify_stable.h"
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 using namespace tk;
 
 namespace {
@@ -31,10 +34,32 @@ std::string WithoutLastLineTrailingBlanks(std::string text) {
     return text;
 }
 
+// The text with its CR LF ends made LF, or nothing when that would leave a
+// CR LF (a stray CR before one) or the text holds a bare LF (which would
+// then end a line): the LF form of a case.
+std::optional<std::string> LfForm(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            return std::nullopt;
+    std::string lf;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            lf += text[i];
+    if (lf.find("\r\n") != std::string::npos)
+        return std::nullopt;
+    return lf;
+}
+
 TEST_P(Comment, Table) {
     EXPECT_EQ(CommentText(GetParam().text), GetParam().expected);
-    EXPECT_TRUE(test::VerifyRoundTrip(CommentText, UncommentText, GetParam().text,
+    auto comment = [](std::string_view text) { return CommentText(text); };
+    auto uncomment = [](std::string_view text) { return UncommentText(text); };
+    EXPECT_TRUE(test::VerifyRoundTrip(comment, uncomment, GetParam().text,
                                       WithoutLastLineTrailingBlanks(GetParam().text)));
+    // A file of LF lines gets the same lines with LF ends.
+    if (auto lf = LfForm(GetParam().text)) {
+        EXPECT_EQ(CommentText(*lf, "\n"), LfForm(GetParam().expected));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,6 +85,9 @@ class Uncomment : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(Uncomment, Table) {
     EXPECT_EQ(UncommentText(GetParam().text), GetParam().expected);
+    if (auto lf = LfForm(GetParam().text)) {
+        EXPECT_EQ(UncommentText(*lf, "\n"), LfForm(GetParam().expected));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -182,4 +182,23 @@ TEST(LfLineEnds, PiecesGiveWhatTheWholeGives) {
     }
 }
 
+TEST(WithLfEnds, IsWhatAnLfOriginalGivesWhateverTheOrigins) {
+    std::mt19937 random(3);
+    const std::string pieces[] = {"a", "\r", "\n", "\r\n", "\r\r\n"};
+    for (int i = 0; i < 2000; ++i) {
+        std::string original = "x\n", result;
+        for (std::size_t n = random() % 8; n > 0; --n)
+            original += i % 2 ? "yy\n" : "\rz\n";
+        if (i % 3 == 0)
+            original += "last";
+        for (std::size_t n = random() % 30; n > 0; --n)
+            result += pieces[random() % std::size(pieces)];
+        std::vector<long> origins;
+        for (std::size_t n = random() % 12; n > 0; --n)
+            origins.push_back(static_cast<long>(random() % 14) - 2);
+        ASSERT_EQ(tk::WithLfEnds(result), PlainRestore(original, result, origins))
+            << testing::PrintToString(original) << " " << testing::PrintToString(result);
+    }
+}
+
 } // namespace
