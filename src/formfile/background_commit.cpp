@@ -1,6 +1,7 @@
 #include "formfile/background_commit.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tk {
 
@@ -107,8 +108,10 @@ void BackgroundCommit::Finish() {
         std::rethrow_exception(failure);
 }
 
-void BackgroundCommit::Abandon() {
+std::exception_ptr BackgroundCommit::Abandon() {
     Stop(State::Abandoned);
+    std::lock_guard lock(mutex_);
+    return std::exchange(failure_, nullptr);
 }
 
 void BackgroundCommit::Drop() {

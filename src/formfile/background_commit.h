@@ -42,8 +42,9 @@ public:
     // The content is complete: waits for the commit and raises its failure.
     void Finish();
     // The run is off: waits for the commit to give up and drop its
-    // temporary. Raises nothing.
-    void Abandon();
+    // temporary. Raises nothing; returns what the commit itself failed
+    // with before it was stopped, if it did.
+    std::exception_ptr Abandon();
     // The same without waiting: the commit gives up while the caller goes
     // on, and is waited for by Abandon or when this is dropped.
     void Drop();

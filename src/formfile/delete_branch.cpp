@@ -205,16 +205,31 @@ std::string FormFileEngine::FinishDelete(std::string_view formBytes, const Delet
     return out.Take();
 }
 
-void FormFileEngine::PlanDeleteCode(std::string_view formBytes, DeleteScan& scan) {
+namespace {
+
+// Reads on to the line that ends the procedure begun before, or the end.
+void SkipPastProcedureEnd(FormLineReader& in) {
+    while (!in.AtEnd()) {
+        if (IsProcedureEnd(in.Read()))
+            return;
+    }
+}
+
+// PlanDeleteCode's look, for both of its callers: `compared` is called with
+// each header's name, `selected` tells a name that goes, `kept` is handed the
+// ranges that stay as they are found.
+template <class Compared, class Selected, class Kept>
+void PlanCode(std::string_view formBytes, DeleteScan& scan, Compared compared, Selected selected,
+              Kept kept) {
     scan.codeKept.clear();
     scan.codeSkipped.clear();
     FormLineReader in(formBytes, FormRole::Source);
     LineHits headers(formBytes, {"Sub ", "Function "});
-    std::size_t kept = scan.codeAt; // the lines from here on stay so far
-    std::size_t published = kept;   // handed on to OnKept up to here
+    std::size_t keptFrom = scan.codeAt; // the lines from here on stay so far
+    std::size_t published = keptFrom;   // handed on to `kept` up to here
     auto publish = [&](std::size_t to) {
-        if (OnKept && to > published)
-            OnKept(published, to);
+        if (to > published)
+            kept(published, to);
         published = to;
     };
     constexpr std::size_t kPublishEvery = std::size_t{1} << 20;
@@ -224,19 +239,55 @@ void FormFileEngine::PlanDeleteCode(std::string_view formBytes, DeleteScan& scan
             publish(at);
         in.MoveTo(at);
         auto name = ProcedureNameIn(in.Read());
-        if (name && OnCompared)
-            OnCompared(*name, true);
-        if (name && IsSelectedName(*name)) {
-            scan.codeKept.emplace_back(kept, at);
+        if (name)
+            compared(*name);
+        if (name && selected(*name)) {
+            scan.codeKept.emplace_back(keptFrom, at);
             publish(at);
-            SkipProcedure(in);
-            kept = published = in.position();
-            scan.codeSkipped.emplace_back(at, kept);
+            SkipPastProcedureEnd(in);
+            keptFrom = published = in.position();
+            scan.codeSkipped.emplace_back(at, keptFrom);
         }
     }
-    scan.codeKept.emplace_back(kept, formBytes.size());
+    scan.codeKept.emplace_back(keptFrom, formBytes.size());
     publish(formBytes.size());
     scan.codePlanned = true;
+}
+
+} // namespace
+
+void FormFileEngine::PlanDeleteCode(std::string_view formBytes, DeleteScan& scan) {
+    PlanCode(
+        formBytes, scan,
+        [&](std::string_view name) {
+            if (OnCompared)
+                OnCompared(name, true);
+        },
+        [&](std::string_view name) { return IsSelectedName(name); },
+        [&](std::size_t from, std::size_t to) {
+            if (OnKept)
+                OnKept(from, to);
+        });
+}
+
+void FormFileEngine::PlanDeleteCodeAside(std::string_view formBytes,
+                                         const std::vector<std::string>& names, DeleteScan& scan,
+                                         std::vector<bool>& matched) {
+    matched.assign(names.size(), false);
+    PlanCode(
+        formBytes, scan,
+        [&](std::string_view header) {
+            for (std::size_t i = 0; i < names.size(); ++i)
+                if (!matched[i] && ContainsNoCase(header, names[i]))
+                    matched[i] = true;
+        },
+        [&](std::string_view header) {
+            for (const std::string& name : names)
+                if (!name.empty() && ContainsNoCase(header, name))
+                    return true;
+            return false;
+        },
+        [](std::size_t, std::size_t) {});
 }
 
 void FormFileEngine::WriteCodeKept(std::string_view formBytes, const DeleteScan& scan,
@@ -249,10 +300,7 @@ void FormFileEngine::WriteCodeKept(std::string_view formBytes, const DeleteScan&
 }
 
 void FormFileEngine::SkipProcedure(FormLineReader& in) {
-    while (!in.AtEnd()) {
-        if (IsProcedureEnd(in.Read()))
-            return;
-    }
+    SkipPastProcedureEnd(in);
 }
 
 } // namespace tk

@@ -145,6 +145,14 @@ public:
     // header compared), so FinishDelete only writes what stays and a caller
     // knows before the write which names matched.
     void PlanDeleteCode(std::string_view formBytes, DeleteScan& scan);
+    // The same look for `names` alone (a selection the description did not
+    // extend), from the scan's codeAt, touching no state of an engine, so it
+    // can run beside ScanDelete from where the code is guessed to start.
+    // `matched` tells, for each name, whether a header compared contains it,
+    // as OnCompared would have been told; nothing is handed to OnKept.
+    static void PlanDeleteCodeAside(std::string_view formBytes,
+                                    const std::vector<std::string>& names, DeleteScan& scan,
+                                    std::vector<bool>& matched);
 
 private:
     // Clears the working state, so a run never sees what an earlier one

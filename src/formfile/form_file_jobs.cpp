@@ -196,6 +196,17 @@ std::jthread MapAhead(const FileBytes& bytes) {
     });
 }
 
+// Where a form's code most likely starts: the line "Attribute VB_Name"
+// that follows its description; npos when there is none.
+std::size_t GuessedCodeStart(std::string_view form) {
+    constexpr std::string_view kNameLine = "Attribute VB_Name";
+    for (std::size_t at = form.find(kNameLine); at != std::string_view::npos;
+         at = form.find(kNameLine, at + 1))
+        if (at > 0 && form[at - 1] == '\n')
+            return at;
+    return std::string_view::npos;
+}
+
 // The pictures files of a copy with pictures.
 struct PictureCopy {
     std::unique_ptr<PictureCarrier> carrier;
@@ -498,9 +509,18 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
             });
         });
     MergePoints points;
+    // What a dropped early commit failed with on its own is the run's, as
+    // the commit made in its place would meet it.
+    std::exception_ptr earlyFailure;
     auto dropEarly = [&] {
+        if (early && !earlyFailure)
+            earlyFailure = early->Abandon();
         early.reset();
         points.sentTo = 0;
+    };
+    auto raiseEarlyFailure = [&] {
+        if (earlyFailure)
+            AsRole(FormRole::Target, [&]() -> int { std::rethrow_exception(earlyFailure); });
     };
     CopyReport report;
     CopyPlan plan =
@@ -676,6 +696,7 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
             if (points.fault)
                 std::rethrow_exception(points.fault);
             refuseUnmatched();
+            raiseEarlyFailure();
             AsRole(FormRole::Target, [&] {
                 commit([&](FileHandle& out) {
                     WriteInto(out, engine, [&] { engine.MergeCopy(target, points); });
@@ -692,6 +713,7 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
     if (points.fault)
         std::rethrow_exception(points.fault);
     refuseUnmatched();
+    raiseEarlyFailure();
     const bool lfEnds = EndsAreLf(target);
     std::string merged;
     if (!lfEnds)
@@ -748,6 +770,12 @@ public:
         engine_.OnKept = nullptr;
         background_.Drop();
     }
+    // Waits for a dropped commit; what it failed with on its own, if
+    // anything.
+    std::exception_ptr Stop() {
+        engine_.OnKept = nullptr;
+        return background_.Abandon();
+    }
 
 private:
     BackgroundCommit background_;
@@ -778,7 +806,37 @@ void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::strin
     std::optional<MatchTracker> tracker;
     if (unmatched == Unmatched::Refuse)
         tracker.emplace(engine, asked);
+    // The code is looked at beside the description, from where it most
+    // likely starts; that look counts only if the description's ends there
+    // and took no nested names into the selection.
+    struct {
+        std::size_t at = std::string_view::npos;
+        bool done = false;
+        bool crlf = false;
+        DeleteScan scan;
+        std::vector<bool> matched;
+    } aside;
+    aside.at = GuessedCodeStart(form.view());
+    std::jthread planAside;
+    if (aside.at != std::string_view::npos)
+        planAside = std::jthread([&] {
+            try {
+                form.Prefetch(aside.at, form.size());
+                aside.crlf = EndsAreCrLf(form.view().substr(aside.at));
+                aside.scan.codeAt = aside.at;
+                if (aside.crlf)
+                    FormFileEngine::PlanDeleteCodeAside(form.view(), asked, aside.scan,
+                                                        aside.matched);
+                aside.done = true;
+            } catch (const std::exception&) {
+                // The look is made again in turn.
+            }
+        });
     DeleteScan scan = engine.ScanDelete(form.view(), asked);
+    if (planAside.joinable())
+        planAside.join();
+    const bool asideFits =
+        aside.done && aside.at == scan.codeAt && engine.SelectedControls.size() == asked.size();
     std::vector<SharedCode> arrays;
     if (scan.fault) {
         arrays = SharedArrayCode(form.view(), asked);
@@ -791,9 +849,26 @@ void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::strin
                 arrays.push_back({asked[i], scan.elements[i]});
         }
     }
+    // A commit begun early and dropped is begun again from the start; what
+    // it failed with on its own is the run's, as the second would meet it.
+    std::exception_ptr earlyFailure;
+    auto stopEarly = [&] {
+        if (early && !earlyFailure)
+            earlyFailure = early->Stop();
+        early.reset();
+    };
+    auto raiseEarlyFailure = [&] {
+        if (earlyFailure)
+            AsRole(FormRole::Source, [&]() -> int { std::rethrow_exception(earlyFailure); });
+    };
+    auto restartEarly = [&] {
+        stopEarly();
+        raiseEarlyFailure();
+        early = std::make_unique<EarlyCommit>(commit, engine, form.view());
+    };
     if (!arrays.empty()) {
         // Nothing else runs while the caller is asked.
-        early.reset();
+        stopEarly();
         if (!allElements || !allElements(arrays)) {
             std::string text;
             for (const SharedCode& a : arrays)
@@ -805,7 +880,8 @@ void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::strin
     }
     // The scan saw the description's line ends; only the code's are looked
     // at. A faulty form goes the whole-text way, which reports its fault.
-    if (!scan.fault && scan.crlf && EndsAreCrLf(form.view().substr(scan.codeAt))) {
+    if (!scan.fault && scan.crlf &&
+        (asideFits ? aside.crlf : EndsAreCrLf(form.view().substr(scan.codeAt)))) {
         scan.codeCrlf = true;
         // A name that matched no block is most likely mistyped: what was
         // written is dropped while the code is looked at, and written anew
@@ -814,11 +890,23 @@ void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::strin
         if (early && unsure)
             early->Drop();
         if (!early && !unsure) {
-            early = std::make_unique<EarlyCommit>(commit, engine, form.view());
+            restartEarly();
             for (const auto& [from, to] : scan.kept)
                 early->Put(form.view().substr(from, to - from));
         }
-        engine.PlanDeleteCode(form.view(), scan);
+        if (asideFits) {
+            scan.codeKept = std::move(aside.scan.codeKept);
+            scan.codeSkipped = std::move(aside.scan.codeSkipped);
+            scan.codePlanned = true;
+            for (std::size_t i = 0; i < asked.size(); ++i)
+                if (aside.matched[i] && engine.OnCompared)
+                    engine.OnCompared(asked[i], true);
+            if (early && !unsure)
+                for (const auto& [from, to] : scan.codeKept)
+                    early->Put(form.view().substr(from, to - from));
+        } else {
+            engine.PlanDeleteCode(form.view(), scan);
+        }
         if (tracker) {
             // Every block on the form and every header outside the
             // procedures that go were compared; a name still unmatched
@@ -836,8 +924,7 @@ void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::strin
                 RefuseUnmatched(unsure.front(), Job::Delete);
         }
         if (!early || unsure) {
-            early.reset();
-            early = std::make_unique<EarlyCommit>(commit, engine, form.view());
+            restartEarly();
             for (const auto* ranges : {&scan.kept, &scan.codeKept})
                 for (const auto& [from, to] : *ranges)
                     early->Put(form.view().substr(from, to - from));
@@ -850,13 +937,15 @@ void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::strin
         });
         return;
     }
-    early.reset();
+    stopEarly();
     // Only the names the look found nothing for need a run of their own.
     const std::vector<std::string> unsure = tracker ? tracker->Unmarked() : asked;
     tracker.reset();
     if (unmatched == Unmatched::Refuse)
         if (std::string name = FirstUnmatched(unsure, form.view(), {}, Job::Delete); !name.empty())
             RefuseUnmatched(name, Job::Delete);
+    if (!scan.fault)
+        raiseEarlyFailure();
     if (EndsAreLf(form.view())) {
         AsRole(FormRole::Source, [&] {
             commit([&](FileHandle& out) {

@@ -375,7 +375,11 @@ TEST(FormFileJobs, ALargeDeleteWrittenWhileItLooksEndsWholeOrNotAtAll) {
         big.find("   Begin VB.CommandButton cmd10000 "),
         CrLfText({"   Begin VB.CommandButton cmdArr ", "      Index           =   0", "   End",
                   "   Begin VB.CommandButton cmdArr ", "      Index           =   1", "   End"}));
-    big += CrLfText({"Private Sub Helper_Tick ()", "   Beep", "End Sub"});
+    big.insert(big.find("   Begin VB.CommandButton cmd15000 "),
+               CrLfText({"   Begin VB.Frame fraBig ", "      Begin VB.OptionButton optIn ",
+                         "      End", "   End"}));
+    big += CrLfText({"Private Sub Helper_Tick ()", "   Beep", "End Sub",
+                     "Private Sub optIn_Click ()", "End Sub"});
     struct Case {
         const char* name;
         std::vector<std::string> names;
@@ -389,6 +393,7 @@ TEST(FormFileJobs, ALargeDeleteWrittenWhileItLooksEndsWholeOrNotAtAll) {
         {"OneButton", {"cmd10000"}},
         {"CodeOnly", {"cmd10000", "cmd19999"}, true},
         {"OnlyAProcedure", {"Helper"}},
+        {"FrameTakesItsNestedCode", {"fraBig"}},
         {"Array", {"cmdArr"}},
         {"ArrayRefused",
          {"cmdArr"},
