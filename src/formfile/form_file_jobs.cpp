@@ -6,6 +6,7 @@
 #include "files/replace_session.h"
 #include "formfile/background_commit.h"
 #include "formfile/form_lines.h"
+#include "formfile/form_outline.h"
 #include "formfile/form_paths.h"
 #include "formfile/line_model.h"
 #include "formfile/picture_carrier.h"
@@ -477,7 +478,20 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
     bool picturesInCommit = false;
     std::function<void()> writePicturesNow;
     std::unique_ptr<BackgroundCommit> early;
-    if (!engine.CopyPictures || backup.empty())
+    // A name that no control on the source form bears is most likely
+    // mistyped, and then refused after the look: the target is not sent
+    // for nothing. A large source is not outlined a second time for it.
+    bool namesLikely = true;
+    if (constexpr std::size_t kOutlineAtMost = std::size_t{4} << 20;
+        unmatched == Unmatched::Refuse && source.size() <= kOutlineAtMost) {
+        std::set<std::string> onForm;
+        for (const OutlineControl& c : OutlineControls(source.view()))
+            if (c.depth == 1)
+                onForm.insert(c.name);
+        for (const ControlObject& c : engine.SelectedControls)
+            namesLikely = namesLikely && onForm.count(c.ControlName) > 0;
+    }
+    if (namesLikely && (!engine.CopyPictures || backup.empty()))
         early = std::make_unique<BackgroundCommit>([&](const BackgroundCommit::Produce& produce) {
             commit(produce, [&] {
                 if (picturesInCommit)
