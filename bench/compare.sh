@@ -112,6 +112,9 @@ make_form() {
 
 form=$work/big.frm
 make_form "$form" $((form_mb * 1024 * 1024))
+# The same form as a checkout that keeps LF line ends has it.
+form_lf=$work/big-lf.frm
+[ -s "$form_lf" ] || sed 's/\r$//' "$form" >"$form_lf"
 # check reads a project: one of the big form alone, and one of a form a
 # quarter its size for the growth.
 make_check_project() {
@@ -230,7 +233,7 @@ for f in "${xbase_files[@]}" "$program"; do
   check_stdout "xbase2vb $f" "\"\$bin\" xbase2vb '$f'"
 done
 mapfile -t forms_in_corpus < <(find "$corpus/vb" -type f -iname '*.frm' | sort)
-for f in "${forms_in_corpus[@]}" "$form"; do
+for f in "${forms_in_corpus[@]}" "$form" "$form_lf"; do
   # The first two controls of the form, whatever they are.
   mapfile -t names < <(tr -d '\r' <"$f" | awk '/^ +Begin / { print ($2 ~ /\./ ? $3 : $2) }' | head -2)
   args=""
@@ -329,6 +332,15 @@ row "copy-controls NoSuch ${form_mb}MB" "$cp_floor" "$fresh" \
   "'\$bin' copy-controls '$small' '$work/run.frm' --control NoSuch"
 row "delete-controls NoSuch ${form_mb}MB" "$cp_floor" "$fresh" \
   "'\$bin' delete-controls '$work/run.frm' --control NoSuch"
+# The LF form: its lines keep their LF through every rewrite.
+fresh_lf="cp '$form_lf' '$work/run.frm'; rm -f '$work/clone.frm' '$work/clone.frx' '$copy'"
+cp_floor_lf="cp '$form_lf' '$copy' && sync '$copy'"
+row "delete-controls LF ${form_mb}MB" "$cp_floor_lf" "$fresh_lf" \
+  "'\$bin' delete-controls '$work/run.frm' --control cmdTarget"
+row "clone-form LF ${form_mb}MB" "$cp_floor_lf" "$fresh_lf" \
+  "'\$bin' clone-form '$work/run.frm' '$work/clone.frm' --name frmClone"
+row "copy-controls LF ${form_mb}MB" "$cp_floor_lf" "$fresh_lf" \
+  "'\$bin' copy-controls '$small' '$work/run.frm' --control cmdExtra"
 # A corpus form's PictureBox array and its pictures (read where they lie)
 # copied into the big form, whose own pictures file the copy makes.
 pictures_form=$(find "$corpus/vb" -type f -iname 'frmMain.frm' -path '*NetCaravel3*' | head -1)

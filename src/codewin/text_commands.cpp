@@ -37,9 +37,10 @@ std::size_t LeadingBlanks(std::string_view s) {
     return n;
 }
 
-} // namespace
-
-std::string CommentText(std::string_view text, std::string_view lineEnd) {
+// The line end is a constant of each form, so the CR LF form's searches
+// and stores stay as cheap as they were before the LF form came.
+template <bool kLf> std::string CommentLines(std::string_view text) {
+    constexpr std::string_view lineEnd = kLf ? std::string_view("\n") : CrLf;
     // Every line grows by one apostrophe at most: written through a pointer
     // into room made once, a module of short lines costs little more than
     // a copy.
@@ -83,7 +84,8 @@ std::string CommentText(std::string_view text, std::string_view lineEnd) {
     return out;
 }
 
-std::string UncommentText(std::string_view text, std::string_view lineEnd) {
+template <bool kLf> std::string UncommentLines(std::string_view text) {
+    constexpr std::string_view lineEnd = kLf ? std::string_view("\n") : CrLf;
     // Never longer than the text: written through a pointer.
     std::string out;
     out.resize(text.size());
@@ -110,6 +112,16 @@ std::string UncommentText(std::string_view text, std::string_view lineEnd) {
         lineEnd);
     out.resize(static_cast<std::size_t>(w - out.data()));
     return out;
+}
+
+} // namespace
+
+std::string CommentText(std::string_view text, std::string_view lineEnd) {
+    return lineEnd == "\n" ? CommentLines<true>(text) : CommentLines<false>(text);
+}
+
+std::string UncommentText(std::string_view text, std::string_view lineEnd) {
+    return lineEnd == "\n" ? UncommentLines<true>(text) : UncommentLines<false>(text);
 }
 
 std::string IndentText(std::string_view text, int width) {

@@ -70,10 +70,10 @@ std::string FirstUnmatched(const std::vector<std::string>& names, std::string_vi
     return {};
 }
 
-// Runs the engine with its new text going straight into the temporary file
-// as it is produced.
-template <class Run> void WriteInto(FileHandle& out, FormFileEngine& engine, Run run) {
-    engine.Output = [&](std::string_view piece) { out.Write(piece); };
+// Runs the engine with its new text handed to `output` as it is produced.
+template <class Run>
+void RunInto(FormFileEngine& engine, const std::function<void(std::string_view)>& output, Run run) {
+    engine.Output = output;
     try {
         run();
     } catch (...) {
@@ -83,19 +83,20 @@ template <class Run> void WriteInto(FileHandle& out, FormFileEngine& engine, Run
     engine.Output = nullptr;
 }
 
+// Runs the engine with its new text going straight into the temporary file
+// as it is produced.
+template <class Run> void WriteInto(FileHandle& out, FormFileEngine& engine, Run run) {
+    RunInto(
+        engine, [&](std::string_view piece) { out.Write(piece); }, run);
+}
+
 // WriteInto for a form whose lines all end in LF: the engine's CR LF lines
 // reach the file with the form's LF, as KeepLineEnds would give them, and
 // the new text is never held whole.
 template <class Run> void WriteLfInto(FileHandle& out, FormFileEngine& engine, Run run) {
     LfLineEnds lf([&](std::string_view bytes) { out.Write(bytes); });
-    engine.Output = [&](std::string_view piece) { lf.Put(piece); };
-    try {
-        run();
-    } catch (...) {
-        engine.Output = nullptr;
-        throw;
-    }
-    engine.Output = nullptr;
+    RunInto(
+        engine, [&](std::string_view piece) { lf.Put(piece); }, run);
     lf.Finish();
 }
 

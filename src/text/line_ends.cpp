@@ -52,36 +52,40 @@ std::vector<std::string_view> Lines(std::string_view text, bool crlfOnly) {
     return lines;
 }
 
-// RestoreLineEnds on the result's own bytes: a line end only ever stays or
-// loses its CR, so the bytes move towards the front and none is overrun.
+// Gives each CR LF of `text` the end `takesLf(line)` says, line counted
+// from 0: LF, or CR LF kept. A line end only ever stays or loses its CR, so
+// the bytes move towards the front, in place, and none is overrun.
+template <class TakesLf> void SetLineEnds(std::string& text, TakesLf takesLf) {
+    std::size_t to = 0, from = 0;
+    for (long line = 0; from < text.size(); ++line) {
+        std::size_t at = text.find("\r\n", from);
+        std::size_t end = at == std::string::npos ? text.size() : at;
+        if (to != from)
+            std::char_traits<char>::move(text.data() + to, text.data() + from, end - from);
+        to += end - from;
+        if (at == std::string::npos)
+            break;
+        if (!takesLf(line))
+            text[to++] = '\r';
+        text[to++] = '\n';
+        from = at + 2;
+    }
+    text.resize(to);
+}
+
+// RestoreLineEnds on the result's own bytes.
 void RestoreInPlace(std::string_view original, std::string& result,
                     const std::vector<long>* origins) {
     End majority;
     std::vector<End> ends = EndsOf(original, majority);
-    std::size_t to = 0, from = 0;
-    long line = 0;
-    while (from < result.size()) {
-        std::size_t at = result.find("\r\n", from);
-        std::size_t end = at == std::string::npos ? result.size() : at;
-        if (to != from)
-            std::char_traits<char>::move(result.data() + to, result.data() + from, end - from);
-        to += end - from;
-        if (at == std::string::npos)
-            break;
+    SetLineEnds(result, [&](long line) {
         long origin =
             origins ? (static_cast<std::size_t>(line) < origins->size() ? (*origins)[line] : -1)
                     : line;
         End kept = origin >= 0 && static_cast<std::size_t>(origin) < ends.size() ? ends[origin]
                                                                                  : End::None;
-        if (kept == End::None)
-            kept = majority;
-        if (kept != End::Lf)
-            result[to++] = '\r';
-        result[to++] = '\n';
-        from = at + 2;
-        ++line;
-    }
-    result.resize(to);
+        return (kept == End::None ? majority : kept) == End::Lf;
+    });
 }
 
 } // namespace
@@ -148,19 +152,7 @@ std::string KeepLineEnds(std::string_view original, std::string crlfResult) {
 }
 
 std::string WithLfEnds(std::string text) {
-    std::size_t to = 0;
-    for (std::size_t from = 0; from < text.size();) {
-        std::size_t cr = text.find("\r\n", from);
-        std::size_t end = cr == std::string::npos ? text.size() : cr;
-        if (to != from)
-            std::char_traits<char>::move(text.data() + to, text.data() + from, end - from);
-        to += end - from;
-        if (cr == std::string::npos)
-            break;
-        text[to++] = '\n';
-        from = cr + 2;
-    }
-    text.resize(to);
+    SetLineEnds(text, [](long) { return true; });
     return text;
 }
 
