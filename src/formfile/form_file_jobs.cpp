@@ -16,6 +16,7 @@
 #include "text/strings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <thread>
 
@@ -386,9 +387,21 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
         }
     };
     // The engine writes CR LF; a clone of a form with other line ends is
-    // made whole first and given its source's ends.
-    const bool crlf = EndsAreCrLf(source.view());
-    if (!mayRefuse && crlf) {
+    // made whole first and given its source's ends. Where no refusal can
+    // come, whether the ends are all CR LF is found beside a clone that
+    // goes straight into its file, and that clone stops as soon as they
+    // are not.
+    bool crlf = true;
+    bool streamed = false;
+    // A form of LF lines says so on its first line.
+    const std::size_t firstLf = source.view().find('\n');
+    const bool firstCrLf =
+        firstLf == std::string_view::npos || (firstLf > 0 && source.view()[firstLf - 1] == '\r');
+    if (!mayRefuse && firstCrLf) {
+        enum Ends { Unknown, AllCrLf, Other };
+        std::atomic<int> ends = Unknown;
+        std::jthread looking([&] { ends = EndsAreCrLf(source.view()) ? AllCrLf : Other; });
+        struct NotCrLf {};
         // The clone is written on a thread of its own as it is made. A
         // fault of the form itself drops it, and is reported before one of
         // the file system, as when the clone was made before the write.
@@ -396,6 +409,8 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
             [&](const BackgroundCommit::Produce& produce) { write(produce); });
         const std::string_view from = source.view();
         engine.Output = [&](std::string_view piece) {
+            if (ends.load(std::memory_order_relaxed) == Other)
+                throw NotCrLf{};
             // Pieces of the source stay where they are; the rest is the
             // engine's own buffer, reused once this returns.
             auto at = reinterpret_cast<std::uintptr_t>(piece.data());
@@ -407,16 +422,26 @@ CloneFileResult CloneFormFile(FileSystem& fs, const std::string& sourcePath,
         };
         try {
             clone = runClone(engine);
+        } catch (const NotCrLf&) {
+            // Made whole below.
         } catch (...) {
             engine.Output = nullptr;
             throw;
         }
         engine.Output = nullptr;
-        AsRole(FormRole::Target, [&] {
-            background.Finish();
-            return 0;
-        });
+        looking.join();
+        crlf = ends == AllCrLf;
+        if (crlf) {
+            AsRole(FormRole::Target, [&] {
+                background.Finish();
+                return 0;
+            });
+            streamed = true;
+        }
     } else {
+        crlf = EndsAreCrLf(source.view());
+    }
+    if (!streamed) {
         clone = runClone(engine);
         if (!crlf)
             clone.bytes = KeepLineEnds(source.view(), std::move(clone.bytes));

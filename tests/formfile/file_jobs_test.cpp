@@ -503,6 +503,25 @@ TEST(FormFileJobs, ACopyIntoALargeTargetSentWhileItLooksEndsWholeOrNotAtAll) {
     }
 }
 
+// A clone of a large form goes into its file as it is made while the
+// form's line ends are looked at beside it; a line ending in LF alone far
+// into the form stops that clone, and the one made whole in its place keeps
+// the line's LF, no temporary left behind.
+TEST(FormFileJobs, ALargeCloneFindsALateBareLfAndKeepsIt) {
+    std::string big = LargeForm(20000, true);
+    const std::string late = "Private Sub cmd19990_Click ()";
+    big.replace(big.find(late + "\r\n"), late.size() + 2, late + "\n");
+    test::TempDir dir;
+    PutFile(dir / "big.frm", big);
+    RealFileSystem fs;
+    FormFileEngine whole;
+    std::string expected = whole.Clone(big, dir / "big.frm", dir / "new.frm", "frmNew").bytes;
+    expected.replace(expected.find(late + "\r\n"), late.size() + 2, late + "\n");
+    CloneFormFile(fs, dir / "big.frm", dir / "new.frm", "frmNew");
+    EXPECT_TRUE(FileBytes(dir / "new.frm") == expected);
+    EXPECT_EQ(test::Snapshot(dir.path()).size(), 2u) << "no temporary file is left";
+}
+
 } // namespace
 } // namespace tk
 
