@@ -195,8 +195,9 @@ bool MayEndASection(std::string_view line) {
 bool OpensWithHeader(std::string_view firstLine) {
     if (IsBlank(firstLine))
         return false;
-    std::string u = UCase(firstLine.substr(0, 10));
-    std::string four = u.substr(0, 4), ten = u;
+    // Only the first ten bytes are compared: a first line may be long.
+    const std::string ten = UCase(firstLine.substr(0, 10));
+    const std::string_view four = std::string_view(ten).substr(0, 4);
     return ContainsNoCase("Func_Sub ", four) || ContainsNoCase("Static Sub_Static Fun", ten) ||
            ContainsNoCase("Private Sub_Public Sub_Private Fun_Public Fun", ten);
 }
