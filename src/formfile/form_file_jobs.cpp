@@ -746,11 +746,14 @@ CopyReport CopyControlsFile(FileSystem& fs, FormFileEngine& engine, const std::s
         merged = engine.MergeCopy(target, points);
     auto commitForm = [&] {
         AsRole(FormRole::Target, [&] {
-            if (lfEnds)
+            if (lfEnds) {
+                // The target's LF lines pass through the filter as they
+                // stand, so they go on whole, as CR LF ones would.
+                points.crlf = points.restCrlf = true;
                 commit([&](FileHandle& out) {
                     WriteLfInto(out, engine, [&] { engine.MergeCopy(target, points); });
                 });
-            else
+            } else
                 commit(KeepLineEnds(target, std::move(merged)));
             return 0;
         });
@@ -973,6 +976,9 @@ void DeleteControlsFile(FileSystem& fs, FormFileEngine& engine, const std::strin
     if (!scan.fault)
         raiseEarlyFailure();
     if (EndsAreLf(form.view())) {
+        // The kept LF lines pass through the filter as they stand, so they
+        // go on whole, as CR LF ones would.
+        scan.crlf = true;
         AsRole(FormRole::Source, [&] {
             commit([&](FileHandle& out) {
                 WriteLfInto(out, engine, [&] { engine.FinishDelete(form.view(), scan); });
