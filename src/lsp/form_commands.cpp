@@ -67,12 +67,6 @@ std::shared_ptr<const TextDocument> FormText(Workspace& workspace, const std::st
     return doc;
 }
 
-// The engines write CR LF; a file with other line ends gets its own back.
-std::string KeepEnds(std::string_view before, const std::string& crlfAfter) {
-    std::vector<long> origins = MatchLines(before, crlfAfter);
-    return RestoreLineEnds(before, crlfAfter, &origins);
-}
-
 // Names that are not controls placed directly on the form refuse the run,
 // as on the command line, before anything is changed.
 void CheckNames(const TextDocument& doc, const std::vector<std::string>& names) {
@@ -128,7 +122,7 @@ FormCommandResult Clone(Workspace& workspace, const Json& arguments) {
         }
     }
     std::string uri = UriFromPath(target);
-    std::string bytes = KeepEnds(doc.bytes(), clone.bytes);
+    std::string bytes = KeepLineEnds(doc.bytes(), std::move(clone.bytes));
     result.edit = {
         {"documentChanges",
          {{{"kind", "create"},
@@ -182,7 +176,7 @@ FormCommandResult Copy(Workspace& workspace, const Json& arguments) {
     std::string merged = AsRefusal([&] { return engine.Copy(from.bytes(), into.bytes()); });
     FormCommandResult result;
     result.label = "Copy controls from " + FileNameOf(source) + " to " + FileNameOf(target);
-    result.edit = ReplaceAll(into, target, KeepEnds(into.bytes(), merged));
+    result.edit = ReplaceAll(into, target, KeepLineEnds(into.bytes(), std::move(merged)));
     if (carrier && !carrier->appended().empty())
         result.writes.push_back(
             {PendingWrite::Replace, targetFrx, {}, targetFrxBytes + carrier->appended()});
@@ -203,7 +197,7 @@ FormCommandResult Delete(Workspace& workspace, const Json& arguments) {
     std::string after = AsRefusal([&] { return engine.Delete(doc.bytes()); });
     FormCommandResult result;
     result.label = "Delete controls of " + FileNameOf(path);
-    result.edit = ReplaceAll(doc, path, KeepEnds(doc.bytes(), after));
+    result.edit = ReplaceAll(doc, path, KeepLineEnds(doc.bytes(), std::move(after)));
     return result;
 }
 
