@@ -62,22 +62,20 @@ void BackgroundCommit::WritePieces(FileHandle& out) {
 }
 
 void BackgroundCommit::Put(std::string_view bytes) {
-    if (bytes.empty())
-        return;
-    std::lock_guard lock(mutex_);
-    if (failed_ || state_ != State::Open)
-        return;
-    pieces_.push_back({bytes, {}});
-    ready_.notify_one();
+    if (!bytes.empty())
+        Add({bytes, {}});
 }
 
 void BackgroundCommit::PutCopy(std::string_view bytes) {
-    if (bytes.empty())
-        return;
+    if (!bytes.empty())
+        Add({{}, std::string(bytes)});
+}
+
+void BackgroundCommit::Add(Piece piece) {
     std::lock_guard lock(mutex_);
     if (failed_ || state_ != State::Open)
         return;
-    pieces_.push_back({{}, std::string(bytes)});
+    pieces_.push_back(std::move(piece));
     ready_.notify_one();
 }
 

@@ -56,6 +56,7 @@ private:
     };
     enum class State { Open, Complete, Abandoned };
 
+    void Add(Piece piece);
     void Run();
     void WritePieces(FileHandle& out);
     void Signal(State state);
